@@ -3,6 +3,8 @@
 // components it owns with itself (the last created first); a component freed
 // on its own leaves its owner's list; components that asked for a free
 // notification learn when it goes, so that nobody keeps a dangling pointer.
+// A class whose owned components still use its members while they are freed
+// calls DestroyComponents() in its own destructor, before those members go.
 
 #include <cstdint>
 #include <functional>

@@ -1,1 +1,686 @@
 #include "platform/rtl/formats.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+namespace rtl {
+
+TFormatSettings& FormatSettings() {
+    static TFormatSettings settings;
+    return settings;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Decimal numbers. Doubles and currencies are both formatted from their
+// decimal digits, so that rounding happens on the value as written and money
+// is never rounded through binary.
+
+struct Decimal {
+    bool negative = false;
+    String digits;  // significant digits, no leading or trailing zeros; empty for zero
+    int point = 0;  // value = 0.digits x 10^point
+};
+
+void Normalize(Decimal& d) {
+    const size_t lead = d.digits.find_first_not_of('0');
+    if (lead == String::npos) {
+        d = Decimal{};
+        return;
+    }
+    d.digits.erase(0, lead);
+    d.point -= int(lead);
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+}
+
+// Rounds half away from zero to the given number of decimals (negative counts
+// round to tens, hundreds...).
+Decimal Round(Decimal d, int decimals) {
+    const int cut = d.point + decimals;
+    if (cut >= int(d.digits.size())) return d;
+    if (cut < 0) return Decimal{};
+    const bool up = d.digits[size_t(cut)] >= '5';
+    d.digits.resize(size_t(cut));
+    if (up) {
+        int i = cut - 1;
+        for (; i >= 0 && d.digits[size_t(i)] == '9'; --i) d.digits[size_t(i)] = '0';
+        if (i >= 0) {
+            ++d.digits[size_t(i)];
+        } else {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.point;
+        }
+    }
+    Normalize(d);
+    return d;
+}
+
+// The integral digits without leading zeros ("" when below one).
+String IntegerDigits(const Decimal& d) {
+    if (d.point <= 0) return "";
+    String s = d.digits.substr(0, size_t(d.point));
+    s.append(size_t(d.point) - s.size(), '0');
+    return s;
+}
+
+// Exactly COUNT digits after the decimal point, unrounded.
+String FractionDigits(const Decimal& d, int count) {
+    String s;
+    for (int i = 0; i < count; ++i) {
+        const int at = d.point + i;
+        s += at >= 0 && at < int(d.digits.size()) ? d.digits[size_t(at)] : '0';
+    }
+    return s;
+}
+
+// The shortest decimal text that reads back as the same double.
+Decimal FromDouble(double value) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const std::string_view text(buf, size_t(res.ptr - buf));
+    Decimal d;
+    d.negative = text.front() == '-';
+    const size_t e = text.find('e');
+    for (char c : text.substr(0, e))
+        if (c >= '0' && c <= '9') d.digits += c;
+    d.point = std::atoi(String(text.substr(e + 1)).c_str()) + 1;
+    Normalize(d);
+    return d;
+}
+
+Decimal FromCurrency(Currency value) {
+    const int64_t units = value.Units();
+    const uint64_t magnitude = units < 0 ? 0 - uint64_t(units) : uint64_t(units);
+    Decimal d;
+    d.negative = units < 0;
+    d.digits = std::to_string(magnitude);
+    d.point = int(d.digits.size()) - 4;
+    Normalize(d);
+    return d;
+}
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Sign, digits with at most one decimal separator, optional exponent, blanks
+// around; nothing else.
+bool ParseDecimal(std::string_view s, const TFormatSettings& fs, Decimal& out) {
+    s = TrimBlanks(s);
+    size_t i = 0;
+    Decimal d;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) d.negative = s[i++] == '-';
+    int intDigits = 0;
+    for (; i < s.size() && IsDigit(s[i]); ++i, ++intDigits) d.digits += s[i];
+    if (i < s.size() && s[i] == fs.DecimalSeparator)
+        for (++i; i < s.size() && IsDigit(s[i]); ++i) d.digits += s[i];
+    if (d.digits.empty()) return false;
+    long exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool negExp = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) negExp = s[i++] == '-';
+        if (i == s.size() || !IsDigit(s[i])) return false;
+        // Far beyond any double; the cap only keeps the arithmetic in range.
+        for (; i < s.size() && IsDigit(s[i]); ++i)
+            exponent = std::min(exponent * 10 + (s[i] - '0'), 100000L);
+        if (negExp) exponent = -exponent;
+    }
+    if (i != s.size()) return false;
+    d.point = intDigits + int(exponent);
+    const bool negative = d.negative;
+    Normalize(d);
+    d.negative = negative;  // "-0" reads as minus zero
+    out = std::move(d);
+    return true;
+}
+
+bool ToDouble(const Decimal& d, double& out) {
+    if (d.digits.empty()) {
+        out = d.negative ? -0.0 : 0.0;
+        return true;
+    }
+    const String text = (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.point);
+    double v = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (res.ec != std::errc{}) return false;
+    out = v;
+    return true;
+}
+
+bool ToCurrency(const Decimal& value, Currency& out) {
+    const Decimal d = Round(value, 4);
+    const int unitDigits = d.point + 4;
+    if (unitDigits > 19) return false;
+    uint64_t units = 0;
+    for (int i = 0; i < unitDigits; ++i)
+        units = units * 10 + uint64_t(i < int(d.digits.size()) ? d.digits[size_t(i)] - '0' : 0);
+    const uint64_t limit = uint64_t(INT64_MAX) + (d.negative ? 1 : 0);
+    if (units > limit) return false;
+    out = Currency::FromUnits(d.negative ? int64_t(0 - units) : int64_t(units));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// General format: PRECISION significant digits, trailing zeros dropped,
+// scientific from 10^PRECISION up and below 10^-4.
+
+String GeneralFormat(const Decimal& value, int precision, const TFormatSettings& fs) {
+    const Decimal d = Round(value, precision - value.point);
+    if (d.digits.empty()) return "0";
+    String out = d.negative ? "-" : "";
+    const int exponent = d.point - 1;
+    if (exponent >= precision || exponent < -4) {
+        out += d.digits[0];
+        if (d.digits.size() > 1) out += fs.DecimalSeparator + d.digits.substr(1);
+        out += 'E' + std::to_string(exponent);
+        return out;
+    }
+    const String integral = IntegerDigits(d);
+    const String fraction = FractionDigits(d, int(d.digits.size()) - d.point);
+    out += integral.empty() ? "0" : integral;
+    if (!fraction.empty()) out += fs.DecimalSeparator + fraction;
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// The numeric mask engine shared by FormatFloat and FormatCurr.
+
+enum class MaskToken { Literal, IntDigit, FracDigit, Point };
+
+struct MaskPart {
+    MaskToken kind;
+    String text;  // literals only
+};
+
+struct Mask {
+    std::vector<MaskPart> parts;
+    int intPlaces = 0;      // '0'/'#' before the point
+    int minIntDigits = 0;   // from the first integral '0' to the point
+    int fracPlaces = 0;     // '0'/'#' after the point
+    int minFracDigits = 0;  // up to the last '0' after the point
+    bool grouping = false;
+    bool hasPoint = false;
+};
+
+// The text of the literal that opens at S[I] with a quote, up to the same
+// quote or the end; NEXT is set just past it.
+std::string_view QuotedLiteral(std::string_view s, size_t i, size_t& next) {
+    const size_t close = s.find(s[i], i + 1);
+    next = close == std::string_view::npos ? s.size() : close + 1;
+    return s.substr(i + 1, (close == std::string_view::npos ? s.size() : close) - i - 1);
+}
+
+size_t SkipQuoted(std::string_view s, size_t i) {
+    size_t next = 0;
+    QuotedLiteral(s, i, next);
+    return next;
+}
+
+// Up to three sections "positive;negative;zero"; a ';' inside a literal does
+// not split, and a fourth section is ignored.
+std::vector<std::string_view> SplitSections(std::string_view mask) {
+    std::vector<std::string_view> sections;
+    size_t start = 0, i = 0;
+    while (sections.size() < 3) {
+        if (i >= mask.size() || mask[i] == ';') {
+            sections.push_back(mask.substr(start, i - start));
+            if (i >= mask.size()) break;
+            start = ++i;
+        } else if (mask[i] == '"' || mask[i] == '\'') {
+            i = SkipQuoted(mask, i);
+        } else {
+            ++i;
+        }
+    }
+    return sections;
+}
+
+Mask ParseMask(std::string_view section) {
+    Mask m;
+    int firstIntZero = -1;
+    for (size_t i = 0; i < section.size();) {
+        const char c = section[i];
+        if (c == '"' || c == '\'') {
+            m.parts.push_back({MaskToken::Literal, String(QuotedLiteral(section, i, i))});
+            continue;
+        }
+        if (c == '0' || c == '#') {
+            if (m.hasPoint) {
+                ++m.fracPlaces;
+                if (c == '0') m.minFracDigits = m.fracPlaces;
+                m.parts.push_back({MaskToken::FracDigit, {}});
+            } else {
+                if (c == '0' && firstIntZero < 0) firstIntZero = m.intPlaces;
+                ++m.intPlaces;
+                m.parts.push_back({MaskToken::IntDigit, {}});
+            }
+        } else if (c == '.') {
+            // Only the first point counts; later ones are dropped.
+            if (!m.hasPoint) m.parts.push_back({MaskToken::Point, {}});
+            m.hasPoint = true;
+        } else if (c == ',') {
+            if (!m.hasPoint) m.grouping = true;
+        } else {
+            m.parts.push_back({MaskToken::Literal, String(1, c)});
+        }
+        ++i;
+    }
+    if (firstIntZero >= 0) m.minIntDigits = m.intPlaces - firstIntZero;
+    return m;
+}
+
+// Lays out an already rounded, non-negative value on the mask.
+String RenderMask(const Mask& m, const Decimal& value, const TFormatSettings& fs) {
+    String integral = IntegerDigits(value);
+    if (int(integral.size()) < m.minIntDigits)
+        integral.insert(0, size_t(m.minIntDigits) - integral.size(), '0');
+    String fraction = FractionDigits(value, m.fracPlaces);
+    while (int(fraction.size()) > m.minFracDigits && fraction.back() == '0') fraction.pop_back();
+
+    const int len = int(integral.size());
+    String out;
+    auto emitIntegral = [&](int from, int to) {
+        for (int j = from; j < to; ++j) {
+            out += integral[size_t(j)];
+            const int fromRight = len - 1 - j;
+            if (m.grouping && fromRight > 0 && fromRight % 3 == 0) out += fs.ThousandSeparator;
+        }
+    };
+    // Placeholders take the integral digits from the right; the first one
+    // also takes every digit the mask has no room for.
+    int intPlace = 0, fracPlace = 0;
+    for (const MaskPart& part : m.parts) {
+        switch (part.kind) {
+        case MaskToken::Literal:
+            out += part.text;
+            break;
+        case MaskToken::IntDigit: {
+            const int digit = len - m.intPlaces + intPlace;
+            if (intPlace == 0)
+                emitIntegral(0, digit + 1);
+            else if (digit >= 0)
+                emitIntegral(digit, digit + 1);
+            ++intPlace;
+            break;
+        }
+        case MaskToken::Point:
+            if (m.intPlaces == 0) emitIntegral(0, len);
+            if (!fraction.empty()) out += fs.DecimalSeparator;
+            break;
+        case MaskToken::FracDigit:
+            if (fracPlace < int(fraction.size())) out += fraction[size_t(fracPlace)];
+            ++fracPlace;
+            break;
+        }
+    }
+    return out;
+}
+
+String FormatDecimal(std::string_view mask, const Decimal& value, int precision,
+                     const TFormatSettings& fs) {
+    const std::vector<std::string_view> sections = SplitSections(mask);
+    auto given = [&](size_t k) { return k < sections.size() && !sections[k].empty(); };
+    // A negative section shows the absolute value and carries its own sign.
+    const bool negativeSection = value.negative && given(1);
+    std::string_view section = negativeSection ? sections[1] : sections[0];
+    if (section.empty()) return GeneralFormat(value, precision, fs);
+
+    Mask m = ParseMask(section);
+    Decimal rounded = Round(value, m.fracPlaces);
+    bool minus = value.negative && !negativeSection;
+    if (rounded.digits.empty()) {
+        // Zero as shown: the zero section if any, and never a minus sign.
+        minus = false;
+        rounded = Decimal{};
+        section = given(2) ? sections[2] : sections[0];
+        if (section.empty()) return GeneralFormat(rounded, precision, fs);
+        m = ParseMask(section);
+    }
+    return (minus ? "-" : "") + RenderMask(m, rounded, fs);
+}
+
+// NaN and the infinities have no digits for a mask.
+bool NonFiniteText(double value, String& out) {
+    if (std::isnan(value)) out = "NAN";
+    else if (std::isinf(value)) out = value < 0 ? "-INF" : "INF";
+    else return false;
+    return true;
+}
+
+constexpr int FloatPrecision = 15;
+// Every digit a currency can hold, so that it is never rounded.
+constexpr int CurrencyPrecision = 19;
+
+}  // namespace
+
+String FormatFloat(std::string_view format, double value) {
+    return FormatFloat(format, value, FormatSettings());
+}
+
+String FormatFloat(std::string_view format, double value, const TFormatSettings& fs) {
+    String text;
+    if (NonFiniteText(value, text)) return text;
+    return FormatDecimal(format, FromDouble(value), FloatPrecision, fs);
+}
+
+String FormatCurr(std::string_view format, Currency value) {
+    return FormatCurr(format, value, FormatSettings());
+}
+
+String FormatCurr(std::string_view format, Currency value, const TFormatSettings& fs) {
+    return FormatDecimal(format, FromCurrency(value), CurrencyPrecision, fs);
+}
+
+String FloatToStr(double value) { return FloatToStr(value, FormatSettings()); }
+
+String FloatToStr(double value, const TFormatSettings& fs) {
+    String text;
+    if (NonFiniteText(value, text)) return text;
+    return GeneralFormat(FromDouble(value), FloatPrecision, fs);
+}
+
+String CurrToStr(Currency value) {
+    return GeneralFormat(FromCurrency(value), CurrencyPrecision, FormatSettings());
+}
+
+bool TryStrToFloat(std::string_view s, double& value) {
+    return TryStrToFloat(s, value, FormatSettings());
+}
+
+bool TryStrToFloat(std::string_view s, double& value, const TFormatSettings& fs) {
+    Decimal d;
+    return ParseDecimal(s, fs, d) && ToDouble(d, value);
+}
+
+double StrToFloat(std::string_view s) { return StrToFloat(s, FormatSettings()); }
+
+double StrToFloat(std::string_view s, const TFormatSettings& fs) {
+    double value = 0;
+    if (!TryStrToFloat(s, value, fs))
+        throw EConvertError("'" + String(s) + "' is not a valid floating point value");
+    return value;
+}
+
+double StrToFloatDef(std::string_view s, double def) {
+    double value = 0;
+    return TryStrToFloat(s, value) ? value : def;
+}
+
+Currency StrToCurr(std::string_view s) {
+    Decimal d;
+    Currency value;
+    if (!ParseDecimal(s, FormatSettings(), d) || !ToCurrency(d, value))
+        throw EConvertError("'" + String(s) + "' is not a valid floating point value");
+    return value;
+}
+
+// ---------------------------------------------------------------------------
+// Dates and times.
+
+namespace {
+
+struct DateParts {
+    int year, month, day, hour, minute, second, msec, dayOfWeek;
+    bool midnight;
+};
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool MatchesNoCase(std::string_view s, size_t at, std::string_view word) {
+    if (s.size() - at < word.size()) return false;
+    for (size_t k = 0; k < word.size(); ++k)
+        if (Lower(s[at + k]) != word[k]) return false;
+    return true;
+}
+
+String Padded(int value, size_t width) {
+    String s = std::to_string(value);
+    if (s.size() < width) s.insert(0, width - s.size(), '0');
+    return s;
+}
+
+// Whether an am/pm or a/p code comes later in the format: it turns the hours
+// into a 12-hour clock.
+bool TwelveHourAhead(std::string_view f, size_t i) {
+    while (i < f.size()) {
+        if (f[i] == '"' || f[i] == '\'') {
+            i = SkipQuoted(f, i);
+        } else {
+            if (MatchesNoCase(f, i, "am/pm") || MatchesNoCase(f, i, "a/p")) return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
+// Nested formats (short date inside "c", or a short date format that uses
+// "c" itself) stop expanding after a few levels instead of recursing forever.
+constexpr int MaxNesting = 3;
+
+void FormatParts(String& out, std::string_view f, const DateParts& p, const TFormatSettings& fs,
+                 int depth) {
+    if (depth > MaxNesting) return;
+    bool afterHour = false;  // "m" right after an hour code means minutes
+    for (size_t i = 0; i < f.size();) {
+        const char c = f[i];
+        const char lc = Lower(c);
+        if (c == '"' || c == '\'') {
+            out += QuotedLiteral(f, i, i);
+            continue;
+        }
+        if (lc == 'a' && MatchesNoCase(f, i, "am/pm")) {
+            out += f.substr(p.hour < 12 ? i : i + 3, 2);  // in the case written
+            i += 5;
+            continue;
+        }
+        if (lc == 'a' && MatchesNoCase(f, i, "a/p")) {
+            out += f[p.hour < 12 ? i : i + 2];
+            i += 3;
+            continue;
+        }
+        size_t run = 1;
+        while (i + run < f.size() && Lower(f[i + run]) == lc) ++run;
+        const bool isCode = std::string_view("dmyhnszct").find(lc) != std::string_view::npos;
+        if (!isCode) {
+            if (c == '/') out += fs.DateSeparator;
+            else if (c == ':') out += fs.TimeSeparator;
+            else out += c;
+            ++i;
+            continue;
+        }
+        const bool wasAfterHour = afterHour;
+        afterHour = false;
+        switch (lc) {
+        case 'd':
+            if (run == 1 || run == 2) out += Padded(p.day, run);
+            else if (run == 3) out += fs.ShortDayNames[p.dayOfWeek - 1];
+            else if (run == 4) out += fs.LongDayNames[p.dayOfWeek - 1];
+            else if (run == 5) FormatParts(out, fs.ShortDateFormat, p, fs, depth + 1);
+            else FormatParts(out, fs.LongDateFormat, p, fs, depth + 1);
+            break;
+        case 'm':
+            if (run <= 2 && wasAfterHour) out += Padded(p.minute, run);
+            else if (run <= 2) out += Padded(p.month, run);
+            else if (run == 3) out += fs.ShortMonthNames[p.month - 1];
+            else out += fs.LongMonthNames[p.month - 1];
+            break;
+        case 'y':
+            out += run <= 2 ? Padded(p.year % 100, 2) : Padded(p.year, 4);
+            break;
+        case 'h': {
+            int hour = p.hour;
+            if (TwelveHourAhead(f, i + run)) hour = hour % 12 == 0 ? 12 : hour % 12;
+            out += Padded(hour, run >= 2 ? 2 : 1);
+            afterHour = true;
+            break;
+        }
+        case 'n':
+            out += Padded(p.minute, run >= 2 ? 2 : 1);
+            break;
+        case 's':
+            out += Padded(p.second, run >= 2 ? 2 : 1);
+            break;
+        case 'z':
+            out += Padded(p.msec, run >= 3 ? 3 : 1);
+            break;
+        case 'c':
+            // Each 'c' stands alone: "cc" is the date and time twice.
+            run = 1;
+            FormatParts(out, fs.ShortDateFormat, p, fs, depth + 1);
+            if (!p.midnight) {
+                out += ' ';
+                FormatParts(out, fs.LongTimeFormat, p, fs, depth + 1);
+            }
+            break;
+        case 't':
+            FormatParts(out, run == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat, p, fs, depth + 1);
+            break;
+        }
+        i += run;
+    }
+}
+
+// The order of day, month and year in the short date format.
+String DateOrder(const TFormatSettings& fs) {
+    String order;
+    const std::string_view f = fs.ShortDateFormat;
+    for (size_t i = 0; i < f.size();) {
+        if (f[i] == '"' || f[i] == '\'') {
+            i = SkipQuoted(f, i);
+            continue;
+        }
+        const char lc = Lower(f[i++]);
+        if ((lc == 'd' || lc == 'm' || lc == 'y') && order.find(lc) == String::npos) order += lc;
+    }
+    return order.size() == 3 ? order : "dmy";
+}
+
+// A strict reader for dates and times typed by users.
+class Scanner {
+public:
+    explicit Scanner(std::string_view s) : s_(TrimBlanks(s)) {}
+
+    bool Number(int minDigits, int maxDigits, int& out) {
+        int count = 0;
+        out = 0;
+        for (; i_ < s_.size() && IsDigit(s_[i_]) && count <= maxDigits; ++i_, ++count)
+            out = out * 10 + (s_[i_] - '0');
+        return count >= minDigits && count <= maxDigits;
+    }
+    bool Char(char c) {
+        if (i_ == s_.size() || s_[i_] != c) return false;
+        ++i_;
+        return true;
+    }
+    bool Blanks() {
+        const size_t start = i_;
+        while (i_ < s_.size() && IsBlank(s_[i_])) ++i_;
+        return i_ > start;
+    }
+    bool AtEnd() const { return i_ == s_.size(); }
+
+private:
+    std::string_view s_;
+    size_t i_ = 0;
+};
+
+bool ScanDate(Scanner& in, const TFormatSettings& fs, TDateTime& out) {
+    int day = 0, month = 0, year = 0;
+    const String order = DateOrder(fs);
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && !in.Char(fs.DateSeparator)) return false;
+        const bool ok = order[k] == 'd'   ? in.Number(1, 2, day)
+                        : order[k] == 'm' ? in.Number(1, 2, month)
+                                          : in.Number(4, 4, year);
+        if (!ok) return false;
+    }
+    return TryEncodeDate(year, month, day, out);
+}
+
+bool ScanTime(Scanner& in, const TFormatSettings& fs, TDateTime& out) {
+    int hour = 0, minute = 0, second = 0;
+    if (!in.Number(1, 2, hour) || !in.Char(fs.TimeSeparator) || !in.Number(1, 2, minute))
+        return false;
+    if (in.Char(fs.TimeSeparator) && !in.Number(1, 2, second)) return false;
+    return TryEncodeTime(hour, minute, second, 0, out);
+}
+
+}  // namespace
+
+String FormatDateTime(std::string_view format, TDateTime dt) {
+    return FormatDateTime(format, dt, FormatSettings());
+}
+
+String FormatDateTime(std::string_view format, TDateTime dt, const TFormatSettings& fs) {
+    DateParts p{};
+    DecodeDate(dt, p.year, p.month, p.day);
+    DecodeTime(dt, p.hour, p.minute, p.second, p.msec);
+    p.dayOfWeek = DayOfWeek(dt);
+    p.midnight = p.hour == 0 && p.minute == 0 && p.second == 0 && p.msec == 0;
+    String out;
+    FormatParts(out, format.empty() ? std::string_view("c") : format, p, fs, 0);
+    return out;
+}
+
+String DateToStr(TDateTime dt) { return FormatDateTime(FormatSettings().ShortDateFormat, dt); }
+String TimeToStr(TDateTime dt) { return FormatDateTime(FormatSettings().LongTimeFormat, dt); }
+String DateTimeToStr(TDateTime dt) { return FormatDateTime("c", dt); }
+
+bool TryStrToDate(std::string_view s, TDateTime& value) {
+    Scanner in(s);
+    TDateTime date;
+    if (!ScanDate(in, FormatSettings(), date) || !in.AtEnd()) return false;
+    value = date;
+    return true;
+}
+
+TDateTime StrToDate(std::string_view s) {
+    TDateTime value;
+    if (!TryStrToDate(s, value)) throw EConvertError("'" + String(s) + "' is not a valid date");
+    return value;
+}
+
+TDateTime StrToDateDef(std::string_view s, TDateTime def) {
+    TDateTime value;
+    return TryStrToDate(s, value) ? value : def;
+}
+
+bool TryStrToDateTime(std::string_view s, TDateTime& value) {
+    const TFormatSettings& fs = FormatSettings();
+    Scanner in(s);
+    TDateTime date, time;
+    if (!ScanDate(in, fs, date)) return false;
+    if (in.Blanks() && !ScanTime(in, fs, time)) return false;
+    if (!in.AtEnd()) return false;
+    value = date + time;
+    return true;
+}
+
+TDateTime StrToDateTime(std::string_view s) {
+    TDateTime value;
+    if (!TryStrToDateTime(s, value))
+        throw EConvertError("'" + String(s) + "' is not a valid date and time");
+    return value;
+}
+
+TDateTime StrToTime(std::string_view s) {
+    Scanner in(s);
+    TDateTime time;
+    if (!ScanTime(in, FormatSettings(), time) || !in.AtEnd())
+        throw EConvertError("'" + String(s) + "' is not a valid time");
+    return time;
+}
+
+}  // namespace rtl

@@ -2,6 +2,7 @@
 // TStrings / TStringList: the platform's list of text lines, used for SQL
 // texts, parameters (name=value lines) and comma texts.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,8 +53,11 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-    // Called after every change (a query re-reads its statement on it).
-    virtual void Changed() {}
+    // Runs after every change (a query re-reads its statement on it).
+    std::function<void()> OnChange;
+    virtual void Changed() {
+        if (OnChange) OnChange();
+    }
 
 protected:
     std::vector<String> items_;

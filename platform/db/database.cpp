@@ -1,0 +1,153 @@
+#include "platform/db/database.h"
+
+#include <algorithm>
+
+#include "platform/db/dataset.h"
+
+namespace db {
+
+namespace {
+std::vector<TDatabase*>& Databases() {
+    static std::vector<TDatabase*> list;
+    return list;
+}
+}  // namespace
+
+TDatabase::TDatabase(rtl::TComponent* owner) : rtl::TComponent(owner) { Databases().push_back(this); }
+
+TDatabase::~TDatabase() {
+    try {
+        Close();
+    } catch (...) {
+        // A connection that fails while going away has nothing left to lose.
+    }
+    std::erase(Databases(), this);
+}
+
+void TDatabase::Error(const String& message) const {
+    throw rtl::EDatabaseError(Name().empty() ? message : Name() + ": " + message);
+}
+
+void TDatabase::SetDatabaseName(const String& name) {
+    if (Connected()) Error("Cannot perform this operation on an open database");
+    databaseName_ = name;
+}
+
+TDatabase* TDatabase::FindDatabase(const String& name) {
+    for (TDatabase* d : Databases())
+        if (!name.empty() && rtl::SameText(d->databaseName_, name)) return d;
+    return nullptr;
+}
+
+void TDatabase::SetConnected(bool connected) {
+    if (connected)
+        Open();
+    else
+        Close();
+}
+
+void TDatabase::Open() {
+    if (Connected()) return;
+    if (BeforeConnect) BeforeConnect(this);
+    ownHandle_ = std::make_unique<TDBHandle>(ConnectDriver(DriverName, Params));
+    handle_ = ownHandle_.get();
+    try {
+        if (AfterConnect) AfterConnect(this);
+    } catch (...) {
+        handle_ = nullptr;
+        ownHandle_.reset();
+        throw;
+    }
+}
+
+void TDatabase::Close() {
+    if (!Connected()) return;
+    if (BeforeDisconnect) BeforeDisconnect(this);
+    CloseDataSets();
+    handle_ = nullptr;
+    ownHandle_.reset();
+    savepointDepth_ = 0;
+    if (AfterDisconnect) AfterDisconnect(this);
+}
+
+void TDatabase::SetHandle(TDBHandle* handle) {
+    if (handle == handle_) return;
+    if (handle && Connected()) Error("Cannot perform this operation on an open database");
+    if (!handle) {
+        Close();
+        return;
+    }
+    handle_ = handle;
+}
+
+DriverConnection& TDatabase::Connection() {
+    if (!Connected()) Open();
+    return handle_->Connection();
+}
+
+TDataSet* TDatabase::DataSets(int index) const {
+    if (index < 0 || index >= DataSetCount())
+        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    return dataSets_[size_t(index)];
+}
+
+void TDatabase::CloseDataSets() {
+    for (TDataSet* d : std::vector<TDataSet*>(dataSets_)) d->Close();
+}
+
+void TDatabase::RegisterDataSet(TDataSet* dataSet) {
+    if (std::find(dataSets_.begin(), dataSets_.end(), dataSet) == dataSets_.end()) dataSets_.push_back(dataSet);
+}
+
+void TDatabase::UnregisterDataSet(TDataSet* dataSet) { std::erase(dataSets_, dataSet); }
+
+void TDatabase::StartTransaction() {
+    DriverConnection& c = Connection();
+    if (c.InTransaction()) Error("A user transaction is already in progress");
+    c.StartTransaction();
+}
+
+void TDatabase::Commit() {
+    if (InTransaction()) handle_->Connection().Commit();
+    savepointDepth_ = 0;
+}
+
+void TDatabase::Rollback() {
+    if (InTransaction()) handle_->Connection().Rollback();
+    savepointDepth_ = 0;
+}
+
+void TDatabase::RunAtomically(const std::function<void()>& work) {
+    DriverConnection& c = Connection();
+    if (!c.InTransaction()) {
+        c.StartTransaction();
+        try {
+            work();
+        } catch (...) {
+            try {
+                c.Rollback();
+            } catch (...) {
+                // The work's own error is the one to report.
+            }
+            throw;
+        }
+        c.Commit();
+        return;
+    }
+    const std::string name = "torel_atomic_" + std::to_string(++savepointDepth_);
+    c.Savepoint(name);
+    try {
+        work();
+    } catch (...) {
+        --savepointDepth_;
+        try {
+            c.RollbackToSavepoint(name);
+        } catch (...) {
+        }
+        throw;
+    }
+    --savepointDepth_;
+    c.ReleaseSavepoint(name);
+}
+
+}  // namespace db

@@ -1,0 +1,73 @@
+#pragma once
+// TDatabase: a named connection that datasets find by name. It either logs
+// on by itself with its parameters (and then runs AfterConnect) or adopts an
+// open handle that someone else owns (and then runs nothing).
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/db/driver.h"
+
+namespace db {
+
+class TDataSet;
+
+using TNotifyEvent = std::function<void(rtl::TComponent* sender)>;
+
+class TDatabase : public rtl::TComponent {
+public:
+    explicit TDatabase(rtl::TComponent* owner = nullptr);
+    ~TDatabase() override;
+    const char* ClassName() const override { return "TDatabase"; }
+
+    const String& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const String& name);
+    String DriverName = "ORACLE";
+    String SessionName = "Default";
+    bool LoginPrompt = false;
+    // name=value lines: SERVER NAME, USER NAME, PASSWORD and the host's own.
+    rtl::TStringList Params;
+
+    TNotifyEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+
+    bool Connected() const { return handle_ != nullptr; }
+    void SetConnected(bool connected);
+    // Logs on with the parameters; a failing AfterConnect fails the log-on.
+    void Open();
+    void Close();
+
+    TDBHandle* Handle() const { return handle_; }
+    // Adopts an open handle (nullptr lets it go, leaving it open for its owner).
+    void SetHandle(TDBHandle* handle);
+    // The live connection, logging on first when needed.
+    DriverConnection& Connection();
+
+    int DataSetCount() const { return static_cast<int>(dataSets_.size()); }
+    TDataSet* DataSets(int index) const;
+    void CloseDataSets();
+    void RegisterDataSet(TDataSet* dataSet);
+    void UnregisterDataSet(TDataSet* dataSet);
+
+    bool InTransaction() const { return handle_ && handle_->Connection().InTransaction(); }
+    void StartTransaction();
+    // Without an open transaction these do nothing.
+    void Commit();
+    void Rollback();
+    // Runs the work all or nothing: inside the open transaction behind a
+    // savepoint, otherwise in a transaction of its own.
+    void RunAtomically(const std::function<void()>& work);
+
+    // The database of that name, without regard to case; nullptr when none.
+    static TDatabase* FindDatabase(const String& name);
+
+private:
+    [[noreturn]] void Error(const String& message) const;
+    String databaseName_;
+    TDBHandle* handle_ = nullptr;
+    std::unique_ptr<TDBHandle> ownHandle_;
+    std::vector<TDataSet*> dataSets_;
+    int savepointDepth_ = 0;
+};
+
+}  // namespace db

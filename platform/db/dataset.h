@@ -1,0 +1,207 @@
+#pragma once
+// TDataSet: the rows of a statement with a current record, the record
+// protocol (insert, edit, post, cancel, delete), its events, bookmarks,
+// Locate, and cached updates applied through an update object.
+//
+// Rows read from the server stay in the driver's result; a record holds its
+// own values only once it is changed, so walking a large result copies
+// nothing.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/db/driver.h"
+#include "platform/db/field.h"
+
+namespace db {
+
+class TDataSource;
+class TDatabase;
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+using enum TDataSetState;
+enum class TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
+using enum TUpdateStatus;
+enum class TUpdateKind { ukModify, ukInsert, ukDelete };
+using enum TUpdateKind;
+enum class TDataEvent { deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deUpdateRecord, deUpdateState, deCheckBrowseMode };
+using enum TDataEvent;
+
+enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+using TLocateOptions = unsigned;
+
+using TDataSetNotifyEvent = std::function<void(TDataSet* dataSet)>;
+using TBookmark = uint64_t;
+
+// The values of one record as an update statement sees them.
+struct TRecordValues {
+    const std::vector<TField*>& fields;
+    const std::vector<Variant>& newValues;
+    const std::vector<Variant>& oldValues;
+};
+
+// Runs the statements that store a changed record (TUpdateSQL).
+class TDataSetUpdateObject : public rtl::TComponent {
+public:
+    using rtl::TComponent::TComponent;
+    virtual void Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues& values) = 0;
+};
+
+class TDataSet : public rtl::TComponent {
+public:
+    explicit TDataSet(rtl::TComponent* owner = nullptr);
+    ~TDataSet() override;
+    const char* ClassName() const override { return "TDataSet"; }
+
+    // --- opening
+    bool Active() const { return state_ != dsInactive; }
+    void SetActive(bool active);
+    void Open() { SetActive(true); }
+    void Close() { SetActive(false); }
+    TDataSetState State() const { return state_; }
+
+    // --- fields
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField* Fields(int index) const;
+    const std::vector<TField*>& FieldList() const { return fields_; }
+    TField* FindField(const String& name) const;
+    // EDatabaseError "<dataset>: Field 'X' not found".
+    TField* FieldByName(const String& name) const;
+
+    // --- navigation
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty() const { return rows_.empty() && state_ != dsInsert; }
+    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    int RecNo() const;  // 1-based; -1 while inserting or empty
+    void SetRecNo(int recNo);
+
+    // --- bookmarks (a record keeps its bookmark while other rows come and go)
+    TBookmark GetBookmark() const;
+    void GotoBookmark(TBookmark bookmark);
+    bool BookmarkValid(TBookmark bookmark) const;
+    void FreeBookmark(TBookmark) {}
+
+    // Key fields separated by ';'. Moves to the first matching record.
+    bool Locate(const String& keyFields, const Variant& keyValue, TLocateOptions options = 0);
+    bool Locate(const String& keyFields, const std::vector<Variant>& keyValues, TLocateOptions options = 0);
+    Variant Lookup(const String& keyFields, const std::vector<Variant>& keyValues, const String& resultField);
+
+    // --- editing
+    void Insert();
+    void Append();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Posts a pending edit or insert.
+    void CheckBrowseMode();
+    // Asks the data-aware controls to write what they hold into the fields.
+    void UpdateRecord();
+    bool Modified() const { return modified_; }
+    bool CanModify() const;
+
+    // --- cached updates
+    bool CachedUpdates() const { return cachedUpdates_; }
+    void SetCachedUpdates(bool cached);
+    TDataSetUpdateObject* UpdateObject() const { return updateObject_; }
+    void SetUpdateObject(TDataSetUpdateObject* updateObject);
+    bool UpdatesPending() const;
+    TUpdateStatus UpdateStatus() const;
+    // Stores every pending change through the update object, all or nothing;
+    // the changes stay pending (and can be applied again, after a rollback)
+    // until CommitUpdates.
+    void ApplyUpdates();
+    void CommitUpdates();
+    void CancelUpdates();
+    void RevertRecord();
+
+    // --- controls
+    void DisableControls() { ++disableCount_; }
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+
+    // --- events
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    TDataSetNotifyEvent OnNewRecord;
+
+    // --- for fields, data sources and update objects
+    Variant FieldValue(const TField& field) const;
+    Variant FieldOldValue(const TField& field) const;
+    void SetFieldValue(TField& field, const Variant& value);
+    void AddField(TField* field);
+    void RemoveField(TField* field);
+    void AddDataSource(TDataSource* source);
+    void RemoveDataSource(TDataSource* source);
+    void DataEvent(TDataEvent event, TField* field = nullptr);
+    // "Q_Produto: " for messages.
+    String MessagePrefix() const;
+    // The database the dataset runs on (the update object runs there too).
+    virtual TDatabase* Database() const { return nullptr; }
+
+protected:
+    // Runs the statement and hands back its rows.
+    virtual std::unique_ptr<DriverResult> OpenCursor() = 0;
+    // Lets go of what OpenCursor took.
+    virtual void CloseCursor() {}
+    void Notification(rtl::TComponent* component, rtl::TOperation operation) override;
+
+private:
+    using Values = std::vector<Variant>;
+    struct Row {
+        TBookmark id = 0;
+        int source = -1;                 // row of the result, -1 for none
+        TUpdateStatus status = usUnmodified;
+        uint64_t changeSeq = 0;          // order of the first pending change
+        std::unique_ptr<Values> base;    // stored values, when not the result's
+        std::unique_ptr<Values> current; // pending change of cached updates
+    };
+
+    void BindFields();
+    void ReleaseFields();
+    Variant RowValue(const Row& row, size_t field) const;
+    Variant BaseValue(const Row& row, size_t field) const;
+    Values RowValues(const Row& row) const;
+    Values BaseValues(const Row& row) const;
+    void CheckActive() const;
+    void CheckRequired() const;
+    void BeginScroll();
+    void EndScroll();
+    void BeginInsert(bool append);
+    void ApplyRecord(TUpdateKind kind, const Values& newValues, const Values& oldValues);
+    void ApplyNow(TUpdateKind kind, const Values& newValues, const Values& oldValues);
+    void RunAtomically(const std::function<void()>& work);
+    void StartEditing(TDataSetState state);
+    void FinishEditing();
+    int FindRow(TBookmark id) const;
+    [[noreturn]] void Error(const String& message) const;
+
+    TDataSetState state_ = dsInactive;
+    std::unique_ptr<DriverResult> result_;
+    std::vector<Row> rows_;
+    std::vector<Row> deleted_;
+    std::vector<TField*> fields_;
+    std::vector<TDataSource*> dataSources_;
+    int cur_ = -1;
+    bool bof_ = true, eof_ = true;
+    Values edit_;
+    int insertAt_ = 0;
+    bool modified_ = false;
+    bool cachedUpdates_ = false;
+    TDataSetUpdateObject* updateObject_ = nullptr;
+    TBookmark nextId_ = 1;
+    uint64_t nextChange_ = 1;
+    int disableCount_ = 0;
+    bool changedWhileDisabled_ = false;
+};
+
+}  // namespace db

@@ -1,0 +1,89 @@
+#pragma once
+// What the engine asks of a database driver: a live connection that runs
+// statements with named binds and hands back their rows. The statements are
+// the system's own dialect; a driver translates what its server needs.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/fieldtypes.h"
+
+namespace db {
+
+struct ColumnDesc {
+    String name;           // as the dataset names the field
+    TFieldType type = ftUnknown;
+    int size = 0;          // characters of a string column, 0 when unbounded
+    int precision = 0;     // of a numeric column, 0 when not declared
+    int scale = 0;
+};
+
+// The rows of a statement, kept by the driver as the server sent them; the
+// datasets read their values from here without copying the rows.
+class DriverResult {
+public:
+    virtual ~DriverResult() = default;
+    virtual int ColumnCount() const = 0;
+    virtual const ColumnDesc& Column(int col) const = 0;
+    virtual int RowCount() const = 0;
+    virtual bool IsNull(int row, int col) const = 0;
+    // The value in the variant kind of the column's field type; Null for NULL.
+    virtual Variant Value(int row, int col) const = 0;
+    // Rows changed by an INSERT, UPDATE or DELETE; -1 for other statements.
+    virtual int64_t RowsAffected() const = 0;
+    // True when the statement returns rows (a query), even none.
+    virtual bool HasRows() const = 0;
+};
+
+struct BindValue {
+    std::string name;
+    TFieldType type = ftUnknown;
+    Variant value;  // Null binds NULL
+};
+
+class DriverConnection {
+public:
+    virtual ~DriverConnection() = default;
+    // Runs one statement. Inside a transaction a failing statement is undone
+    // alone and the transaction stays usable. EDatabaseError on failure.
+    virtual std::unique_ptr<DriverResult> Execute(std::string_view sql, const std::vector<BindValue>& binds) = 0;
+    virtual void StartTransaction() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+    virtual bool InTransaction() const = 0;
+    // Marks a point inside the open transaction that a failure can go back to.
+    virtual void Savepoint(const std::string& name) = 0;
+    virtual void RollbackToSavepoint(const std::string& name) = 0;
+    virtual void ReleaseSavepoint(const std::string& name) = 0;
+    virtual bool Alive() const = 0;
+};
+
+// The engine's way to log on by itself with a database's parameters
+// (name=value lines such as SERVER NAME, USER NAME, PASSWORD).
+using DriverFactory = std::unique_ptr<DriverConnection> (*)(const rtl::TStrings& params);
+void RegisterDriver(const String& driverName, DriverFactory factory);
+std::unique_ptr<DriverConnection> ConnectDriver(const String& driverName, const rtl::TStrings& params);
+
+// The host's open database handle: it owns one live connection, which a
+// TDatabase can adopt and let go of without logging on or off.
+class TDBHandle {
+public:
+    explicit TDBHandle(std::unique_ptr<DriverConnection> connection) : connection_(std::move(connection)) {}
+    DriverConnection& Connection() const { return *connection_; }
+
+private:
+    std::unique_ptr<DriverConnection> connection_;
+};
+
+// Errors the server reports, with its own code (SQLSTATE) beside the text.
+class EDBEngineError : public rtl::EDatabaseError {
+public:
+    EDBEngineError(String message, String code) : EDatabaseError(std::move(message)), ErrorCode(std::move(code)) {}
+    const char* ClassName() const override { return "EDBEngineError"; }
+    String ErrorCode;
+};
+
+}  // namespace db

@@ -1,0 +1,161 @@
+#include "platform/db/field.h"
+
+#include "platform/db/dataset.h"
+
+namespace db {
+
+TField::TField(rtl::TComponent* owner, TFieldType type) : rtl::TComponent(owner), dataType_(type) {
+    switch (type) {
+        case ftSmallint: case ftInteger: case ftLargeint: case ftWord:
+        case ftFloat: case ftCurrency: case ftBCD:
+            Alignment = TAlignment::taRightJustify;
+            break;
+        default:
+            break;
+    }
+}
+
+TField::~TField() { SetDataSet(nullptr); }
+
+void TField::SetDataSet(TDataSet* dataSet) {
+    if (dataSet == dataSet_) return;
+    if (dataSet_) {
+        dataSet_->RemoveField(this);
+        dataSet_->RemoveFreeNotification(this);
+    }
+    dataSet_ = dataSet;
+    if (dataSet_) {
+        dataSet_->AddField(this);
+        dataSet_->FreeNotification(this);
+    }
+}
+
+void TField::Notification(rtl::TComponent* component, rtl::TOperation operation) {
+    rtl::TComponent::Notification(component, operation);
+    if (operation == rtl::TOperation::opRemove && component == dataSet_) dataSet_ = nullptr;
+}
+
+Variant TField::Value() const { return dataSet_ ? dataSet_->FieldValue(*this) : rtl::Null; }
+
+Variant TField::OldValue() const { return dataSet_ ? dataSet_->FieldOldValue(*this) : rtl::Null; }
+
+void TField::SetValue(const Variant& value) {
+    if (!dataSet_) throw rtl::EDatabaseError("Field '" + FieldName + "' has no dataset");
+    dataSet_->SetFieldValue(*this, value);
+}
+
+bool TField::IsNumeric() const {
+    switch (dataType_) {
+        case ftSmallint: case ftInteger: case ftLargeint: case ftWord:
+        case ftFloat: case ftCurrency: case ftBCD:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TField::IsDateTime() const { return dataType_ == ftDate || dataType_ == ftTime || dataType_ == ftDateTime; }
+
+String TField::AsString() const {
+    Variant v = Value();
+    if (v.IsNull()) return "";
+    switch (dataType_) {
+        case ftDate: return rtl::DateToStr(v.AsDateTime());
+        case ftTime: return rtl::TimeToStr(v.AsDateTime());
+        default: return v.AsString();
+    }
+}
+
+int TField::AsInteger() const {
+    Variant v = Value();
+    return v.IsNull() ? 0 : v.AsInteger();
+}
+
+int64_t TField::AsLargeInt() const {
+    Variant v = Value();
+    return v.IsNull() ? 0 : v.AsInt64();
+}
+
+double TField::AsFloat() const {
+    Variant v = Value();
+    return v.IsNull() ? 0 : v.AsDouble();
+}
+
+rtl::Currency TField::AsCurrency() const {
+    Variant v = Value();
+    return v.IsNull() ? rtl::Currency() : v.AsCurrency();
+}
+
+rtl::TDateTime TField::AsDateTime() const {
+    Variant v = Value();
+    return v.IsNull() ? rtl::TDateTime() : v.AsDateTime();
+}
+
+bool TField::AsBoolean() const {
+    Variant v = Value();
+    return !v.IsNull() && v.AsBoolean();
+}
+
+void TField::SetAsString(const String& v) {
+    if (v.empty()) {
+        SetValue(rtl::Null);
+        return;
+    }
+    // A text field keeps at most Size characters.
+    if ((dataType_ == ftString) && Size > 0 && rtl::Length(v) > Size) {
+        SetValue(Variant(rtl::Copy(v, 1, Size)));
+        return;
+    }
+    SetValue(Variant(v));
+}
+
+String TField::GetText(bool displayText) const {
+    if (OnGetText) {
+        String text;
+        OnGetText(const_cast<TField*>(this), text, displayText);
+        return text;
+    }
+    Variant v = Value();
+    if (v.IsNull()) return "";
+    // Numbers edit with the display format when they have no edit format;
+    // dates use their display format only for display.
+    if (IsNumeric()) {
+        const String& format = displayText || EditFormat.empty() ? DisplayFormat : EditFormat;
+        if (!format.empty())
+            return dataType_ == ftCurrency || dataType_ == ftBCD ? rtl::FormatCurr(format, v.AsCurrency())
+                                                                 : rtl::FormatFloat(format, v.AsDouble());
+    } else if (IsDateTime() && displayText && !DisplayFormat.empty()) {
+        return rtl::FormatDateTime(DisplayFormat, v.AsDateTime());
+    }
+    return AsString();
+}
+
+void TField::SetText(const String& text) {
+    if (OnSetText)
+        OnSetText(this, text);
+    else
+        SetAsString(text);
+}
+
+TField* CreateField(rtl::TComponent* owner, TFieldType type) {
+    switch (type) {
+        case ftString: return new TStringField(owner);
+        case ftSmallint: return new TSmallintField(owner);
+        case ftInteger: return new TIntegerField(owner);
+        case ftLargeint: return new TLargeintField(owner);
+        case ftWord: return new TWordField(owner);
+        case ftBoolean: return new TBooleanField(owner);
+        case ftFloat: return new TFloatField(owner);
+        case ftCurrency: return new TCurrencyField(owner);
+        case ftBCD: return new TBCDField(owner);
+        case ftDate: return new TDateField(owner);
+        case ftTime: return new TTimeField(owner);
+        case ftDateTime: return new TDateTimeField(owner);
+        case ftMemo: return new TMemoField(owner);
+        case ftBlob: return new TBlobField(owner);
+        case ftUnknown: break;
+    }
+    return new TStringField(owner);
+}
+
+}  // namespace db

@@ -1,0 +1,375 @@
+#include "platform/db/postgres/pgdriver.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "platform/db/postgres/translate.h"
+
+namespace db::postgres {
+
+namespace {
+
+// Server type numbers (pg_type.oid) of the built-in types.
+enum : Oid {
+    kBool = 16, kBytea = 17, kChar = 18, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23,
+    kText = 25, kOid = 26, kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043,
+    kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700,
+};
+
+[[noreturn]] void ServerError(const PGresult* r, PGconn* conn) {
+    const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    std::string message = primary ? primary : PQerrorMessage(conn);
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    throw EDBEngineError(message, state ? state : "");
+}
+
+int64_t ParseInt(const char* s, int len) {
+    int64_t v = 0;
+    auto [p, ec] = std::from_chars(s, s + len, v);
+    if (ec != std::errc() || p != s + len) {
+        // A numeric declared integral still reads "12.0" after arithmetic.
+        double d = 0;
+        std::from_chars(s, s + len, d);
+        return static_cast<int64_t>(std::llround(d));
+    }
+    return v;
+}
+
+double ParseFloat(const char* s, int len) {
+    double d = 0;
+    auto [p, ec] = std::from_chars(s, s + len, d);
+    if (ec != std::errc()) {
+        if (std::strncmp(s, "NaN", 3) == 0) return std::nan("");
+        if (std::strncmp(s, "Infinity", 8) == 0) return HUGE_VAL;
+        if (std::strncmp(s, "-Infinity", 9) == 0) return -HUGE_VAL;
+    }
+    return d;
+}
+
+int Digits(const char* s, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) v = v * 10 + (s[i] - '0');
+    return v;
+}
+
+// "2024-03-01", "2024-03-01 10:20:30[.123456]", "10:20:30" in ISO style.
+rtl::TDateTime ParseDateTime(const char* s, int len) {
+    double result = 0;
+    int pos = 0;
+    if (len >= 10 && s[4] == '-') {
+        result = rtl::EncodeDate(Digits(s, 4), Digits(s + 5, 2), Digits(s + 8, 2));
+        pos = 11;
+    }
+    if (len >= pos + 8 && s[pos + 2] == ':') {
+        int ms = 0;
+        if (len > pos + 9 && s[pos + 8] == '.') {
+            int digits = 0;
+            for (int i = pos + 9; i < len && digits < 3 && s[i] >= '0' && s[i] <= '9'; ++i, ++digits) ms = ms * 10 + (s[i] - '0');
+            for (; digits < 3; ++digits) ms *= 10;
+        }
+        double t = rtl::EncodeTime(Digits(s + pos, 2), Digits(s + pos + 3, 2), Digits(s + pos + 6, 2), ms);
+        result = result < 0 ? result - t : result + t;
+    }
+    return result;
+}
+
+std::string DecodeBytea(const char* s, int len) {
+    std::string out;
+    if (len >= 2 && s[0] == '\\' && s[1] == 'x') {
+        auto hex = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+        out.reserve(size_t(len - 2) / 2);
+        for (int i = 2; i + 1 < len; i += 2) out.push_back(char(hex(s[i]) << 4 | hex(s[i + 1])));
+    }
+    return out;
+}
+
+class PgResult : public DriverResult {
+public:
+    PgResult(PGresult* r, const Translation& t) : result_(r, PQclear) {
+        const int n = PQnfields(r);
+        columns_.reserve(size_t(n));
+        for (int c = 0; c < n; ++c) {
+            ColumnDesc col = DescribeColumn(PQftype(r, c), PQfmod(r, c));
+            col.name = PQfname(r, c);
+            // Unquoted names come back upper-case, as Oracle gives them;
+            // a quoted alias keeps the case it was written in.
+            bool quoted = false;
+            for (const auto& q : t.quoted) quoted = quoted || q == col.name;
+            if (!quoted) col.name = rtl::UpperCase(col.name);
+            columns_.push_back(std::move(col));
+        }
+        const char* tag = PQcmdStatus(r);
+        bool dml = std::strncmp(tag, "INSERT", 6) == 0 || std::strncmp(tag, "UPDATE", 6) == 0 ||
+                   std::strncmp(tag, "DELETE", 6) == 0;
+        rowsAffected_ = dml ? std::atoll(PQcmdTuples(r)) : -1;
+        hasRows_ = PQresultStatus(r) == PGRES_TUPLES_OK;
+    }
+
+    int ColumnCount() const override { return static_cast<int>(columns_.size()); }
+    const ColumnDesc& Column(int col) const override { return columns_[size_t(col)]; }
+    int RowCount() const override { return PQntuples(result_.get()); }
+    bool IsNull(int row, int col) const override { return PQgetisnull(result_.get(), row, col); }
+    int64_t RowsAffected() const override { return rowsAffected_; }
+    bool HasRows() const override { return hasRows_; }
+
+    Variant Value(int row, int col) const override {
+        PGresult* r = result_.get();
+        if (PQgetisnull(r, row, col)) return rtl::Null;
+        const char* s = PQgetvalue(r, row, col);
+        const int len = PQgetlength(r, row, col);
+        switch (columns_[size_t(col)].type) {
+            case ftSmallint: return Variant(int16_t(ParseInt(s, len)));
+            case ftInteger: return Variant(int(ParseInt(s, len)));
+            case ftLargeint: return Variant(ParseInt(s, len));
+            case ftFloat: return Variant(ParseFloat(s, len));
+            case ftBoolean: return Variant(s[0] == 't');
+            case ftDate: case ftTime: case ftDateTime: return Variant(ParseDateTime(s, len));
+            case ftBlob: return Variant(DecodeBytea(s, len));
+            default: return Variant(String(s, size_t(len)));
+        }
+    }
+
+private:
+    std::unique_ptr<PGresult, void (*)(PGresult*)> result_;
+    std::vector<ColumnDesc> columns_;
+    int64_t rowsAffected_ = -1;
+    bool hasRows_ = false;
+};
+
+// One bound value as libpq takes it.
+struct Bound {
+    Oid type = 0;
+    std::string text;
+    bool null = true;
+    bool binary = false;
+};
+
+std::string DateTimeText(rtl::TDateTime dt) {
+    return rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", dt);
+}
+
+Bound BindOf(const BindValue& b) {
+    Bound out;
+    TFieldType type = b.type == ftUnknown ? FieldTypeOfVariant(b.value) : b.type;
+    const Variant& v = b.value;
+    if (v.IsNull() || v.IsEmpty() || (v.VarType() == rtl::varUString && v.AsString().empty())) {
+        // An empty text is NULL, as Oracle stores it; a typed NULL keeps its type.
+        out.type = type == ftBlob ? Oid(kBytea) : Oid(0);
+        return out;
+    }
+    out.null = false;
+    char buf[64];
+    switch (type) {
+        case ftSmallint: case ftInteger: case ftWord: case ftLargeint: {
+            int64_t i = ConvertForType(ftLargeint, v).AsInt64();
+            out.type = (i >= INT32_MIN && i <= INT32_MAX) ? kInt4 : kInt8;
+            out.text = std::to_string(i);
+            break;
+        }
+        case ftFloat: {
+            double d = ConvertForType(ftFloat, v).AsDouble();
+            if (!std::isfinite(d)) throw rtl::EDatabaseError("Invalid floating point value for parameter '" + b.name + "'");
+            auto res = std::to_chars(buf, buf + sizeof buf, d);
+            out.type = kNumeric;
+            out.text.assign(buf, res.ptr);
+            break;
+        }
+        case ftCurrency: case ftBCD: {
+            int64_t units = ConvertForType(ftCurrency, v).AsCurrency().Units();
+            int64_t whole = units / rtl::Currency::Scale, frac = std::llabs(units % rtl::Currency::Scale);
+            std::snprintf(buf, sizeof buf, "%s%lld.%04lld", units < 0 && whole == 0 ? "-" : "", static_cast<long long>(whole),
+                          static_cast<long long>(frac));
+            out.type = kNumeric;
+            out.text = buf;
+            break;
+        }
+        case ftBoolean:
+            out.type = kInt4;
+            out.text = ConvertForType(ftBoolean, v).AsBoolean() ? "1" : "0";
+            break;
+        case ftDate: case ftDateTime:
+            out.type = kTimestamp;
+            out.text = DateTimeText(ConvertForType(ftDateTime, v).AsDateTime());
+            break;
+        case ftTime:
+            out.type = kTime;
+            out.text = rtl::FormatDateTime("hh:nn:ss.zzz", ConvertForType(ftTime, v).AsDateTime());
+            break;
+        case ftBlob:
+            out.type = kBytea;
+            out.binary = true;
+            out.text = v.AsString();
+            break;
+        default:
+            // Texts go untyped, so the server reads them as the column they
+            // meet, as Oracle converts a text compared with a number.
+            out.text = v.AsString();
+            break;
+    }
+    return out;
+}
+
+class PgConnection : public DriverConnection {
+public:
+    explicit PgConnection(PGconn* conn) : conn_(conn) {}
+    ~PgConnection() override { PQfinish(conn_); }
+
+    std::unique_ptr<DriverResult> Execute(std::string_view sql, const std::vector<BindValue>& binds) override {
+        EnsureAlive();
+        std::shared_ptr<const Translation> t = Translate(sql);
+        const size_t n = t->binds.size();
+        std::vector<Bound> bound(n);
+        for (size_t i = 0; i < n; ++i) {
+            const BindValue* b = nullptr;
+            for (const auto& candidate : binds)
+                if (rtl::SameText(candidate.name, t->binds[i])) b = &candidate;
+            if (!b) throw rtl::EDatabaseError("Parameter '" + t->binds[i] + "' not found");
+            bound[i] = BindOf(*b);
+        }
+        std::vector<Oid> types(n);
+        std::vector<const char*> values(n);
+        std::vector<int> lengths(n), formats(n);
+        for (size_t i = 0; i < n; ++i) {
+            types[i] = bound[i].type;
+            values[i] = bound[i].null ? nullptr : bound[i].text.c_str();
+            lengths[i] = int(bound[i].text.size());
+            formats[i] = bound[i].binary ? 1 : 0;
+        }
+        // Inside a transaction a failing statement is undone alone, so the
+        // transaction stays usable, as on Oracle.
+        const bool guard = inTransaction_;
+        if (guard) Simple("SAVEPOINT torel_statement");
+        PGresult* r = PQexecParams(conn_, t->text.c_str(), int(n), types.data(), values.data(), lengths.data(),
+                                   formats.data(), 0);
+        ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            std::unique_ptr<PGresult, void (*)(PGresult*)> hold(r, PQclear);
+            if (PQstatus(conn_) != CONNECTION_OK) {
+                inTransaction_ = false;
+                ServerError(r, conn_);
+            }
+            if (guard) Simple("ROLLBACK TO SAVEPOINT torel_statement");
+            ServerError(r, conn_);
+        }
+        auto result = std::make_unique<PgResult>(r, *t);
+        if (guard) Simple("RELEASE SAVEPOINT torel_statement");
+        return result;
+    }
+
+    void StartTransaction() override {
+        EnsureAlive();
+        Simple("BEGIN");
+        inTransaction_ = true;
+    }
+    void Commit() override {
+        inTransaction_ = false;
+        Simple("COMMIT");
+    }
+    void Rollback() override {
+        inTransaction_ = false;
+        Simple("ROLLBACK");
+    }
+    bool InTransaction() const override { return inTransaction_; }
+    void Savepoint(const std::string& name) override { Simple("SAVEPOINT " + name); }
+    void RollbackToSavepoint(const std::string& name) override { Simple("ROLLBACK TO SAVEPOINT " + name); }
+    void ReleaseSavepoint(const std::string& name) override { Simple("RELEASE SAVEPOINT " + name); }
+    bool Alive() const override { return PQstatus(conn_) == CONNECTION_OK; }
+
+private:
+    // A connection lost since the last statement is made again once; the
+    // transaction it had is gone with it.
+    void EnsureAlive() {
+        if (PQstatus(conn_) == CONNECTION_OK) return;
+        inTransaction_ = false;
+        PQreset(conn_);
+        if (PQstatus(conn_) != CONNECTION_OK) ServerError(nullptr, conn_);
+    }
+
+    void Simple(const std::string& command) {
+        std::unique_ptr<PGresult, void (*)(PGresult*)> r(PQexec(conn_, command.c_str()), PQclear);
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+            if (PQstatus(conn_) != CONNECTION_OK) inTransaction_ = false;
+            ServerError(r.get(), conn_);
+        }
+    }
+
+    PGconn* conn_;
+    bool inTransaction_ = false;
+};
+
+struct Registrar {
+    Registrar() { RegisterDriver("ORACLE", &Connect); }
+} registrar;
+
+}  // namespace
+
+ColumnDesc DescribeColumn(unsigned typeOid, int mod) {
+    ColumnDesc c;
+    switch (typeOid) {
+        case kBool: c.type = ftBoolean; break;
+        case kBytea: c.type = ftBlob; break;
+        case kInt2: c.type = ftSmallint; break;
+        case kInt4: c.type = ftInteger; break;
+        case kInt8: case kOid: c.type = ftLargeint; break;
+        case kFloat4: case kFloat8: c.type = ftFloat; break;
+        case kNumeric:
+            // NUMBER(p) with p up to 9 is an integer field, up to 18 a large
+            // integer; every other NUMBER reads as floating point.
+            c.type = ftFloat;
+            if (mod >= 4) {
+                c.precision = ((mod - 4) >> 16) & 0xffff;
+                c.scale = (mod - 4) & 0xffff;
+                if (c.scale == 0 && c.precision <= 9) c.type = ftInteger;
+                else if (c.scale == 0 && c.precision <= 18) c.type = ftLargeint;
+            }
+            break;
+        // Oracle's DATE holds a time of day: every date reads as date-time.
+        case kDate: case kTimestamp: case kTimestampTz: c.type = ftDateTime; break;
+        case kTime: c.type = ftTime; break;
+        case kVarchar: case kBpchar:
+            c.type = ftString;
+            c.size = mod >= 4 ? mod - 4 : 0;
+            break;
+        default:  // text, name, char and every other type read as text
+            c.type = ftString;
+            break;
+    }
+    return c;
+}
+
+std::unique_ptr<DriverConnection> Connect(const rtl::TStrings& params) {
+    std::vector<const char*> keys, values;
+    std::vector<std::string> held;
+    held.reserve(8);
+    auto add = [&](const char* key, const std::string& value) {
+        if (value.empty()) return;
+        held.push_back(value);
+        keys.push_back(key);
+        values.push_back(held.back().c_str());
+    };
+    add("dbname", params.Values("SERVER NAME"));
+    add("user", params.Values("USER NAME"));
+    add("password", params.Values("PASSWORD"));
+    add("application_name", "torel");
+    add("client_encoding", "UTF8");
+    // Oracle's functions and DUAL (orafce) come before the server's own, and
+    // dates travel in ISO form whatever the server's default.
+    add("options", "-c search_path=oracle,public,pg_catalog -c DateStyle=ISO,DMY");
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    // expand_dbname 0: a database name is never read as connection options.
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::string message = PQerrorMessage(conn);
+        PQfinish(conn);
+        while (!message.empty() && message.back() == '\n') message.pop_back();
+        throw EDBEngineError(message, "08006");
+    }
+    return std::make_unique<PgConnection>(conn);
+}
+
+}  // namespace db::postgres

@@ -1,0 +1,128 @@
+#include "tests/support/testdb.h"
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/db/postgres/pgdriver.h"
+
+namespace testsupport {
+
+namespace {
+
+PGconn* Admin(const std::string& dbname) {
+    const char* keys[] = {"dbname", nullptr};
+    const char* values[] = {dbname.c_str(), nullptr};
+    PGconn* c = PQconnectdbParams(keys, values, 0);
+    if (PQstatus(c) != CONNECTION_OK) {
+        std::string m = PQerrorMessage(c);
+        PQfinish(c);
+        throw std::runtime_error("test database: " + m);
+    }
+    return c;
+}
+
+std::string Run(PGconn* c, const std::string& sql, bool scalar) {
+    PGresult* r = PQexec(c, sql.c_str());
+    auto status = PQresultStatus(r);
+    std::string out;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        std::string m = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error("test database: " + m + " in: " + sql);
+    }
+    if (scalar && PQntuples(r) > 0 && PQnfields(r) > 0) out = PQgetvalue(r, 0, 0);
+    PQclear(r);
+    return out;
+}
+
+}  // namespace
+
+TestDatabase& TestDatabase::Get() {
+    static TestDatabase instance;
+    return instance;
+}
+
+TestDatabase::TestDatabase() {
+    setenv("PGHOST", TOREL_TEST_PGHOST, 1);
+    setenv("PGPORT", "5432", 1);
+    setenv("PGUSER", "postgres", 1);
+    auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    name_ = "test_" + std::to_string(getpid()) + "_" + std::to_string(now % 1000000);
+    PGconn* c = Admin("postgres");
+    try {
+        Run(c, "CREATE DATABASE " + name_ + " TEMPLATE torel_template", false);
+    } catch (...) {
+        PQfinish(c);
+        throw;
+    }
+    PQfinish(c);
+}
+
+TestDatabase::~TestDatabase() {
+    try {
+        PGconn* c = Admin("postgres");
+        Run(c, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)", false);
+        PQfinish(c);
+    } catch (...) {
+        // The cluster is thrown away with the build tree.
+    }
+}
+
+rtl::TStringList TestDatabase::Params() const {
+    rtl::TStringList p;
+    p.Add("SERVER NAME=" + name_);
+    return p;
+}
+
+std::unique_ptr<db::TDBHandle> TestDatabase::NewHandle() const {
+    return std::make_unique<db::TDBHandle>(db::postgres::Connect(Params()));
+}
+
+void TestDatabase::Exec(const std::string& sql) const {
+    PGconn* c = Admin(name_);
+    try {
+        Run(c, sql, false);
+    } catch (...) {
+        PQfinish(c);
+        throw;
+    }
+    PQfinish(c);
+}
+
+std::string TestDatabase::Scalar(const std::string& sql) const {
+    PGconn* c = Admin(name_);
+    std::string out;
+    try {
+        out = Run(c, sql, true);
+    } catch (...) {
+        PQfinish(c);
+        throw;
+    }
+    PQfinish(c);
+    return out;
+}
+
+TestConnection::TestConnection() : handle_(TestDatabase::Get().NewHandle()) {
+    database_.SetDatabaseName("Data_Base");
+    database_.Params.Assign(TestDatabase::Get().Params());
+    database_.SetHandle(handle_.get());
+}
+
+std::unique_ptr<db::TQuery> TestConnection::Query(const std::string& sql) {
+    auto q = std::make_unique<db::TQuery>();
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    return q;
+}
+
+int64_t TestConnection::Count(const std::string& table) {
+    auto q = Query("SELECT COUNT(*) FROM " + table);
+    q->Open();
+    return q->Fields(0)->AsLargeInt();
+}
+
+}  // namespace testsupport
