@@ -54,7 +54,8 @@ TParam* TParams::FindParam(const String& name) const {
 
 TParam* TParams::ParamByName(const String& name) const {
     if (TParam* p = FindParam(name)) return p;
-    throw rtl::EDatabaseError(Owner + "Parameter '" + name + "' not found");
+    String prefix = Owner && !Owner->Name().empty() ? Owner->Name() + ": " : String();
+    throw rtl::EDatabaseError(prefix + "Parameter '" + name + "' not found");
 }
 
 TParam* TParams::CreateParam(TFieldType type, const String& name) {

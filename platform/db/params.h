@@ -71,8 +71,8 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-    // Prefix for messages ("Q_Produto: ") of the dataset owning the list.
-    String Owner;
+    // The dataset owning the list, named in messages ("Q_Produto: ...").
+    const rtl::TComponent* Owner = nullptr;
 
 private:
     std::vector<std::unique_ptr<TParam>> items_;

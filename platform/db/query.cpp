@@ -44,6 +44,7 @@ private:
 };
 
 TQuery::TQuery(rtl::TComponent* owner) : TDataSet(owner) {
+    Params.Owner = this;
     SQL.OnChange = [this] {
         Close();
         prepared_ = false;

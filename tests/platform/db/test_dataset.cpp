@@ -1,1 +1,235 @@
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/db/datasource.h"
+#include "tests/support/testdb.h"
+
+using namespace db;
+using testsupport::TestConnection;
+using testsupport::TestDatabase;
+
+namespace {
+
+// A few product-like rows shared by the navigation tests.
+void MakeProducts() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    TestDatabase::Get().Exec(
+        "CREATE TABLE prod (codigo numeric(9) PRIMARY KEY, descricao varchar(60), familia numeric(6), preco numeric(15,2));"
+        "INSERT INTO prod VALUES (1, 'ALCATRA', 10, 39.9), (2, 'PICANHA', 10, 69.9), (3, 'LINGUIÇA', 20, 19.5),"
+        " (4, 'COSTELA', 10, NULL);"
+        "CREATE TABLE fam (familia numeric(6), nome varchar(30));"
+        "INSERT INTO fam VALUES (10, 'BOVINOS'), (20, 'EMBUTIDOS');");
+}
+
+}  // namespace
+
+TEST(DataSet, NavigationEofBofAndRecordCount) {
+    MakeProducts();
+    TestConnection conn;
+    auto q = conn.Query("SELECT * FROM prod ORDER BY codigo");
+    std::vector<std::string> events;
+    q->AfterOpen = [&](TDataSet*) { events.push_back("open"); };
+    q->AfterScroll = [&](TDataSet* d) { events.push_back("scroll " + d->FieldByName("CODIGO")->AsString()); };
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), 4);
+    EXPECT_TRUE(q->Bof());
+    EXPECT_FALSE(q->Eof());
+    std::vector<std::string> seen;
+    for (; !q->Eof(); q->Next()) seen.push_back(q->FieldByName("descricao")->AsString());
+    EXPECT_EQ(seen, (std::vector<std::string>{"ALCATRA", "PICANHA", "LINGUIÇA", "COSTELA"}));
+    EXPECT_EQ(q->RecNo(), 4);  // Next at the end stays on the last record
+    q->Prior();
+    EXPECT_EQ(q->FieldByName("CODIGO")->AsInteger(), 3);
+    q->First();
+    q->Prior();
+    EXPECT_TRUE(q->Bof());
+    EXPECT_EQ(events.front(), "open");
+    EXPECT_EQ(events[1], "scroll 1");
+
+    EXPECT_TRUE(q->Locate("DESCRICAO", Variant("linguiça"), loCaseInsensitive));
+    EXPECT_EQ(q->RecNo(), 3);
+    EXPECT_TRUE(q->Locate("familia;descricao", {Variant(10), Variant("COS")}, loPartialKey));
+    EXPECT_EQ(q->FieldByName("CODIGO")->AsInteger(), 4);
+    EXPECT_FALSE(q->Locate("CODIGO", Variant("abc")));
+    EXPECT_EQ(q->Lookup("CODIGO", {Variant(2)}, "DESCRICAO").AsString(), "PICANHA");
+    TBookmark mark = q->GetBookmark();
+    q->First();
+    q->GotoBookmark(mark);
+    EXPECT_EQ(q->FieldByName("CODIGO")->AsInteger(), 4);
+    EXPECT_TRUE(q->FieldByName("PRECO")->IsNull());
+    EXPECT_EQ(q->FieldByName("PRECO")->AsFloat(), 0);
+}
+
+TEST(DataSet, EmptyResultAndClosedDataset) {
+    MakeProducts();
+    TestConnection conn;
+    auto q = conn.Query("SELECT * FROM prod WHERE 1 = 0");
+    q->Open();
+    EXPECT_TRUE(q->IsEmpty());
+    EXPECT_TRUE(q->Eof() && q->Bof());
+    EXPECT_TRUE(q->FieldByName("CODIGO")->IsNull());
+    q->Close();
+    EXPECT_THROW(q->First(), rtl::EDatabaseError);
+    EXPECT_EQ(q->FieldCount(), 0);  // the fields made at opening go with the closing
+}
+
+TEST(DataSet, ErrorsNameWhatIsWrong) {
+    MakeProducts();
+    TestConnection conn;
+    auto q = conn.Query("SELECT * FROM prod");
+    q->SetName("Q_Produto");
+    q->Open();
+    try {
+        q->FieldByName("NAO_EXISTE");
+        FAIL();
+    } catch (const rtl::EDatabaseError& e) {
+        EXPECT_EQ(e.Message, "Q_Produto: Field 'NAO_EXISTE' not found");
+    }
+    auto p = conn.Query("SELECT * FROM prod WHERE codigo = :codigo");
+    p->SetName("Q_Busca");
+    try {
+        p->ParamByName("CODIGO_X");
+        FAIL();
+    } catch (const rtl::EDatabaseError& e) {
+        EXPECT_EQ(e.Message, "Q_Busca: Parameter 'CODIGO_X' not found");
+    }
+    auto bad = conn.Query("SELECT * FROM tabela_que_nao_existe");
+    try {
+        bad->Open();
+        FAIL();
+    } catch (const EDBEngineError& e) {
+        EXPECT_EQ(e.Message, "relation \"tabela_que_nao_existe\" does not exist");
+        EXPECT_EQ(e.ErrorCode, "42P01");
+    }
+    EXPECT_FALSE(bad->Active());
+    auto upd = conn.Query("UPDATE prod SET descricao = descricao WHERE 1 = 0");
+    EXPECT_THROW(upd->Open(), rtl::EDatabaseError);  // a statement without rows opens no cursor
+    upd->ExecSQL();
+    EXPECT_EQ(upd->RowsAffected(), 0);
+}
+
+TEST(DataSet, ParametersKeepTheirValuesWhenTheStatementChanges) {
+    MakeProducts();
+    TestConnection conn;
+    auto q = conn.Query("SELECT descricao FROM prod WHERE codigo = :codigo");
+    q->ParamByName("codigo")->SetAsInteger(2);
+    q->Open();
+    EXPECT_EQ(q->Fields(0)->AsString(), "PICANHA");
+    q->SQL.Add("AND familia = :familia");
+    EXPECT_FALSE(q->Active());  // changing the statement closes the query
+    ASSERT_EQ(q->ParamCount(), 2);
+    q->ParamByName("FAMILIA")->SetAsFloat(10);
+    q->Open();
+    EXPECT_EQ(q->Fields(0)->AsString(), "PICANHA");
+}
+
+TEST(DataSet, DetailQueryFollowsItsMaster) {
+    MakeProducts();
+    TestConnection conn;
+    auto master = conn.Query("SELECT * FROM prod ORDER BY codigo");
+    TDataSource source;
+    source.SetDataSet(master.get());
+    auto detail = conn.Query("SELECT nome FROM fam WHERE familia = :familia");
+    detail->SetDataSource(&source);
+    master->Open();
+    detail->Open();
+    EXPECT_EQ(detail->Fields(0)->AsString(), "BOVINOS");
+    master->Locate("CODIGO", Variant(3));
+    EXPECT_EQ(detail->Fields(0)->AsString(), "EMBUTIDOS");
+    master->Next();
+    EXPECT_EQ(detail->Fields(0)->AsString(), "BOVINOS");
+}
+
+TEST(DataSet, FieldRulesOnWriting) {
+    MakeProducts();
+    TestConnection conn;
+    auto q = conn.Query("SELECT * FROM prod ORDER BY codigo");
+    q->SetCachedUpdates(true);
+    q->Open();
+    TField* desc = q->FieldByName("DESCRICAO");
+    TField* codigo = q->FieldByName("CODIGO");
+    EXPECT_THROW(desc->SetAsString("x"), rtl::EDatabaseError);  // not in edit mode
+    q->Edit();
+    std::vector<std::string> changes;
+    desc->OnChange = [&](TField* f) { changes.push_back(f->AsString()); };
+    desc->OnValidate = [](TField* f) {
+        if (f->AsString() == "PROIBIDO") throw rtl::Exception("Descrição proibida");
+    };
+    desc->SetAsString("FRALDINHA");
+    EXPECT_THROW(desc->SetAsString("PROIBIDO"), rtl::Exception);
+    EXPECT_EQ(desc->AsString(), "FRALDINHA");  // a refused value leaves the old one
+    EXPECT_EQ(changes, (std::vector<std::string>{"FRALDINHA"}));
+    try {
+        codigo->SetAsString("12a");
+        FAIL();
+    } catch (const rtl::EConvertError& e) {
+        EXPECT_EQ(e.Message, "'12a' is not a valid integer value");
+    }
+    desc->SetAsString(std::string(70, 'A'));
+    EXPECT_EQ(desc->AsString().size(), 60u);  // a text field keeps Size characters
+    desc->SetAsString("");
+    EXPECT_TRUE(desc->IsNull());  // an empty text is NULL
+    desc->Required = true;
+    desc->SetDisplayLabel("Descrição");
+    try {
+        q->Post();
+        FAIL();
+    } catch (const rtl::EDatabaseError& e) {
+        EXPECT_EQ(e.Message, "Field 'Descrição' must have a value");
+    }
+    EXPECT_EQ(q->State(), dsEdit);
+    q->Cancel();
+    EXPECT_EQ(desc->AsString(), "ALCATRA");
+    desc->ReadOnly = true;
+    q->Edit();
+    EXPECT_THROW(desc->SetAsString("X"), rtl::EDatabaseError);
+}
+
+TEST(DataSet, DisplayAndEditFormats) {
+    MakeProducts();
+    TestConnection conn;
+    auto q = conn.Query("SELECT preco, codigo FROM prod WHERE codigo = 2");
+    q->Open();
+    TField* preco = q->FieldByName("PRECO");
+    preco->DisplayFormat = "###,###,##0.00";
+    EXPECT_EQ(preco->DisplayText(), "69,90");
+    EXPECT_EQ(preco->Text(), "69,90");
+    preco->EditFormat = "0.0000";
+    EXPECT_EQ(preco->Text(), "69,9000");
+    preco->OnGetText = [](TField*, String& text, bool display) { text = display ? "mostrado" : "editado"; };
+    EXPECT_EQ(preco->DisplayText(), "mostrado");
+    EXPECT_EQ(preco->Text(), "editado");
+    EXPECT_EQ(preco->AsString(), "69,9");
+}
+
+TEST(DataSet, PersistentFieldsBindByNameAtEveryOpening) {
+    MakeProducts();
+    TestConnection conn;
+    auto q = conn.Query("SELECT codigo, descricao FROM prod WHERE codigo = 1");
+    auto* codigo = new TFloatField(q.get());
+    codigo->FieldName = "CODIGO";
+    codigo->SetDataSet(q.get());
+    auto* desc = new TStringField(q.get());
+    desc->FieldName = "DESCRICAO";
+    desc->SetDataSet(q.get());
+    q->Open();
+    EXPECT_EQ(q->FieldCount(), 2);
+    EXPECT_EQ(codigo->AsFloat(), 1.0);  // an integral column read by a float field
+    EXPECT_EQ(desc->AsString(), "ALCATRA");
+    q->Close();
+    EXPECT_EQ(q->FieldCount(), 2);  // persistent fields stay
+    q->SQL.SetText("SELECT descricao FROM prod");
+    try {
+        q->Open();
+        FAIL();
+    } catch (const rtl::EDatabaseError& e) {
+        EXPECT_EQ(e.Message, "Field 'CODIGO' not found");
+    }
+    q->SQL.SetText("SELECT descricao AS codigo, descricao FROM prod");
+    EXPECT_THROW(q->Open(), rtl::EDatabaseError);  // type mismatch
+    delete desc;
+    EXPECT_EQ(q->FieldCount(), 1);
+}
