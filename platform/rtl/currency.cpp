@@ -1,10 +1,7 @@
 #include "platform/rtl/currency.h"
 
-#include <charconv>
-#include <cmath>
-#include <string>
-
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/formats.h"
 
 namespace rtl {
 
@@ -30,24 +27,7 @@ Wide RoundedDiv(Wide num, Wide den) {
 
 }  // namespace
 
-Currency::Currency(double value) {
-    if (!std::isfinite(value)) throw EOverflow("Floating point overflow");
-    // The shortest text that reads back as the same double is the value as a
-    // person wrote it; rounding that text keeps 2.675 at 2.675.
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
-    std::string text(buf, res.ptr);
-    size_t dot = text.find('.');
-    std::string whole = text.substr(0, dot);
-    std::string frac = dot == std::string::npos ? "" : text.substr(dot + 1);
-    if (whole.size() > 16) throw EOverflow("Floating point overflow");
-    frac.resize(5, '0');
-    Wide units = 0;
-    for (char c : whole) units = units * 10 + (c - '0');
-    for (int i = 0; i < 4; ++i) units = units * 10 + (frac[i] - '0');
-    if (frac[4] >= '5') ++units;
-    units_ = Checked(value < 0 ? -units : units);
-}
+Currency::Currency(double value) : Currency(FloatToCurr(value)) {}
 
 Currency operator*(Currency a, Currency b) {
     return Currency::FromUnits(Checked(RoundedDiv(Wide(a.units_) * b.units_, Currency::Scale)));

@@ -418,6 +418,12 @@ double StrToFloatDef(std::string_view s, double def) {
     return TryStrToFloat(s, value) ? value : def;
 }
 
+Currency FloatToCurr(double value) {
+    Currency out;
+    if (!std::isfinite(value) || !ToCurrency(FromDouble(value), out)) throw EOverflow("Floating point overflow");
+    return out;
+}
+
 Currency StrToCurr(std::string_view s) {
     Decimal d;
     Currency value;

@@ -58,6 +58,9 @@ bool TryStrToFloat(std::string_view s, double& value);
 bool TryStrToFloat(std::string_view s, double& value, const TFormatSettings& fs);
 double StrToFloatDef(std::string_view s, double def);
 Currency StrToCurr(std::string_view s);
+// The money value of a double, rounded half away from zero on its shortest
+// decimal form (2.675 stays 2.675); EOverflow out of range.
+Currency FloatToCurr(double value);
 
 // FormatDateTime's codes: d dd ddd dddd ddddd dddddd, m mm mmm mmmm (minutes
 // after h), yy yyyy, h hh, n nn, s ss, z zzz, am/pm, a/p, c, t, tt, '/', ':',
