@@ -1,0 +1,168 @@
+#include "platform/charprint/rdprint.h"
+
+#include <iconv.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace charprint {
+
+std::vector<String> TRelatorio::Pagina(int numero) const {
+    int altura = linhas;
+    for (const auto& t : textos)
+        if (t.pagina == numero && t.linha > altura) altura = t.linha;
+    // Cells hold one character each (a UTF-8 sequence).
+    std::vector<std::vector<String>> cells(size_t(altura), std::vector<String>(size_t(colunas), " "));
+    for (const auto& t : textos) {
+        if (t.pagina != numero) continue;
+        auto& row = cells[size_t(t.linha - 1)];
+        size_t col = size_t(t.coluna - 1);
+        for (size_t i = 0; i < t.texto.size() && col < row.size(); ++col) {
+            size_t start = i;
+            char32_t c = rtl::utf8::Next(t.texto, i);
+            row[col] = c < 32 || c == 127 ? String(" ") : t.texto.substr(start, i - start);
+        }
+    }
+    std::vector<String> out;
+    out.reserve(cells.size());
+    for (const auto& row : cells) {
+        String line;
+        for (const auto& c : row) line += c;
+        out.push_back(rtl::TrimRight(line));
+    }
+    return out;
+}
+
+String TRelatorio::Texto() const {
+    String out;
+    for (int p = 1; p <= paginas; ++p) {
+        if (p > 1) out += "\f";
+        for (const auto& line : Pagina(p)) out += line + "\n";
+    }
+    return out;
+}
+
+std::function<bool(TRDprint&)> TRDprint::SetupDialog = [](TRDprint&) { return true; };
+std::function<void(TRDprint&, const TRelatorio&)> TRDprint::ShowPreview = [](TRDprint&, const TRelatorio&) {};
+std::function<void(TRDprint&, const TRelatorio&)> TRDprint::Print = [](TRDprint&, const TRelatorio& r) {
+    PrintToDevice(r);
+};
+
+void TRDprint::Erro(const String& message) {
+    if (OnErrorEvent) OnErrorEvent(this, message);
+}
+
+void TRDprint::Abrir() {
+    if (aberto_) {
+        Erro("Erro #01 - (ABRIR) Relatório já foi aberto...");
+        return;
+    }
+    aberto_ = true;
+    atual_ = TRelatorio{TamanhoQteLinhas, TamanhoQteColunas, 1, {}};
+}
+
+void TRDprint::Imp(int linha, int coluna, const String& texto) { ImpF(linha, coluna, texto, 0); }
+
+void TRDprint::ImpF(int linha, int coluna, const String& texto, unsigned estilo) {
+    if (!aberto_) {
+        Erro("Erro #06 - (IMP/IMPF) Relatório não foi aberto...");
+        return;
+    }
+    // Only the first column of the text is checked; lines past the page
+    // size are taken.
+    if (linha < 1 || linha > 999 || coluna < 1 || coluna > atual_.colunas) {
+        Erro("Erro #09 - (POSIÇÃO INVÁLIDA) Linha " + std::to_string(linha) + ", Coluna " + std::to_string(coluna));
+        return;
+    }
+    atual_.textos.push_back({atual_.paginas, linha, coluna, texto, estilo});
+}
+
+void TRDprint::NovaPagina() {
+    if (!aberto_) {
+        Erro("Erro #06 - (IMP/IMPF) Relatório não foi aberto...");
+        return;
+    }
+    ++atual_.paginas;
+}
+
+bool TRDprint::Setup() {
+    bool ok = SetupDialog(*this);
+    if (!ok) Abortar();
+    return ok;
+}
+
+void TRDprint::Fechar() {
+    if (!aberto_) return;
+    aberto_ = false;
+    TRelatorio relatorio = std::move(atual_);
+    atual_ = {};
+    // A page started by a last NovaPagina and left empty is not printed.
+    int last = 0;
+    for (const auto& t : relatorio.textos) last = std::max(last, t.pagina);
+    relatorio.paginas = std::max(last, 1);
+    if (OpcoesPreview.Preview)
+        ShowPreview(*this, relatorio);
+    else
+        Print(*this, relatorio);
+}
+
+void TRDprint::Abortar() {
+    aberto_ = false;
+    atual_ = {};
+}
+
+namespace {
+
+String ToCharset(const String& text, const char* charset) {
+    String target = String(charset) + "//TRANSLIT";
+    iconv_t cd = iconv_open(target.c_str(), "UTF-8");
+    if (cd == iconv_t(-1)) return text;
+    String out(text.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char* o = out.data();
+    size_t outLeft = out.size();
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &o, &outLeft) == size_t(-1)) {
+            // A character the printer has not prints as '?'.
+            if (outLeft == 0) break;
+            *o++ = '?';
+            --outLeft;
+            size_t skip = 1;
+            while (skip < inLeft && (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80) ++skip;
+            in += skip;
+            inLeft -= skip;
+        }
+    }
+    iconv_close(cd);
+    out.resize(size_t(o - out.data()));
+    return out;
+}
+
+}  // namespace
+
+void PrintToDevice(const TRelatorio& relatorio) {
+    const char* device = std::getenv("TOREL_PRINTER");
+    const char* charset = std::getenv("TOREL_PRINTER_CHARSET");
+    String bytes = ToCharset(relatorio.Texto() + "\f", charset && *charset ? charset : "CP850");
+    String target = device ? device : "";
+    FILE* out = stdout;
+    bool pipe = false;
+    if (target.rfind("file:", 0) == 0) {
+        out = std::fopen(target.substr(5).c_str(), "wb");
+    } else if (target.rfind("command:", 0) == 0) {
+        // The queue command is the installation's own setting, run as given.
+        out = popen(target.substr(8).c_str(), "w");
+        pipe = true;
+    }
+    if (!out) throw rtl::Exception("Não foi possível abrir a impressora: " + target);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    if (pipe)
+        pclose(out);
+    else if (out != stdout)
+        std::fclose(out);
+    else
+        std::fflush(out);
+}
+
+}  // namespace charprint

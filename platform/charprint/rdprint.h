@@ -1,0 +1,101 @@
+#pragma once
+// TRDprint: the host's character-printer component. A report is a set of
+// pages of TamanhoQteLinhas lines by TamanhoQteColunas columns; the layouts
+// place texts at a line and column, start new pages, and close the report,
+// which then shows the preview or prints. The page properties stay on the
+// instance from one report to the next. Refusals are reported through
+// OnErrorEvent when the host assigned one, silently otherwise, never as an
+// exception.
+
+#include <functional>
+#include <vector>
+
+#include "platform/rtl/rtl.h"
+
+namespace charprint {
+
+using rtl::String;
+
+enum class TLPP { Seis, Oito };
+enum class TFonteTamanho { S05cpp, S10cpp, S12cpp, S17cpp, S20cpp, S15cpp };
+using enum TLPP;
+using enum TFonteTamanho;
+
+// Style bits of ImpF.
+enum TEstilo : unsigned {
+    NEGRITO = 1, ITALICO = 2, SUBLINHADO = 4, EXPANDIDO = 8,
+    COMP10 = 16, COMP12 = 32, COMP17 = 64, COMP20 = 128, COMP15 = 256,
+};
+
+// One text as placed by the layout.
+struct TTextoImpresso {
+    int pagina;   // 1-based
+    int linha;
+    int coluna;
+    String texto;
+    unsigned estilo;
+};
+
+// A finished report: its page size and every text in the order placed.
+struct TRelatorio {
+    int linhas = 66;
+    int colunas = 80;
+    int paginas = 0;
+    std::vector<TTextoImpresso> textos;
+
+    // Page N (1-based) as lines of text: a later text overwrites an earlier
+    // one cell by cell, control characters print as blanks, texts past the
+    // last column are cut; lines past the page size are kept.
+    std::vector<String> Pagina(int numero) const;
+    // Every page, a form feed between pages.
+    String Texto() const;
+};
+
+class TRDprint : public rtl::TComponent {
+public:
+    explicit TRDprint(rtl::TComponent* owner = nullptr) : rtl::TComponent(owner) {}
+    const char* ClassName() const override { return "TRDprint"; }
+
+    int TamanhoQteLinhas = 66;
+    int TamanhoQteColunas = 80;
+    TLPP TamanhoQteLPP = Seis;
+    TFonteTamanho FonteTamanhoPadrao = S10cpp;
+    bool UsaGerenciadorImpr = false;
+    struct { bool Preview = false; } OpcoesPreview;
+
+    // Called with the message of each refusal ("Erro #09 - ...").
+    std::function<void(TRDprint* sender, const String& message)> OnErrorEvent;
+
+    void Abrir();
+    void Imp(int linha, int coluna, const String& texto);
+    void ImpF(int linha, int coluna, const String& texto, unsigned estilo);
+    void NovaPagina();
+    // The printer set-up dialog over the open report: true on OK; on Cancel
+    // the report is abandoned and Fechar prints nothing.
+    bool Setup();
+    // Ends the report: the preview when set so, else the printing.
+    void Fechar();
+    void Abortar();
+
+    bool Aberto() const { return aberto_; }
+
+    // How a closed report reaches a person. Tests and the host stand-in
+    // replace them; by default the preview is recorded and the print goes
+    // to the print device of the installation's settings.
+    static std::function<bool(TRDprint&)> SetupDialog;
+    static std::function<void(TRDprint&, const TRelatorio&)> ShowPreview;
+    static std::function<void(TRDprint&, const TRelatorio&)> Print;
+
+private:
+    void Erro(const String& message);
+    bool aberto_ = false;
+    TRelatorio atual_;
+};
+
+// Writes the report's pages as plain text in the printer's character set to
+// the device of the installation: TOREL_PRINTER "file:PATH" (default: the
+// standard output) or "command:CMD" (a print queue command reading the
+// pages on its input); TOREL_PRINTER_CHARSET (default CP850).
+void PrintToDevice(const TRelatorio& relatorio);
+
+}  // namespace charprint

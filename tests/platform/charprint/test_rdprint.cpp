@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/charprint/rdprint.h"
+
+using namespace charprint;
+
+namespace {
+
+// Catches what the component shows and prints.
+struct Capture {
+    std::vector<std::string> errors, previews, prints;
+    int setups = 0;
+    bool setupAnswer = true;
+    TRDprint printer;
+
+    Capture() {
+        printer.OnErrorEvent = [this](TRDprint*, const String& m) { errors.push_back(m); };
+        TRDprint::SetupDialog = [this](TRDprint&) {
+            ++setups;
+            return setupAnswer;
+        };
+        TRDprint::ShowPreview = [this](TRDprint&, const TRelatorio& r) { previews.push_back(r.Texto()); };
+        TRDprint::Print = [this](TRDprint&, const TRelatorio& r) { prints.push_back(r.Texto()); };
+    }
+    ~Capture() {
+        TRDprint::SetupDialog = [](TRDprint&) { return true; };
+        TRDprint::ShowPreview = [](TRDprint&, const TRelatorio&) {};
+        TRDprint::Print = [](TRDprint&, const TRelatorio& r) { PrintToDevice(r); };
+    }
+};
+
+}  // namespace
+
+TEST(RDprint, RefusalsGoThroughTheErrorEventOnly) {
+    Capture c;
+    c.printer.TamanhoQteLinhas = 66;
+    c.printer.TamanhoQteColunas = 160;
+    c.printer.Imp(1, 1, "antes de abrir");
+    c.printer.Abrir();
+    c.printer.Abrir();
+    c.printer.Imp(120, 1, "linha 120 passa");
+    c.printer.Imp(1, 161, "coluna 161 não");
+    c.printer.Imp(1000, 1, "linha 1000 não");
+    c.printer.Imp(0, 5, "linha 0 não");
+    c.printer.Imp(2, 159, "começa dentro e passa da margem");
+    EXPECT_EQ(c.errors, (std::vector<std::string>{
+                            "Erro #06 - (IMP/IMPF) Relatório não foi aberto...",
+                            "Erro #01 - (ABRIR) Relatório já foi aberto...",
+                            "Erro #09 - (POSIÇÃO INVÁLIDA) Linha 1, Coluna 161",
+                            "Erro #09 - (POSIÇÃO INVÁLIDA) Linha 1000, Coluna 1",
+                            "Erro #09 - (POSIÇÃO INVÁLIDA) Linha 0, Coluna 5",
+                        }));
+    c.printer.Fechar();
+    ASSERT_EQ(c.prints.size(), 1u);
+    std::string page = c.prints[0];
+    EXPECT_NE(page.find(std::string(158, ' ') + "co\n"), std::string::npos);  // cut at the last column
+    EXPECT_NE(page.find("linha 120 passa"), std::string::npos);
+
+    // Without an event nothing is shown and nothing is thrown.
+    TRDprint quiet;
+    EXPECT_NO_THROW(quiet.Imp(1, 1, "x"));
+}
+
+TEST(RDprint, PagesAreTextGridsWithLaterTextsOverwritingCellByCell) {
+    Capture c;
+    c.printer.TamanhoQteLinhas = 3;
+    c.printer.TamanhoQteColunas = 12;
+    c.printer.Abrir();
+    c.printer.Imp(1, 1, "AAAAAAAAAA");
+    c.printer.ImpF(1, 3, "ÇÃO", NEGRITO | COMP12);
+    c.printer.Imp(2, 2, "a\tb\x01" "c");
+    c.printer.NovaPagina();
+    c.printer.Imp(3, 10, "fim");
+    c.printer.NovaPagina();  // the closing page stays empty and is not printed
+    c.printer.Fechar();
+    ASSERT_EQ(c.prints.size(), 1u);
+    EXPECT_EQ(c.prints[0], "AAÇÃOAAAAA\n a b c\n\n\f\n\n         fim\n");
+}
+
+TEST(RDprint, PreviewOrPrintAndACancelledSetupPrintsNothing) {
+    Capture c;
+    c.printer.OpcoesPreview.Preview = true;
+    c.printer.Abrir();
+    c.printer.Imp(1, 1, "ver");
+    EXPECT_TRUE(c.printer.Setup());
+    c.printer.Fechar();
+    EXPECT_EQ(c.previews.size(), 1u);
+    EXPECT_TRUE(c.prints.empty());
+
+    c.printer.OpcoesPreview.Preview = false;
+    c.setupAnswer = false;
+    c.printer.Abrir();
+    c.printer.Imp(1, 1, "cancelado");
+    EXPECT_FALSE(c.printer.Setup());
+    c.printer.Fechar();
+    EXPECT_TRUE(c.prints.empty());
+    EXPECT_FALSE(c.printer.Aberto());
+    EXPECT_EQ(c.setups, 2);
+
+    // Abandoned, the instance opens the next report without refusal.
+    c.printer.Abrir();
+    c.printer.Abortar();
+    c.printer.Abrir();
+    EXPECT_TRUE(c.errors.empty());
+}
+
+TEST(RDprint, PagePropertiesStayOnTheInstanceBetweenReports) {
+    Capture c;
+    c.printer.TamanhoQteLinhas = 2;
+    c.printer.TamanhoQteColunas = 5;
+    c.printer.TamanhoQteLPP = Oito;
+    c.printer.FonteTamanhoPadrao = S17cpp;
+    c.printer.Tag = 1;
+    for (int i = 0; i < 2; ++i) {
+        c.printer.Abrir();
+        c.printer.Imp(1, 1, "123456");
+        c.printer.Fechar();
+    }
+    EXPECT_EQ(c.prints, (std::vector<std::string>{"12345\n\n", "12345\n\n"}));
+    EXPECT_EQ(c.printer.TamanhoQteLPP, Oito);
+    EXPECT_EQ(c.printer.FonteTamanhoPadrao, S17cpp);
+    EXPECT_EQ(c.printer.Tag, 1);
+}
+
+TEST(RDprint, ThePrintDeviceWritesThePrintersCharacterSet) {
+    std::string path = testing::TempDir() + "/rdprint_device.txt";
+    setenv("TOREL_PRINTER", ("file:" + path).c_str(), 1);
+    setenv("TOREL_PRINTER_CHARSET", "ISO-8859-1", 1);
+    TRelatorio r;
+    r.linhas = 1;
+    r.colunas = 10;
+    r.paginas = 2;
+    r.textos = {{1, 1, 1, "AÇÃO", 0}, {2, 1, 1, "€", 0}};
+    PrintToDevice(r);
+    unsetenv("TOREL_PRINTER");
+    unsetenv("TOREL_PRINTER_CHARSET");
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[64];
+    size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    EXPECT_EQ(std::string(buf, n), "A\xC7\xC3O\n\fEUR\n\f");
+}
