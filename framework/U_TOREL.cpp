@@ -1,0 +1,268 @@
+#include "framework/U_TOREL.h"
+
+#include "platform/db/driver.h"
+
+namespace framework {
+
+namespace {
+
+// A query of its own on the shared connection, freed when it goes.
+std::unique_ptr<db::TQuery> NovaConsulta(const String& databaseName = "Data_Base") {
+    auto q = std::make_unique<db::TQuery>();
+    q->DatabaseName = databaseName;
+    return q;
+}
+
+std::unique_ptr<db::TQuery> Consulta(std::initializer_list<String> linhas) {
+    auto q = NovaConsulta();
+    for (const String& l : linhas) q->SQL.Add(l);
+    return q;
+}
+
+// The 16-bit units of a UTF-8 text, as the original texts held them.
+std::vector<uint16_t> ParaUtf16(const String& texto) {
+    std::vector<uint16_t> out;
+    for (size_t i = 0; i < texto.size();) {
+        char32_t c = rtl::utf8::Next(texto, i);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(uint16_t(0xD800 + (c >> 10)));
+            out.push_back(uint16_t(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(uint16_t(c));
+        }
+    }
+    return out;
+}
+
+String DeUtf16(const std::vector<uint16_t>& unidades) {
+    String out;
+    for (size_t i = 0; i < unidades.size(); ++i) {
+        char32_t c = unidades[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < unidades.size() && unidades[i + 1] >= 0xDC00 && unidades[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (unidades[++i] - 0xDC00);
+        else if (c >= 0xD800 && c < 0xE000)
+            c = 0xFFFD;  // a lone half of a pair
+        rtl::utf8::Append(out, c);
+    }
+    return out;
+}
+
+int DigitoHex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') return (c | 0x20) - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+String StringParaHex(const String& texto) {
+    static const char* const kDigitos = "0123456789ABCDEF";
+    String out;
+    for (uint16_t u : ParaUtf16(texto))
+        for (int byte : {u & 0xFF, u >> 8}) {
+            out += kDigitos[byte >> 4];
+            out += kDigitos[byte & 0xF];
+        }
+    return out;
+}
+
+String HexParaString(const String& hex) {
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        int alto = DigitoHex(hex[i]), baixo = DigitoHex(hex[i + 1]);
+        if (alto < 0 || baixo < 0) break;
+        bytes.push_back(uint8_t(alto << 4 | baixo));
+    }
+    std::vector<uint16_t> unidades;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) unidades.push_back(uint16_t(bytes[i] | bytes[i + 1] << 8));
+    return DeUtf16(unidades);
+}
+
+String RetornaNomeEmpresa(double codigoEmpresa) {
+    if (codigoEmpresa <= 0) return "<Todas>";
+    auto q = Consulta({"select RAZAO_SOCIAL NOME from TOREL_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"});
+    q->ParamByName("empresa")->SetAsFloat(codigoEmpresa);
+    q->Open();
+    return q->IsEmpty() ? String() : rtl::AnsiUpperCase(q->FieldByName("NOME")->AsString());
+}
+
+String RetornaUsuario() {
+    auto q = Consulta({"select user \"USER\" from dual"});
+    q->Open();
+    return q->FieldByName("USER")->AsString();
+}
+
+namespace {
+
+std::unique_ptr<db::TQuery> ConsultaPorChave(const String& tabela, const String& colunas, const String& colunaChave,
+                                             const String& condicao) {
+    auto q = Consulta({"SELECT " + colunas + " FROM " + tabela + " WHERE " + colunaChave + " = :1"});
+    if (!condicao.empty()) q->SQL.Add("AND (" + condicao + ")");
+    return q;
+}
+
+}  // namespace
+
+Variant RetornaValorCampo(const String& tabela, const String& coluna, const String& colunaChave, const String& condicao,
+                          const Variant& chave) {
+    auto q = ConsultaPorChave(tabela, coluna, colunaChave, condicao);
+    q->ParamByName("1")->SetAsString(rtl::VarToStr(chave));
+    q->Open();
+    return q->IsEmpty() ? rtl::Null : q->Fields(0)->Value();
+}
+
+std::unique_ptr<db::TParams> RetornaRegistro(const String& tabela, const String& colunas, const String& colunaChave,
+                                             const String& condicao, const Variant& chave) {
+    auto q = ConsultaPorChave(tabela, colunas, colunaChave, condicao);
+    q->ParamByName("1")->SetValue(chave);
+    q->Open();
+    if (q->IsEmpty()) return nullptr;
+    auto params = std::make_unique<db::TParams>();
+    for (db::TField* f : q->FieldList()) {
+        db::TParam* p = params->CreateParam(f->DataType(), f->FieldName);
+        p->SetValue(Variant(f->AsString()));
+    }
+    return params;
+}
+
+Variant RetornaConfiguracao(const String& coluna) {
+    auto q = Consulta({"SELECT " + coluna + " FROM TOREL.CONFIG_TOREL"});
+    q->Open();
+    return q->IsEmpty() ? rtl::Null : q->FieldByName(coluna)->Value();
+}
+
+Variant RetornaEmpresa() {
+    auto q = Consulta({"select TOREL.PKG_TOREL.Get_Empresa EMPRESA from dual"});
+    q->Open();
+    return Variant(q->FieldByName("EMPRESA")->AsInteger());
+}
+
+rtl::TDateTime DataHoraServidor() {
+    auto q = Consulta({"SELECT SYSDATE \"Data\" FROM DUAL"});
+    q->Open();
+    return q->FieldByName("Data")->AsDateTime();
+}
+
+double ProximaSequencia(const String& sequencia) {
+    const String nome = rtl::Trim(sequencia);
+    auto q = NovaConsulta();
+    q->SQL.SetText("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
+    try {
+        q->Open();
+    } catch (const db::EDBEngineError& e) {
+        // Only a sequence that is not there is reported by its name; a lost
+        // connection or any other failure keeps the database's own words.
+        if (e.ErrorCode == "42P01" || e.ErrorCode == "42602" || e.ErrorCode == "3F000")
+            throw rtl::Exception("Sequence " + nome + " não existe!");
+        throw;
+    }
+    return q->FieldByName("SEQUENCIAL")->AsFloat();
+}
+
+bool RecursoIntegracaoHabilitado(const String& nomeApi, const String& nomeRecurso) {
+    auto q = Consulta({"select 1", " from torel_mat.integracao_api     ia", " ,    torel_mat.integracao_recurso ir",
+                       "where upper(ir.nome_recurso) = upper(:NomeRecurso)",
+                       "  and ir.id_integracao_api   = ia.id_integracao_api",
+                       "  and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')",
+                       "  and ia.url                 is not null"});
+    q->ParamByName("nomeApi")->SetAsString(nomeApi);
+    q->ParamByName("NomeRecurso")->SetAsString(nomeRecurso);
+    q->Open();
+    return !q->IsEmpty();
+}
+
+void LeParametrosSessao(String& linhas) {
+    auto q = Consulta({"select * from torel.torel_session where name like '*BDE*%' order by n_value"});
+    q->Open();
+    rtl::TStringList lista;
+    for (; !q->Eof(); q->Next())
+        lista.Add(rtl::StringReplace(q->FieldByName("name")->AsString(), "*BDE*", "", rtl::rfReplaceAll) + "=" +
+                  q->FieldByName("c_value")->AsString());
+    // Lines joined by line breaks, with no break after the last.
+    linhas.clear();
+    for (int i = 0; i < lista.Count(); ++i) linhas += (i ? "\r\n" : "") + lista[i];
+    q->Close();
+    q->SQL.SetText("delete torel.torel_session where name like '*BDE*%'");
+    q->ExecSQL();
+}
+
+void LimpaClausulaIn(int chave) {
+    auto q = Consulta({"DELETE TOREL.CLAUSULA_IN WHERE CHAVE = :Chave"});
+    q->ParamByName("Chave")->SetAsInteger(chave);
+    q->ExecSQL();
+}
+
+void InsereClausulaIn(int chave, const Variant& valor) {
+    String coluna;
+    switch (valor.VarType()) {
+        case rtl::varSmallint: case rtl::varInteger: case rtl::varSingle: case rtl::varDouble:
+        case rtl::varCurrency: case rtl::varByte:
+        // Keys come in every integer kind here; they are numbers too.
+        case rtl::varInt64: case rtl::varWord: case rtl::varLongWord: case rtl::varShortInt:
+            coluna = "NUMERO ) ";
+            break;
+        case rtl::varDate:
+            coluna = "DATA )";
+            break;
+        case rtl::varString: case rtl::varUString:
+            coluna = "CARACTER ) ";
+            break;
+        default:
+            throw rtl::Exception("Tipo de dado inválido!");
+    }
+    auto q = Consulta({"INSERT INTO TOREL.CLAUSULA_IN ( CHAVE , ", coluna, "VALUES ( :CHAVE , :DADOS )"});
+    q->ParamByName("CHAVE")->SetAsInteger(chave);
+    // The value goes with its own kind, so the database never has to read a
+    // number or date back from the text of another locale.
+    q->ParamByName("DADOS")->SetValue(valor);
+    q->ExecSQL();
+}
+
+String SubstituiTexto(const String& texto, const String& antigo, const String& novo) {
+    return rtl::StringReplace(texto, antigo, novo, rtl::rfReplaceAll);
+}
+
+void SubstituiTextoLista(db::TQuery& query, const String& antigo, const String& novo) {
+    rtl::TStringList linhas;
+    linhas.Assign(query.SQL);
+    for (int i = 0; i < linhas.Count(); ++i) linhas.SetStrings(i, SubstituiTexto(linhas[i], antigo, novo));
+    query.SQL.Assign(linhas);
+}
+
+String JuntaLinhas(const String& texto) {
+    rtl::TStringList linhas;
+    linhas.SetText(texto);
+    String out;
+    for (const String& l : linhas) out += rtl::Trim(l) + " ";
+    return rtl::Trim(out);
+}
+
+Variant IIf(const Variant& condicao, const Variant& verdadeiro, const Variant& falso) {
+    return condicao.AsBoolean() ? verdadeiro : falso;
+}
+
+db::TQuery* AbreConsulta(db::TQuery*& query, const String& sql) {
+    query = NovaConsulta("data_base").release();
+    query->SQL.Clear();
+    query->SQL.Add(sql);
+    query->Open();
+    return query;
+}
+
+bool RegistroAlterado(db::TDataSet* dataSet) {
+    if (!dataSet || !dataSet->Active() || (dataSet->IsEmpty() && dataSet->State() != db::dsInsert)) return false;
+    for (db::TField* f : dataSet->FieldList()) {
+        bool blob = f->DataType() == db::ftBlob || f->DataType() == db::ftMemo;
+        if (blob) {
+            if (!(f->Value() == f->OldValue())) return true;
+        } else if (dataSet->State() == db::dsEdit) {
+            if (rtl::VarToStr(f->Value()) != rtl::VarToStr(f->OldValue())) return true;
+        } else if (dataSet->State() == db::dsInsert) {
+            if (!f->IsNull()) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace framework

@@ -1,0 +1,80 @@
+#pragma once
+// The shared database, text and form routines of the library. Every routine
+// that reads or writes the database makes its own query on "Data_Base",
+// runs one exchange on the shared connection (inside whatever transaction
+// the caller has open) and frees the query before it returns.
+//
+// Table, column, key-column, sequence and condition texts are program text
+// written by the callers, placed into the statements as they stand; they
+// must never carry user input. Values (keys, texts, names) always travel as
+// bound parameters.
+
+#include <memory>
+#include <vector>
+
+#include "platform/db/params.h"
+#include "platform/db/query.h"
+
+namespace framework {
+
+using rtl::String;
+using rtl::Variant;
+
+// Texts as hexadecimal digits: each 16-bit unit of the text as four digits,
+// low byte first ("A" is "4100", "é" is "E900").
+String StringParaHex(const String& texto);
+// The reverse; an odd trailing digit or byte is ignored, and decoding stops
+// at the first pair that is not hexadecimal, keeping what came before.
+String HexParaString(const String& hex);
+
+// Upper-case name of the company; "<Todas>" for a code of 0 or less.
+String RetornaNomeEmpresa(double codigoEmpresa);
+// The database user of the connection.
+String RetornaUsuario();
+// One column (or expression) of the row of TABLE whose KEYCOLUMN equals the
+// key, with an optional extra condition; Null when there is no row.
+Variant RetornaValorCampo(const String& tabela, const String& coluna, const String& colunaChave,
+                          const String& condicao, const Variant& chave);
+// Several columns of that row as parameters named like the columns, values
+// as text; nullptr when there is no row.
+std::unique_ptr<db::TParams> RetornaRegistro(const String& tabela, const String& colunas, const String& colunaChave,
+                                             const String& condicao, const Variant& chave);
+// A column of TOREL.CONFIG_TOREL; Null when the table is empty.
+Variant RetornaConfiguracao(const String& coluna);
+// The connection's current company (0 when none), as an integer.
+Variant RetornaEmpresa();
+// The server's date and time.
+rtl::TDateTime DataHoraServidor();
+// The next value of the sequence. "Sequence X não existe!" when there is no
+// such sequence; any other failure goes on with the database's message.
+double ProximaSequencia(const String& sequencia);
+// True when an API whose name contains API has a resource of that name and
+// a URL (names compared without regard to case).
+bool RecursoIntegracaoHabilitado(const String& nomeApi, const String& nomeRecurso);
+// The host's connection parameters left in TOREL.TOREL_SESSION ("*BDE*"
+// rows), as name=value lines in N_VALUE order; the rows are deleted.
+void LeParametrosSessao(String& linhas);
+
+// The selection work table TOREL.CLAUSULA_IN.
+void LimpaClausulaIn(int chave);
+// Numbers (every integer kind keys come in, and floating kinds) go to
+// NUMERO, dates to DATA, texts to CARACTER; any other kind raises
+// "Tipo de dado inválido!" before anything is written.
+void InsereClausulaIn(int chave, const Variant& valor);
+
+// Every occurrence of OLD, left to right without overlap, by NEW.
+String SubstituiTexto(const String& texto, const String& antigo, const String& novo);
+// The same in each line of the query's statement.
+void SubstituiTextoLista(db::TQuery& query, const String& antigo, const String& novo);
+// The lines trimmed and joined by one blank (an empty line adds one more).
+String JuntaLinhas(const String& texto);
+Variant IIf(const Variant& condicao, const Variant& verdadeiro, const Variant& falso);
+// A new query on "data_base" with the statement, opened; the caller owns it.
+db::TQuery* AbreConsulta(db::TQuery*& query, const String& sql);
+
+// True when the current record has a change the user made: a changed blob,
+// in edit state a field whose text differs from its old text, in insert
+// state a field that is not null.
+bool RegistroAlterado(db::TDataSet* dataSet);
+
+}  // namespace framework
