@@ -267,8 +267,18 @@ String QuotedStr(std::string_view s) {
     return out + "'";
 }
 
-int CompareText(std::string_view a, std::string_view b) { return UpperCase(a).compare(UpperCase(b)); }
-bool SameText(std::string_view a, std::string_view b) { return CompareText(a, b) == 0; }
+// Field, parameter and keyword lookups call these all the time: they compare
+// in place, without making upper-case copies.
+int CompareText(std::string_view a, std::string_view b) {
+    auto up = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        int d = up(static_cast<unsigned char>(a[i])) - up(static_cast<unsigned char>(b[i]));
+        if (d != 0) return d;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareText(a, b) == 0; }
 int AnsiCompareText(std::string_view a, std::string_view b) {
     return AnsiUpperCase(a).compare(AnsiUpperCase(b));
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include "tests/support/testdb.h"
 
 namespace {
@@ -18,7 +20,8 @@ struct Output {
 Output RunTool(const std::string& args, const std::string& input = "") {
     auto& db = testsupport::TestDatabase::Get();
     setenv("TOREL_DATABASE", db.Name().c_str(), 1);
-    std::string inFile = testing::TempDir() + "/torel_sql_input.sql";
+    // Each test program runs alone in its own process, and several at once.
+    std::string inFile = testing::TempDir() + "/torel_sql_input_" + std::to_string(getpid()) + ".sql";
     FILE* f = std::fopen(inFile.c_str(), "w");
     std::fputs(input.c_str(), f);
     std::fclose(f);

@@ -157,8 +157,17 @@ Bound BindOf(const BindValue& b) {
     TFieldType type = b.type == ftUnknown ? FieldTypeOfVariant(b.value) : b.type;
     const Variant& v = b.value;
     if (v.IsNull() || v.IsEmpty() || (v.VarType() == rtl::varUString && v.AsString().empty())) {
-        // An empty text is NULL, as Oracle stores it; a typed NULL keeps its type.
-        out.type = type == ftBlob ? Oid(kBytea) : Oid(0);
+        // An empty text is NULL, as Oracle stores it. A NULL of a known kind
+        // keeps its type, so "CASE WHEN :p IS NULL ..." still resolves; a text
+        // NULL stays untyped and takes the type of the column it meets.
+        switch (type) {
+            case ftSmallint: case ftInteger: case ftWord: case ftLargeint: case ftBoolean: out.type = kInt4; break;
+            case ftFloat: case ftCurrency: case ftBCD: out.type = kNumeric; break;
+            case ftDate: case ftDateTime: out.type = kTimestamp; break;
+            case ftTime: out.type = kTime; break;
+            case ftBlob: out.type = kBytea; break;
+            default: out.type = 0; break;
+        }
         return out;
     }
     out.null = false;
@@ -221,43 +230,10 @@ public:
     std::unique_ptr<DriverResult> Execute(std::string_view sql, const std::vector<BindValue>& binds) override {
         EnsureAlive();
         std::shared_ptr<const Translation> t = Translate(sql);
-        const size_t n = t->binds.size();
-        std::vector<Bound> bound(n);
-        for (size_t i = 0; i < n; ++i) {
-            const BindValue* b = nullptr;
-            for (const auto& candidate : binds)
-                if (rtl::SameText(candidate.name, t->binds[i])) b = &candidate;
-            if (!b) throw rtl::EDatabaseError("Parameter '" + t->binds[i] + "' not found");
-            bound[i] = BindOf(*b);
-        }
-        std::vector<Oid> types(n);
-        std::vector<const char*> values(n);
-        std::vector<int> lengths(n), formats(n);
-        for (size_t i = 0; i < n; ++i) {
-            types[i] = bound[i].type;
-            values[i] = bound[i].null ? nullptr : bound[i].text.c_str();
-            lengths[i] = int(bound[i].text.size());
-            formats[i] = bound[i].binary ? 1 : 0;
-        }
-        // Inside a transaction a failing statement is undone alone, so the
-        // transaction stays usable, as on Oracle.
-        const bool guard = inTransaction_;
-        if (guard) Simple("SAVEPOINT torel_statement");
-        PGresult* r = PQexecParams(conn_, t->text.c_str(), int(n), types.data(), values.data(), lengths.data(),
-                                   formats.data(), 0);
-        ExecStatusType status = PQresultStatus(r);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            std::unique_ptr<PGresult, void (*)(PGresult*)> hold(r, PQclear);
-            if (PQstatus(conn_) != CONNECTION_OK) {
-                inTransaction_ = false;
-                ServerError(r, conn_);
-            }
-            if (guard) Simple("ROLLBACK TO SAVEPOINT torel_statement");
-            ServerError(r, conn_);
-        }
-        auto result = std::make_unique<PgResult>(r, *t);
-        if (guard) Simple("RELEASE SAVEPOINT torel_statement");
-        return result;
+        if (t->block.empty()) return Run(*t, binds, *t, inTransaction_);
+        if (t->block.size() == 1 && t->block[0].kind == Statement::Kind::Run) Run(t->block[0], binds, *t, inTransaction_);
+        else RunBlock(*t, binds);
+        return Empty(*t);
     }
 
     void StartTransaction() override {
@@ -280,6 +256,84 @@ public:
     bool Alive() const override { return PQstatus(conn_) == CONNECTION_OK; }
 
 private:
+    std::unique_ptr<DriverResult> Empty(const Translation& t) {
+        return std::make_unique<PgResult>(PQmakeEmptyPGresult(conn_, PGRES_COMMAND_OK), t);
+    }
+
+    // Runs one statement; with guard (inside a transaction) a failing
+    // statement is undone alone, so the transaction stays usable, as on Oracle.
+    std::unique_ptr<DriverResult> Run(const Statement& s, const std::vector<BindValue>& binds, const Translation& t,
+                                      bool guard) {
+        if (s.kind == Statement::Kind::Commit) Commit();
+        if (s.kind == Statement::Kind::Rollback) Rollback();
+        if (s.kind != Statement::Kind::Run || s.text.empty()) return Empty(t);
+        const size_t named = s.binds.size(), n = named + s.fixed.size();
+        std::vector<Bound> bound(n);
+        for (size_t i = 0; i < named; ++i) {
+            const BindValue* b = nullptr;
+            for (const auto& candidate : binds)
+                if (rtl::SameText(candidate.name, s.binds[i])) b = &candidate;
+            if (!b) throw rtl::EDatabaseError("Parameter '" + s.binds[i] + "' not found");
+            bound[i] = BindOf(*b);
+        }
+        for (size_t i = named; i < n; ++i) bound[i] = Bound{kText, s.fixed[i - named], false, false};
+        std::vector<Oid> types(n);
+        std::vector<const char*> values(n);
+        std::vector<int> lengths(n), formats(n);
+        for (size_t i = 0; i < n; ++i) {
+            types[i] = bound[i].type;
+            values[i] = bound[i].null ? nullptr : bound[i].text.c_str();
+            lengths[i] = int(bound[i].text.size());
+            formats[i] = bound[i].binary ? 1 : 0;
+        }
+        if (guard) Simple("SAVEPOINT torel_statement");
+        PGresult* r = PQexecParams(conn_, s.text.c_str(), int(n), types.data(), values.data(), lengths.data(),
+                                   formats.data(), 0);
+        ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            std::unique_ptr<PGresult, void (*)(PGresult*)> hold(r, PQclear);
+            if (PQstatus(conn_) != CONNECTION_OK) {
+                inTransaction_ = false;
+                ServerError(r, conn_);
+            }
+            if (guard) Simple("ROLLBACK TO SAVEPOINT torel_statement");
+            ServerError(r, conn_);
+        }
+        auto result = std::make_unique<PgResult>(r, t);
+        if (guard) Simple("RELEASE SAVEPOINT torel_statement");
+        return result;
+    }
+
+    // An anonymous block is one call, as on Oracle: when one of its
+    // statements fails, what the block did since it began (or since its last
+    // COMMIT) is undone and the failure raised. A COMMIT or ROLLBACK inside
+    // ends the session's transaction; the rest of the block then commits
+    // when it ends, as every statement outside a transaction does.
+    void RunBlock(const Translation& t, const std::vector<BindValue>& binds) {
+        bool own = !inTransaction_;
+        Simple(own ? "BEGIN" : "SAVEPOINT torel_statement");
+        try {
+            for (const Statement& s : t.block) {
+                if (s.kind == Statement::Kind::Run) {
+                    Run(s, binds, t, false);
+                    continue;
+                }
+                Simple(s.kind == Statement::Kind::Commit ? "COMMIT" : "ROLLBACK");
+                inTransaction_ = false;
+                own = true;
+                Simple("BEGIN");
+            }
+            Simple(own ? "COMMIT" : "RELEASE SAVEPOINT torel_statement");
+        } catch (...) {
+            try {
+                if (PQstatus(conn_) == CONNECTION_OK) Simple(own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT torel_statement");
+            } catch (...) {
+                // The first failure is the one reported.
+            }
+            throw;
+        }
+    }
+
     // A connection lost since the last statement is made again once; the
     // transaction it had is gone with it.
     void EnsureAlive() {

@@ -4,18 +4,17 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/db/sqllexer.h"
+#include "platform/db/postgres/rewrite.h"
 #include "platform/rtl/strings.h"
 
 namespace db::postgres {
 
-using sql::Token;
-using sql::TokenKind;
+using namespace rewrite;
 
 namespace {
 
 // Binds become $n, one number per distinct name.
-void NumberBinds(std::vector<Token>& tokens, Translation& out) {
+void NumberBinds(Tokens& tokens, Statement& out) {
     for (Token& t : tokens) {
         if (t.kind != TokenKind::Bind) continue;
         size_t n = 0;
@@ -25,32 +24,138 @@ void NumberBinds(std::vector<Token>& tokens, Translation& out) {
     }
 }
 
-void CollectQuotedNames(const std::vector<Token>& tokens, Translation& out) {
+void CollectQuotedNames(const Tokens& tokens, Translation& out) {
     for (const Token& t : tokens)
-        if (t.kind == TokenKind::QuotedName && t.text.size() >= 2) {
-            std::string name = t.text.substr(1, t.text.size() - 2);
-            rtl::StringReplace(name, "\"\"", "\"", rtl::rfReplaceAll).swap(name);
-            out.quoted.push_back(std::move(name));
-        }
+        if (t.kind == TokenKind::QuotedName) out.quoted.push_back(Key(t));
 }
+
+// True when the significant tokens of r are exactly these words.
+bool IsWords(const Tokens& t, Range r, std::initializer_list<std::string_view> words) {
+    size_t i = Skip(t, r.begin);
+    for (std::string_view w : words) {
+        if (i >= r.end || !Is(t[i], w)) return false;
+        i = Next(t, i);
+    }
+    return i >= r.end;
+}
+
+Range Whole(const Tokens& t) {
+    size_t end = t.size();
+    while (end > 0 && (t[end - 1].IsBlank() || t[end - 1].IsSymbol(";"))) --end;
+    return {0, end};
+}
+
+std::string Unquoted(const Token& k) {
+    if (k.kind != TokenKind::String) return Key(k);
+    return rtl::StringReplace(k.text.substr(1, k.text.size() >= 2 ? k.text.size() - 2 : 0), "''", "'", rtl::rfReplaceAll);
+}
+
+// SET ROLE name [IDENTIFIED BY password]: the stand-in checks the password;
+// role and password travel as binds.
+bool SetRole(const Tokens& t, Statement& out) {
+    const size_t set = Skip(t, 0), role = Next(t, set), name = Next(t, role);
+    if (!At(t, set, "SET") || !At(t, role, "ROLE") || !IsName(t, name)) return false;
+    out.fixed.push_back(t[name].kind == TokenKind::Name ? rtl::UpperCase(t[name].text) : Key(t[name]));
+    const size_t by = Next(t, Next(t, name));
+    if (!At(t, Next(t, name), "IDENTIFIED") || !At(t, by, "BY")) {
+        out.text = "SELECT torel_set_role($1, NULL)";
+        return true;
+    }
+    const Range password{Next(t, by), Whole(t).end};
+    const bool quoted = password.end == password.begin + 1 &&
+                        (t[password.begin].kind == TokenKind::String || t[password.begin].kind == TokenKind::QuotedName);
+    out.fixed.push_back(quoted ? Unquoted(t[password.begin]) : Text(t, password));
+    out.text = "SELECT torel_set_role($1, $2)";
+    return true;
+}
+
+Statement TranslateStatement(Tokens t) {
+    Statement out;
+    if (Skip(t, 0) == t.size()) return out;  // only comments: nothing to run
+    if (SetRole(t, out)) return out;
+    const Range whole = Whole(t);
+    if (IsWords(t, whole, {"COMMIT"}) || IsWords(t, whole, {"COMMIT", "WORK"})) {
+        out.kind = Statement::Kind::Commit;
+        return out;
+    }
+    if (IsWords(t, whole, {"ROLLBACK"}) || IsWords(t, whole, {"ROLLBACK", "WORK"})) {
+        out.kind = Statement::Kind::Rollback;
+        return out;
+    }
+    Names(t);
+    QueryBlocks(t);
+    Expressions(t);
+    NumberBinds(t, out);
+    out.text = sql::Join(t);
+    return out;
+}
+
+// A statement of a block that calls a procedure: a name, with or without
+// arguments. The call runs as a query of the stand-in function.
+bool IsCall(const Tokens& t, Range r) {
+    static constexpr std::string_view verbs[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "MERGE", "WITH",
+                                                 "SET", "LOCK", "COMMIT", "ROLLBACK", "SAVEPOINT", "NULL"};
+    const size_t first = Skip(t, r.begin);
+    if (!ChainStart(t, first)) return false;
+    for (std::string_view v : verbs)
+        if (Is(t[first], v)) return false;
+    size_t after = Next(t, Chain(t, first).back());
+    if (AtSymbol(t, after, "(")) after = Next(t, Close(t, after));
+    return after >= r.end;
+}
+
+// Words that open PL/SQL this translator does not run statement by statement.
+bool IsProcedural(const Tokens& t, size_t i) {
+    static constexpr std::string_view words[] = {"BEGIN", "END", "DECLARE", "IF", "ELSIF", "ELSE", "LOOP",
+                                                 "FOR", "WHILE", "EXCEPTION", "RAISE", "RETURN", "EXIT"};
+    for (std::string_view w : words)
+        if (At(t, i, w)) return true;
+    return IsName(t, i) && AtSymbol(t, Next(t, i), ":=");
+}
+
+// BEGIN statement; ... END; runs as its statements in order. False when the
+// text is no such block (it then goes to the server as it is).
+bool Block(const Tokens& t, Translation& out) {
+    const size_t begin = Skip(t, 0);
+    if (!At(t, begin, "BEGIN")) return false;
+    std::vector<Range> pieces = Split(t, {begin + 1, t.size()}, ";");
+    while (!pieces.empty() && Skip(t, pieces.back().begin) >= pieces.back().end) pieces.pop_back();
+    if (pieces.empty()) return false;
+    // END, or END with the block's label.
+    const size_t end = Skip(t, pieces.back().begin), label = Next(t, end);
+    if (!At(t, end, "END") || !(label >= pieces.back().end || (IsName(t, label) && Next(t, label) >= pieces.back().end)))
+        return false;
+    pieces.pop_back();
+    std::vector<Statement> steps;
+    for (const Range& piece : pieces) {
+        const size_t first = Skip(t, piece.begin);
+        if (first >= piece.end || IsWords(t, piece, {"NULL"})) continue;
+        if (IsProcedural(t, first)) return false;
+        const std::string text = Text(t, piece);
+        const bool call = IsCall(t, piece);
+        const bool arguments = call && AtSymbol(t, Next(t, Chain(t, first).back()), "(");
+        Statement s = TranslateStatement(sql::Tokenize(call ? "SELECT " + text + (arguments ? "" : "()") : text));
+        if (s.kind != Statement::Kind::Run || !s.text.empty()) steps.push_back(std::move(s));
+    }
+    out.block = std::move(steps);
+    return true;
+}
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 
 }  // namespace
 
 Translation TranslateUncached(std::string_view sqlText) {
     Translation out;
-    std::vector<Token> tokens = sql::Tokenize(sqlText);
+    Tokens tokens = sql::Tokenize(sqlText);
     CollectQuotedNames(tokens, out);
-    NumberBinds(tokens, out);
-    out.text = sql::Join(tokens);
+    if (!Block(tokens, out)) static_cast<Statement&>(out) = TranslateStatement(std::move(tokens));
+    if (!out.fixed.empty()) out.quoted.clear();  // a quoted password is no column name
     return out;
 }
-
-namespace {
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-}  // namespace
 
 std::shared_ptr<const Translation> Translate(std::string_view sqlText) {
     // Statements built with literal values are many; the cache is bounded so

@@ -1,6 +1,11 @@
 #pragma once
 // Turns a statement of the system's dialect into what PostgreSQL runs. Each
 // distinct text is translated once and kept.
+//
+// The server side of the translation (database/001_oracle_compat.sql):
+// torel_sysdate(), torel_char(), torel_set_role() and DUAL taking updates.
+// Package routines SCHEMA.PACKAGE.ROUTINE are the stand-in functions
+// schema.package__routine (procedures are functions returning void).
 
 #include <memory>
 #include <string>
@@ -9,10 +14,21 @@
 
 namespace db::postgres {
 
-struct Translation {
-    std::string text;                  // for the server, binds as $1, $2, ...
-    std::vector<std::string> binds;    // the bind name of each $n
-    std::vector<std::string> quoted;   // quoted names, whose case result columns keep
+// One statement for the server.
+struct Statement {
+    enum class Kind { Run, Commit, Rollback };
+    Kind kind = Kind::Run;
+    std::string text;                // binds as $1, $2, ...; empty: nothing to run
+    std::vector<std::string> binds;  // the bind name of each $n
+    // Values the statement binds itself, after the named binds, so that they
+    // never stand in a statement text (a role's password).
+    std::vector<std::string> fixed;
+};
+
+struct Translation : Statement {
+    // An anonymous block: its statements in order (the text above is then empty).
+    std::vector<Statement> block;
+    std::vector<std::string> quoted;  // quoted names, whose case result columns keep
 };
 
 // The cached translation of the statement.

@@ -1,0 +1,43 @@
+// The cached translation of a typical statement next to the round trip of
+// the cheapest statement on the local server: what every statement pays for
+// being translated, against what it pays for being run at all.
+
+#include <benchmark/benchmark.h>
+
+#include "platform/db/postgres/translate.h"
+#include "tests/support/testdb.h"
+
+namespace {
+
+// A list query of the system's kind: outer joins, NVL, DECODE, ||, binds.
+constexpr const char* kStatement =
+    "SELECT /*PRG#7206*/ P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO \"Código\", P.DESCRICAO \"Descrição\",\n"
+    "       NVL(L.DESCRICAO, '?') LINHA, DECODE(P.SITUACAO, 0, 'Ativo', 1, 'Bloqueado', 'Outro') SITUACAO,\n"
+    "       U.CODIGO_UNIDADE_MEDIDA || ' - ' || U.DESCRICAO UNIDADE, TRUNC(SYSDATE) HOJE\n"
+    "  FROM TOREL_VEN.PRODUTO P, TOREL_VEN.LINHA L, TOREL_MAT.UNIDADE_MEDIDA U\n"
+    " WHERE P.SEQUENCIAL_LINHA = L.SEQUENCIAL_LINHA(+)\n"
+    "   AND P.CODIGO_UNIDADE_MEDIDA = U.CODIGO_UNIDADE_MEDIDA(+)\n"
+    "   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND UPPER(P.DESCRICAO) LIKE :WORDSEARCH\n"
+    " ORDER BY P.DESCRICAO";
+
+void BM_TranslateCached(benchmark::State& state) {
+    db::postgres::Translate(kStatement);
+    for (auto _ : state) benchmark::DoNotOptimize(db::postgres::Translate(kStatement));
+}
+BENCHMARK(BM_TranslateCached);
+
+void BM_TranslateUncached(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(db::postgres::TranslateUncached(kStatement));
+}
+BENCHMARK(BM_TranslateUncached);
+
+void BM_RoundTripSelectOneFromDual(benchmark::State& state) {
+    auto handle = testsupport::TestDatabase::Get().NewHandle();
+    db::DriverConnection& connection = handle->Connection();
+    for (auto _ : state) benchmark::DoNotOptimize(connection.Execute("SELECT 1 FROM DUAL", {}));
+}
+BENCHMARK(BM_RoundTripSelectOneFromDual);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,87 @@
+-- What the driver's translation of Oracle statements relies on, beyond
+-- orafce. Names are qualified: the functions run under the session's
+-- search path, where orafce's schema comes first.
+
+-- SYSDATE: the server's clock in whole seconds. The setting
+-- torel.clock_offset_seconds (SET, or ALTER DATABASE ... SET) shifts it, so
+-- that checks of the client's clock against the server's can be tried.
+CREATE OR REPLACE FUNCTION public.torel_sysdate() RETURNS timestamp(0) without time zone
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT pg_catalog.date_trunc('second', pg_catalog.statement_timestamp()::timestamp)
+       + pg_catalog.make_interval(secs => COALESCE(NULLIF(pg_catalog.current_setting('torel.clock_offset_seconds', true), ''),
+                                                   '0')::double precision)
+$$;
+
+-- The text Oracle gives a value where it expects a text (||, UPPER, LOWER,
+-- LIKE, WM_CONCAT): numbers without trailing zeros and without the zero
+-- before the decimal point (0.5 is ".5"), CHAR with its blanks.
+CREATE OR REPLACE FUNCTION public.torel_char(v text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT v $$;
+
+CREATE OR REPLACE FUNCTION public.torel_char(v character) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT pg_catalog.concat(v) $$;
+
+CREATE OR REPLACE FUNCTION public.torel_char(v numeric) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT pg_catalog.regexp_replace(pg_catalog.trim_scale(v)::text, '^(-?)0\.', '\1.')
+$$;
+
+CREATE OR REPLACE FUNCTION public.torel_char(v double precision) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT public.torel_char(v::numeric) $$;
+
+CREATE OR REPLACE FUNCTION public.torel_char(v bigint) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT v::text $$;
+
+CREATE OR REPLACE FUNCTION public.torel_char(v integer) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT v::text $$;
+
+CREATE OR REPLACE FUNCTION public.torel_char(v anyelement) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT v::text $$;
+
+-- UPDATE DUAL SET DUMMY = DUMMY: Oracle reports the one row of DUAL as
+-- changed; here the row is reported and nothing is written or locked.
+CREATE OR REPLACE FUNCTION public.torel_dual_unchanged() RETURNS trigger
+LANGUAGE plpgsql AS $$ BEGIN RETURN NEW; END $$;
+
+CREATE TRIGGER torel_dual_unchanged INSTEAD OF UPDATE ON oracle.dual
+  FOR EACH ROW EXECUTE FUNCTION public.torel_dual_unchanged();
+GRANT UPDATE ON oracle.dual TO PUBLIC;
+
+-- Password-protected roles (SET ROLE name IDENTIFIED BY password). The
+-- passwords are kept as salted SHA-256 digests that no session can read;
+-- torel_set_role checks one and records the role as the session's active
+-- role (setting torel.role). The installation registers a role's password
+-- with torel_define_role.
+CREATE TABLE public.torel_role_password (
+  role_name text PRIMARY KEY,
+  salt text NOT NULL,
+  digest text NOT NULL
+);
+REVOKE ALL ON public.torel_role_password FROM PUBLIC;
+
+CREATE OR REPLACE FUNCTION public.torel_define_role(role_name text, password text) RETURNS void
+LANGUAGE sql AS $$
+  INSERT INTO public.torel_role_password AS r (role_name, salt, digest)
+  SELECT role_name, s, pg_catalog.encode(pg_catalog.sha256(pg_catalog.convert_to(s || password, 'UTF8')), 'hex')
+    FROM (SELECT pg_catalog.md5(pg_catalog.random()::text || pg_catalog.clock_timestamp()::text) AS s) salt
+  ON CONFLICT ON CONSTRAINT torel_role_password_pkey DO UPDATE SET salt = excluded.salt, digest = excluded.digest
+$$;
+REVOKE ALL ON FUNCTION public.torel_define_role(text, text) FROM PUBLIC;
+
+CREATE OR REPLACE FUNCTION public.torel_set_role(role_name text, password text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  r public.torel_role_password;
+BEGIN
+  SELECT * INTO r FROM public.torel_role_password p WHERE p.role_name = torel_set_role.role_name;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION USING ERRCODE = '42704',
+      MESSAGE = format('ORA-01924: role ''%s'' not granted or does not exist', role_name);
+  END IF;
+  IF password IS NULL OR encode(sha256(convert_to(r.salt || password, 'UTF8')), 'hex') <> r.digest THEN
+    RAISE EXCEPTION USING ERRCODE = '28P01',
+      MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', role_name);
+  END IF;
+  PERFORM set_config('torel.role', role_name, false);
+END
+$$;

@@ -1,0 +1,73 @@
+#pragma once
+// The rewrite passes that turn the system's statements into PostgreSQL, and
+// the token helpers they share. Each pass works on the token vector of one
+// statement; blanks and comments are skipped when looking for neighbours and
+// kept as they are.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/sqllexer.h"
+
+namespace db::postgres::rewrite {
+
+using sql::Token;
+using sql::TokenKind;
+using Tokens = std::vector<Token>;
+
+inline constexpr size_t npos = static_cast<size_t>(-1);
+
+struct Range {
+    size_t begin, end;  // [begin, end)
+};
+
+// The first significant token at or after i (size() when none).
+size_t Skip(const Tokens& t, size_t i);
+// The significant token after i (size() when none).
+inline size_t Next(const Tokens& t, size_t i) { return Skip(t, i + 1); }
+// The significant token before i (npos when none).
+size_t Prev(const Tokens& t, size_t i);
+// The ')' closing the '(' at open, the '(' opening the ')' at close
+// (size() / npos when unbalanced).
+size_t Close(const Tokens& t, size_t open);
+size_t Open(const Tokens& t, size_t close);
+// The END closing the CASE at i (size() when none).
+size_t CaseEnd(const Tokens& t, size_t i);
+
+// A Name equal to the word without regard to case (without allocating: the
+// passes ask this of every token).
+bool Is(const Token& k, std::string_view word);
+bool At(const Tokens& t, size_t i, std::string_view word);
+bool AtSymbol(const Tokens& t, size_t i, std::string_view symbol);
+bool IsName(const Tokens& t, size_t i);  // Name or QuotedName
+// The name as the server folds it: unquoted lower-case, quoted as written.
+std::string Key(const Token& token);
+// A name that starts a chain a.b.c, rather than continuing one.
+bool ChainStart(const Tokens& t, size_t i);
+// The name tokens of the chain starting at i (dots without blanks between).
+std::vector<size_t> Chain(const Tokens& t, size_t i);
+// A ( SELECT ... ) or ( WITH ... ) group opening at i.
+bool SubqueryAt(const Tokens& t, size_t i);
+// The token at i is a whole item of a select list (SELECT a, i, b FROM).
+bool IsSelectItem(const Tokens& t, size_t i);
+
+// The ranges between separators at the top level of [begin, end), where a
+// separator is the symbol or word given (parenthesised groups stay whole).
+std::vector<Range> Split(const Tokens& t, Range r, std::string_view separator);
+// The text of [begin, end) without leading and trailing blanks.
+std::string Text(const Tokens& t, Range r);
+// Replaces [begin, end) with the tokens of text; gives the end of the new tokens.
+size_t Splice(Tokens& t, Range r, std::string_view text);
+
+// Names: quoted upper-case names as the server's lower-case ones, package
+// routines, sequences, SYSDATE and USER, DELETE without FROM.
+void Names(Tokens& t);
+// Query blocks: sub-queries in FROM get an alias, (+) outer joins become
+// LEFT JOINs, CONNECT BY becomes a recursive walk.
+void QueryBlocks(Tokens& t);
+// Functions and operators: NVL, DECODE, WM_CONCAT, texts of numbers and
+// dates for UPPER, LOWER, LIKE and ||.
+void Expressions(Tokens& t);
+
+}  // namespace db::postgres::rewrite

@@ -1,0 +1,345 @@
+// Rewrites of whole query blocks: what Oracle writes in the FROM and WHERE
+// clauses and PostgreSQL writes otherwise. Blocks are rewritten from the last
+// SELECT to the first, so a nested block is done before the one around it
+// and each rewrite stays inside its own block.
+
+#include "platform/db/postgres/rewrite.h"
+
+#include <algorithm>
+
+#include "platform/rtl/strings.h"
+
+namespace db::postgres::rewrite {
+
+namespace {
+
+enum class Clause { None, From, Where, StartWith, ConnectBy, GroupBy, Having, OrderBy, OrderSiblingsBy, ForUpdate };
+
+struct Part {
+    Clause clause;
+    size_t keyword;  // the clause's first word
+    Range body;      // after its words, to the next clause
+};
+
+struct Block {
+    size_t select, end;
+    std::vector<Part> parts;
+
+    const Part* Find(Clause c) const {
+        for (const Part& p : parts)
+            if (p.clause == c) return &p;
+        return nullptr;
+    }
+    Range List() const { return {select + 1, parts.empty() ? end : parts.front().keyword}; }
+};
+
+// A clause word at the top level of a block, and the words that open it.
+Clause ClauseAt(const Tokens& t, size_t i, size_t& body) {
+    body = Next(t, i);
+    auto second = [&](std::string_view word) {
+        if (!At(t, body, word)) return false;
+        body = Next(t, body);
+        return true;
+    };
+    if (Is(t[i], "FROM")) return Clause::From;
+    if (Is(t[i], "WHERE")) return Clause::Where;
+    if (Is(t[i], "HAVING")) return Clause::Having;
+    if (Is(t[i], "START") && second("WITH")) return Clause::StartWith;
+    if (Is(t[i], "CONNECT") && second("BY")) {
+        if (At(t, body, "NOCYCLE")) body = Next(t, body);
+        return Clause::ConnectBy;
+    }
+    if (Is(t[i], "GROUP") && second("BY")) return Clause::GroupBy;
+    if (Is(t[i], "ORDER")) {
+        if (second("BY")) return Clause::OrderBy;
+        if (second("SIBLINGS") && second("BY")) return Clause::OrderSiblingsBy;
+    }
+    if (Is(t[i], "FOR") && second("UPDATE")) return Clause::ForUpdate;
+    return Clause::None;
+}
+
+Block ParseBlock(const Tokens& t, size_t select) {
+    Block b{select, t.size(), {}};
+    int depth = 0;
+    for (size_t i = select + 1; i < t.size(); ++i) {
+        const Token& k = t[i];
+        if (k.IsSymbol("(")) ++depth;
+        else if (k.IsSymbol(")") && --depth < 0) b.end = i;
+        else if (depth == 0 && (k.IsSymbol(";") || Is(k, "UNION") || Is(k, "INTERSECT") || Is(k, "MINUS") ||
+                                Is(k, "EXCEPT")))
+            b.end = i;
+        else if (depth == 0 && k.kind == TokenKind::Name) {
+            size_t body;
+            Clause c = ClauseAt(t, i, body);
+            if (c != Clause::None) b.parts.push_back({c, i, {body, 0}});
+        }
+        if (b.end != t.size()) break;
+    }
+    for (size_t p = 0; p < b.parts.size(); ++p) b.parts[p].body.end = p + 1 < b.parts.size() ? b.parts[p + 1].keyword : b.end;
+    return b;
+}
+
+// Words that follow a FROM item where an alias would be.
+bool EndsFromItem(const Tokens& t, size_t i) {
+    static constexpr std::string_view words[] = {"WHERE", "START", "CONNECT", "GROUP", "HAVING", "ORDER",
+                                                 "UNION", "INTERSECT", "MINUS", "EXCEPT", "LEFT", "RIGHT",
+                                                 "FULL", "INNER", "CROSS", "JOIN", "NATURAL", "ON",
+                                                 "USING", "FOR", "WINDOW"};
+    if (t[i].kind != TokenKind::Name) return t[i].kind != TokenKind::QuotedName;
+    for (std::string_view w : words)
+        if (Is(t[i], w)) return true;
+    return false;
+}
+
+bool Inside(size_t i, Range r) { return i != npos && i >= r.begin && i < r.end; }
+
+// A FROM item: its text, its text without the alias, and the name it is
+// known by (its alias, or the table's own name).
+struct Item {
+    std::string text, source, name;
+};
+
+Item ParseItem(const Tokens& t, Range r) {
+    Item item{Text(t, r), Text(t, r), ""};
+    size_t last = Prev(t, r.end);
+    if (!Inside(last, r)) return item;
+    size_t before = Prev(t, last);
+    if (IsName(t, last) && Inside(before, r) && !t[before].IsSymbol(".")) {
+        item.name = Key(t[last]);
+        if (Is(t[before], "AS")) before = Prev(t, before);
+        item.source = Text(t, {r.begin, before + 1});
+    } else if (IsName(t, last)) {
+        item.name = Key(t[last]);
+    }
+    return item;
+}
+
+bool HasJoin(const Tokens& t, Range r) { return Split(t, r, "JOIN").size() > 1; }
+
+// PostgreSQL requires an alias for every sub-query in FROM.
+void AliasSubqueries(Tokens& t, const Block& b, int& counter) {
+    const Part* from = b.Find(Clause::From);
+    if (!from) return;
+    for (size_t i = from->body.end; i-- > from->body.begin;) {
+        if (!SubqueryAt(t, i)) continue;
+        size_t before = Prev(t, i);
+        if (before != from->keyword && !t[before].IsSymbol(",") && !Is(t[before], "JOIN")) continue;
+        size_t close = Close(t, i);
+        size_t after = Next(t, close);
+        if (after < from->body.end && !EndsFromItem(t, after)) continue;
+        Splice(t, {close + 1, close + 1}, " torel_q" + std::to_string(++counter));
+    }
+}
+
+// (+) marks: the '(' of each "( + )" in [begin, end), outside nested sub-queries.
+std::vector<size_t> OuterMarks(const Tokens& t, Range r) {
+    std::vector<size_t> marks;
+    for (size_t i = r.begin; i < r.end; ++i) {
+        if (SubqueryAt(t, i)) i = Close(t, i);
+        else if (t[i].IsSymbol("(") && AtSymbol(t, Next(t, i), "+") && AtSymbol(t, Next(t, Next(t, i)), ")"))
+            marks.push_back(i);
+    }
+    return marks;
+}
+
+// The AND-ed conditions of a WHERE clause (the AND of a BETWEEN stays).
+// None when an OR stands at the top level.
+std::vector<Range> Conjuncts(const Tokens& t, Range r) {
+    std::vector<Range> out;
+    size_t start = r.begin;
+    int depth = 0;
+    bool between = false;
+    for (size_t i = r.begin; i < r.end; ++i) {
+        if (t[i].IsSymbol("(")) ++depth;
+        else if (t[i].IsSymbol(")")) --depth;
+        else if (depth > 0) continue;
+        else if (Is(t[i], "OR")) return {};
+        else if (Is(t[i], "BETWEEN")) between = true;
+        else if (Is(t[i], "AND") && between) between = false;
+        else if (Is(t[i], "AND")) {
+            out.push_back({start, i});
+            start = i + 1;
+        }
+    }
+    out.push_back({start, r.end});
+    return out;
+}
+
+// Oracle's outer joins: a condition whose columns of table B carry (+)
+// makes B optional. B becomes a LEFT JOIN after the tables it is joined to,
+// with all its (+) conditions (also those against a constant) in its ON
+// clause; the other conditions stay in WHERE.
+void OuterJoins(Tokens& t, const Block& b) {
+    const Part* from = b.Find(Clause::From);
+    const Part* where = b.Find(Clause::Where);
+    if (!from || !where || from->body.end != where->keyword || OuterMarks(t, where->body).empty()) return;
+    if (HasJoin(t, from->body)) return;
+
+    std::vector<Item> items;
+    for (const Range& r : Split(t, from->body, ",")) items.push_back(ParseItem(t, r));
+    auto itemOf = [&](const std::string& name) {
+        for (size_t n = 0; n < items.size(); ++n)
+            if (!name.empty() && items[n].name == name) return n;
+        return npos;
+    };
+
+    std::vector<std::vector<std::string>> on(items.size());
+    std::vector<std::vector<size_t>> needs(items.size());
+    std::vector<std::string> rest;
+    const std::vector<Range> conjuncts = Conjuncts(t, where->body);
+    if (conjuncts.empty()) return;
+    for (const Range& c : conjuncts) {
+        const std::vector<size_t> marks = OuterMarks(t, c);
+        if (marks.empty()) {
+            rest.push_back(Text(t, c));
+            continue;
+        }
+        // Every column marked (+) names the optional table.
+        size_t outer = npos;
+        for (size_t m : marks) {
+            size_t column = Prev(t, m);
+            if (!IsName(t, column) || !AtSymbol(t, column - 1, ".") || !IsName(t, column - 2)) return;
+            size_t n = itemOf(Key(t[column - 2]));
+            if (n == npos || (outer != npos && n != outer)) return;
+            outer = n;
+        }
+        Tokens condition;
+        for (size_t i = c.begin; i < c.end; ++i) {
+            if (std::find(marks.begin(), marks.end(), i) != marks.end()) {
+                i = Next(t, Next(t, i));
+                continue;
+            }
+            if (ChainStart(t, i)) {
+                // Columns of the other tables: the join comes after them.
+                const std::vector<size_t> chain = Chain(t, i);
+                for (size_t p = 0; p + 1 < chain.size(); ++p) {
+                    size_t n = itemOf(Key(t[chain[p]]));
+                    if (n != npos && n != outer) needs[outer].push_back(n);
+                }
+            }
+            condition.push_back(t[i]);
+        }
+        on[outer].push_back(Text(condition, {0, condition.size()}));
+    }
+
+    std::string joined;
+    std::vector<bool> placed(items.size(), false);
+    for (size_t n = 0; n < items.size(); ++n)
+        if (on[n].empty()) {
+            joined += (joined.empty() ? "" : " CROSS JOIN ") + items[n].text;
+            placed[n] = true;
+        }
+    if (joined.empty()) return;
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (size_t n = 0; n < items.size(); ++n) {
+            if (placed[n] || !std::all_of(needs[n].begin(), needs[n].end(), [&](size_t k) { return placed[k]; }))
+                continue;
+            joined += " LEFT JOIN " + items[n].text + " ON ";
+            for (size_t k = 0; k < on[n].size(); ++k) joined += (k ? " AND " : "") + on[n][k];
+            placed[n] = progress = true;
+        }
+    }
+    if (std::find(placed.begin(), placed.end(), false) != placed.end()) return;  // tables joined in a circle
+
+    std::string whereText;
+    for (const std::string& r : rest) whereText += (whereText.empty() ? " WHERE " : " AND ") + r;
+    Splice(t, {from->body.begin, where->body.end}, joined + whereText + " ");
+
+    // SELECT * keeps the columns in the order the FROM list gave the tables.
+    Range list = b.List();
+    for (size_t i = list.begin; i < list.end; ++i) {
+        if (!AtSymbol(t, i, "*")) continue;
+        size_t before = Prev(t, i), after = Next(t, i);
+        if (!(before == b.select || t[before].IsSymbol(",") || Is(t[before], "DISTINCT"))) continue;
+        if (!(after == list.end || AtSymbol(t, after, ","))) continue;
+        std::string all;
+        for (const Item& item : items) all += (all.empty() ? "" : ", ") + item.name + ".*";
+        Splice(t, {i, i + 1}, all);
+        break;
+    }
+}
+
+// The text of [begin, end) inside a hierarchical walk: LEVEL becomes the
+// given expression and PRIOR col the parent row's column. In the select
+// list (row given) a bare * is the row's columns and a bare LEVEL keeps its
+// name.
+std::string WalkText(const Tokens& t, Range r, std::string_view level, const std::string* row = nullptr) {
+    // Without the blanks and comments at either end, so that what follows is
+    // never inside a "--" comment.
+    r.begin = Skip(t, r.begin);
+    while (r.end > r.begin && t[r.end - 1].IsBlank()) --r.end;
+    std::string out;
+    for (size_t i = r.begin; i < r.end; ++i) {
+        size_t before = Prev(t, i), after = Next(t, i);
+        bool item = row && (!Inside(before, r) || t[before].IsSymbol(",") || Is(t[before], "DISTINCT")) &&
+                    (!Inside(after, r) || t[after].IsSymbol(","));
+        if (Is(t[i], "LEVEL") && ChainStart(t, i) && !AtSymbol(t, after, "(")) {
+            out += std::string(level) + (item ? " AS level" : "");
+        } else if (Is(t[i], "PRIOR") && IsName(t, after)) {
+            i = Chain(t, after).back();
+            out += "(torel_p.torel_r)." + t[i].text;
+        } else if (item && t[i].IsSymbol("*")) {
+            out += *row + ".*";
+        } else {
+            out += t[i].kind == TokenKind::Bind ? ":" + t[i].text : t[i].text;
+        }
+    }
+    return out;
+}
+
+// START WITH / CONNECT BY: a recursive walk over the rows of the one FROM
+// item, in Oracle's order (each row followed by its children, siblings in
+// the order of ORDER SIBLINGS BY or else as read). A row already on the path
+// to the root ends the walk there, so a cycle in the data cannot loop. The
+// rows keep their own row type, so "alias.*" gives exactly their columns.
+void Hierarchy(Tokens& t, const Block& b) {
+    const Part* connect = b.Find(Clause::ConnectBy);
+    const Part* from = b.Find(Clause::From);
+    if (!connect || !from || Split(t, from->body, ",").size() != 1 || HasJoin(t, from->body)) return;
+    if (b.Find(Clause::ForUpdate)) return;
+    Item item = ParseItem(t, from->body);
+    if (item.name.empty()) return;
+    const std::string row = "\"" + rtl::StringReplace(item.name, "\"", "\"\"", rtl::rfReplaceAll) + "\"";
+    const std::string expand = " CROSS JOIN LATERAL (SELECT (torel_s.torel_r).*) " + row;
+    Range list = b.List();
+    const bool distinct = At(t, Skip(t, list.begin), "DISTINCT") || At(t, Skip(t, list.begin), "UNIQUE");
+
+    std::string text = "WITH RECURSIVE torel_src AS (SELECT " + row + " AS torel_r, row_number() OVER (";
+    if (const Part* siblings = b.Find(Clause::OrderSiblingsBy)) text += "ORDER BY " + Text(t, siblings->body);
+    text += ") AS torel_rn FROM " + item.source + " " + row + "), torel_walk (torel_rn, torel_level, torel_path) AS (" +
+            "SELECT torel_s.torel_rn, 1, ARRAY[torel_s.torel_rn] FROM torel_src torel_s" + expand;
+    if (const Part* start = b.Find(Clause::StartWith)) text += " WHERE " + WalkText(t, start->body, "1");
+    text += " UNION ALL SELECT torel_s.torel_rn, torel_w.torel_level + 1, array_append(torel_w.torel_path, torel_s.torel_rn)"
+            " FROM torel_walk torel_w JOIN torel_src torel_p ON torel_p.torel_rn = torel_w.torel_rn"
+            " CROSS JOIN torel_src torel_s" + expand +
+            " WHERE (" + WalkText(t, connect->body, "(torel_w.torel_level + 1)") +
+            ") AND torel_s.torel_rn <> ALL (torel_w.torel_path)) ";
+    text += "SELECT " + WalkText(t, list, "torel_w.torel_level", &row) +
+            " FROM torel_walk torel_w JOIN torel_src torel_s ON torel_s.torel_rn = torel_w.torel_rn" + expand;
+    const std::string level = "torel_w.torel_level";
+    if (const Part* p = b.Find(Clause::Where)) text += " WHERE " + WalkText(t, p->body, level);
+    const Part* group = b.Find(Clause::GroupBy);
+    if (group) text += " GROUP BY " + WalkText(t, group->body, level);
+    if (const Part* p = b.Find(Clause::Having)) text += " HAVING " + WalkText(t, p->body, level);
+    // Rows equal for ORDER BY keep the walk's order.
+    const Part* order = b.Find(Clause::OrderBy);
+    std::string orderText = order ? WalkText(t, order->body, level) : "";
+    if (!group && !distinct) orderText += (orderText.empty() ? "" : ", ") + std::string("torel_w.torel_path");
+    if (!orderText.empty()) text += " ORDER BY " + orderText;
+    Splice(t, {b.select, b.end}, text + " ");
+}
+
+}  // namespace
+
+void QueryBlocks(Tokens& t) {
+    int counter = 0;
+    for (size_t i = t.size(); i-- > 0;) {
+        if (!Is(t[i], "SELECT")) continue;
+        AliasSubqueries(t, ParseBlock(t, i), counter);
+        OuterJoins(t, ParseBlock(t, i));
+        Hierarchy(t, ParseBlock(t, i));
+    }
+}
+
+}  // namespace db::postgres::rewrite

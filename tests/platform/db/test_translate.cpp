@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/db/postgres/translate.h"
+#include "tests/support/testdb.h"
+
+using namespace db;
+using postgres::Statement;
+using postgres::TranslateUncached;
+using testsupport::TestConnection;
+using testsupport::TestDatabase;
+
+namespace {
+
+struct TextCase {
+    const char* oracle;
+    const char* postgres;
+};
+
+void ExpectTexts(const std::vector<TextCase>& cases) {
+    for (const auto& c : cases) EXPECT_EQ(TranslateUncached(c.oracle).text, c.postgres) << c.oracle;
+}
+
+// The tables, stand-in routines and role the statements below run against.
+void Fixture() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    TestDatabase::Get().Exec(R"(
+        SET client_min_messages = warning;
+        CREATE SCHEMA IF NOT EXISTS torel;
+        CREATE SCHEMA tr;
+        CREATE TABLE tr.uf (sigla varchar(2) PRIMARY KEY, nome varchar(20), ativa char(1));
+        INSERT INTO tr.uf VALUES ('SP', 'São Paulo', 'S'), ('MT', 'Mato Grosso', 'N');
+        CREATE TABLE tr.cidade (codigo numeric(9) PRIMARY KEY, nome varchar(20), uf varchar(2));
+        INSERT INTO tr.cidade VALUES (10, 'Campinas', 'SP'), (20, 'Cuiabá', 'MT'), (30, 'Vila Nova', NULL);
+        CREATE TABLE tr.cliente (codigo numeric(9) PRIMARY KEY, nome varchar(20), cidade numeric(9),
+                                 limite numeric(15,2), cadastro timestamp(0));
+        INSERT INTO tr.cliente VALUES (1, 'Ana', 10, 1500.50, '2024-03-01 00:00:00'), (2, 'Bruno', 20, NULL, NULL),
+                                      (3, 'Carla', 30, 0.5, NULL), (4, 'Davi', NULL, 12, NULL);
+        -- A tree ordered by ORDEM among siblings, and two rows that are each other's parent.
+        CREATE TABLE tr.item (id numeric(9), pai numeric(9), nome varchar(20), ordem numeric(3));
+        INSERT INTO tr.item VALUES (1, NULL, 'raiz', 1), (2, 1, 'b', 2), (3, 1, 'a', 1), (4, 3, 'a1', 1),
+                                   (5, 6, 'x', 1), (6, 5, 'y', 1);
+        CREATE SEQUENCE tr.sq_log;
+        CREATE TABLE tr.log (id numeric(9) PRIMARY KEY, texto varchar(40));
+        CREATE FUNCTION torel.pkg_torel__tr_bloqueio() RETURNS numeric LANGUAGE sql AS 'SELECT NULL::numeric';
+        CREATE FUNCTION torel.pkg_torel__tr_registra(p numeric) RETURNS void LANGUAGE sql
+          AS $$ INSERT INTO tr.log VALUES (p, 'pacote') $$;
+        CREATE FUNCTION torel.tr_prepara() RETURNS void LANGUAGE sql AS $$ INSERT INTO tr.log VALUES (99, 'rotina') $$;
+        SELECT torel_define_role('TR_ROLE', 'K7Q2M9X4B8N1V6C3Z5L0P2R7T9W4Y');
+    )");
+}
+
+// The rows of the query as text: a line of column names, then one line per
+// row, fields separated by |, NULL as "null".
+std::string Rows(db::TQuery& q) {
+    std::string out;
+    for (int c = 0; c < q.FieldCount(); ++c) out += (c ? "|" : "") + q.Fields(c)->FieldName;
+    for (q.First(); !q.Eof(); q.Next()) {
+        out += "\n";
+        for (int c = 0; c < q.FieldCount(); ++c) {
+            TField* f = q.Fields(c);
+            out += (c ? "|" : "") + (f->IsNull() ? std::string("null") : f->AsString());
+        }
+    }
+    return out;
+}
+
+struct Param {
+    const char* name;
+    Variant value;
+};
+
+std::string Query(TestConnection& conn, const std::string& sql, const std::vector<Param>& params = {}) {
+    auto q = conn.Query(sql);
+    for (const auto& p : params) q->ParamByName(p.name)->SetValue(p.value);
+    q->Open();
+    return Rows(*q);
+}
+
+void Exec(TestConnection& conn, const std::string& sql, const std::vector<Param>& params = {}) {
+    auto q = conn.Query(sql);
+    for (const auto& p : params) q->ParamByName(p.name)->SetValue(p.value);
+    q->ExecSQL();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- passes
+
+TEST(TranslateText, Names) {
+    ExpectTexts({
+        {"SELECT \"CODIGO\", \"Código\", \"Nome do Produto\", \"A1_$#\" FROM t ORDER BY \"CODIGO\"",
+         "SELECT \"codigo\", \"Código\", \"Nome do Produto\", \"a1_$#\" FROM t ORDER BY \"codigo\""},
+        {"SELECT (LEVEL + 1) LEVEL#2 FROM DUAL", "SELECT (LEVEL + 1) \"level#2\" FROM DUAL"},
+        {"SELECT SYSDATE, x.sysdate, 'SYSDATE', \"SYSDATE\", TRUNC(SYSDATE), f(a, SYSDATE, b) FROM t",
+         "SELECT torel_sysdate() AS sysdate, x.sysdate, 'SYSDATE', \"sysdate\", TRUNC(torel_sysdate()), "
+         "f(a, torel_sysdate(), b) FROM t"},
+        {"INSERT INTO t SELECT :a, SYSDATE, USER FROM DUAL WHERE u = USER",
+         "INSERT INTO t SELECT $1, torel_sysdate() AS sysdate, pg_catalog.upper(session_user) AS \"user\" FROM DUAL "
+         "WHERE u = pg_catalog.upper(session_user)"},
+        {"SELECT SQ_A.NEXTVAL, TOREL_VEN.SQ_PRODUTO.nextval, s.CURRVAL FROM DUAL",
+         "SELECT nextval('SQ_A'), nextval('TOREL_VEN.SQ_PRODUTO'), currval('s') FROM DUAL"},
+        {"SELECT torel.pkg_torel.get_NO_INSERT, TOREL.PKG_TOREL.GET_EMPRESA(1), torel.outra.coluna FROM DUAL",
+         "SELECT torel.pkg_torel__get_no_insert(), torel.pkg_torel__get_empresa(1), torel.outra.coluna FROM DUAL"},
+        {"DELETE /*PRG#1*/ TOREL_FIS.X WHERE A = 1", "DELETE FROM /*PRG#1*/ TOREL_FIS.X WHERE A = 1"},
+        {"DELETE FROM t", "DELETE FROM t"},
+        {"SELECT 'a.NEXTVAL', :x FROM t -- SYSDATE\n", "SELECT 'a.NEXTVAL', $1 FROM t -- SYSDATE\n"},
+    });
+}
+
+TEST(TranslateText, OuterJoins) {
+    ExpectTexts({
+        // Chained across three tables, with conditions on a constant and a bind.
+        {"SELECT * FROM a, b, c WHERE a.x = b.x(+) AND b.y = c.y (+) AND b.z(+) = 'S' AND c.w(+) = :p AND a.k = 1",
+         "SELECT a.*, b.*, c.* FROM a LEFT JOIN b ON a.x = b.x AND b.z = 'S' LEFT JOIN c ON b.y = c.y AND c.w = $1 "
+         "WHERE a.k = 1 "},
+        // The optional table first in FROM, the mark on the left, no other condition.
+        {"SELECT c.id FROM s.cls c, s.mat m WHERE c.id (+) = m.id",
+         "SELECT c.id FROM s.mat m LEFT JOIN s.cls c ON c.id  = m.id "},
+        // The AND of a BETWEEN stays with it; a sub-query gets its own rewrite.
+        {"SELECT 1 FROM a, b WHERE a.d BETWEEN 1 AND 2 AND b.x(+) = a.x AND a.y IN (SELECT y FROM c, d WHERE c.y = d.y(+))",
+         "SELECT 1 FROM a LEFT JOIN b ON b.x = a.x WHERE a.d BETWEEN 1 AND 2 AND "
+         "a.y IN (SELECT y FROM c LEFT JOIN d ON c.y = d.y ) "},
+        // Each block of a UNION on its own.
+        {"SELECT a.x FROM a, b WHERE a.x = b.x(+) UNION SELECT c.x FROM c, d WHERE d.x(+) = c.x",
+         "SELECT a.x FROM a LEFT JOIN b ON a.x = b.x UNION SELECT c.x FROM c LEFT JOIN d ON d.x = c.x "},
+        // Not rewritten: unqualified marked column, OR at the top level.
+        {"SELECT 1 FROM a, b WHERE a.x = x(+)", "SELECT 1 FROM a, b WHERE a.x = x(+)"},
+        {"SELECT 1 FROM a, b WHERE a.x = b.x(+) OR a.y = 1", "SELECT 1 FROM a, b WHERE a.x = b.x(+) OR a.y = 1"},
+    });
+}
+
+TEST(TranslateText, SubqueriesInFromGetAnAlias) {
+    ExpectTexts({
+        {"SELECT * FROM (SELECT 1 FROM DUAL)", "SELECT * FROM (SELECT 1 FROM DUAL) torel_q1"},
+        {"SELECT * FROM (SELECT 1 FROM DUAL) x, (SELECT 2 FROM DUAL) WHERE 1 = 1",
+         "SELECT * FROM (SELECT 1 FROM DUAL) x, (SELECT 2 FROM DUAL) torel_q1 WHERE 1 = 1"},
+        {"SELECT (SELECT 1 FROM DUAL), x FROM t WHERE a IN (SELECT b FROM u)",
+         "SELECT (SELECT 1 FROM DUAL), x FROM t WHERE a IN (SELECT b FROM u)"},
+    });
+}
+
+TEST(TranslateText, Expressions) {
+    ExpectTexts({
+        {"SELECT NVL(a, 0), NVL(NVL(:p, b), 'x') FROM t", "SELECT COALESCE(a, 0), COALESCE(COALESCE($1, b), 'x') FROM t"},
+        {"SELECT DECODE(x, 'A', 1, NULL, 2, 3), DECODE(y, 1, 'um') FROM t",
+         "SELECT CASE WHEN (x) IS NOT DISTINCT FROM ('A') THEN 1 WHEN (x) IS NULL THEN 2 ELSE 3 END, "
+         "CASE WHEN (y) IS NOT DISTINCT FROM (1) THEN 'um' END FROM t"},
+        {"SELECT a || b c, 'x' || f(y) * 2 || :p FROM t",
+         "SELECT NULLIF(concat(torel_char(a), torel_char(b)), '') c, "
+         "NULLIF(concat(torel_char('x'), torel_char(f(y) * 2), torel_char($1)), '') FROM t"},
+        {"SELECT CASE WHEN a = 1 THEN -x || 'y' ELSE (p || q) END FROM t",
+         "SELECT CASE WHEN a = 1 THEN NULLIF(concat(torel_char(-x), torel_char('y')), '') "
+         "ELSE (NULLIF(concat(torel_char(p), torel_char(q)), '')) END FROM t"},
+        {"SELECT WM_CONCAT(n), wm_concat(DISTINCT t.n) FROM t",
+         "SELECT string_agg(torel_char(n), ','), string_agg(DISTINCT torel_char(t.n), ',') FROM t"},
+        {"SELECT 1 FROM t WHERE UPPER(a.n) LIKE UPPER(:p) AND \"Código\" NOT LIKE '1%' AND 'x' LIKE b",
+         "SELECT 1 FROM t WHERE torel_char(UPPER(torel_char(a.n))) LIKE UPPER(torel_char($1)) AND "
+         "torel_char(\"Código\") NOT LIKE '1%' AND 'x' LIKE b"},
+    });
+}
+
+TEST(TranslateText, HierarchicalQueryWalksTheRowsOfItsOneSource) {
+    const std::string walk = TranslateUncached(
+        "SELECT LEVEL, X.*, LEVEL + 1 N FROM (SELECT * FROM t) X WHERE LEVEL < 3 "
+        "CONNECT BY NOCYCLE PRIOR X.id = pai AND LEVEL < 5 START WITH pai IS NULL ORDER SIBLINGS BY nome").text;
+    for (const char* part : {
+             "WITH RECURSIVE torel_src AS (SELECT \"x\" AS torel_r, row_number() OVER (ORDER BY nome) AS torel_rn "
+             "FROM (SELECT * FROM t) \"x\")",
+             "WHERE pai IS NULL UNION ALL",
+             "WHERE ((torel_p.torel_r).id = pai AND (torel_w.torel_level + 1) < 5) "
+             "AND torel_s.torel_rn <> ALL (torel_w.torel_path)",
+             "SELECT torel_w.torel_level AS level, X.*, torel_w.torel_level + 1 N FROM torel_walk",
+             "WHERE torel_w.torel_level < 3 ORDER BY torel_w.torel_path",
+         })
+        EXPECT_NE(walk.find(part), std::string::npos) << part << "\nin: " << walk;
+    // Over several tables it is left to the server.
+    const char* kept = "SELECT 1 FROM a, b START WITH a.x = 1 CONNECT BY PRIOR a.x = b.y";
+    EXPECT_EQ(TranslateUncached(kept).text, kept);
+}
+
+TEST(TranslateText, StatementsAndBlocks) {
+    using Kind = Statement::Kind;
+    struct Case {
+        const char* oracle;
+        std::vector<std::pair<Kind, std::string>> steps;
+    } cases[] = {
+        {"BEGIN TOREL.PKG_TOREL.SET_EMPRESA(:empresa); END;", {{Kind::Run, "SELECT torel.pkg_torel__set_empresa($1)"}}},
+        {"BEGIN\n  TOREL.SET_NLS_PARAMETERS;\nEND;", {{Kind::Run, "SELECT TOREL.SET_NLS_PARAMETERS()"}}},
+        {"BEGIN UPDATE t SET a = :a WHERE k = :k; NULL; COMMIT; END;",
+         {{Kind::Run, "UPDATE t SET a = $1 WHERE k = $2"}, {Kind::Commit, ""}}},
+        {"BEGIN TOREL_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE TOREL_FIS.X;END;",
+         {{Kind::Run, "SELECT torel_fis.pkg_inconsistencia_contabil__zera_inconsistencia()"},
+          {Kind::Run, "DELETE FROM TOREL_FIS.X"}}},
+        {"COMMIT", {{Kind::Commit, ""}}},
+        {"rollback work;", {{Kind::Rollback, ""}}},
+        {"/*PRG#7206*/ -- nothing else\n", {{Kind::Run, ""}}},
+    };
+    for (const auto& c : cases) {
+        postgres::Translation t = TranslateUncached(c.oracle);
+        std::vector<Statement> steps = t.block.empty() ? std::vector<Statement>{t} : t.block;
+        ASSERT_EQ(steps.size(), c.steps.size()) << c.oracle;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(steps[i].kind, c.steps[i].first) << c.oracle;
+            EXPECT_EQ(steps[i].text, c.steps[i].second) << c.oracle;
+        }
+    }
+    // Each statement of a block numbers its own binds.
+    EXPECT_EQ(TranslateUncached("BEGIN UPDATE t SET a = :a; UPDATE u SET b = :b, c = :a; END;").block[1].binds,
+              (std::vector<std::string>{"b", "a"}));
+    // Blocks with PL/SQL of their own go to the server as they are.
+    postgres::Translation procedural = TranslateUncached("BEGIN DELETE t; IF :a = 1 THEN DELETE u; END IF; END;");
+    EXPECT_TRUE(procedural.block.empty());
+    EXPECT_EQ(procedural.text, "BEGIN DELETE t; IF $1 = 1 THEN DELETE u; END IF; END;");
+}
+
+TEST(TranslateText, RolePasswordIsBoundNotWritten) {
+    for (const char* sql : {"SET ROLE TOREL_USER IDENTIFIED BY 1ABC2DEF", "set role torel_user identified by \"1ABC2DEF\";",
+                            "SET ROLE TOREL_USER IDENTIFIED BY '1ABC2DEF'"}) {
+        postgres::Translation t = TranslateUncached(sql);
+        EXPECT_EQ(t.text, "SELECT torel_set_role($1, $2)") << sql;
+        EXPECT_EQ(t.fixed, (std::vector<std::string>{"TOREL_USER", "1ABC2DEF"})) << sql;
+    }
+}
+
+// ---------------------------------------------------------------- on the server
+
+TEST(TranslateOnServer, QueriesGiveOraclesRows) {
+    Fixture();
+    TestConnection conn;
+    struct Case {
+        const char* sql;
+        std::vector<Param> params;
+        const char* rows;
+    } cases[] = {
+        {"SELECT 1 A, DUMMY, USER FROM DUAL", {}, "A|DUMMY|USER\n1|X|POSTGRES"},
+        {"SELECT /*PRG#7206*/ TR.SQ_LOG.NEXTVAL N, tr.sq_log.CURRVAL C FROM DUAL", {}, "N|C\n1|1"},
+        // (+): three tables chained, a condition on a bind in the ON clause.
+        {"SELECT c.nome, ci.nome cidade, u.nome uf FROM tr.cliente c, tr.cidade ci, tr.uf u "
+         "WHERE c.cidade = ci.codigo(+) AND ci.uf = u.sigla(+) AND u.ativa(+) = :ativa ORDER BY c.codigo",
+         {{"ativa", "S"}},
+         "NOME|CIDADE|UF\nAna|Campinas|São Paulo\nBruno|Cuiabá|null\nCarla|Vila Nova|null\nDavi|null|null"},
+        // A condition on the optional table without (+) still filters its rows out.
+        {"SELECT c.nome FROM tr.cliente c, tr.cidade ci WHERE ci.codigo (+) = c.cidade AND ci.uf = 'SP'", {},
+         "NOME\nAna"},
+        // SELECT * keeps the FROM list's column order.
+        {"SELECT * FROM tr.cidade ci, tr.uf u WHERE ci.uf(+) = u.sigla AND ci.codigo(+) = 20 ORDER BY u.sigla", {},
+         "CODIGO|NOME|UF|SIGLA|NOME|ATIVA\n20|Cuiabá|MT|MT|Mato Grosso|N\nnull|null|null|SP|São Paulo|S"},
+        // CONNECT BY: depth first, siblings by ORDER SIBLINGS BY.
+        {"SELECT LEVEL, i.id, i.nome FROM tr.item i START WITH i.pai IS NULL -- raiz\nCONNECT BY PRIOR i.id = i.pai "
+         "ORDER SIBLINGS BY i.ordem",
+         {}, "LEVEL|ID|NOME\n1|1|raiz\n2|3|a\n3|4|a1\n2|2|b"},
+        // CONNECT BY first, over a sub-query; the cycle ends the walk.
+        {"SELECT LEVEL, X.* FROM (SELECT id, pai FROM tr.item) X CONNECT BY PRIOR id = pai START WITH id = :id", {{"id", 5}},
+         "LEVEL|ID|PAI\n1|5|6\n2|6|5"},
+        {"SELECT id, (LEVEL + :n) LEVEL#2 FROM tr.item WHERE LEVEL > 1 START WITH pai IS NULL "
+         "CONNECT BY PRIOR id = pai ORDER BY LEVEL, nome",
+         {{"n", 10}}, "ID|LEVEL#2\n3|12\n2|12\n4|13"},
+        {"SELECT * FROM (SELECT codigo FROM tr.cliente WHERE codigo < 3) ORDER BY 1", {}, "CODIGO\n1\n2"},
+        // Package function without parentheses.
+        {"SELECT NVL(torel.pkg_torel.tr_bloqueio, 0) NO_INSERT FROM DUAL", {}, "NO_INSERT\n0"},
+        {"SELECT WM_CONCAT(codigo) L FROM (SELECT codigo FROM tr.cliente WHERE codigo < 4 ORDER BY codigo)", {}, "L\n1,2,3"},
+        // Functions with untyped binds and literals.
+        {"SELECT NVL(:p, 'x') A, NVL(:q, 'x') B, NVL(limite, 0) C FROM tr.cliente WHERE codigo = 2",
+         {{"p", ""}, {"q", "a"}}, "A|B|C\nx|a|0"},
+        {"SELECT DECODE('A', 'A', 1, 0) A, DECODE(NULL, NULL, 'nulo', 'x') B, DECODE(:t, 'T', 'todos', :t) C, "
+         "DECODE(codigo, 1, 'um', 2, 'dois', 3, 'tres', 4, 'quatro', 'outro') D FROM tr.cliente WHERE codigo = 4",
+         {{"t", "N"}}, "A|B|C|D\n1|nulo|N|quatro"},
+        {"SELECT TO_CHAR(1234.5, 'FM9990.00') A, TO_CHAR(cadastro, 'DD/MM/YYYY') B, TO_NUMBER('12.5') C, "
+         "TRUNC(12.567, 1) D, TRUNC(TO_DATE('01/03/2024 10:20', 'DD/MM/YYYY HH24:MI')) E FROM tr.cliente WHERE codigo = 1",
+         {}, "A|B|C|D|E\n1234.50|01/03/2024|12,5|12,5|01/03/2024"},
+        {"SELECT SUBSTR('abcdef', 0, 2) A, SUBSTR(:s, 2, 3) B, TRANSLATE('abc', 'ab', 'xy') C, RPAD('ab', 4, '*') D FROM DUAL",
+         {{"s", "abcdef"}}, "A|B|C|D\nab|bcd|xyc|ab**"},
+        // || takes NULL as empty; numbers read as Oracle writes them.
+        {"SELECT 'a' || NULL A, NVL(NULL || NULL, 'vazio') B, nome || ' ' || limite C, 'x' || :p D FROM tr.cliente "
+         "WHERE codigo = 3",
+         {{"p", ""}}, "A|B|C|D\na|vazio|Carla .5|x"},
+        // Numbers and dates as text, texts as numbers and dates.
+        {"SELECT codigo FROM tr.cliente WHERE UPPER(codigo) LIKE '1%' OR LOWER(limite) = '12' ORDER BY 1", {},
+         "CODIGO\n1\n4"},
+        {"SELECT nome FROM tr.cliente WHERE codigo = :c", {{"c", "2"}}, "NOME\nBruno"},
+        {"SELECT nome FROM tr.cliente WHERE cadastro = '01/03/2024'", {}, "NOME\nAna"},
+        {"SELECT \"CODIGO\", nome \"Nome do Cliente\" FROM tr.cliente WHERE \"CODIGO\" < 3 ORDER BY \"CODIGO\" DESC", {},
+         "CODIGO|Nome do Cliente\n2|Bruno\n1|Ana"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            EXPECT_EQ(Query(conn, c.sql, c.params), c.rows);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what() << "\n" << TranslateUncached(c.sql).text;
+        }
+    }
+}
+
+TEST(TranslateOnServer, StatementsThatChangeData) {
+    Fixture();
+    TestConnection conn;
+    auto rowsAffected = [&](const char* sql) {
+        auto q = conn.Query(sql);
+        q->ExecSQL();
+        return q->RowsAffected();
+    };
+    EXPECT_EQ(rowsAffected("INSERT INTO tr.log (id, texto) SELECT TR.SQ_LOG.NEXTVAL, nome FROM tr.uf"), 2);
+    EXPECT_EQ(Query(conn, "SELECT id, texto FROM tr.log ORDER BY id"), "ID|TEXTO\n1|São Paulo\n2|Mato Grosso");
+    EXPECT_EQ(rowsAffected("DELETE tr.log WHERE id = 1"), 1);
+    EXPECT_EQ(rowsAffected("UPDATE DUAL SET DUMMY = DUMMY"), 1);
+    EXPECT_EQ(Query(conn, "SELECT DUMMY FROM DUAL"), "DUMMY\nX");
+    EXPECT_EQ(rowsAffected("/* Clausula WHERE */"), -1);
+    EXPECT_EQ(conn.Count("tr.log"), 1);
+}
+
+TEST(TranslateOnServer, SysdateIsTheServerClockInWholeSecondsShiftedBySetting) {
+    TestConnection conn;
+    auto offset = [&] {
+        auto q = conn.Query("SELECT SYSDATE S, LOCALTIMESTAMP L FROM DUAL");
+        q->Open();
+        rtl::TDateTime s = q->FieldByName("S")->AsDateTime();
+        int h, m, sec, ms;
+        rtl::DecodeTime(s, h, m, sec, ms);
+        EXPECT_EQ(ms, 0);
+        return std::lround((s - q->FieldByName("L")->AsDateTime()) * rtl::SecsPerDay);
+    };
+    EXPECT_LE(std::labs(offset()), 1);
+    Exec(conn, "SET torel.clock_offset_seconds = 3600");
+    EXPECT_NEAR(offset(), 3600, 1);
+}
+
+TEST(TranslateOnServer, BlocksRunStatementByStatementAndCommitAsOracle) {
+    Fixture();
+    TestConnection conn;
+    TestConnection other;
+    // A procedure with a bind, a bare procedure of two parts.
+    Exec(conn, "BEGIN TOREL.PKG_TOREL.TR_REGISTRA(:n); END;", {{"n", 7.0}});
+    Exec(conn, "BEGIN\n  TOREL.TR_PREPARA;\nEND;");
+    EXPECT_EQ(Query(other, "SELECT id, texto FROM tr.log ORDER BY id"), "ID|TEXTO\n7|pacote\n99|rotina");
+
+    // Two statements and a COMMIT inside the caller's transaction: all of it
+    // is committed and the connection is no longer in a transaction.
+    conn.Database().StartTransaction();
+    Exec(conn, "INSERT INTO tr.log VALUES (1, 'antes')");
+    Exec(conn, "BEGIN\n UPDATE tr.log SET texto = :t WHERE id = :id;\n INSERT INTO tr.log VALUES (2, :t);\n COMMIT;\nEND; ",
+         {{"t", "marcado"}, {"id", 1}});
+    EXPECT_FALSE(conn.Database().InTransaction());
+    EXPECT_EQ(Query(other, "SELECT id, texto FROM tr.log WHERE id < 3 ORDER BY id"), "ID|TEXTO\n1|marcado\n2|marcado");
+
+    // A failing statement undoes what the block did and raises its failure;
+    // the caller's transaction goes on.
+    conn.Database().StartTransaction();
+    Exec(conn, "INSERT INTO tr.log VALUES (3, 'mantido')");
+    EXPECT_THROW(Exec(conn, "BEGIN DELETE tr.log WHERE id = 3; INSERT INTO tr.log VALUES (1, 'repetido'); END;"),
+                 EDBEngineError);
+    EXPECT_TRUE(conn.Database().InTransaction());
+    conn.Database().Commit();
+    EXPECT_EQ(Query(other, "SELECT texto FROM tr.log WHERE id = 3"), "TEXTO\nmantido");
+
+    // Outside a transaction: undone up to the block's COMMIT.
+    try {
+        Exec(conn, "BEGIN INSERT INTO tr.log VALUES (4, 'x'); COMMIT; INSERT INTO tr.log VALUES (5, 'y'); "
+                   "INSERT INTO tr.log VALUES (4, 'z'); END;");
+        ADD_FAILURE() << "the block should fail";
+    } catch (const EDBEngineError& e) {
+        EXPECT_EQ(e.ErrorCode, "23505");
+    }
+    EXPECT_EQ(Query(other, "SELECT id FROM tr.log WHERE id IN (4, 5)"), "ID\n4");
+}
+
+TEST(TranslateOnServer, SetRoleChecksThePasswordWithoutShowingIt) {
+    Fixture();
+    TestConnection conn;
+    const std::string password = "K7Q2M9X4B8N1V6C3Z5L0P2R7T9W4Y";
+    Exec(conn, "SET ROLE TR_ROLE IDENTIFIED BY " + password);
+    // The server saw the statement without the password.
+    std::string seen = TestDatabase::Get().Scalar(
+        "SELECT string_agg(query, ' ') FROM pg_stat_activity WHERE datname = current_database() AND query LIKE '%role%'");
+    EXPECT_NE(seen.find("torel_set_role($1, $2)"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find(password), std::string::npos);
+    EXPECT_EQ(Query(conn, "SELECT current_setting('torel.role') R FROM DUAL"), "R\nTR_ROLE");
+
+    const std::string wrong = "K7Q2M9X4B8N1V6C3Z5L0P2R7T9W4Z";
+    try {
+        Exec(conn, "SET ROLE TR_ROLE IDENTIFIED BY \"" + wrong + "\"");
+        ADD_FAILURE() << "a wrong password should fail";
+    } catch (const EDBEngineError& e) {
+        EXPECT_STREQ(e.what(), "ORA-01979: missing or invalid password for role 'TR_ROLE'");
+    }
+    EXPECT_THROW(Exec(conn, "SET ROLE TR_ROLE"), EDBEngineError);
+    EXPECT_THROW(Exec(conn, "SET ROLE NENHUM IDENTIFIED BY " + password), EDBEngineError);
+}
