@@ -1,0 +1,131 @@
+#include "platform/report/picture.h"
+
+#include <cairo.h>
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE
+#include <jpeglib.h>
+// clang-format on
+
+#include <csetjmp>
+#include <cstring>
+
+#include "platform/rtl/exceptions.h"
+
+namespace report {
+
+namespace {
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool IsPng(std::string_view b) { return b.size() >= 24 && std::memcmp(b.data(), kPngSignature, 8) == 0; }
+bool IsJpeg(std::string_view b) {
+    return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8;
+}
+
+uint32_t BigEndian32(const char* p) {
+    auto u = [&](int i) { return uint32_t(static_cast<unsigned char>(p[i])); };
+    return u(0) << 24 | u(1) << 16 | u(2) << 8 | u(3);
+}
+
+// libjpeg reports a fatal error by calling error_exit, which must not
+// return: it jumps back into ReadJpeg.
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void OnJpegError(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
+void QuietJpegMessage(j_common_ptr) {}
+
+// The size of the picture, and its pixels when Surface is given. No object
+// with a destructor lives in this frame, as the error path jumps over it.
+bool ReadJpeg(std::string_view bytes, TPictureSize& size, cairo_surface_t** surface) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = OnJpegError;
+    err.mgr.output_message = QuietJpegMessage;
+    cairo_surface_t* volatile out = nullptr;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        if (out) cairo_surface_destroy(out);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    size = {int(cinfo.image_width), int(cinfo.image_height)};
+    if (surface) {
+        // Straight into cairo's pixel layout (B, G, R, unused on little-endian).
+        cinfo.out_color_space = JCS_EXT_BGRX;
+        jpeg_start_decompress(&cinfo);
+        out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(cinfo.output_width), int(cinfo.output_height));
+        unsigned char* pixels = cairo_image_surface_get_data(out);
+        if (!pixels) {
+            jpeg_destroy_decompress(&cinfo);
+            cairo_surface_destroy(out);
+            return false;
+        }
+        const int stride = cairo_image_surface_get_stride(out);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = pixels + size_t(cinfo.output_scanline) * size_t(stride);
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        cairo_surface_mark_dirty(out);
+        *surface = out;
+    }
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+struct PngReader {
+    std::string_view bytes;
+    size_t at = 0;
+};
+
+cairo_status_t ReadPngBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* r = static_cast<PngReader*>(closure);
+    if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, r->bytes.data() + r->at, length);
+    r->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+void ReleaseBytes(void* closure) { delete static_cast<std::shared_ptr<const String>*>(closure); }
+
+}  // namespace
+
+TPictureSize PictureSize(std::string_view bytes) {
+    TPictureSize size;
+    if (IsPng(bytes) && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0)
+        size = {int(BigEndian32(bytes.data() + 16)), int(BigEndian32(bytes.data() + 20))};
+    else if (IsJpeg(bytes) && !ReadJpeg(bytes, size, nullptr))
+        size = {};
+    if (size.Width <= 0 || size.Height <= 0) throw rtl::Exception("Imagem em formato desconhecido");
+    return size;
+}
+
+cairo_surface_t* DecodePicture(const std::shared_ptr<const String>& bytes) {
+    if (!bytes) return nullptr;
+    if (IsJpeg(*bytes)) {
+        TPictureSize size;
+        cairo_surface_t* surface = nullptr;
+        if (!ReadJpeg(*bytes, size, &surface)) return nullptr;
+        auto* keep = new std::shared_ptr<const String>(bytes);
+        cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_JPEG,
+                                    reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size(), ReleaseBytes,
+                                    keep);
+        return surface;
+    }
+    if (IsPng(*bytes)) {
+        PngReader reader{*bytes};
+        cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(ReadPngBytes, &reader);
+        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
+        cairo_surface_destroy(surface);
+    }
+    return nullptr;
+}
+
+}  // namespace report

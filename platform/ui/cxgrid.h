@@ -1,0 +1,273 @@
+#pragma once
+// The grid pack's data grid: a TcxGrid control shows the view of its first
+// level, a table view (TcxGridDBTableView) or a banded table view
+// (TcxGridDBBandedTableView) whose data controller follows a data source.
+// The views and their columns are components of the window (found by
+// name); a view frees its columns with itself. Keys and typing work as in
+// TDBGrid (records.h); a click on a column header changes the column's
+// sort order (ascending first, then each click reverses it; the other
+// columns lose theirs) and then runs OnColumnHeaderClick. The rows are shown
+// in the dataset's order: the system sorts by querying again.
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/records.h"
+
+namespace ui {
+
+class TcxGrid;
+class TcxGridDBTableView;
+class TcxGridDBColumn;
+
+enum class TcxDataSortOrder { soNone, soAscending, soDescending };
+using enum TcxDataSortOrder;
+enum class TcxSummaryKind { skNone, skSum, skMin, skMax, skCount, skAverage };
+using enum TcxSummaryKind;
+
+class TcxGridDataBinding {
+public:
+    explicit TcxGridDataBinding(TcxGridDBColumn& column) : column_(column) {}
+    String FieldName;
+    db::TField* Field() const;
+
+private:
+    TcxGridDBColumn& column_;
+};
+
+struct TcxGridColumnOptions {
+    bool Editing = true;
+    bool Focusing = true;
+    bool Sorting = true;
+};
+
+class TcxGridDBColumn : public rtl::TComponent, public TTextProperties {
+public:
+    // Made by the view's CreateColumn.
+    TcxGridDBColumn(rtl::TComponent* owner, TcxGridDBTableView& view);
+    ~TcxGridDBColumn() override;
+    const char* ClassName() const override { return "TcxGridDBColumn"; }
+
+    TcxGridDBTableView* GridView() const { return view_; }
+    int Index() const;
+    // The field's display label until a caption is given.
+    String Caption;
+    String DisplayCaption() const;
+    bool Visible = true;
+    int Width = 64;
+    TcxGridDataBinding DataBinding{*this};
+    TcxGridColumnOptions Options;
+    TcxDataSortOrder SortOrder = soNone;
+
+    bool GetTextProperty(std::string_view name, String& value) const override;
+    bool SetTextProperty(std::string_view name, const String& value) override;
+
+private:
+    friend class TcxGridDBTableView;
+    TcxGridDBTableView* view_;
+};
+
+struct TcxGridBandedColumnPosition {
+    int BandIndex = 0;
+    int ColIndex = 0;
+};
+
+class TcxGridDBBandedColumn : public TcxGridDBColumn {
+public:
+    using TcxGridDBColumn::TcxGridDBColumn;
+    const char* ClassName() const override { return "TcxGridDBBandedColumn"; }
+    TcxGridBandedColumnPosition Position;
+};
+
+struct TcxGridDBTableSummaryItem {
+    TcxSummaryKind Kind = skSum;
+    String FieldName;
+    // A FormatFloat mask ("0.00", "Total: 0"); the plain number when empty.
+    String Format;
+    // The column whose footer cell shows it; the column of FieldName when none.
+    TcxGridDBColumn* Column = nullptr;
+};
+
+class TcxDataFooterSummaryItems {
+public:
+    int Count() const { return static_cast<int>(items_.size()); }
+    TcxGridDBTableSummaryItem* Items(int index) const;
+    TcxGridDBTableSummaryItem* Add();
+    void Clear() { items_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TcxGridDBTableSummaryItem>> items_;
+};
+
+class TcxGridDBDataController;
+
+class TcxDataSummary {
+public:
+    explicit TcxDataSummary(TcxGridDBDataController& controller) : controller_(controller) {}
+    TcxDataFooterSummaryItems FooterSummaryItems;
+    // The value of an item over every record; Null while nothing can be
+    // counted (a closed dataset, no value to add up).
+    Variant FooterSummaryValues(int index) const;
+    // The value as its item's Format writes it.
+    String FooterSummaryText(int index) const;
+
+private:
+    TcxGridDBDataController& controller_;
+};
+
+class TcxGridDBDataController {
+public:
+    explicit TcxGridDBDataController(TcxGridDBTableView& view);
+    db::TDataSource* DataSource() const { return link_.DataSource(); }
+    void SetDataSource(db::TDataSource* source) { link_.SetDataSource(source); }
+    db::TDataSet* DataSet() const { return link_.DataSet(); }
+    String KeyFieldNames;
+    TcxDataSummary Summary{*this};
+    int RecordCount() const;
+    // The current record, counted from 0; -1 when none.
+    int FocusedRecordIndex() const;
+    void SetFocusedRecordIndex(int index);
+
+private:
+    friend class TcxGridDBTableView;
+    TGridDataLink link_;
+};
+
+struct TcxGridTableOptionsData {
+    bool Editing = true;
+    bool Inserting = true;
+    bool Deleting = true;
+};
+
+struct TcxGridTableOptionsView {
+    bool Header = true;
+    bool Footer = false;
+    bool GroupByBox = true;
+    bool ColumnAutoWidth = false;
+    bool Indicator = false;
+};
+
+class TcxGridTableController {
+public:
+    explicit TcxGridTableController(TcxGridDBTableView& view) : view_(view) {}
+    // The column of the current cell (the first visible one by default).
+    TcxGridDBColumn* FocusedColumn() const;
+    void SetFocusedColumn(TcxGridDBColumn* column);
+
+private:
+    friend class TcxGridDBColumn;
+    TcxGridDBTableView& view_;
+    TcxGridDBColumn* focused_ = nullptr;
+};
+
+using TcxGridColumnEvent = std::function<void(TcxGridDBTableView* Sender, TcxGridDBColumn* AColumn)>;
+
+class TcxGridDBTableView : public rtl::TComponent {
+public:
+    explicit TcxGridDBTableView(rtl::TComponent* owner);
+    ~TcxGridDBTableView() override;
+    const char* ClassName() const override { return "TcxGridDBTableView"; }
+
+    int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    TcxGridDBColumn* Columns(int index) const;
+    // A new last column, owned by the view's owner.
+    virtual TcxGridDBColumn* CreateColumn();
+    TcxGridDBColumn* GetColumnByFieldName(const String& fieldName) const;
+
+    TcxGridDBDataController DataController{*this};
+    TcxGridTableOptionsData OptionsData;
+    TcxGridTableOptionsView OptionsView;
+    TcxGridTableController Controller{*this};
+
+    TNotifyEvent OnDblClick;
+    TKeyEvent OnKeyDown;
+    TcxGridColumnEvent OnColumnHeaderClick;
+
+    // The grid control showing the view, or nullptr.
+    TcxGrid* Control() const { return control_; }
+
+    // What the user does, as the grid control hands it on.
+    void HeaderClick(TcxGridDBColumn* column);
+    void KeyDown(Word& key, TShiftState shift);
+    void KeyPress(Char& key);
+    void DblClick();
+    // Writes the text typed into the current cell (the grid is left).
+    void CommitEdit() { DataController.link_.CommitCell(); }
+    bool Editing() const { return DataController.link_.CellEditing(); }
+
+    virtual std::vector<String> ViewRows(int height) const;
+    // The visible columns, in order.
+    virtual std::vector<TcxGridDBColumn*> ShownColumns() const;
+
+protected:
+    TTextTable Table(int height) const;
+
+private:
+    friend class TcxGridDBColumn;
+    friend class TcxGridLevel;
+    bool CanEditCell() const;
+    std::vector<TcxGridDBColumn*> columns_;
+    TcxGrid* control_ = nullptr;
+};
+
+struct TcxGridBand {
+    String Caption;
+    bool Visible = true;
+    int Width = 0;
+};
+
+class TcxGridDBBandedTableView : public TcxGridDBTableView {
+public:
+    using TcxGridDBTableView::TcxGridDBTableView;
+    const char* ClassName() const override { return "TcxGridDBBandedTableView"; }
+
+    int BandCount() const { return static_cast<int>(bands_.size()); }
+    TcxGridBand* Bands(int index) const;
+    TcxGridBand* AddBand();
+    TcxGridDBBandedColumn* CreateColumn() override;
+    std::vector<String> ViewRows(int height) const override;
+    // Columns of hidden bands are hidden with them.
+    std::vector<TcxGridDBColumn*> ShownColumns() const override;
+
+private:
+    std::vector<std::unique_ptr<TcxGridBand>> bands_;
+};
+
+class TcxGridLevel {
+public:
+    TcxGridDBTableView* GridView() const { return view_; }
+    void SetGridView(TcxGridDBTableView* view);
+
+private:
+    friend class TcxGrid;
+    TcxGrid* grid_ = nullptr;
+    TcxGridDBTableView* view_ = nullptr;
+};
+
+class TcxGrid : public TWinControl {
+public:
+    explicit TcxGrid(rtl::TComponent* owner);
+    ~TcxGrid() override;
+    const char* ClassName() const override { return "TcxGrid"; }
+
+    int LevelCount() const { return static_cast<int>(levels_.size()); }
+    TcxGridLevel* Levels(int index) const;
+    TcxGridLevel* AddLevel();
+    // The view the keys go to: the first level's.
+    TcxGridDBTableView* FocusedView() const;
+
+    void KeyDown(Word& key, TShiftState shift) override;
+    void KeyPress(Char& key) override;
+    void DblClick() override;
+    void DoExit() override;
+    std::vector<String> ViewRows() const override;
+
+protected:
+    void Notification(rtl::TComponent* component, rtl::TOperation operation) override;
+
+private:
+    friend class TcxGridLevel;
+    std::vector<std::unique_ptr<TcxGridLevel>> levels_;
+};
+
+}  // namespace ui

@@ -1,0 +1,262 @@
+#include "platform/ui/records.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ui {
+
+namespace {
+
+// Rows being read: what the dataset tells the grids meanwhile is their own doing.
+int g_reading = 0;
+
+// Visits the records First..First+Count-1 of a browsing dataset, calling
+// Read on each, and puts the dataset back where it was.
+template <class F>
+void VisitRecords(db::TDataSet& ds, int first, int count, F&& read) {
+    if (ds.State() != db::dsBrowse || count <= 0) return;
+    auto before = std::exchange(ds.BeforeScroll, nullptr);
+    auto after = std::exchange(ds.AfterScroll, nullptr);
+    const int saved = ds.RecNo();
+    const bool bof = ds.Bof(), eof = ds.Eof();
+    ++g_reading;
+    ds.DisableControls();
+    auto restore = [&] {
+        if (saved > 0) ds.SetRecNo(saved);
+        if (eof) ds.Next();
+        if (bof) ds.Prior();
+        ds.BeforeScroll = std::move(before);
+        ds.AfterScroll = std::move(after);
+        ds.EnableControls();
+        --g_reading;
+    };
+    try {
+        for (int r = first; r < first + count; ++r) {
+            ds.SetRecNo(r);
+            read(r);
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+String Pad(const String& text, int width, TAlignment alignment) {
+    const int room = std::max(0, width - rtl::Length(text));
+    switch (alignment) {
+        case taRightJustify: return String(size_t(room), ' ') + text;
+        case taCenter: return String(size_t(room / 2), ' ') + text + String(size_t(room - room / 2), ' ');
+        default: return text + String(size_t(room), ' ');
+    }
+}
+
+}  // namespace
+
+TGridDataLink::~TGridDataLink() {
+    ColumnFields = nullptr;
+    OnLayoutChanged = nullptr;
+    SetDataSource(nullptr);
+}
+
+std::vector<String> TGridDataLink::CurrentCells(const std::vector<db::TField*>& fields) const {
+    std::vector<String> cells;
+    for (db::TField* f : fields) cells.push_back(!f ? String() : f == cellField_ ? cell_.Text() : f->DisplayText());
+    return cells;
+}
+
+std::vector<TGridDataLink::TShownRow> TGridDataLink::ShownRows() {
+    db::TDataSet* ds = DataSet();
+    if (!ds || !Active()) return {};
+    const std::vector<db::TField*> fields = ColumnFields ? ColumnFields() : std::vector<db::TField*>{};
+    const int capacity = std::max(1, RowCapacity);
+    if (ds->State() == db::dsBrowse) {
+        const int n = ds->RecordCount();
+        if (n == 0) {
+            cache_.clear();
+            lastRecNo_ = 0;
+            return {};
+        }
+        const int current = ds->RecNo();
+        int top = top_;
+        if (current < top) top = current;
+        if (current >= top + capacity) top = current - capacity + 1;
+        top = std::clamp(top, 1, std::max(1, n - capacity + 1));
+        if (dirty_ || top != top_ || current != lastRecNo_ || fields != cacheFields_) {
+            std::vector<TShownRow> rows;
+            VisitRecords(*ds, top, std::min(capacity, n - top + 1),
+                         [&](int r) { rows.push_back({r == current, CurrentCells(fields)}); });
+            cache_ = std::move(rows);
+            cacheFields_ = fields;
+            top_ = top;
+            lastRecNo_ = current;
+            dirty_ = false;
+        }
+        return cache_;
+    }
+    // Editing or inserting: the rows last read, with the record as it stands.
+    std::vector<TShownRow> rows = cache_;
+    for (TShownRow& row : rows) row.Current = false;
+    TShownRow live{true, CurrentCells(fields)};
+    const int at = lastRecNo_ - top_;
+    if (ds->State() == db::dsEdit && at >= 0 && at < int(rows.size())) {
+        rows[size_t(at)] = live;
+    } else if (ds->State() == db::dsInsert) {
+        rows.insert(rows.begin() + std::clamp(at, 0, int(rows.size())), live);
+        if (int(rows.size()) > capacity) rows.erase(rows.begin() + capacity, rows.end());
+        if (std::none_of(rows.begin(), rows.end(), [](const TShownRow& r) { return r.Current; })) rows.back() = live;
+    } else {
+        rows = {live};
+    }
+    return rows;
+}
+
+bool TGridDataLink::CanModifyData() const {
+    return DataSet() && Active() && DataSet()->CanModify() && (Editing() || DataSource()->AutoEdit);
+}
+
+void TGridDataLink::CellChar(Char key, db::TField* field, bool canEdit) {
+    if (key == 27) {
+        if (cellField_)
+            CancelCell();
+        else if (Editing())
+            DataSet()->Cancel();
+        return;
+    }
+    if (key == 13) {
+        CommitCell();
+        return;
+    }
+    if (!field) return;
+    if (cellField_ && cellField_ != field) CommitCell();
+    if (!cellField_) {
+        if (key < 32 && key != 8 && key != 22) return;
+        if (!canEdit || field->ReadOnly) return;
+        ShownRows();  // the rows as they stand, before the dataset stops moving
+        if (!Edit()) return;
+        cellField_ = field;
+        cell_.SetText(field->Text());
+        cell_.SelectAll();
+    }
+    cell_.Type(key, field->DataType() == db::ftString ? field->Size : 0, ecNormal, true);
+}
+
+void TGridDataLink::CommitCell() {
+    if (!cellField_) return;
+    db::TField* field = cellField_;
+    const String text = cell_.Text();
+    if (text != field->Text()) field->SetText(text);
+    cellField_ = nullptr;
+}
+
+void TGridDataLink::CancelCell() { cellField_ = nullptr; }
+
+bool TGridDataLink::NavigationKey(Word key, TShiftState shift, bool canInsert) {
+    db::TDataSet* ds = DataSet();
+    if (!ds || !Active()) return false;
+    switch (key) {
+        case VK_UP:
+            CommitCell();
+            ds->Prior();
+            return true;
+        case VK_DOWN:
+            CommitCell();
+            ds->Next();
+            if (ds->Eof() && canInsert) {
+                ShownRows();
+                ds->Append();
+            }
+            return true;
+        case VK_PRIOR:
+        case VK_NEXT:
+            CommitCell();
+            ds->MoveBy(key == VK_NEXT ? RowCapacity : -RowCapacity);
+            return true;
+        case VK_HOME:
+        case VK_END:
+            if (!shift.Contains(ssCtrl)) return false;
+            CommitCell();
+            if (key == VK_HOME)
+                ds->First();
+            else
+                ds->Last();
+            return true;
+        case VK_INSERT:
+            if (!shift.Empty() || !canInsert) return false;
+            CommitCell();
+            ds->CheckBrowseMode();
+            ShownRows();
+            ds->Insert();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TGridDataLink::ActiveChanged() {
+    if (g_reading) return;
+    cellField_ = nullptr;
+    cache_.clear();
+    top_ = 1;
+    dirty_ = true;
+    if (OnLayoutChanged) OnLayoutChanged();
+}
+
+void TGridDataLink::DataSetChanged() {
+    if (!g_reading) dirty_ = true;
+}
+
+void TGridDataLink::RecordChanged(db::TField*) {
+    if (!g_reading) dirty_ = true;
+}
+
+void TGridDataLink::UpdateData() { CommitCell(); }
+
+void TGridDataLink::EditingChanged() {
+    if (!Editing()) cellField_ = nullptr;
+    dirty_ = true;
+}
+
+std::vector<Variant> ReadColumnValues(db::TDataSet& dataSet, db::TField& field) {
+    std::vector<Variant> values;
+    if (dataSet.State() != db::dsBrowse) return values;
+    VisitRecords(dataSet, 1, dataSet.RecordCount(), [&](int) { values.push_back(field.Value()); });
+    return values;
+}
+
+std::vector<String> TTextTable::Lines() const {
+    size_t columns = Titles.size();
+    for (const auto& row : Rows) columns = std::max(columns, row.size());
+    columns = std::max(columns, Footer.size());
+    auto title = [&](size_t c) {
+        String t = c < Titles.size() ? Titles[c] : String();
+        return int(c) == Selected ? "[" + t + "]" : t;
+    };
+    std::vector<int> widths(columns, 0);
+    for (size_t c = 0; c < columns; ++c) {
+        if (!Titles.empty()) widths[c] = rtl::Length(title(c));
+        for (const auto& row : Rows)
+            if (c < row.size()) widths[c] = std::max(widths[c], rtl::Length(row[c]));
+        if (c < Footer.size()) widths[c] = std::max(widths[c], rtl::Length(Footer[c]));
+    }
+    auto line = [&](const String& mark, auto cell, bool aligned) {
+        String text = "|";
+        if (Indicator) text += " " + Pad(mark, 1, taLeftJustify) + " |";
+        for (size_t c = 0; c < columns; ++c) {
+            TAlignment a = aligned && c < Alignments.size() ? Alignments[c] : taLeftJustify;
+            text += " " + Pad(cell(c), widths[c], a) + " |";
+        }
+        return text;
+    };
+    std::vector<String> lines;
+    if (!Titles.empty()) lines.push_back(line("", title, false));
+    for (size_t r = 0; r < Rows.size(); ++r) {
+        const auto& row = Rows[r];
+        lines.push_back(line(r < Marks.size() ? Marks[r] : String(), [&](size_t c) { return c < row.size() ? row[c] : String(); }, true));
+    }
+    if (!Footer.empty())
+        lines.push_back(line("", [&](size_t c) { return c < Footer.size() ? Footer[c] : String(); }, true));
+    return lines;
+}
+
+}  // namespace ui

@@ -1,0 +1,246 @@
+// The written files, read back with the poppler tools as a person's viewer
+// would read them.
+
+#include <gtest/gtest.h>
+// clang-format off
+#include <cstdio>  // jpeglib.h needs FILE
+#include <jpeglib.h>
+// clang-format on
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "platform/report/output.h"
+#include "tests/platform/report/listing.h"
+
+using namespace reporttest;
+
+namespace {
+
+std::string OutPath(const std::string& name) { return std::string(REPORT_TEST_OUTPUT_DIR) + "/" + name; }
+
+std::string Output(const std::string& command) {
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return "";
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+// The rows of `pdfimages -list`, as columns: page num type width height
+// color comp bpc enc interp object ID ...
+std::vector<std::vector<std::string>> Images(const std::string& pdf) {
+    std::istringstream list(Output("pdfimages -list '" + pdf + "'"));
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream f(line);
+        std::vector<std::string> cols{std::istream_iterator<std::string>(f), {}};
+        if (cols.size() >= 12 && std::isdigit(static_cast<unsigned char>(cols[0][0]))) rows.push_back(cols);
+    }
+    return rows;
+}
+
+// A W x H JPEG in one colour.
+std::string JpegPicture(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* mem = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &mem, &size);
+    cinfo.image_width = JDIMENSION(w);
+    cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(size_t(w) * 3);
+    for (int x = 0; x < w; ++x) {
+        row[size_t(x) * 3] = r;
+        row[size_t(x) * 3 + 1] = g;
+        row[size_t(x) * 3 + 2] = b;
+    }
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::string out(reinterpret_cast<char*>(mem), size);
+    free(mem);
+    return out;
+}
+
+// The pixels of a PNG file.
+class Png {
+public:
+    explicit Png(const std::string& path) : s_(cairo_image_surface_create_from_png(path.c_str())) {}
+    ~Png() { cairo_surface_destroy(s_); }
+    Png(const Png&) = delete;
+    Png& operator=(const Png&) = delete;
+    int Width() const { return cairo_image_surface_get_width(s_); }
+    int Height() const { return cairo_image_surface_get_height(s_); }
+    unsigned Rgb(int x, int y) const {
+        const unsigned char* row = cairo_image_surface_get_data(s_) + y * cairo_image_surface_get_stride(s_);
+        return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+    }
+
+private:
+    cairo_surface_t* s_;
+};
+
+class ReportOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rtl::SetClock([] { return rtl::TDateTime(rtl::EncodeDate(2024, 3, 15) + rtl::EncodeTime(10, 30, 0, 0)); });
+    }
+    void TearDown() override {
+        rtl::SetClock(nullptr);
+        unsetenv("TOREL_REPORT_PRINTER");
+    }
+};
+
+}  // namespace
+
+TEST_F(ReportOutput, ListingPdfReadsBackWithHeaderRowsAndPageNumbers) {
+    auto data = Products(500);
+    Listing listing(data.get());
+    const std::string path = OutPath("listagem.pdf");
+    listing.report.ExportToPdf(path);
+    const size_t pageCount = listing.report.Pages().size();
+    ASSERT_GT(pageCount, 1u);
+
+    std::string text = Output("pdftotext -layout '" + path + "' -");
+    std::vector<std::string> pages;
+    for (size_t start = 0, ff; (ff = text.find('\f', start)) != std::string::npos; start = ff + 1)
+        pages.push_back(text.substr(start, ff - start));
+    ASSERT_EQ(pages.size(), pageCount);
+    const std::regex pageNumber("Página:\\s+(\\d+)");
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        for (const char* t : {"Listagem de Produtos", "Código", "Descrição", "Preço", "TOREL - Sistemas Corporativos"})
+            EXPECT_EQ(Count(pages[p], t), 1u) << t;
+        EXPECT_NE(pages[p].find("Emissão: 15/03/2024 10:30:00"), std::string::npos);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(pages[p], m, pageNumber));
+        EXPECT_EQ(m[1].str(), std::to_string(p + 1));
+    }
+    for (int i = 1; i <= 500; ++i) EXPECT_EQ(Count(text, Description(i)), 1u) << Description(i);
+
+    const std::string info = Output("pdfinfo '" + path + "'");
+    EXPECT_NE(info.find("Title:           Listagem"), std::string::npos) << info;
+    EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+    const std::string fonts = Output("pdffonts '" + path + "'");
+    EXPECT_NE(fonts.find("DejaVuSans "), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("DejaVuSans-Bold "), std::string::npos) << fonts;
+    // The logo of every page is one picture in the file.
+    const auto images = Images(path);
+    std::set<std::string> objects;
+    for (const auto& cols : images) objects.insert(cols[10]);
+    EXPECT_EQ(images.size(), pageCount);
+    EXPECT_EQ(objects.size(), 1u);
+
+    // A page for the preview window, kept for a look.
+    const std::string png = OutPath("listagem-pagina-1.png");
+    SavePagePng(listing.report.Pages()[0], png);
+    Png page(png);
+    EXPECT_EQ(page.Width(), 794);  // A4 at 96 pixels an inch
+    EXPECT_EQ(page.Height(), 1123);
+    EXPECT_EQ(page.Rgb(38 + 60, 38 + 25), 0x1F4E79u);  // inside the stretched logo
+    EXPECT_EQ(page.Rgb(5, 5), 0xFFFFFFu);
+}
+
+TEST_F(ReportOutput, PicturesAreDrawnAndJpegEmbeddedAsItIs) {
+    auto photos = std::make_unique<TMemDataSet>();
+    photos->Columns = {{"ARQUIVO", db::ftBlob}};
+    photos->Rows = {{Variant(JpegPicture(8, 8, 0, 0, 255))}, {Variant(std::string("corrompida"))}};
+    photos->Open();
+    TReport r;
+    r.DataSet = photos.get();
+    auto* title = r.AddBand(rbTitle, Px(60));
+    title->AddImage({0, 0, Px(40), Px(40)})->SetPicture(JpegPicture(16, 16, 255, 0, 0));  // own size
+    auto* stretched = title->AddImage({Px(50), 0, Px(40), Px(40)});
+    stretched->SetPicture(PngPicture(2, 2, 0x00FF00));
+    stretched->Stretch = true;
+    auto* photo = r.AddBand(rbDetail, Px(30))->AddImage({0, 0, Px(20), Px(20)});
+    photo->DataField = "ARQUIVO";
+    photo->Stretch = true;
+    const TPages& pages = r.Prepare();
+
+    const std::string pdf = OutPath("imagens.pdf");
+    SavePdf(pages, pdf);
+    std::vector<std::string> encodings;
+    for (const auto& cols : Images(pdf)) encodings.push_back(cols[8]);
+    EXPECT_EQ(encodings, (std::vector<std::string>{"jpeg", "image", "jpeg"}));
+
+    const std::string png = OutPath("imagens.png");
+    SavePagePng(pages[0], png);
+    Png page(png);
+    const int left = 38, top = 38;  // the 10 mm margins
+    auto near = [](unsigned rgb, unsigned want) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((rgb >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 8) return false;
+        return true;
+    };
+    EXPECT_TRUE(near(page.Rgb(left + 8, top + 8), 0xFF0000));         // the JPEG, 16 pixels across
+    EXPECT_EQ(page.Rgb(left + 24, top + 8), 0xFFFFFFu);               // and no more
+    EXPECT_TRUE(near(page.Rgb(left + 50 + 38, top + 38), 0x00FF00));  // the PNG, stretched to 40
+    EXPECT_TRUE(near(page.Rgb(left + 10, top + 60 + 10), 0x0000FF));  // the field's picture
+    EXPECT_EQ(page.Rgb(left + 10, top + 90 + 10), 0xFFFFFFu);         // what cannot be read stays empty
+}
+
+TEST_F(ReportOutput, PrintGoesToTheQueueOfTheInstallation) {
+    auto data = Products(3);
+    Listing listing(data.get());
+    const std::string target = OutPath("impresso.pdf");
+    struct Case {
+        const char* setting;  // nullptr: not set
+        std::string error;    // part of the message; empty: printed
+    } cases[] = {
+        {nullptr, "TOREL_REPORT_PRINTER"},
+        {"command:exec 2>/dev/null; cat > /work/none/x/y.pdf", "falhou"},
+        {"command:exit 3", "falhou"},
+        {"", "TOREL_REPORT_PRINTER"},
+    };
+    for (const auto& c : cases) {
+        if (c.setting)
+            setenv("TOREL_REPORT_PRINTER", c.setting, 1);
+        else
+            unsetenv("TOREL_REPORT_PRINTER");
+        try {
+            listing.report.Print();
+            ADD_FAILURE() << "printed with " << (c.setting ? c.setting : "(unset)");
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(e.Message.find(c.error), std::string::npos) << e.Message;
+        }
+    }
+    for (std::string setting : {"command:cat > '" + target + "'", "file:" + target}) {
+        std::remove(target.c_str());
+        setenv("TOREL_REPORT_PRINTER", setting.c_str(), 1);
+        listing.report.Print();
+        EXPECT_EQ(ReadFile(target).substr(0, 5), "%PDF-") << setting;
+        EXPECT_NE(Output("pdftotext '" + target + "' -").find(Description(3)), std::string::npos) << setting;
+    }
+}

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/datasource.h"
+#include "platform/ui/cxgrid.h"
+#include "tests/platform/ui/uitest.h"
+
+using namespace ui;
+using ui::test::TUser;
+using uitest::TMemDataSet;
+
+namespace {
+
+class TF_Itens : public TForm {
+public:
+    explicit TF_Itens(rtl::TComponent* owner) : TForm(owner) {
+        SetName("F_Itens");
+        Caption = "Itens";
+        Q_Itens = new TMemDataSet(this,
+                                  {{"ITEM", db::ftString, 20, 0, 0}, {"QTDE", db::ftFloat, 0, 0, 0},
+                                   {"OBS", db::ftString, 20, 0, 0}},
+                                  {{"Alcatra", 2.5, "a"}, {"Picanha", 1.0, rtl::Null}, {"Cupim", rtl::Null, "c"}});
+        DS_Itens = new db::TDataSource(this);
+        DS_Itens->SetDataSet(Q_Itens);
+        cxGrid1 = NewControl<TcxGrid>(this, this, "cxGrid1");
+        cxGrid1->Height = 120;
+        View = new TcxGridDBBandedTableView(this);
+        View->SetName("cxGrid1DBBandedTableView1");
+        View->DataController.SetDataSource(DS_Itens);
+        View->OptionsView.Footer = true;
+        cxGrid1->AddLevel()->SetGridView(View);
+        View->AddBand()->Caption = "Produto";
+        Aprovacao = View->AddBand();
+        Aprovacao->Caption = "Aprovação";
+        Item = Column("ITEM", "Item", 0);
+        Qtde = Column("QTDE", "Quantidade", 0);
+        Obs = Column("OBS", "", 1);
+        Item->Options.Editing = false;
+        auto* count = View->DataController.Summary.FooterSummaryItems.Add();
+        count->Kind = skCount;
+        count->Column = Item;
+        count->Format = "0 itens";
+        auto* sum = View->DataController.Summary.FooterSummaryItems.Add();
+        sum->FieldName = "QTDE";
+        sum->Format = "#,##0.00";
+        Q_Itens->Open();
+    }
+    const char* ClassName() const override { return "TF_Itens"; }
+    TcxGridDBBandedColumn* Column(const char* field, const char* caption, int band) {
+        TcxGridDBBandedColumn* c = View->CreateColumn();
+        c->DataBinding.FieldName = field;
+        c->Caption = caption;
+        c->Position.BandIndex = band;
+        return c;
+    }
+    TMemDataSet* Q_Itens;
+    db::TDataSource* DS_Itens;
+    TcxGrid* cxGrid1;
+    TcxGridDBBandedTableView* View;
+    TcxGridBand* Aprovacao;
+    TcxGridDBBandedColumn* Item;
+    TcxGridDBBandedColumn* Qtde;
+    TcxGridDBBandedColumn* Obs;
+};
+
+}  // namespace
+
+TEST(UiCxGrid, TheViewShowsItsBandsColumnsRowsAndFooterSummaries) {
+    rtl::TComponent owner;
+    auto* f = CreateForm<TF_Itens>(&owner);
+    EXPECT_EQ(f->FindComponent("cxGrid1DBBandedTableView1"), f->View);
+    EXPECT_STREQ(f->View->ClassName(), "TcxGridDBBandedTableView");
+    EXPECT_EQ(f->View->GetColumnByFieldName("qtde"), f->Qtde);
+    EXPECT_EQ(f->View->DataController.Summary.FooterSummaryValues(1).AsDouble(), 3.5);
+    EXPECT_EQ(f->cxGrid1->ViewRows(), (std::vector<String>{
+                                          "bands: Produto | Aprovação",
+                                          "| [Item]  | Quantidade | OBS |",
+                                          "| Alcatra |        2,5 | a   |",
+                                          "| Picanha |          1 |     |",
+                                          "| Cupim   |            | c   |",
+                                          "| 3 itens |       3,50 |     |",
+                                      }));
+    f->Aprovacao->Visible = false;
+    EXPECT_EQ(f->cxGrid1->ViewRows().at(1), "| [Item]  | Quantidade |");
+}
+
+TEST(UiCxGrid, HeaderClicksSortAscendingThenReverseAndTellTheWindow) {
+    rtl::TComponent owner;
+    auto* f = CreateForm<TF_Itens>(&owner);
+    std::vector<std::pair<String, TcxDataSortOrder>> clicks;
+    f->View->OnColumnHeaderClick = [&](TcxGridDBTableView*, TcxGridDBColumn* column) {
+        clicks.emplace_back(column->DataBinding.FieldName, column->SortOrder);
+    };
+    f->View->HeaderClick(f->Qtde);
+    f->View->HeaderClick(f->Qtde);
+    f->View->HeaderClick(f->Item);
+    EXPECT_EQ(clicks, (std::vector<std::pair<String, TcxDataSortOrder>>{
+                          {"QTDE", soAscending}, {"QTDE", soDescending}, {"ITEM", soAscending}}));
+    EXPECT_EQ(f->Qtde->SortOrder, soNone);
+}
+
+TEST(UiCxGrid, TypingEditsOnlyEditableColumnsAndIsWrittenWhenTheGridIsLeft) {
+    rtl::TComponent owner;
+    auto* f = CreateForm<TF_Itens>(&owner);
+    auto* other = NewControl<TEdit>(f, f, "Edit1");
+    f->Show();
+    TUser user(*f);
+    user.Type("cxGrid1", "x");  // "Item" cannot be edited
+    EXPECT_EQ(f->Q_Itens->State(), db::dsBrowse);
+    user.Press(VK_RIGHT);
+    user.Press(VK_DOWN);
+    user.Type("4,25");
+    EXPECT_EQ(f->View->DataController.FocusedRecordIndex(), 1);
+    EXPECT_EQ(f->cxGrid1->ViewRows().at(1), "| Item    | [Quantidade] | OBS |");
+    EXPECT_EQ(f->cxGrid1->ViewRows().at(3), "| Picanha |         4,25 |     |");
+    user.Focus("Edit1");
+    EXPECT_DOUBLE_EQ(f->Q_Itens->FieldByName("QTDE")->AsFloat(), 4.25);
+    EXPECT_EQ(other->Focused(), true);
+}
