@@ -3,11 +3,14 @@
 -- search path, where orafce's schema comes first.
 
 -- SYSDATE: the server's clock in whole seconds. The setting
--- torel.clock_offset_seconds (SET, or ALTER DATABASE ... SET) shifts it, so
--- that checks of the client's clock against the server's can be tried.
+-- torel.clock_offset_seconds (SET, or ALTER DATABASE ... SET) shifts it, and
+-- torel.clock_fixed ('YYYY-MM-DD HH24:MI:SS') stops it at a moment, so that
+-- checks of the client's clock against the server's can be tried exactly.
 CREATE OR REPLACE FUNCTION public.torel_sysdate() RETURNS timestamp(0) without time zone
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
-  SELECT pg_catalog.date_trunc('second', pg_catalog.statement_timestamp()::timestamp)
+  SELECT pg_catalog.date_trunc('second',
+           COALESCE(NULLIF(pg_catalog.current_setting('torel.clock_fixed', true), '')::timestamp,
+                    pg_catalog.statement_timestamp()::timestamp))
        + pg_catalog.make_interval(secs => COALESCE(NULLIF(pg_catalog.current_setting('torel.clock_offset_seconds', true), ''),
                                                    '0')::double precision)
 $$;

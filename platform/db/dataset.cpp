@@ -215,6 +215,7 @@ TDataSet::Values TDataSet::BaseValues(const Row& row) const {
 Variant TDataSet::FieldValue(const TField& field) const {
     if (field.index_ < 0 || !Active()) return rtl::Null;
     size_t i = size_t(field.index_);
+    if (shown_ >= 0 && !(shown_ == cur_ && state_ != dsBrowse)) return RowValue(rows_[size_t(shown_)], i);
     if (state_ == dsEdit || state_ == dsInsert) return edit_[i];
     if (cur_ < 0) return rtl::Null;
     return RowValue(rows_[size_t(cur_)], i);
@@ -310,6 +311,19 @@ void TDataSet::SetRecNo(int recNo) {
     cur_ = recNo - 1;
     bof_ = eof_ = false;
     EndScroll();
+}
+
+void TDataSet::ReadRecord(int recNo, const std::function<void()>& read) const {
+    if (recNo < 1 || recNo > RecordCount()) return;
+    const int saved = shown_;
+    shown_ = recNo - 1;
+    try {
+        read();
+    } catch (...) {
+        shown_ = saved;
+        throw;
+    }
+    shown_ = saved;
 }
 
 int TDataSet::FindRow(TBookmark id) const {

@@ -82,6 +82,10 @@ public:
     int RecNo() const;  // 1-based; -1 while inserting or empty
     void SetRecNo(int recNo);
 
+    // Runs Read with the fields showing the record at 1-based RecNo, without
+    // moving to it and without any event: grids read the rows they show so.
+    void ReadRecord(int recNo, const std::function<void()>& read) const;
+
     // --- bookmarks (a record keeps its bookmark while other rows come and go)
     TBookmark GetBookmark() const;
     void GotoBookmark(TBookmark bookmark);
@@ -192,6 +196,7 @@ private:
     std::vector<TField*> fields_;
     std::vector<TDataSource*> dataSources_;
     int cur_ = -1;
+    mutable int shown_ = -1;  // the record ReadRecord shows, -1 for the current one
     bool bof_ = true, eof_ = true;
     Values edit_;
     int insertAt_ = 0;

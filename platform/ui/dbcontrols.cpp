@@ -307,7 +307,7 @@ String TDBLookupComboBox::Text() const {
 
 bool TDBLookupComboBox::SelectText(const String& text) {
     db::TDataSet* list = listSource_ ? listSource_->DataSet() : nullptr;
-    if (!list || !list->Active()) return false;
+    if (!list || !list->Active() || list->State() != db::dsBrowse) return false;
     const Variant key = list->Lookup(ListField, {Variant(text)}, KeyField);
     DataLink.ReadOnly = ReadOnly;
     if (key.IsNull() || !DataLink.Edit()) return false;

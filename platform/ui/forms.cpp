@@ -90,7 +90,7 @@ void TForm::SetActiveControl(TWinControl* control) {
         }
         exiting_ = nullptr;
         if (redirected_) control = redirect_;
-        if (control == old || activeControl_ != old) return;
+        if (control == old || activeControl_ != old || (control && !control->CanFocus())) return;
     }
     activeControl_ = control;
     focusEntered_ = control != nullptr;
@@ -118,6 +118,7 @@ void TForm::Deactivate() {
 
 void TForm::SetVisible(bool visible) {
     if (visible == Visible()) return;
+    if (visible) CheckCreated();
     TWinControl::SetVisible(visible);
     if (!created_) return;  // the constructor's own hiding
     if (visible) {
@@ -131,7 +132,6 @@ void TForm::SetVisible(bool visible) {
 }
 
 void TForm::Show() {
-    CheckCreated();
     SetVisible(true);
     BringToFront();
 }
@@ -206,7 +206,12 @@ void TForm::Free() {
     try {
         if (OnDestroy) OnDestroy(this);
     } catch (...) {
-        Application->HandleException(this);
+        try {
+            Application->HandleException(this);
+        } catch (...) {
+            delete this;
+            throw;
+        }
     }
     delete this;
 }

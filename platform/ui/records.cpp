@@ -7,39 +7,11 @@ namespace ui {
 
 namespace {
 
-// Rows being read: what the dataset tells the grids meanwhile is their own doing.
-int g_reading = 0;
-
-// Visits the records First..First+Count-1 of a browsing dataset, calling
-// Read on each, and puts the dataset back where it was.
+// Reads the records First..First+Count-1 without moving the dataset.
 template <class F>
 void VisitRecords(db::TDataSet& ds, int first, int count, F&& read) {
-    if (ds.State() != db::dsBrowse || count <= 0) return;
-    auto before = std::exchange(ds.BeforeScroll, nullptr);
-    auto after = std::exchange(ds.AfterScroll, nullptr);
-    const int saved = ds.RecNo();
-    const bool bof = ds.Bof(), eof = ds.Eof();
-    ++g_reading;
-    ds.DisableControls();
-    auto restore = [&] {
-        if (saved > 0) ds.SetRecNo(saved);
-        if (eof) ds.Next();
-        if (bof) ds.Prior();
-        ds.BeforeScroll = std::move(before);
-        ds.AfterScroll = std::move(after);
-        ds.EnableControls();
-        --g_reading;
-    };
-    try {
-        for (int r = first; r < first + count; ++r) {
-            ds.SetRecNo(r);
-            read(r);
-        }
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    if (ds.State() != db::dsBrowse) return;
+    for (int r = first; r < first + count; ++r) ds.ReadRecord(r, [&] { read(r); });
 }
 
 String Pad(const String& text, int width, TAlignment alignment) {
@@ -194,7 +166,6 @@ bool TGridDataLink::NavigationKey(Word key, TShiftState shift, bool canInsert) {
 }
 
 void TGridDataLink::ActiveChanged() {
-    if (g_reading) return;
     cellField_ = nullptr;
     cache_.clear();
     top_ = 1;
@@ -203,11 +174,11 @@ void TGridDataLink::ActiveChanged() {
 }
 
 void TGridDataLink::DataSetChanged() {
-    if (!g_reading) dirty_ = true;
+    dirty_ = true;
 }
 
 void TGridDataLink::RecordChanged(db::TField*) {
-    if (!g_reading) dirty_ = true;
+    dirty_ = true;
 }
 
 void TGridDataLink::UpdateData() { CommitCell(); }

@@ -28,10 +28,14 @@ String WindowName(const TForm& form) {
     return String(form.ClassName()) + (form.Name().empty() ? "" : " " + form.Name());
 }
 
-String DescribeRequest(const TDialogRequest& r) {
+const char* KindName(TDialogKind kind) {
     static constexpr const char* kKinds[] = {"message", "input box", "open dialog", "save dialog", "print dialog",
                                              "printer set-up dialog"};
-    String text = String(kKinds[static_cast<int>(r.Kind)]) + " [" + r.Caption + "]";
+    return kKinds[static_cast<int>(kind)];
+}
+
+String DescribeRequest(const TDialogRequest& r) {
+    String text = String(KindName(r.Kind)) + " [" + r.Caption + "]";
     if (!r.Text.empty()) text += " \"" + r.Text + "\"";
     return text;
 }
@@ -269,9 +273,7 @@ TDialogScript& TDialogScript::Cancel() {
 
 String TScript::TExpected::Describe() const {
     if (window) return "window " + match;
-    static constexpr const char* kKinds[] = {"message", "input box", "open dialog", "save dialog", "print dialog",
-                                             "printer set-up dialog"};
-    String text = kKinds[static_cast<int>(kind)];
+    String text = KindName(kind);
     if (!match.empty()) text += (partial ? " containing \"" : " \"") + match + "\"";
     return text;
 }

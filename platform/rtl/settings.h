@@ -1,0 +1,15 @@
+#pragma once
+// The installation's settings (passwords, credentials, devices): never in
+// the program text. A setting is read from the environment, else from the
+// settings file the installation provides: the file named by TOREL_SETTINGS,
+// or /etc/torel/torel.conf, of name=value lines ('#' starts a comment).
+
+#include <optional>
+
+#include "platform/rtl/exceptions.h"
+
+namespace rtl {
+
+std::optional<String> InstallationSetting(const String& name);
+
+}  // namespace rtl
