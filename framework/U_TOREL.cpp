@@ -87,6 +87,20 @@ String RetornaNomeEmpresa(double codigoEmpresa) {
     return q->IsEmpty() ? String() : rtl::AnsiUpperCase(q->FieldByName("NOME")->AsString());
 }
 
+std::unique_ptr<ui::TPicture> RetornaLogotipoEmpresa() {
+    try {
+        auto q = Consulta({"SELECT LOGOTIPO FROM TOREL_FIS.EMPRESA", " WHERE CODIGO_EMPRESA = TOREL.PKG_TOREL.GET_EMPRESA"});
+        q->Open();
+        if (q->IsEmpty() || q->Fields(0)->IsNull()) return nullptr;
+        auto picture = std::make_unique<ui::TPicture>();
+        picture->Data = q->Fields(0)->AsString();
+        return picture;
+    } catch (const rtl::Exception&) {
+        // A listing prints without its logo rather than not at all.
+        return nullptr;
+    }
+}
+
 String RetornaUsuario() {
     auto q = Consulta({"select user \"USER\" from dual"});
     q->Open();

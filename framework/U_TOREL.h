@@ -14,6 +14,7 @@
 
 #include "platform/db/params.h"
 #include "platform/db/query.h"
+#include "platform/ui/extctrls.h"
 
 namespace framework {
 
@@ -29,6 +30,9 @@ String HexParaString(const String& hex);
 
 // Upper-case name of the company; "<Todas>" for a code of 0 or less.
 String RetornaNomeEmpresa(double codigoEmpresa);
+// The current company's logo, owned by the caller; nullptr when there is
+// none or it cannot be read.
+std::unique_ptr<ui::TPicture> RetornaLogotipoEmpresa();
 // The database user of the connection.
 String RetornaUsuario();
 // One column (or expression) of the row of TABLE whose KEYCOLUMN equals the

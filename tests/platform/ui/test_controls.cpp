@@ -2,7 +2,7 @@
 
 #include "platform/ui/comctrls.h"
 #include "platform/ui/extctrls.h"
-#include "tests/platform/ui/uitest.h"
+#include "tests/support/uitest.h"
 
 using namespace ui;
 using ui::test::TUser;

@@ -2,7 +2,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/ui/cxgrid.h"
-#include "tests/platform/ui/uitest.h"
+#include "tests/support/uitest.h"
 
 using namespace ui;
 using ui::test::TUser;

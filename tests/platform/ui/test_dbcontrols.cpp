@@ -3,7 +3,7 @@
 #include "platform/db/datasource.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/textview.h"
-#include "tests/platform/ui/uitest.h"
+#include "tests/support/uitest.h"
 
 using namespace ui;
 using ui::test::TScript;

@@ -2,7 +2,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"
-#include "tests/platform/ui/uitest.h"
+#include "tests/support/uitest.h"
 
 using namespace ui;
 using ui::test::TScript;

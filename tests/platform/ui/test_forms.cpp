@@ -5,7 +5,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/menus.h"
-#include "tests/platform/ui/uitest.h"
+#include "tests/support/uitest.h"
 
 using namespace ui;
 using ui::test::TScript;

@@ -6,7 +6,7 @@
 #include "platform/ui/dbgrids.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/textview.h"
-#include "tests/platform/ui/uitest.h"
+#include "tests/support/uitest.h"
 
 using namespace ui;
 using ui::test::TUser;

@@ -1,4 +1,4 @@
-#include "tests/platform/ui/uitest.h"
+#include "tests/support/uitest.h"
 
 namespace uitest {
 
