@@ -1,5 +1,9 @@
 #include "platform/charprint/rdprint.h"
 
+#include "platform/ui/dialogs.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/stdctrls.h"
+
 #include <iconv.h>
 
 #include <cstdio>
@@ -42,8 +46,40 @@ String TRelatorio::Texto() const {
     return out;
 }
 
-std::function<bool(TRDprint&)> TRDprint::SetupDialog = [](TRDprint&) { return true; };
-std::function<void(TRDprint&, const TRelatorio&)> TRDprint::ShowPreview = [](TRDprint&, const TRelatorio&) {};
+namespace {
+
+// The preview: the pages as text in a window of their own, run modally.
+class TRDpreview : public ui::TForm {
+public:
+    TRDpreview(rtl::TComponent* owner, const TRelatorio& relatorio) : ui::TForm(owner) {
+        SetName("RDpreview");
+        Caption = "Visualização";
+        Position = ui::poScreenCenter;
+        WindowState = ui::wsMaximized;
+        auto* paginas = ui::NewControl<ui::TMemo>(this, this, "MemoPaginas");
+        paginas->Align = ui::alClient;
+        paginas->ReadOnly = true;
+        paginas->Lines.SetText(relatorio.Texto());
+    }
+    const char* ClassName() const override { return "TRDpreview"; }
+};
+
+}  // namespace
+
+std::function<bool(TRDprint&)> TRDprint::SetupDialog = [](TRDprint&) {
+    ui::TPrinterSetupDialog dialog(nullptr);
+    return dialog.Execute();
+};
+std::function<void(TRDprint&, const TRelatorio&)> TRDprint::ShowPreview = [](TRDprint&, const TRelatorio& r) {
+    TRDpreview* preview = ui::CreateForm<TRDpreview>(nullptr, r);
+    try {
+        preview->ShowModal();
+    } catch (...) {
+        preview->Free();
+        throw;
+    }
+    preview->Free();
+};
 std::function<void(TRDprint&, const TRelatorio&)> TRDprint::Print = [](TRDprint&, const TRelatorio& r) {
     PrintToDevice(r);
 };

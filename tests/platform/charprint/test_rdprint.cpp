@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "platform/charprint/rdprint.h"
+#include "platform/ui/stdctrls.h"
+#include "platform/ui/testing.h"
+#include "tests/support/uitest.h"
 
 using namespace charprint;
 
@@ -16,6 +19,10 @@ struct Capture {
     bool setupAnswer = true;
     TRDprint printer;
 
+    decltype(TRDprint::SetupDialog) savedSetup = TRDprint::SetupDialog;
+    decltype(TRDprint::ShowPreview) savedPreview = TRDprint::ShowPreview;
+    decltype(TRDprint::Print) savedPrint = TRDprint::Print;
+
     Capture() {
         printer.OnErrorEvent = [this](TRDprint*, const String& m) { errors.push_back(m); };
         TRDprint::SetupDialog = [this](TRDprint&) {
@@ -26,9 +33,9 @@ struct Capture {
         TRDprint::Print = [this](TRDprint&, const TRelatorio& r) { prints.push_back(r.Texto()); };
     }
     ~Capture() {
-        TRDprint::SetupDialog = [](TRDprint&) { return true; };
-        TRDprint::ShowPreview = [](TRDprint&, const TRelatorio&) {};
-        TRDprint::Print = [](TRDprint&, const TRelatorio& r) { PrintToDevice(r); };
+        TRDprint::SetupDialog = savedSetup;
+        TRDprint::ShowPreview = savedPreview;
+        TRDprint::Print = savedPrint;
     }
 };
 
@@ -143,4 +150,24 @@ TEST(RDprint, ThePrintDeviceWritesThePrintersCharacterSet) {
     size_t n = std::fread(buf, 1, sizeof buf, f);
     std::fclose(f);
     EXPECT_EQ(std::string(buf, n), "A\xC7\xC3O\n\fEUR\n\f");
+}
+
+TEST(RDprint, SetupAsksThePrinterDialogAndThePreviewIsAWindow) {
+    TRDprint printer;
+    printer.OpcoesPreview.Preview = true;
+    ui::test::TScript script;
+    script.PrinterSetup().Answer(ui::mrOk);
+    script.Window("TRDpreview").Do("reads the page", [](ui::test::TUser& user) {
+        EXPECT_EQ(user.Find<ui::TMemo>("MemoPaginas").Lines.Text(), "NOTA 000123\r\n");
+    }).Close();
+    printer.TamanhoQteLinhas = 1;
+    printer.Abrir();
+    printer.Imp(1, 1, "NOTA 000123");
+    EXPECT_TRUE(printer.Setup());
+    printer.Fechar();
+
+    script.PrinterSetup().Cancel();
+    printer.Abrir();
+    EXPECT_FALSE(printer.Setup());
+    printer.Fechar();  // abandoned: no preview window opens
 }
