@@ -1,0 +1,119 @@
+#include "host/K40752_DV61830.h"
+
+#include <cmath>
+#include <vector>
+
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobal5Report.h"
+#include "framework/U_Datamodule_Library.h"
+#include "framework/U_Erro.h"
+#include "framework/U_TOREL.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+
+using namespace framework;
+using products::F_Produtos;
+using products::TF_Produtos;
+
+namespace host {
+
+namespace {
+
+// What the library made that the application object owns: freed before the
+// library's code goes away with the unloading.
+std::vector<rtl::TComponent*> g_daBiblioteca;
+
+template <class T>
+T* Cria(T*& global) {
+    global = ui::CreateForm<T>(ui::Application);
+    rtl::TComponent* c = global;
+    g_daBiblioteca.push_back(c);
+    c->AddFreeHandler([](rtl::TComponent* gone) { std::erase(g_daBiblioteca, gone); });
+    return global;
+}
+
+template <class T>
+void Libera(T*& global) {
+    T* instancia = global;
+    global = nullptr;
+    if (instancia) instancia->Free();
+}
+
+}  // namespace
+
+void InicializaBiblioteca() {
+    Cria(F_PesquisaGlobal);
+    Cria(F_PesquisaGlobal2);
+    Cria(F_PesquisaGlobal5);
+    Cria(F_PesquisaGlobal5Report);
+    Cria(F_Erro);
+    Cria(DataModule_Library);
+    rtl::FormatSettings().ShortDateFormat = "dd/mm/yyyy";
+}
+
+void AbreTelaProdutos(TF_Produtos*& janela, bool modal) {
+    rtl::TDateTime servidor;
+    try {
+        servidor = DataHoraServidor();
+    } catch (...) {
+        // The window was made for this call; it must not stay behind unseen.
+        Libera(janela);
+        throw;
+    }
+    const rtl::TDateTime local = rtl::Now();
+    if (!modal) {
+        janela->Show();
+        return;
+    }
+    // Three hours either way pass; compared in whole milliseconds, so that
+    // exactly three hours is not judged by the rounding of the fractions.
+    const long long diferenca = std::llround((double(servidor) - double(local)) * rtl::MSecsPerDay);
+    const long long limite = 3LL * 60 * 60 * 1000;
+    if (diferenca > limite || diferenca < -limite)
+        ui::MessageDlg("Data/hora do servidor é muito diferente do computador local.", ui::mtWarning, {ui::mbOK}, 0);
+    else
+        janela->ShowModal();
+    Libera(janela);
+}
+
+void FinalizaBiblioteca() {
+    while (!g_daBiblioteca.empty()) delete g_daBiblioteca.back();
+}
+
+}  // namespace host
+
+void DBSync(void*, db::TDBHandle* handle, void*) {
+    ui::Application->OnException = [](rtl::TComponent* sender, const rtl::Exception& e) {
+        if (F_Erro) F_Erro->Translate(sender, e);
+    };
+    db::TDatabase* database = DataModule_Library->Database1;
+    database->CloseDataSets();
+    database->Close();
+    database->SetHandle(handle);
+    String linhas;
+    LeParametrosSessao(linhas);
+    // The parameters change only while the handle is let go.
+    database->SetHandle(nullptr);
+    database->Params.SetText(linhas);
+    database->SetHandle(handle);
+    int idioma = rtl::StrToIntDef(database->Params.Values("LANGUAGE"), 1);
+    if (idioma < 1 || idioma > 3) idioma = 1;
+    DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(idioma);
+}
+
+void Ex_F_Produtos(void*, bool modal) {
+    host::Cria(F_Produtos);
+    host::AbreTelaProdutos(F_Produtos, modal);
+}
+
+void LibExit() {
+    // Nothing may lead to the error window once it is gone.
+    ui::Application->OnException = nullptr;
+    host::Libera(F_PesquisaGlobal);
+    host::Libera(F_PesquisaGlobal2);
+    host::Libera(F_PesquisaGlobal5);
+    host::Libera(F_Erro);
+    host::Libera(DataModule_Library);
+}

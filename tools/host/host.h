@@ -1,0 +1,53 @@
+#pragma once
+// The stand-in of the host application: it opens its own database
+// connection, leaves its connection parameters in TOREL.TOREL_SESSION as the
+// host does, loads the extension library and calls its entry points.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/driver.h"
+
+namespace hoststandin {
+
+struct TOptions {
+    std::string database = "torel";  // SERVER NAME
+    std::string user;                // USER NAME (empty: the log-on's default)
+    std::string language;            // LANGUAGE row, none when empty
+    std::string company;             // DEFAULT COMPANY row, none when empty
+    std::string library;             // path of the shared object
+};
+
+class THost {
+public:
+    explicit THost(TOptions options);
+    ~THost();
+
+    // Logs on and writes the parameter rows "*BDE*<name>" in order.
+    void Connect();
+    db::TDBHandle& Handle() { return *handle_; }
+    // The parameters as the host hands them over (the password comes from
+    // the installation's TOREL_DB_PASSWORD and is never printed).
+    const std::vector<std::pair<std::string, std::string>>& Parameters() const { return parameters_; }
+
+    void Load();
+    void DBSync();
+    void ExProdutos(bool modal);
+    void LibExit();
+    // Unloads the library (its load-time instances go with it).
+    void Unload();
+    // An entry point of the library by name; nullptr when it has none.
+    void* Symbol(const std::string& name) const;
+
+private:
+    TOptions options_;
+    std::vector<std::pair<std::string, std::string>> parameters_;
+    std::unique_ptr<db::TDBHandle> handle_;
+    void* library_ = nullptr;
+};
+
+// The shared object built beside this program.
+std::string DefaultLibrary();
+
+}  // namespace hoststandin
