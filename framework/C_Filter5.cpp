@@ -1,0 +1,44 @@
+#include "framework/C_Filter5.h"
+
+namespace framework {
+
+TFilter5::TFilter5(rtl::TComponent* owner) : ui::TForm(owner) {
+    Caption = "Filter5";
+    BorderStyle = ui::bsSizeable;
+    Position = ui::poDesigned;
+    const TDialogToolBar bar = CreateDialogToolBar(*this, SpeedButton2, "SpeedButton2", SpeedButton1, "SpeedButton1");
+    Panel_ToolBar = bar.Panel_ToolBar;
+    Panel_TopToolBar = bar.Panel_TopToolBar;
+    ToolBar1 = bar.ToolBar1;
+    Bevel_Panel = bar.Bevel_Panel;
+    SpeedButton2->OnClick = [this](rtl::TComponent* sender) { SpeedButton2Click(sender); };
+    SpeedButton1->OnClick = [this](rtl::TComponent* sender) { SpeedButton1Click(sender); };
+    OnKeyPress = [this](rtl::TComponent* sender, ui::Char& key) { FormKeyPress(sender, key); };
+}
+
+void TFilter5::SpeedButton2Click(rtl::TComponent*) {
+    SetActiveControl(nullptr);
+    ModalResult = ui::mrOk;
+}
+
+void TFilter5::SpeedButton1Click(rtl::TComponent*) {
+    SetActiveControl(nullptr);
+    ModalResult = ui::mrCancel;
+}
+
+void TFilter5::FormKeyPress(rtl::TComponent*, ui::Char& Key) {
+    ui::TWinControl* active = ActiveControl();
+    if (Key != '\r' || !active) return;
+    if (auto* grid = dynamic_cast<ui::TDBGrid*>(active)) {
+        SelectNextGridColumn(*grid);
+        return;
+    }
+    Key = 0;
+    try {
+        SelectNext(active, true, true);
+    } catch (const rtl::Exception&) {
+        // An Enter that cannot move on leaves the focus where it is.
+    }
+}
+
+}  // namespace framework
