@@ -1,6 +1,11 @@
 #include "framework/U_TOREL.h"
 
+#include <functional>
+
 #include "platform/db/driver.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/stdctrls.h"
 
 namespace framework {
 
@@ -165,9 +170,11 @@ double ProximaSequencia(const String& sequencia) {
     try {
         q->Open();
     } catch (const db::EDBEngineError& e) {
-        // Only a sequence that is not there is reported by its name; a lost
-        // connection or any other failure keeps the database's own words.
-        if (e.ErrorCode == "42P01" || e.ErrorCode == "42602" || e.ErrorCode == "3F000")
+        // Only a sequence that is not there (no such relation or schema, a
+        // malformed name, a relation of that name that is no sequence) is
+        // reported by its name; a lost connection or any other failure keeps
+        // the database's own words.
+        if (e.ErrorCode == "42P01" || e.ErrorCode == "3F000" || e.ErrorCode == "42602" || e.ErrorCode == "42809")
             throw rtl::Exception("Sequence " + nome + " não existe!");
         throw;
     }
@@ -277,6 +284,89 @@ bool RegistroAlterado(db::TDataSet* dataSet) {
         }
     }
     return false;
+}
+
+void OrdenaBotoesBarra(ui::TToolBar* barra) {
+    const int total = barra->ControlCount();
+    int esquerda = 0;
+    for (int n = 0; n < total; ++n)
+        for (int i = 0; i < total; ++i) {
+            ui::TControl* controle = barra->Controls(i);
+            if (controle->Tag != n) continue;
+            if (controle->Visible()) {
+                controle->Left = esquerda;
+                esquerda += controle->Width;
+            }
+            break;
+        }
+}
+
+void FocaControle(ui::TControl* controle) {
+    // The chain below the form, outermost first.
+    std::vector<ui::TControl*> cadeia;
+    for (ui::TControl* c = controle; c && c->Parent(); c = c->Parent()) cadeia.insert(cadeia.begin(), c);
+    for (ui::TControl* c : cadeia) {
+        if (auto* pagina = dynamic_cast<ui::TTabSheet*>(c))
+            if (auto* paginas = dynamic_cast<ui::TPageControl*>(pagina->Parent())) paginas->SetActivePage(pagina);
+        if (auto* janela = dynamic_cast<ui::TWinControl*>(c); janela && janela->CanFocus()) janela->SetFocus();
+    }
+}
+
+namespace {
+
+// The first child control, depth first, that the test accepts; a windowed
+// child with children of its own is searched before it is tried itself.
+ui::TControl* Procura(ui::TControl* container, const std::function<bool(ui::TControl*)>& aceita) {
+    auto* janela = dynamic_cast<ui::TWinControl*>(container);
+    if (!janela) return nullptr;
+    for (int i = 0; i < janela->ControlCount(); ++i) {
+        ui::TControl* filho = janela->Controls(i);
+        if (auto* grupo = dynamic_cast<ui::TWinControl*>(filho); grupo && grupo->ControlCount() > 0)
+            if (ui::TControl* achado = Procura(grupo, aceita)) return achado;
+        if (aceita(filho)) return filho;
+    }
+    return nullptr;
+}
+
+// The data field of the kinds of control a required field is typed into.
+const ui::TFieldBinding* CampoDeEdicao(ui::TControl* controle) {
+    if (auto* c = dynamic_cast<ui::TDBEdit*>(controle)) return c;
+    if (auto* c = dynamic_cast<ui::TDBMemo*>(controle)) return c;
+    if (auto* c = dynamic_cast<ui::TDBLookupComboBox*>(controle)) return c;
+    if (auto* c = dynamic_cast<ui::TcxDBSpinEdit*>(controle)) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+ui::TControl* LocalizaControleCampo(ui::TControl* container, const String& campo) {
+    return Procura(container, [&](ui::TControl* c) {
+        const ui::TFieldBinding* ligacao = CampoDeEdicao(c);
+        return ligacao && ligacao->DataField() == campo;
+    });
+}
+
+ui::TControl* LocalizaRotulo(ui::TWinControl* container, ui::TControl* controle) {
+    return Procura(container, [&](ui::TControl* c) {
+        auto* rotulo = dynamic_cast<ui::TLabel*>(c);
+        return rotulo && rotulo->FocusControl() == controle;
+    });
+}
+
+void ValidaCamposObrigatorios(db::TDataSet* dataSet, const std::vector<String>& campos, ui::TWinControl* container) {
+    for (const String& nome : campos) {
+        db::TField* campo = dataSet->FieldByName(nome);
+        if (!campo->IsNull() && !campo->AsString().empty()) continue;
+        String rotulo = nome;
+        if (ui::TControl* controle = LocalizaControleCampo(container, nome)) {
+            FocaControle(controle);
+            if (auto* achado = dynamic_cast<ui::TLabel*>(LocalizaRotulo(controle->Parent(), controle)))
+                rotulo = achado->Caption;
+        }
+        ui::MessageDlg("Atenção! O Campo " + rotulo + " deve ser preenchido. Por favor verifique!", ui::mtError,
+                       {ui::mbOK}, 0);
+        rtl::Abort();
+    }
 }
 
 }  // namespace framework

@@ -14,6 +14,7 @@
 
 #include "platform/db/params.h"
 #include "platform/db/query.h"
+#include "platform/ui/comctrls.h"
 #include "platform/ui/extctrls.h"
 
 namespace framework {
@@ -80,5 +81,26 @@ db::TQuery* AbreConsulta(db::TQuery*& query, const String& sql);
 // in edit state a field whose text differs from its old text, in insert
 // state a field that is not null.
 bool RegistroAlterado(db::TDataSet* dataSet);
+
+// Lays the bar's controls out from the left in Tag order (0, 1, ...): the
+// first visible control of each Tag takes the next place. Controls of a Tag
+// outside that range, of a repeated Tag, or hidden, stay where they are.
+void OrdenaBotoesBarra(ui::TToolBar* barra);
+// Brings the control into view and focuses it: from its outermost parent
+// (below the form) inwards, each tab sheet becomes its page control's
+// active page and each member that can take the focus takes it.
+void FocaControle(ui::TControl* controle);
+// The first data-aware edit, memo, lookup combo box or spin edit inside the
+// container (depth first, in child order) bound to the field of that name
+// (compared with case); nullptr when none.
+ui::TControl* LocalizaControleCampo(ui::TControl* container, const String& campo);
+// The first label inside the container whose focus control is the control.
+ui::TControl* LocalizaRotulo(ui::TWinControl* container, ui::TControl* controle);
+// The required-field check of a save: the first of the named fields that is
+// null or empty is focused through its tab sheets and reported by its
+// label's caption (the field name when it has no control or label) in an
+// error dialog, then the silent abort ends the save. A name that is no field
+// of the dataset raises the dataset's own error.
+void ValidaCamposObrigatorios(db::TDataSet* dataSet, const std::vector<String>& campos, ui::TWinControl* container);
 
 }  // namespace framework

@@ -1,5 +1,6 @@
 #include "platform/ui/dbcontrols.h"
 
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 
 namespace ui {
@@ -158,6 +159,24 @@ void TDBEdit::StoreText(db::TField& field, const String& text) { field.SetText(t
 String TDBMemo::FieldText(db::TField& field, bool) const { return field.AsString(); }
 
 void TDBMemo::StoreText(db::TField& field, const String& text) { field.SetAsString(text); }
+
+double TcxDBSpinEdit::Value() const { return rtl::StrToFloatDef(Text(), 0); }
+
+String TcxDBSpinEdit::FieldText(db::TField& field, bool editing) const {
+    return editing ? field.Text() : field.DisplayText();
+}
+
+void TcxDBSpinEdit::StoreText(db::TField& field, const String& text) { field.SetText(text); }
+
+void TcxDBSpinEdit::EditChar(Char key) {
+    const bool numeric = (key >= '0' && key <= '9') || key == '-' || key == '+' ||
+                         key == Char(rtl::FormatSettings().DecimalSeparator);
+    if (key >= 32 && !numeric) {
+        Beep();
+        return;
+    }
+    TDBEditControl::EditChar(key);
+}
 
 // ---------------------------------------------------------------- TDBCheckBox
 

@@ -115,6 +115,21 @@ protected:
     void StoreText(db::TField& field, const String& text) override;
 };
 
+// The grid pack's spin edit bound to a numeric field: an edit that takes
+// only digits, a sign and the decimal separator.
+class TcxDBSpinEdit : public TDBEditControl<TCustomEdit> {
+public:
+    using TDBEditControl::TDBEditControl;
+    const char* ClassName() const override { return "TcxDBSpinEdit"; }
+    // The number shown (0 when empty or not a number).
+    double Value() const;
+
+protected:
+    String FieldText(db::TField& field, bool editing) const override;
+    void StoreText(db::TField& field, const String& text) override;
+    void EditChar(Char key) override;
+};
+
 class TDBCheckBox : public TCheckBox, public TFieldBinding {
 public:
     explicit TDBCheckBox(rtl::TComponent* owner);
