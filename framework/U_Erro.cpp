@@ -1,18 +1,146 @@
 #include "framework/U_Erro.h"
 
-#include "platform/ui/dialogs.h"
+#include <memory>
+
+#include "framework/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/db/query.h"
+#include "platform/ui/application.h"
 
 namespace framework {
 
+using namespace ui;
+
 TF_Erro* F_Erro = nullptr;
 
-TF_Erro::TF_Erro(rtl::TComponent* owner) : ui::TForm(owner) {
+namespace {
+
+void Posiciona(TControl* controle, int left, int top, int width, int height) {
+    controle->Left = left;
+    controle->Top = top;
+    controle->Width = width;
+    controle->Height = height;
+}
+
+void ExecutaBloco(const String& bloco) {
+    std::unique_ptr<db::TQuery> query(new db::TQuery(nullptr));
+    query->DatabaseName = "Data_Base";
+    query->SQL.Add(bloco);
+    query->ExecSQL();
+}
+
+}  // namespace
+
+TF_Erro::TF_Erro(rtl::TComponent* owner) : TForm(owner) {
     SetName("F_Erro");
     Caption = "Mensagem";
+    BorderStyle = bsNone;
+    Position = poScreenCenter;
+    Color = clWhite;
+    Width = 420;
+    Height = 200;
+
+    Image1 = NewControl<TImage>(this, this, "Image1");
+    Image1->Align = alClient;
+    Image1->Stretch = true;
+    Image2 = NewControl<TImage>(this, this, "Image2");
+    Posiciona(Image2, 12, 12, 48, 48);
+
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->SetName("PopupMenu1");
+    Copiarinformaestcnicas1 = new TMenuItem(this);
+    Copiarinformaestcnicas1->SetName("Copiarinformaestcnicas1");
+    Copiarinformaestcnicas1->Caption = "Copiar informações técnicas";
+    Copiarinformaestcnicas1->OnClick = [this](rtl::TComponent* sender) { Copiarinformaestcnicas1Click(sender); };
+    PopupMenu1->Items()->Add(Copiarinformaestcnicas1);
+    Fechar1 = new TMenuItem(this);
+    Fechar1->SetName("Fechar1");
+    Fechar1->Caption = "Fechar";
+    Fechar1->ShortCut = ShortCut(VK_RETURN, {});
+    Fechar1->OnClick = [this](rtl::TComponent* sender) { SpeedButton1Click(sender); };
+    PopupMenu1->Items()->Add(Fechar1);
+
+    Memo1 = NewControl<TMemo>(this, this, "Memo1");
+    Posiciona(Memo1, 72, 12, 336, 136);
+    Memo1->ReadOnly = true;
+    Memo1->Color = clWhite;
+    Memo1->SetPopupMenu(PopupMenu1);
+
+    SpeedButton1 = NewControl<TSpeedButton>(this, this, "SpeedButton1");
+    SpeedButton1->Caption = "&OK";
+    SpeedButton1->Flat = true;
+    Posiciona(SpeedButton1, 170, 160, 80, 28);
+    SpeedButton1->OnClick = [this](rtl::TComponent* sender) { SpeedButton1Click(sender); };
 }
 
 void TF_Erro::Translate(rtl::TComponent*, const rtl::Exception& e) {
-    ui::MessageDlg(e.Message, ui::mtError, {ui::mbOK}, 0);
+    // A failed accounting run with nothing recorded to list must still say
+    // that something failed: it falls back to the ordinary window.
+    if (rtl::Pos("CTB_ONLINE", e.Message) > 0 && MostraInconsistencias()) return;
+    MostraMensagem(e.Message);
+}
+
+void TF_Erro::MostraMensagem(const String& mensagem) {
+    sMensagemTecnica = mensagem;
+    Memo1->SetText(TextoParaUsuario(mensagem));
+    ShowModal();
+}
+
+String TF_Erro::TextoParaUsuario(const String& mensagem) {
+    try {
+        std::unique_ptr<db::TQuery> query(new db::TQuery(this));
+        query->DatabaseName = "Data_Base";
+        query->SQL.Add("select torel.pkg_erro.mensagem_erro(:1) mensagem from dual");
+        query->ParamByName("1")->SetAsString(mensagem);
+        query->Open();
+        return query->FieldByName("mensagem")->AsString();
+    } catch (const rtl::Exception&) {
+        // Without its text (no connection, no package) the error must not
+        // be lost: the user reads the raw message.
+        return mensagem;
+    }
+}
+
+// True when the recorded inconsistencies were listed.
+bool TF_Erro::MostraInconsistencias() {
+    ExecutaBloco("BEGIN  TOREL_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+    // The recorded rows go whatever happens to their listing, so that the
+    // next failure lists only its own.
+    auto limpa = [] {
+        TF_ProcessarContabilizacaoInconsistencia* janela = F_ProcessarContabilizacaoInconsistencia;
+        F_ProcessarContabilizacaoInconsistencia = nullptr;
+        if (janela) janela->Free();
+        ExecutaBloco(
+            "BEGIN  TOREL_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+            "TOREL_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+    };
+    bool listou = false;
+    try {
+        F_ProcessarContabilizacaoInconsistencia = CreateForm<TF_ProcessarContabilizacaoInconsistencia>(Application);
+        db::TQuery* query = F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
+        query->Close();
+        query->Open();
+        if (!query->IsEmpty()) {
+            F_ProcessarContabilizacaoInconsistencia->ShowModal();
+            listou = true;
+        }
+    } catch (...) {
+        limpa();
+        throw;
+    }
+    limpa();
+    return listou;
+}
+
+void TF_Erro::SpeedButton1Click(rtl::TComponent*) { ModalResult = mrOk; }
+
+void TF_Erro::Copiarinformaestcnicas1Click(rtl::TComponent*) {
+    rtl::TStringList texto;
+    texto.Add("****** Mensagem Exibida ******");
+    texto.Add(Memo1->Lines.Text());
+    texto.Add("");
+    texto.Add("****** Mensagem Técnica ******");
+    texto.Add(sMensagemTecnica);
+    Clipboard()->SetAsText(texto.Text());
 }
 
 }  // namespace framework

@@ -1,0 +1,45 @@
+#include "framework/C_Consult_Form5.h"
+
+#include "framework/U_OrdenaTitulo.h"
+
+namespace framework {
+
+using namespace ui;
+
+TF_Consult_Form5::TF_Consult_Form5(rtl::TComponent* owner) : TF_Single_Form5(owner) {
+    BorderIcons << biMaximize;
+    B_Sair->Hint = "Fechar a janela";
+
+    // The consultation's buttons come first on the bar, then the divider
+    // and the close button.
+    int esquerda = 0;
+    auto botao = [&](const String& nome, const char* caption, const char* hint) {
+        auto* b = NewControl<TSpeedButton>(this, ToolBar1, nome);
+        b->Left = esquerda;
+        esquerda += ToolBar1->ButtonWidth;
+        b->Caption = caption;
+        b->Hint = hint;
+        b->ShowHint = true;
+        b->Flat = true;
+        b->Width = ToolBar1->ButtonWidth;
+        b->Height = ToolBar1->ButtonHeight;
+        return b;
+    };
+    B_Localiza = botao("B_Localiza", "&Localizar", "Localiza um registro");
+    b_detalhe = botao("b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado");
+    b_imprime = botao("b_imprime", "&Imprime", "Imprimir os dados da consulta");
+    b_grafico = botao("b_grafico", "&Gráfico", "Exibir o gráfico da consulta");
+    b_grafico->SetVisible(false);
+    Panel_Separator_1->Left = b_grafico->Left;  // the hidden chart button takes no room
+    B_Sair->Left = Panel_Separator_1->Left + Panel_Separator_1->Width;
+    B_Localiza->OnClick = [this](rtl::TComponent* sender) { B_LocalizaClick(sender); };
+
+    PrintDialog1 = new TPrintDialog(this);
+    PrintDialog1->SetName("PrintDialog1");
+}
+
+void TF_Consult_Form5::B_LocalizaClick(rtl::TComponent*) { SetActiveControl(nullptr); }
+
+void TF_Consult_Form5::CliqueTitulo(TColumn* Column) { OrdenaPorLinhas(Column); }
+
+}  // namespace framework
