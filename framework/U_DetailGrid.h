@@ -1,0 +1,145 @@
+#pragma once
+// What the two record-editing windows (TF_DetailGrid2 and TF_DetailGrid5)
+// share: the bar and its menus, the user's rights, the openings for a new,
+// changed or viewed record, the view-only mode, and the save and the delete,
+// each in one transaction of the shared connection together with the
+// subclass's OnCommit hook.
+//
+// The query being edited is the caller's (a list window's query with cached
+// updates and an update object); the window only borrows it for an opening.
+
+#include <functional>
+#include <vector>
+
+#include "framework/C_Global_Form5.h"
+#include "platform/db/query.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/menus.h"
+
+namespace framework {
+
+using rtl::String;
+
+// The state view-only mode took from one component (entry 0 keeps only the
+// window's show handler).
+struct TSavedObject {
+    rtl::TComponent* SavedObject = nullptr;
+    String SavedClass;
+    bool Enabled = false;
+    bool ReadOnly = false;
+    ui::TNotifyEvent OnShow;
+};
+using TSavedObjects = std::vector<TSavedObject>;
+
+class TF_DetailGridBase : public TF_Global_Form5 {
+public:
+    const char* ClassName() const override { return "TF_DetailGridBase"; }
+
+    // Entry 0 is the window's show handler, then one entry per control that
+    // view-only mode changed; empty when nothing is saved.
+    TSavedObjects SavedObjects;
+    int SavedObjectsCount() const { return int(SavedObjects.size()); }
+    // The next activation enters view-only mode (set by AlteraRegistro).
+    bool SaveObjectsNow = false;
+    db::TQuery* MainTable = nullptr;
+    // Focused when the window shows; set by the subclass.
+    ui::TWinControl* FirstTabField = nullptr;
+    // The user's rights, read at each opening (true = denied).
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+    // Runs inside the save (false) or delete (true) transaction; raising
+    // undoes the whole save or delete.
+    std::function<void(bool)> OnCommit;
+    std::function<void()> OnCancel;
+
+    ui::TSpeedButton* B_Novo;
+    ui::TSpeedButton* B_Grava;
+    ui::TSpeedButton* B_Sair;
+    ui::TPopupMenu* PopupMenu1;
+    ui::TMenuItem* Novo1;
+    ui::TMenuItem* Grava1;
+    ui::TMenuItem* N1;
+    ui::TMenuItem* Sair1;
+    // For the child grids of subclasses.
+    ui::TPopupMenu* PopupMenu2;
+    ui::TMenuItem* Adiciona1;
+    ui::TMenuItem* Modifica1;
+    ui::TMenuItem* Exclui1;
+
+    // Each opening runs the window modally and leaves MTable out of edit
+    // and insert state.
+    void NovoRegistro(db::TQuery* MTable);
+    // View-only, when the user may not change records.
+    void AlteraRegistro(db::TQuery* MTable);
+    // Saving disabled; MTable's state is not touched.
+    void ConsultaRegistro(db::TQuery* MTable);
+
+    // A new row in MainTable.
+    virtual void Novo();
+    void Altera();
+    // Post, apply, OnCommit(false), commit; on any failure the transaction
+    // is rolled back, the row goes back into edit state with the user's
+    // values still in the cache, and the exception goes on.
+    virtual void Grava();
+    // Drops MainTable's cached changes.
+    void Cancela();
+    // The focused edit delivers its text and runs its exit check now.
+    virtual void ExecutaOnExit() = 0;
+
+    virtual void B_NovoClick(rtl::TComponent* Sender);
+    virtual void B_GravaClick(rtl::TComponent* Sender);
+    virtual void B_SairClick(rtl::TComponent* Sender);
+    virtual void Novo1Click(rtl::TComponent* Sender);
+    virtual void Grava1Click(rtl::TComponent* Sender);
+    virtual void Sair1Click(rtl::TComponent* Sender);
+    virtual void FormCreate(rtl::TComponent* Sender);
+    virtual void FormShow(rtl::TComponent* Sender) = 0;
+    virtual void FormActivate(rtl::TComponent* Sender);
+    virtual void FormKeyPress(rtl::TComponent* Sender, ui::Char& Key);
+    virtual void FormClose(rtl::TComponent* Sender, ui::TCloseAction& Action) = 0;
+
+protected:
+    // What the two windows do differently here.
+    struct TVariante {
+        const char* hintNovo;
+        const char* hintGrava;
+        const char* hintSair;
+        ui::TShortCut modifica;
+        // After a view: the four buttons and items get back the states they
+        // had, rather than all being enabled.
+        bool consultaDevolveEstados;
+    };
+    TF_DetailGridBase(rtl::TComponent* owner, const TVariante& variante);
+
+    // The confirmed delete of MTable's current record (Yes was answered).
+    void ExcluiConfirmado(db::TQuery* MTable);
+    // MainTable is in edit or insert state.
+    bool Editando() const;
+    // MainTable holds a change of the user's that the close would lose.
+    bool HaAlteracao() const;
+    // The three-button question of the close: Cancel keeps the window
+    // open, Yes saves (a failure keeps it open too), No drops the changes.
+    void PerguntaSeGrava(const String& texto, ui::TCloseAction& Action);
+    void LePermissoes();
+    // Gives back what view-only mode took, and forgets it.
+    void RestauraSalvos();
+    void Notification(rtl::TComponent* component, rtl::TOperation operation) override;
+
+private:
+    bool consultaDevolveEstados_;
+    void EntraSomenteLeitura();
+    void Abre();
+    // The steps of a save or delete in one transaction of MainTable's
+    // database; DESFAZ puts the cache back after a failure.
+    void NaTransacao(const std::function<void()>& trabalho, const std::function<void()>& desfaz);
+};
+
+// ExecutaOnExit of both windows: a focused TDBEdit's exit handler is taken
+// off while the focus leaves (the edit writes its text into the field), then
+// called on its own so that its refusal stops the save; the handler goes
+// back and the control gets the focus again. QUALQUERCONTROLE: the focus is
+// taken from (and given back to) any control, not only a TDBEdit.
+void EntregaControleAtivo(ui::TForm& form, bool qualquerControle);
+
+}  // namespace framework
