@@ -38,6 +38,15 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT v::text $$;
 CREATE OR REPLACE FUNCTION public.torel_char(v integer) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT v::text $$;
 
+-- A date as Oracle writes it by the log-on's date format (the national
+-- settings' one when the session set none), so that a search on the text
+-- of a date column ("/03/2024") finds what it finds on the product's server.
+CREATE OR REPLACE FUNCTION public.torel_char(v timestamp without time zone) RETURNS text
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT pg_catalog.to_char(v, COALESCE(NULLIF(pg_catalog.current_setting('orafce.nls_date_format', true), ''),
+                                        'DD/MM/YYYY HH24:MI:SS'))
+$$;
+
 CREATE OR REPLACE FUNCTION public.torel_char(v anyelement) RETURNS text
 LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT v::text $$;
 

@@ -61,7 +61,7 @@ std::string Text(const Tokens& t, Range r);
 size_t Splice(Tokens& t, Range r, std::string_view text);
 
 // Names: quoted upper-case names as the server's lower-case ones, package
-// routines, sequences, SYSDATE and USER, DELETE without FROM.
+// routines, sequences, SYSDATE, USER and ROWID, DELETE without FROM.
 void Names(Tokens& t);
 // Query blocks: sub-queries in FROM get an alias, (+) outer joins become
 // LEFT JOINs, CONNECT BY becomes a recursive walk.

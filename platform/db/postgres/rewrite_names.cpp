@@ -61,6 +61,14 @@ void Names(Tokens& t) {
         } else if (parts.size() == 1 && Is(t[i], "SYSDATE") && !call) {
             // The server's clock in whole seconds, which a setting can shift.
             Splice(t, {i, i + 1}, std::string("torel_sysdate()") + (IsSelectItem(t, i) ? " AS sysdate" : ""));
+        } else if (parts.size() <= 2 && Is(t[last], "ROWID") && !call) {
+            // Oracle's row address is the stand-in's ctid, in text form (one
+            // primary expression, so the other rewrites take it whole); as a
+            // select item its column is named ROWID.
+            const std::string row = parts.size() == 2 ? Text(t, {i, parts[0] + 1}) + ".ctid" : "ctid";
+            t.erase(t.begin() + static_cast<std::ptrdiff_t>(i) + 1, t.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+            const bool item = IsSelectItem(t, i);
+            Splice(t, {i, i + 1}, "CAST(" + row + " AS text)" + (item ? " AS rowid" : ""));
         } else if (parts.size() == 1 && Is(t[i], "USER") && !call) {
             // Oracle's user name is the log-on's, in upper case.
             Splice(t, {i, i + 1}, std::string("pg_catalog.upper(session_user)") + (IsSelectItem(t, i) ? " AS \"user\"" : ""));

@@ -108,6 +108,13 @@ TEST(TranslateText, Names) {
         {"DELETE /*PRG#1*/ TOREL_FIS.X WHERE A = 1", "DELETE FROM /*PRG#1*/ TOREL_FIS.X WHERE A = 1"},
         {"DELETE FROM t", "DELETE FROM t"},
         {"SELECT 'a.NEXTVAL', :x FROM t -- SYSDATE\n", "SELECT 'a.NEXTVAL', $1 FROM t -- SYSDATE\n"},
+        // ROWID: the row's ctid as text, named ROWID as a select item.
+        {"SELECT ROWID, p.ROWID, p.* FROM t p WHERE ROWID = :r ORDER BY p.rowid",
+         "SELECT CAST(ctid AS text) AS rowid, CAST(p.ctid AS text) AS rowid, p.* FROM t p WHERE CAST(ctid AS text) = $1 "
+         "ORDER BY CAST(p.ctid AS text)"},
+        {"SELECT ROWID RID, 'ROWID', \"ROWID\", NVL(ROWID, 'x') || ROWID FROM t",
+         "SELECT CAST(ctid AS text) RID, 'ROWID', \"rowid\", "
+         "NULLIF(concat(torel_char(COALESCE(CAST(ctid AS text), 'x')), torel_char(CAST(ctid AS text))), '') FROM t"},
     });
 }
 
@@ -283,6 +290,10 @@ TEST(TranslateOnServer, QueriesGiveOraclesRows) {
          "CODIGO\n1\n4"},
         {"SELECT nome FROM tr.cliente WHERE codigo = :c", {{"c", "2"}}, "NOME\nBruno"},
         {"SELECT nome FROM tr.cliente WHERE cadastro = '01/03/2024'", {}, "NOME\nAna"},
+        // ROWID names its column, and finds its row again.
+        {"SELECT * FROM (SELECT ROWID, sigla FROM tr.uf WHERE sigla = 'SP')", {}, "ROWID|SIGLA\n(0,1)|SP"},
+        {"SELECT nome FROM tr.uf WHERE ROWID = (SELECT ROWID FROM tr.uf WHERE sigla = :s)", {{"s", "MT"}},
+         "NOME\nMato Grosso"},
         {"SELECT \"CODIGO\", nome \"Nome do Cliente\" FROM tr.cliente WHERE \"CODIGO\" < 3 ORDER BY \"CODIGO\" DESC", {},
          "CODIGO|Nome do Cliente\n2|Bruno\n1|Ana"},
     };
