@@ -65,6 +65,8 @@ public:
     TAlign Align = alNone;
     String Hint;
     bool ShowHint = false;
+    // The mouse pointer over the control.
+    TCursor Cursor = crDefault;
     TFont Font;
     TColor Color = clBtnFace;
 

@@ -396,4 +396,9 @@ String TDBNavigator::ViewText() const {
     return text;
 }
 
+TDBCtrlGrid::TDBCtrlGrid(rtl::TComponent* owner) : TWinControl(owner) {
+    Width = 200;
+    Height = 200;
+}
+
 }  // namespace ui

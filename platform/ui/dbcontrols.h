@@ -261,4 +261,21 @@ private:
     db::TDataLink link_;
 };
 
+// A grid of panels, one per record of its data source, each showing the
+// same data-aware controls. Here the controls show the current record, as
+// the panel that has the focus does; RowCount only says how many panels
+// show at once.
+class TDBCtrlGrid : public TWinControl {
+public:
+    explicit TDBCtrlGrid(rtl::TComponent* owner);
+    const char* ClassName() const override { return "TDBCtrlGrid"; }
+    db::TDataSource* DataSource() const { return link_.DataSource(); }
+    void SetDataSource(db::TDataSource* source) { link_.SetDataSource(source); }
+    int RowCount = 3;
+    bool MouseFocusable() const override { return false; }
+
+private:
+    db::TDataLink link_;
+};
+
 }  // namespace ui

@@ -17,11 +17,14 @@ using enum TMsgDlgType;
 enum class TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose };
 using enum TMsgDlgBtn;
 using TMsgDlgButtons = TSet<TMsgDlgBtn>;
-inline constexpr TMsgDlgButtons mbYesNo{mbYes, mbNo};
-inline constexpr TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
-inline constexpr TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
-inline constexpr TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
-inline constexpr TMsgDlgButtons mbAbortIgnore{mbAbort, mbIgnore};
+// Each unit's own copies: as inline variables they would become unique
+// symbols of the process, which keep a library that uses them from being
+// unloaded (dlclose).
+constexpr TMsgDlgButtons mbYesNo{mbYes, mbNo};
+constexpr TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
+constexpr TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
+constexpr TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
+constexpr TMsgDlgButtons mbAbortIgnore{mbAbort, mbIgnore};
 
 // The modal result a button gives (mrNone for Help).
 TModalResult ButtonResult(TMsgDlgBtn button);
