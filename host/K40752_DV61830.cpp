@@ -12,6 +12,14 @@
 #include "framework/U_TOREL.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "printing/U_ImpressaoNotaEntradaCalvessa.h"
+#include "printing/U_ImpressaoNotaEntradaFerim.h"
+#include "printing/U_Impressao_Nota_Entrada_BrundelKV.h"
+#include "printing/U_Impressao_Nota_Entrada_Quisel.h"
+#include "printing/U_Impressao_Nota_Entrada_Tarvesco.h"
+#include "printing/U_Impressao_Nota_Entrada_Velmora.h"
+#include "printing/U_Impressao_Nota_Entrada_Velmora_Olvena.h"
+#include "printing/U_Impressao_Nota_Entrada_Velmora_Umbrosa.h"
 
 using namespace framework;
 using products::F_Produtos;
@@ -117,3 +125,14 @@ void LibExit() {
     host::Libera(F_Erro);
     host::Libera(DataModule_Library);
 }
+
+#define TOREL_PRINT(name, layout) \
+    TOREL_PRINT_EXPORT(name) { printing::layout(owner, printer, nota); }
+TOREL_PRINT(ex_imprime_nota_entrada_velmora, imprime_nota_entrada_velmora)
+TOREL_PRINT(ex_imprime_nota_entrada_velmora_olvena, imprime_nota_entrada_velmora_olvena)
+TOREL_PRINT(ex_imprime_nota_entrada_velmora_umbrosa, imprime_nota_entrada_velmora_umbrosa)
+TOREL_PRINT(ex_ImpressaoNotaEntradaCalvessa, ImpressaoNotaEntradaCalvessa)
+TOREL_PRINT(ex_imprime_nota_entrada_brundelKV, imprime_nota_entrada_brundelKV)
+TOREL_PRINT(ex_imprime_nota_entrada_tarvesco, imprime_nota_entrada_tarvesco)
+TOREL_PRINT(ex_ImprimeNotaEntradaFerim, ImprimeNotaEntradaFerim)
+TOREL_PRINT(ex_imprime_nota_entrada_quisel, imprime_nota_entrada_quisel)

@@ -4,6 +4,7 @@
 // then any number of Ex_F_Produtos and print calls, then LibExit before it
 // unloads the library.
 
+#include "platform/charprint/rdprint.h"
 #include "platform/db/driver.h"
 #include "products/U_Produtos.h"
 
@@ -16,6 +17,18 @@ TOREL_EXPORT void DBSync(void* reservado1, db::TDBHandle* handle, void* reservad
 TOREL_EXPORT void Ex_F_Produtos(void* reservado, bool modal);
 // Frees the shared windows and the data module.
 TOREL_EXPORT void LibExit();
+
+// Entry-note prints: each hands the host's entry-note window, its printer
+// and the note's key to one layout and returns when the layout does.
+#define TOREL_PRINT_EXPORT(name) TOREL_EXPORT void name(rtl::TComponent* owner, charprint::TRDprint* printer, double nota)
+TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_velmora);
+TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_velmora_olvena);
+TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_velmora_umbrosa);
+TOREL_PRINT_EXPORT(ex_ImpressaoNotaEntradaCalvessa);
+TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_brundelKV);
+TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_tarvesco);
+TOREL_PRINT_EXPORT(ex_ImprimeNotaEntradaFerim);
+TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_quisel);
 
 namespace host {
 

@@ -4,7 +4,11 @@
 
 #include <filesystem>
 
+#include "platform/charprint/rdprint.h"
+#include "platform/db/database.h"
 #include "platform/db/postgres/pgdriver.h"
+#include "platform/db/query.h"
+#include "platform/ui/forms.h"
 
 namespace hoststandin {
 
@@ -53,6 +57,57 @@ F Entry(const THost& host, const char* name) {
 void THost::DBSync() { Entry<void (*)(void*, db::TDBHandle*, void*)>(*this, "DBSync")(nullptr, handle_.get(), nullptr); }
 
 void THost::ExProdutos(bool modal) { Entry<void (*)(void*, bool)>(*this, "Ex_F_Produtos")(nullptr, modal); }
+
+namespace {
+
+// The host's entry-note window: its entry-note dataset positioned on the
+// note being printed, and its character printer.
+class TF_NotaEntrada : public ui::TForm {
+public:
+    TF_NotaEntrada(rtl::TComponent* owner, const std::string& database, double nota) : ui::TForm(owner) {
+        SetName("F_NotaEntrada");
+        Caption = "Nota de Entrada";
+        Q_NotaEntrada = new db::TQuery(this);
+        Q_NotaEntrada->SetName("Q_NotaEntrada");
+        Q_NotaEntrada->DatabaseName = database;
+        Q_NotaEntrada->SQL.Add("SELECT * FROM TOREL_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA");
+        Q_NotaEntrada->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(nota);
+        Q_NotaEntrada->Open();
+        RDprint1 = new charprint::TRDprint(this);
+        RDprint1->SetName("RDprint1");
+    }
+    const char* ClassName() const override { return "TF_NotaEntrada"; }
+
+    db::TQuery* Q_NotaEntrada;
+    charprint::TRDprint* RDprint1;
+};
+
+}  // namespace
+
+void THost::Print(const std::string& exportName, double nota, bool preview) {
+    auto ex = Entry<void (*)(rtl::TComponent*, charprint::TRDprint*, double)>(*this, exportName.c_str());
+    // The host's own datasets run on its connection under a name of their own.
+    struct TDatabaseHost : db::TDatabase {
+        explicit TDatabaseHost(db::TDBHandle* handle) {
+            SetDatabaseName("Host_Base");
+            SetHandle(handle);
+        }
+        ~TDatabaseHost() override { SetHandle(nullptr); }
+    } database(handle_.get());
+    struct TSetupAceito {
+        decltype(charprint::TRDprint::SetupDialog) anterior = charprint::TRDprint::SetupDialog;
+        TSetupAceito() { charprint::TRDprint::SetupDialog = [](charprint::TRDprint&) { return true; }; }
+        ~TSetupAceito() { charprint::TRDprint::SetupDialog = anterior; }
+    } setup;
+    std::unique_ptr<TF_NotaEntrada, void (*)(TF_NotaEntrada*)> janela(
+        ui::CreateForm<TF_NotaEntrada>(nullptr, "Host_Base", nota), [](TF_NotaEntrada* f) { f->Free(); });
+    janela->RDprint1->OpcoesPreview.Preview = preview;
+    try {
+        ex(janela.get(), janela->RDprint1, nota);
+    } catch (const rtl::EAbort&) {
+        // The silent abort ends a print quietly, as the host's message loop does.
+    }
+}
 
 void THost::LibExit() { Entry<void (*)()>(*this, "LibExit")(); }
 

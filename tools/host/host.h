@@ -34,6 +34,12 @@ public:
     void Load();
     void DBSync();
     void ExProdutos(bool modal);
+    // Prints the entry note through the print export of that name, as the
+    // host's entry-note window does: the window holds the note's row and
+    // its character printer, which the export receives with the key. The
+    // printer's set-up dialog is accepted; with preview the pages show in
+    // the printer's preview instead of going to its print device.
+    void Print(const std::string& exportName, double nota, bool preview);
     void LibExit();
     // Unloads the library (its load-time instances go with it).
     void Unload();

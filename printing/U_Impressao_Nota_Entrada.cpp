@@ -1,0 +1,413 @@
+#include "printing/U_Impressao_Nota_Entrada.h"
+
+#include "framework/U_TOREL.h"
+#include "platform/extenso/extenso.h"
+#include "platform/ui/dialogs.h"
+#include "printing/U_FuncoesTexto.h"
+
+namespace printing {
+
+using Layout = TLayoutNotaEntrada;
+using Impressao = TLayoutNotaEntrada::TImpressao;
+
+namespace {
+
+std::unique_ptr<db::TQuery> Consulta(rtl::TComponent* dono, std::initializer_list<String> linhas) {
+    auto q = std::make_unique<db::TQuery>(dono);
+    q->DatabaseName = "Data_Base";
+    for (const String& l : linhas) q->SQL.Add(l);
+    return q;
+}
+
+void Linhas(db::TQuery& q, const std::vector<String>& linhas) {
+    for (const String& l : linhas) q.SQL.Add(l);
+}
+
+// The program-number comment right after a statement's first keyword.
+String Comando(const char* palavra, const String& programa) {
+    return programa.empty() ? String(palavra) : String(palavra) + " " + programa;
+}
+
+void ChaveNota(db::TQuery& q, double nota) { q.ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(nota); }
+
+std::vector<String> SqlCabecalho(const Layout& l) {
+    std::vector<String> s = {
+        Comando("SELECT", l.programa) + " NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA.NOTA_ENTRADA,",
+        "       NOTA_ENTRADA.CODIGO_FORNECEDOR, NOTA_ENTRADA.CODIGO_EMPRESA, NOTA_ENTRADA.ESPECIE, NOTA_ENTRADA.SERIE,",
+        "       TO_CHAR(NOTA_ENTRADA.DATA_EMISSAO,'DD/MM/YYYY') DATA_EMISSAO,",
+        "       TO_CHAR(NOTA_ENTRADA.DATA_ENTRADA,'DD/MM/YYYY') DATA_ENTRADA,",
+    };
+    if (l.horaEntrada) s.push_back("       TO_CHAR(SYSDATE,'HH24:MI:SS') HORA_ENTRADA,");
+    for (const char* linha : {
+             "       NOTA_ENTRADA.TOTAL_PRODUTOS, NOTA_ENTRADA.VALOR_TOTAL, NOTA_ENTRADA.FRETE, NOTA_ENTRADA.OBSERVACOES,",
+             "       NOTA_ENTRADA.DESPESAS_ACESSORIAS, NOTA_ENTRADA.USO_INTERNO, NOTA_ENTRADA.DESCONTOS DESCONTO,",
+             "       E.TIPO_ENTIDADE TIPO_PESSOA, E.ID_ENTIDADE,",
+             "       TO_CHAR(E.CODIGO_ENTIDADE, '00000000') ||' - '|| E.NOME RAZAO_SOCIAL_FORNECEDOR,",
+             "       TRANSLATE(E.CPF_CNPJ,'0123456789.-/','0123456789') CGC_FORNECEDOR,",
+             "       NVL(PR.INSCRICAO_PRODUTOR, E.RG_INSCRICAO) IE_FORNECEDOR,",
+             "       NVL(PR.DESCRICAO, E.ENDERECO ||' '|| E.NUMERO) ENDERECO_FORNECEDOR,",
+             "       NVL(PR.BAIRRO, E.BAIRRO) BAIRRO_FORNECEDOR, NVL(PR.CEP, E.CEP) CEP_FORNECEDOR,",
+             "       NVL(C.NOME, E.CIDADE) CIDADE_FORNECEDOR, NVL(C.UF, E.UF) UF_FORNECEDOR,",
+             "       E.FONE FONE_FORNECEDOR, E.REGIME_ESPECIAL, EMPRESA.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,",
+             "       SUBSTR(CATEGORIA_NOTA_ENTRADA.DESCRICAO,0,40) NOME_CATEGORIA, CATEGORIA_NOTA_ENTRADA.FRETE EH_FRETE,",
+             "       NVL(TRANSPORTADORA.RAZAO_SOCIAL, 'O Mesmo') RAZAO_SOCIAL_TRANSPORTADORA,",
+             "       TRANSPORTADORA.CGC CGC_TRANSPORTADORA, TRANSPORTADORA.INSCRICAO_ESTADUAL IE_TRANSPORTADORA,",
+             "       TRANSPORTADORA.ENDERECO ||' '|| TRANSPORTADORA.NUMERO ENDERECO_TRANSPORTADORA,",
+             "       TRANSPORTADORA.BAIRRO BAIRRO_TRANSPORTADORA, TRANSPORTADORA.CIDADE CIDADE_TRANSPORTADORA,",
+             "       TRANSPORTADORA.UF UF_TRANSPORTADORA,",
+             "       (SELECT SUM(V.QUANTIDADE_UND) FROM TOREL_MAT.ITEM_ENTRADA V",
+             "         WHERE V.SEQUENCIAL_NOTA_ENTRADA = NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) QUANTIDADE_VOLUMES,",
+             "       NVL(TRANSPORTADORA.PLACA_VEICULO, NVL(NOTA_ENTRADA.PLACA_VEICULO, 'DVS')) PLACA_CAMINHAO,",
+             "       NOTA_ENTRADA.ESPECIE_VOLUMES, NOTA_ENTRADA.PESO_BRUTO, NOTA_ENTRADA.PESO_LIQUIDO,",
+             "       DECODE(TRANSPORTADORA.RAZAO_SOCIAL, 'PROPRIO', 1, 2) TIPO_FRETE,",
+             "       TOREL_MAT.F_NATUREZA_OPERACAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) CODIGO_NATUREZA_OPERACAO,",
+             "       NATUREZA_OPERACAO.NOME DESCRICAO_NATUREZA_OPERACAO,",
+             "       TOREL_MAT.F_BASE_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_CALCULO_ICMS,",
+             "       TOREL_MAT.F_VALOR_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_ICMS,",
+             "       TOREL_MAT.F_VALOR_IPI(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_IPI",
+             "  FROM TOREL_MAT.NOTA_ENTRADA",
+             "  JOIN TOREL_FIS.EMPRESA ON EMPRESA.CODIGO_EMPRESA = NOTA_ENTRADA.CODIGO_EMPRESA",
+             "  JOIN TOREL_MAT.CATEGORIA_NOTA_ENTRADA",
+             "    ON CATEGORIA_NOTA_ENTRADA.SEQUENCIAL_CATEGORIA_ENTRADA = NOTA_ENTRADA.SEQUENCIAL_CATEGORIA_ENTRADA",
+         })
+        s.push_back(linha);
+    if (l.juncaoCliente) {
+        s.push_back("  JOIN TOREL_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = NOTA_ENTRADA.CODIGO_CLIENTE");
+        s.push_back("  JOIN TOREL_VEN.ENTIDADE E ON E.ID_ENTIDADE = CL.ID_ENTIDADE");
+    } else {
+        s.push_back("  JOIN TOREL_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NOTA_ENTRADA.CODIGO_FORNECEDOR");
+        s.push_back("  JOIN TOREL_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE");
+    }
+    for (const char* linha : {
+             "  LEFT JOIN TOREL_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = NOTA_ENTRADA.ID_PROPRIEDADE_RURAL",
+             "  LEFT JOIN TOREL_FIN.CEP ON CEP.CEP = PR.CEP",
+             "  LEFT JOIN TOREL_FIN.CIDADE C ON C.ID_CIDADE = CEP.CODIGO_CIDADE",
+             "  LEFT JOIN TOREL_VEN.TRANSPORTADORA",
+             "    ON TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA = NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA",
+             "  LEFT JOIN TOREL_MAT.NATUREZA_OPERACAO",
+             "    ON NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO = TOREL_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)",
+             " WHERE NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+         })
+        s.push_back(linha);
+    return s;
+}
+
+std::vector<String> SqlTitulos(const Layout& l) {
+    return {
+        Comando("SELECT", l.programaTitulos) + " TITULO_PAGAR.NUMERO_TITULO,",
+        "       TO_CHAR(TITULO_PAGAR.DATA_VENCIMENTO, 'DD/MM/YYYY') DATA_VENCIMENTO, TITULO_PAGAR.VALOR",
+        "  FROM TOREL_FIN.TITULO_PAGAR",
+        "  JOIN TOREL_FIN.ESPECIE_TITULO",
+        "    ON ESPECIE_TITULO.SEQUENCIAL_ESPECIE_TITULO = TITULO_PAGAR.SEQUENCIAL_ESPECIE_TITULO",
+        " WHERE ESPECIE_TITULO.CODIGO_ESPECIE = 'TIT'",
+        "   AND TITULO_PAGAR.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+        // In due order, so the slots of the form read as the instalments run.
+        " ORDER BY TITULO_PAGAR.DATA_VENCIMENTO, TITULO_PAGAR.SEQUENCIAL_TITULO_PAGAR",
+    };
+}
+
+std::vector<String> SqlItens(const Layout& l) {
+    String classificacao = l.itens.classificacao > 0 ? ", C.CODIGO_CLASSIFICACAO" : "";
+    return {
+        Comando("SELECT", l.programaItens) + " I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, " + l.valorUnitario +
+            " VALOR_UNITARIO, I.VALOR_TOTAL,",
+        "       I.CODIGO_MATERIAL, NVL(I.DETALHES, M.NOME) DESCRICAO, C.CODIGO_NCM, I.CODIGO_SITUACAO_TRIBUTARIA,",
+        "       0 DESCONTO, I.ICMS ALIQUOTA_ICMS" + classificacao,
+        "  FROM TOREL_MAT.ITEM_ENTRADA I",
+        "  JOIN TOREL_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+        "  LEFT JOIN TOREL_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL",
+        " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+        " ORDER BY M.NOME, I.SEQUENCIAL_ITEM_ENTRADA",
+    };
+}
+
+String Texto(db::TQuery& q, const char* campo) { return q.FieldByName(campo)->AsString(); }
+double Numero(db::TQuery& q, const char* campo) { return q.FieldByName(campo)->AsFloat(); }
+
+// The three pieces of `largura` characters of a text.
+String Peca(const String& texto, int indice, int largura) { return rtl::Copy(texto, indice * largura + 1, largura); }
+
+void Cabecalho(const Layout& l, Impressao& p) {
+    db::TQuery& c = *p.cabecalho;
+    if (p.imprimeMarca) p.Imp(l.marca, "XX");
+    p.Imp(l.numero, FormataNumeroNota(p.numero));
+    p.Imp(l.natureza, rtl::Copy(Texto(c, "DESCRICAO_NATUREZA_OPERACAO"), 1, 40));
+    p.Imp(l.codigoNatureza, Texto(c, "CODIGO_NATUREZA_OPERACAO"));
+    p.Imp(l.contraparte, Texto(c, "RAZAO_SOCIAL_FORNECEDOR"));
+    p.Imp(l.documento, MascaraDocumento(Texto(c, "CGC_FORNECEDOR")));
+    p.Imp(l.endereco, Texto(c, "ENDERECO_FORNECEDOR"));
+    p.Imp(l.bairro, Texto(c, "BAIRRO_FORNECEDOR"));
+    p.Imp(l.cep, Texto(c, "CEP_FORNECEDOR"));
+    p.Imp(l.cidade, Texto(c, "CIDADE_FORNECEDOR"));
+    p.Imp(l.fone, Texto(c, "FONE_FORNECEDOR"));
+    p.Imp(l.uf, Texto(c, "UF_FORNECEDOR"));
+    p.Imp(l.ie, Texto(c, "IE_FORNECEDOR"));
+    p.Imp(l.emissao, Texto(c, "DATA_EMISSAO"));
+    p.Imp(l.entrada, Texto(c, "DATA_ENTRADA"));
+    if (l.horaEntrada) p.Imp(l.hora, Texto(c, "HORA_ENTRADA"));
+}
+
+void Extenso(const Layout& l, Impressao& p) {
+    if (l.extenso.linha == 0) return;
+    extenso::TExtenso componente;
+    componente.Valor = p.cabecalho->FieldByName("VALOR_TOTAL")->AsCurrency();
+    const String texto = rtl::AnsiUpperCase(componente.Texto());
+    p.linha = l.extenso.linha;
+    bool primeira = true;
+    for (int i = 0; i < l.pecasExtenso; ++i) {
+        String peca = Peca(texto, i, 80);
+        if (peca.empty()) continue;
+        if (!primeira) ++p.linha;
+        primeira = false;
+        p.Imp({p.linha, l.extenso.coluna}, TiraAcentos(peca));
+    }
+}
+
+String TextoTitulo(db::TQuery& t, const char* separador) {
+    return Texto(t, "NUMERO_TITULO") + separador + Texto(t, "DATA_VENCIMENTO") + separador +
+           FormataValor(Numero(t, "VALOR"));
+}
+
+void Titulos(const Layout& l, Impressao& p, db::TQuery& t) {
+    int contador = 0;
+    int linha = l.inicioTitulos.linha, coluna = l.inicioTitulos.coluna;
+    String juntos;
+    for (t.First(); !t.Eof(); t.Next()) {
+        ++contador;
+        switch (l.titulos) {
+            case TTitulos::Slots: {
+                if (contador > int(l.slots.size())) break;
+                const TSlotTitulo& s = l.slots[size_t(contador - 1)];
+                int linhaSlot = s.linha;
+                if (linhaSlot == 0) linhaSlot = p.linha += s.avanca;
+                p.Imp({linhaSlot, s.numero}, Texto(t, "NUMERO_TITULO"));
+                p.Imp({linhaSlot, s.vencimento}, Texto(t, "DATA_VENCIMENTO"));
+                p.Imp({linhaSlot, s.valor}, FormataMoeda(Numero(t, "VALOR")));
+                break;
+            }
+            case TTitulos::Fluxo: {
+                String texto = TextoTitulo(t, "  ");
+                if (rtl::Length(texto) + coluna > 146) {
+                    ++linha;
+                    coluna = 1;
+                }
+                p.Imp({linha, coluna}, texto);
+                coluna += rtl::Length(texto) + 10;
+                break;
+            }
+            case TTitulos::Linha: juntos += TextoTitulo(t, " - "); break;
+            case TTitulos::Nenhum: break;
+        }
+    }
+    if (l.titulos == TTitulos::Linha) p.Imp(l.inicioTitulos, juntos);
+    t.Close();
+}
+
+void LinhaItem(const Layout& l, Impressao& p, db::TQuery& i) {
+    const TColunasItem& c = l.itens;
+    const int linha = p.linha;
+    p.Imp({linha, c.codigo}, Texto(i, "CODIGO_MATERIAL"));
+    p.Imp({linha, c.descricao}, rtl::Copy(Texto(i, "DESCRICAO"), 1, 40));
+    if (c.classificacao) p.Imp({linha, c.classificacao}, Texto(i, "CODIGO_CLASSIFICACAO"));
+    if (c.situacao) p.Imp({linha, c.situacao}, Texto(i, "CODIGO_SITUACAO_TRIBUTARIA"));
+    p.Imp({linha, c.unidade}, Texto(i, "UNIDADE_ENTRADA"));
+    if (double v = Numero(i, "QUANTIDADE_UND"); v > 0) p.Imp({linha, c.quantidade}, FormataQuantidade(v));
+    if (double v = Numero(i, "VALOR_UNITARIO"); v > 0) p.Imp({linha, c.unitario}, FormataMoeda(v));
+    if (double v = Numero(i, "VALOR_TOTAL"); v > 0) p.Imp({linha, c.total}, FormataMoeda(v));
+    if (double v = Numero(i, "ALIQUOTA_ICMS"); v > 0) p.Imp({linha, c.aliquota}, rtl::FormatFloat(c.formatoAliquota, v));
+}
+
+[[noreturn]] void Recusa() {
+    ui::MessageDlg("A nota possui mais itens que o permitido!", ui::mtInformation, {ui::mbOK}, 0);
+    rtl::Abort();
+}
+
+void Corpo(const Layout& l, Impressao& p, db::TQuery* titulos) {
+    db::TQuery& c = *p.cabecalho;
+    Cabecalho(l, p);
+    Extenso(l, p);
+    if (titulos) Titulos(l, p, *titulos);
+
+    db::TQuery& itens = *p.itens;
+    itens.Open();
+    p.linha = l.linhaBaseItens;
+    int contagem = 0;
+    for (itens.First(); !itens.Eof(); itens.Next()) {
+        ++p.linha;
+        ++contagem;
+        LinhaItem(l, p, itens);
+    }
+
+    const String observacoes = l.juntaObservacoes ? framework::JuntaLinhas(Texto(c, "OBSERVACOES"))
+                                                  : Texto(c, "OBSERVACOES");
+    const int w = l.larguraObservacoes;
+    if (l.linhaObservacoes > 0) {
+        // Fixed lines: the limit counts the items alone.
+        if (contagem > l.limite) Recusa();
+        for (int i = 0; i < 3; ++i) {
+            String peca = Peca(observacoes, i, w);
+            p.Imp({l.linhaObservacoes + i, l.colunaObservacoes}, i == 2 ? TiraEspacos(peca) : peca);
+        }
+    } else {
+        p.linha += l.passoObservacoes;
+        for (int i = 0; i < 3; ++i) {
+            String peca = Peca(observacoes, i, w);
+            if (peca.empty()) continue;
+            p.Imp({p.linha, l.colunaObservacoes}, peca);
+            ++p.linha;
+            ++contagem;
+        }
+        if (contagem > l.limite) Recusa();
+    }
+
+    p.Imp(l.baseIcms, FormataValor(Numero(c, "BASE_CALCULO_ICMS")));
+    p.Imp(l.valorIcms, FormataValor(Numero(c, "VALOR_ICMS")));
+    p.Imp(l.zero1, "0,00");
+    p.Imp(l.zero2, "0,00");
+    p.Imp(l.totalProdutos, FormataMoeda(Numero(c, "TOTAL_PRODUTOS")));
+    p.Imp(l.frete, FormataValor(Numero(c, "FRETE")));
+    p.Imp(l.zero3, "0,00");
+    p.Imp(l.zero4, "0,00");
+    p.Imp(l.ipi, FormataValor(Numero(c, "VALOR_IPI")));
+    p.Imp(l.totalNota, FormataMoeda(Numero(c, "VALOR_TOTAL")));
+
+    String transportadora = Texto(c, "RAZAO_SOCIAL_TRANSPORTADORA");
+    p.Imp(l.transportadora, l.transportadoraSemAcentos ? TiraAcentos(transportadora) : transportadora);
+    p.Imp(l.tipoFrete, Texto(c, "TIPO_FRETE"));
+    p.Imp(l.placa, Texto(c, "PLACA_CAMINHAO"));
+    p.Imp(l.documentoTransportadora, MascaraDocumento(Texto(c, "CGC_TRANSPORTADORA")));
+    p.Imp(l.enderecoTransportadora, Texto(c, "ENDERECO_TRANSPORTADORA"));
+    p.Imp(l.cidadeTransportadora, Texto(c, "CIDADE_TRANSPORTADORA"));
+    p.Imp(l.ufTransportadora, Texto(c, "UF_TRANSPORTADORA"));
+    p.Imp(l.ieTransportadora, Texto(c, "IE_TRANSPORTADORA"));
+
+    p.Imp(l.volumes, Texto(c, "QUANTIDADE_VOLUMES"));
+    p.Imp(l.especieVolumes, Texto(c, "ESPECIE_VOLUMES"));
+    p.Imp(l.pesoBruto, FormataMoeda(Numero(c, "PESO_BRUTO")));
+    p.Imp(l.pesoLiquido, FormataMoeda(Numero(c, "PESO_LIQUIDO")));
+
+    p.Imp(l.canhotoNumero, FormataNumeroNota(p.numero));
+    if (l.blocosMembro) l.blocosMembro(p);
+}
+
+void MarcaImpressa(const Layout& l, const Impressao& p) {
+    auto q = Consulta(nullptr, {"BEGIN", " " + Comando("UPDATE", l.programa) + " TOREL_MAT.NOTA_ENTRADA "});
+    if (p.gravaNumero) {
+        q->SQL.Add("    SET USO_INTERNO = 'I', NOTA_ENTRADA = :NOTA_ENTRADA ");
+    } else {
+        q->SQL.Add("    SET USO_INTERNO = 'I' ");
+    }
+    Linhas(*q, {"  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; ", " COMMIT; ", "END; "});
+    ChaveNota(*q, p.nota);
+    if (p.gravaNumero) q->ParamByName("NOTA_ENTRADA")->SetAsFloat(p.numero);
+    q->ExecSQL();
+}
+
+}  // namespace
+
+db::TQuery* Impressao::NovaConsulta(std::initializer_list<String> linhas, rtl::TComponent* dono) {
+    consultas.push_back(Consulta(dono, linhas));
+    return consultas.back().get();
+}
+
+void Impressao::Imp(const TPosicao& pos, const String& texto) const {
+    if (pos.linha <= 0) return;
+    if (pos.estilo)
+        printer->ImpF(pos.linha, pos.coluna, texto, pos.estilo);
+    else
+        printer->Imp(pos.linha, pos.coluna, texto);
+}
+
+void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDprint* printer, double nota) {
+    Impressao p{owner, printer, nota};
+    auto cabecalho = Consulta(owner, {});
+    Linhas(*cabecalho, SqlCabecalho(l));
+    std::unique_ptr<db::TQuery> titulos;
+    if (l.titulos != TTitulos::Nenhum) {
+        titulos = Consulta(owner, {});
+        Linhas(*titulos, SqlTitulos(l));
+    }
+    auto itens = Consulta(owner, {});
+    Linhas(*itens, SqlItens(l));
+    for (db::TQuery* q : {cabecalho.get(), titulos.get(), itens.get()})
+        if (q) ChaveNota(*q, nota);
+    p.cabecalho = cabecalho.get();
+    p.itens = itens.get();
+
+    try {
+        cabecalho->Open();
+        cabecalho->First();
+        p.numero = Numero(*cabecalho, "NOTA_ENTRADA");
+        if (l.aposCabecalho && !cabecalho->IsEmpty()) l.aposCabecalho(p);
+        if (titulos) titulos->Open();
+
+        printer->FonteTamanhoPadrao = l.pitch;
+        printer->TamanhoQteColunas = l.colunas;
+        printer->TamanhoQteLinhas = l.linhas;
+        printer->TamanhoQteLPP = l.lpp;
+        if (l.spooler) printer->UsaGerenciadorImpr = *l.spooler;
+        printer->Abrir();
+        if (l.aposAbrir) l.aposAbrir(p);
+
+        if (cabecalho->IsEmpty()) {
+            // Nothing to print: the report opened for it goes unprinted.
+            printer->Abortar();
+            if (p.desfaz) p.desfaz();
+            return;
+        }
+        Corpo(l, p, titulos.get());
+
+        printer->NovaPagina();
+        if (printer->Tag == 0) {
+            printer->Setup();
+            printer->Tag = 1;
+        }
+        printer->Fechar();
+        MarcaImpressa(l, p);
+    } catch (...) {
+        // A print that ends early abandons its report, so the next one on
+        // this printer is not refused, and gives back what it held.
+        if (printer->Aberto()) printer->Abortar();
+        if (p.desfaz) {
+            try {
+                p.desfaz();
+            } catch (...) {
+                // The print's own failure is the one to report.
+            }
+        }
+        throw;
+    }
+}
+
+void DespachaEmpresa(rtl::TComponent* owner, charprint::TRDprint* printer, double nota,
+                     std::initializer_list<std::pair<int, TRotinaImpressao>> destinos) {
+    TRotinaImpressao destino = nullptr;
+    {
+        auto q = Consulta(nullptr, {" SELECT codigo_empresa", "   FROM torel_mat.nota_entrada",
+                                    "  WHERE sequencial_nota_entrada = :nota_entrada"});
+        q->ParamByName("nota_entrada")->SetAsFloat(nota);
+        q->Open();
+        if (!q->IsEmpty()) {
+            const int empresa = q->FieldByName("codigo_empresa")->AsInteger();
+            for (const auto& [codigo, rotina] : destinos)
+                if (codigo == empresa) destino = rotina;
+        }
+    }
+    if (!destino) return;
+    destino(owner, printer, nota);
+    rtl::Abort();
+}
+
+String FormataValor(double valor) { return rtl::FormatFloat("###,###,##0.00", valor); }
+String FormataMoeda(double valor) { return AlinhaDireita(FormataValor(valor), 10); }
+String FormataQuantidade(double valor) { return rtl::FormatFloat("00#.###", valor); }
+String FormataNumeroNota(double valor) { return rtl::FormatFloat("000000", valor); }
+
+String MascaraDocumento(const String& d) {
+    using rtl::Copy;
+    if (rtl::Length(d) > 11)
+        return Copy(d, 1, 2) + "." + Copy(d, 3, 3) + "." + Copy(d, 6, 3) + "/" + Copy(d, 9, 4) + "-" + Copy(d, 13, 2);
+    return Copy(d, 1, 3) + "." + Copy(d, 4, 3) + "." + Copy(d, 7, 3) + "-" + Copy(d, 10, 2);
+}
+
+}  // namespace printing

@@ -1,0 +1,150 @@
+#pragma once
+// The frame every entry-note layout follows: the header, payables and items
+// queries, the page set-up, the blocks of the form (header, amount in words,
+// payables, items, observations, totals, carrier, volumes, stub), the line
+// limit of single-sheet forms, the closing sequence and the printed mark.
+// A layout is a table of positions, formats and options (TLayoutNotaEntrada)
+// plus, where its form really differs, hooks run at fixed points.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/charprint/rdprint.h"
+#include "platform/db/query.h"
+
+namespace printing {
+
+using rtl::String;
+
+// A layout routine: (owner window, the host's printer, note key).
+using TRotinaImpressao = void (*)(rtl::TComponent* owner, charprint::TRDprint* printer, double nota);
+
+// Where a value goes: line and column of the form and the style of ImpF
+// (0 plain). A line of 0 means the form has no place for it.
+struct TPosicao {
+    int linha = 0;
+    int coluna = 0;
+    unsigned estilo = 0;
+};
+
+// One payable slot: a fixed line, or (linha 0) the line counter advanced
+// first by `avanca`; the columns of the title's number, due date and value.
+struct TSlotTitulo {
+    int linha = 0;
+    int avanca = 0;
+    int numero = 0;
+    int vencimento = 0;
+    int valor = 0;
+};
+
+enum class TTitulos {
+    Nenhum,  // no payables query
+    Slots,   // each title in the slot of its number, values right-aligned
+    Fluxo,   // one text per title flowing along the lines from `inicio`
+    Linha,   // every title joined into one text at `inicio`
+};
+
+struct TColunasItem {
+    int codigo = 0, descricao = 0, unidade = 0, quantidade = 0, unitario = 0, total = 0, aliquota = 0;
+    int classificacao = 0;  // CODIGO_CLASSIFICACAO (selected only when placed)
+    int situacao = 0;       // CODIGO_SITUACAO_TRIBUTARIA
+    const char* formatoAliquota = "#0.0";
+};
+
+struct TLayoutNotaEntrada {
+    // Program-number comments ("/*PRG#7783*/") after the first keyword of
+    // the header and mark, of the items, and of the payables statements.
+    String programa, programaItens, programaTitulos;
+    bool juncaoCliente = false;  // counterpart through the client, else the supplier
+    bool horaEntrada = false;    // HORA_ENTRADA selected
+    String valorUnitario = "I.VALOR_UNITARIO_ITEM";
+
+    // Page set-up; an empty spooler leaves the host's value.
+    int linhas = 66, colunas = 160;
+    charprint::TLPP lpp = charprint::Seis;
+    charprint::TFonteTamanho pitch = charprint::S20cpp;
+    std::optional<bool> spooler = true;
+
+    // Header block.
+    TPosicao marca, numero, natureza, codigoNatureza, contraparte, documento, emissao, endereco, bairro, cep, entrada,
+        cidade, fone, uf, ie, hora;
+
+    // Amount in words: first line and column, pieces of 80 characters.
+    TPosicao extenso;
+    int pecasExtenso = 3;
+
+    // Payables.
+    TTitulos titulos = TTitulos::Slots;
+    std::vector<TSlotTitulo> slots;
+    TPosicao inicioTitulos;
+
+    // Items: the line after `linhaBaseItens` takes the first item.
+    int linhaBaseItens = 0;
+    TColunasItem itens;
+
+    // Observations: after the items (linhaObservacoes 0, `passo` lines
+    // further, each non-empty piece counted against the limit) or on three
+    // fixed lines from linhaObservacoes (all three printed, not counted).
+    int colunaObservacoes = 0, larguraObservacoes = 80, passoObservacoes = 1, linhaObservacoes = 0;
+    bool juntaObservacoes = true;  // flattened to one line with JuntaLinhas
+    int limite = 20;               // item and observation lines of the sheet
+
+    // Totals, carrier and volumes blocks, the stub's note number.
+    TPosicao baseIcms, valorIcms, zero1, zero2, totalProdutos, frete, zero3, zero4, ipi, totalNota;
+    TPosicao transportadora, tipoFrete, placa, documentoTransportadora, enderecoTransportadora, cidadeTransportadora,
+        ufTransportadora, ieTransportadora;
+    bool transportadoraSemAcentos = false;
+    TPosicao volumes, especieVolumes, pesoBruto, pesoLiquido;
+    TPosicao canhotoNumero;
+
+    struct TImpressao;
+    using THook = std::function<void(TImpressao&)>;
+    // Right after the header query opened (before the page set-up), right
+    // after Abrir, and after the volumes block (member blocks).
+    THook aposCabecalho, aposAbrir, blocosMembro;
+};
+
+// What a layout's hooks see while it prints.
+struct TLayoutNotaEntrada::TImpressao {
+    TImpressao(rtl::TComponent* o, charprint::TRDprint* pr, double n) : owner(o), printer(pr), nota(n) {}
+    rtl::TComponent* owner;
+    charprint::TRDprint* printer;
+    double nota;
+    db::TQuery* cabecalho = nullptr;
+    db::TQuery* itens = nullptr;
+    int linha = 0;
+    // The note number printed; the printed mark stores it as the note's
+    // number when `gravaNumero` is set.
+    double numero = 0;
+    bool gravaNumero = false;
+    bool imprimeMarca = true;
+    // Queries of the member's own, freed with the frame's.
+    db::TQuery* NovaConsulta(std::initializer_list<String> linhas, rtl::TComponent* dono);
+    std::vector<std::unique_ptr<db::TQuery>> consultas;
+    // Work to undo when the print ends early (a lock taken for the number).
+    std::function<void()> desfaz;
+
+    void Imp(const TPosicao& p, const String& texto) const;
+};
+
+// Prints the note with the layout (every step of the frame).
+void ImprimeNotaEntrada(const TLayoutNotaEntrada& layout, rtl::TComponent* owner, charprint::TRDprint* printer,
+                        double nota);
+
+// Company dispatch: when the note's company is one of the given codes, the
+// sibling routine prints it and the call ends in the silent abort. Returns
+// when the note is the caller's own.
+void DespachaEmpresa(rtl::TComponent* owner, charprint::TRDprint* printer, double nota,
+                     std::initializer_list<std::pair<int, TRotinaImpressao>> destinos);
+
+// Formats the forms share.
+String FormataValor(double valor);                    // "###,###,##0.00"
+String FormataMoeda(double valor);                    // the same, right-aligned in 10
+String FormataQuantidade(double valor);               // "00#.###"
+String FormataNumeroNota(double valor);               // "000000"
+String MascaraDocumento(const String& documento);     // CNPJ over 11 characters, else CPF
+
+}  // namespace printing
