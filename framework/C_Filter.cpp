@@ -1,5 +1,6 @@
 #include "framework/C_Filter.h"
 
+#include "framework/C_Form5.h"
 #include "platform/ui/stdctrls.h"
 
 namespace framework {
@@ -69,16 +70,8 @@ void TFilter::B_OKClick(rtl::TComponent*) { Close(); }
 
 void TFilter::B_CancelaClick(rtl::TComponent*) { Close(); }
 
-void TFilter::FormKeyPress(rtl::TComponent*, ui::Char& Key) {
-    if (Key != '\r') return;
-    ui::TWinControl* active = ActiveControl();
-    if (auto* grid = dynamic_cast<ui::TDBGrid*>(active)) {
-        SelectNextGridColumn(*grid);
-        return;
-    }
-    if (dynamic_cast<ui::TMemo*>(active)) return;  // a new line
-    Key = 0;
-    SelectNext(active, true, true);
-}
+// Enter moves on as in the single windows: a memo keeps it as a new line, a
+// grid goes to its next column.
+void TFilter::FormKeyPress(rtl::TComponent*, ui::Char& Key) { AvancaComEnter(*this, Key); }
 
 }  // namespace framework
