@@ -5,10 +5,9 @@
 
 namespace framework {
 
-TDialogToolBar CreateDialogToolBar(ui::TForm& form, ui::TSpeedButton*& ok, const rtl::String& okName,
-                                   ui::TSpeedButton*& cancel, const rtl::String& cancelName) {
+void CreateDialogToolBar(ui::TForm& form, TDialogToolBar& bar, ui::TSpeedButton*& ok, const rtl::String& okName,
+                         ui::TSpeedButton*& cancel, const rtl::String& cancelName) {
     using namespace ui;
-    TDialogToolBar bar{};
     bar.Panel_ToolBar = NewControl<TPanel>(&form, &form, "Panel_ToolBar");
     bar.Panel_ToolBar->Align = alTop;
     bar.Panel_ToolBar->Color = clWhite;
@@ -44,7 +43,6 @@ TDialogToolBar CreateDialogToolBar(ui::TForm& form, ui::TSpeedButton*& ok, const
     ok = button(okName, "&OK");
     cancel = button(cancelName, "&Cancela");
     form.KeyPreview = true;
-    return bar;
 }
 
 void SelectNextGridColumn(ui::TDBGrid& grid) {
@@ -56,11 +54,7 @@ TFilter::TFilter(rtl::TComponent* owner) : ui::TForm(owner) {
     Caption = "Filter";
     BorderStyle = ui::bsSingle;
     Position = ui::poScreenCenter;
-    const TDialogToolBar bar = CreateDialogToolBar(*this, B_OK, "B_OK", B_Cancela, "B_Cancela");
-    Panel_ToolBar = bar.Panel_ToolBar;
-    Panel_TopToolBar = bar.Panel_TopToolBar;
-    ToolBar1 = bar.ToolBar1;
-    Bevel_Panel = bar.Bevel_Panel;
+    CreateDialogToolBar(*this, *this, B_OK, "B_OK", B_Cancela, "B_Cancela");
     B_OK->OnClick = [this](rtl::TComponent* sender) { B_OKClick(sender); };
     B_Cancela->OnClick = [this](rtl::TComponent* sender) { B_CancelaClick(sender); };
     OnKeyPress = [this](rtl::TComponent* sender, ui::Char& key) { FormKeyPress(sender, key); };

@@ -17,29 +17,26 @@
 
 namespace framework {
 
-// The tool-bar frame both dialog bases carry.
+// The tool-bar frame the dialog windows carry; they derive from it, so its
+// parts are members of the window under their own names.
 struct TDialogToolBar {
     ui::TPanel* Panel_ToolBar;
     ui::TPanel* Panel_TopToolBar;
     ui::TToolBar* ToolBar1;
     ui::TBevel* Bevel_Panel;
 };
-// Builds the frame on Form; OkName and CancelName are its two buttons.
-TDialogToolBar CreateDialogToolBar(ui::TForm& form, ui::TSpeedButton*& ok, const rtl::String& okName,
-                                   ui::TSpeedButton*& cancel, const rtl::String& cancelName);
+// Builds the frame on Form into Bar; OkName and CancelName are its two buttons.
+void CreateDialogToolBar(ui::TForm& form, TDialogToolBar& bar, ui::TSpeedButton*& ok, const rtl::String& okName,
+                         ui::TSpeedButton*& cancel, const rtl::String& cancelName);
 
 // Enter inside a data grid: the next column, from the last back to the first.
 void SelectNextGridColumn(ui::TDBGrid& grid);
 
-class TFilter : public ui::TForm {
+class TFilter : public ui::TForm, public TDialogToolBar {
 public:
     explicit TFilter(rtl::TComponent* owner);
     const char* ClassName() const override { return "TFilter"; }
 
-    ui::TPanel* Panel_ToolBar;
-    ui::TPanel* Panel_TopToolBar;
-    ui::TToolBar* ToolBar1;
-    ui::TBevel* Bevel_Panel;
     ui::TSpeedButton* B_OK;
     ui::TSpeedButton* B_Cancela;
 

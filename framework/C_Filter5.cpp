@@ -6,11 +6,7 @@ TFilter5::TFilter5(rtl::TComponent* owner) : ui::TForm(owner) {
     Caption = "Filter5";
     BorderStyle = ui::bsSizeable;
     Position = ui::poDesigned;
-    const TDialogToolBar bar = CreateDialogToolBar(*this, SpeedButton2, "SpeedButton2", SpeedButton1, "SpeedButton1");
-    Panel_ToolBar = bar.Panel_ToolBar;
-    Panel_TopToolBar = bar.Panel_TopToolBar;
-    ToolBar1 = bar.ToolBar1;
-    Bevel_Panel = bar.Bevel_Panel;
+    CreateDialogToolBar(*this, *this, SpeedButton2, "SpeedButton2", SpeedButton1, "SpeedButton1");
     SpeedButton2->OnClick = [this](rtl::TComponent* sender) { SpeedButton2Click(sender); };
     SpeedButton1->OnClick = [this](rtl::TComponent* sender) { SpeedButton1Click(sender); };
     OnKeyPress = [this](rtl::TComponent* sender, ui::Char& key) { FormKeyPress(sender, key); };

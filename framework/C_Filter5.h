@@ -10,15 +10,11 @@
 
 namespace framework {
 
-class TFilter5 : public ui::TForm {
+class TFilter5 : public ui::TForm, public TDialogToolBar {
 public:
     explicit TFilter5(rtl::TComponent* owner);
     const char* ClassName() const override { return "TFilter5"; }
 
-    ui::TPanel* Panel_ToolBar;
-    ui::TPanel* Panel_TopToolBar;
-    ui::TToolBar* ToolBar1;
-    ui::TBevel* Bevel_Panel;
     ui::TSpeedButton* SpeedButton2;  // &OK
     ui::TSpeedButton* SpeedButton1;  // &Cancela
 

@@ -36,11 +36,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(rtl::TComponent* owner) : ui::TForm(owner) {
     Caption = "Filtro";
     BorderStyle = bsDialog;
     Position = poScreenCenter;
-    const TDialogToolBar bar = CreateDialogToolBar(*this, B_OK, "B_OK", B_Cancela, "B_Cancela");
-    Panel_ToolBar = bar.Panel_ToolBar;
-    Panel_TopToolBar = bar.Panel_TopToolBar;
-    ToolBar1 = bar.ToolBar1;
-    Bevel_Panel = bar.Bevel_Panel;
+    CreateDialogToolBar(*this, *this, B_OK, "B_OK", B_Cancela, "B_Cancela");
     B_OK->OnClick = [this](rtl::TComponent* s) { B_OKClick(s); };
     B_Cancela->OnClick = [this](rtl::TComponent* s) { B_CancelaClick(s); };
 

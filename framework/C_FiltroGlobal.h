@@ -13,6 +13,7 @@
 #include <array>
 #include <vector>
 
+#include "framework/C_Filter.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/buttons.h"
@@ -41,15 +42,11 @@ bool CampoData(const db::TField& field);
 // field type.
 using TParametroFiltro = std::array<Variant, 3>;
 
-class TF_FiltroGlobal : public ui::TForm {
+class TF_FiltroGlobal : public ui::TForm, public TDialogToolBar {
 public:
     explicit TF_FiltroGlobal(rtl::TComponent* owner);
     const char* ClassName() const override { return "TF_FiltroGlobal"; }
 
-    ui::TPanel* Panel_ToolBar;
-    ui::TPanel* Panel_TopToolBar;
-    ui::TToolBar* ToolBar1;
-    ui::TBevel* Bevel_Panel;
     ui::TSpeedButton* B_OK;
     ui::TSpeedButton* B_Cancela;
 

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "framework/C_Filter.h"
 #include "platform/db/query.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/buttons.h"
@@ -24,15 +25,11 @@ namespace framework {
 using rtl::String;
 using rtl::Variant;
 
-class TF_FiltroGlobal2 : public ui::TForm {
+class TF_FiltroGlobal2 : public ui::TForm, public TDialogToolBar {
 public:
     explicit TF_FiltroGlobal2(rtl::TComponent* owner);
     const char* ClassName() const override { return "TF_FiltroGlobal2"; }
 
-    ui::TPanel* Panel_ToolBar;
-    ui::TPanel* Panel_TopToolBar;
-    ui::TToolBar* ToolBar1;
-    ui::TBevel* Bevel_Panel;
     ui::TSpeedButton* B_OK;
     ui::TSpeedButton* B_Cancela;
 
