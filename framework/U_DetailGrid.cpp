@@ -82,17 +82,19 @@ TF_DetailGridBase::TF_DetailGridBase(rtl::TComponent* owner, const TVariante& va
 
 // ---------------------------------------------------------------- rights
 
-void TF_DetailGridBase::LePermissoes() {
-    std::unique_ptr<db::TQuery> q(new db::TQuery(this));
+void LeTriploPermissoes(rtl::TComponent* dono, bool& noInsert, bool& noUpdate, bool& noDelete) {
+    std::unique_ptr<db::TQuery> q(new db::TQuery(dono));
     q->DatabaseName = "Data_Base";
     q->SQL.Add(
         "SELECT NVL(torel.pkg_torel.get_NO_INSERT,0) NO_INSERT, NVL(torel.pkg_torel.get_NO_UPDATE,0) NO_UPDATE, "
         "NVL(torel.pkg_torel.get_NO_DELETE,0) NO_DELETE from DUAL");
     q->Open();
-    NO_Insert = q->FieldByName("NO_INSERT")->AsInteger() == 1;
-    NO_Update = q->FieldByName("NO_UPDATE")->AsInteger() == 1;
-    NO_Delete = q->FieldByName("NO_DELETE")->AsInteger() == 1;
+    noInsert = q->FieldByName("NO_INSERT")->AsInteger() == 1;
+    noUpdate = q->FieldByName("NO_UPDATE")->AsInteger() == 1;
+    noDelete = q->FieldByName("NO_DELETE")->AsInteger() == 1;
 }
+
+void TF_DetailGridBase::LePermissoes() { LeTriploPermissoes(this, NO_Insert, NO_Update, NO_Delete); }
 
 // ---------------------------------------------------------------- view-only mode
 

@@ -135,6 +135,10 @@ private:
     void NaTransacao(const std::function<void()>& trabalho, const std::function<void()>& desfaz);
 };
 
+// The user's rights in the current program (true = denied; NULL allows),
+// read through a query owned by DONO.
+void LeTriploPermissoes(rtl::TComponent* dono, bool& noInsert, bool& noUpdate, bool& noDelete);
+
 // ExecutaOnExit of both windows: a focused TDBEdit's exit handler is taken
 // off while the focus leaves (the edit writes its text into the field), then
 // called on its own so that its refusal stops the save; the handler goes

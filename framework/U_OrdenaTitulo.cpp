@@ -1,11 +1,21 @@
 #include "framework/U_OrdenaTitulo.h"
 
+#include "framework/C_PesquisaBase.h"
 #include "platform/ui/application.h"
 
 namespace framework {
 
-String LinhaOrderBy(const String& campo) {
-    return "ORDER BY \"" + rtl::StringReplace(campo, "\"", "\"\"", rtl::rfReplaceAll) + "\"";
+String NomeCitado(const String& campo) { return "\"" + rtl::StringReplace(campo, "\"", "\"\"", rtl::rfReplaceAll) + "\""; }
+
+String LinhaOrderBy(const String& campo) { return "ORDER BY " + NomeCitado(campo); }
+
+void CortaPorTexto(rtl::TStrings& sql, const String& orderBy) {
+    String texto = sql.Text();
+    const int marca = rtl::Pos(kMarcaOrderBy, texto);
+    texto = marca > 0 ? rtl::Copy(texto, 1, marca - 1) : "SELECT * FROM (" + texto + ") X";
+    sql.SetText(texto);
+    sql.Add(kMarcaOrderBy);
+    sql.Add(orderBy);
 }
 
 void CortaPorLinhas(rtl::TStrings& sql, const String& orderBy, TMarcaWhere quando) {
@@ -24,16 +34,15 @@ void CortaPorLinhas(rtl::TStrings& sql, const String& orderBy, TMarcaWhere quand
 
 void ReabreOrdenado(ui::TColumn* coluna, const std::function<void(rtl::TStrings& sql, const String& campo)>& reescreve) {
     if (!coluna || coluna->FieldName.empty()) return;
-    auto* query = dynamic_cast<db::TQuery*>(coluna->Grid()->DataSet());
-    if (!query) return;
     // Reopening may rebuild the grid's columns: nothing of the column is
     // read after that.
-    const String campo = coluna->FieldName;
-    struct Ampulheta {
-        ui::TCursor anterior = ui::Screen->Cursor;
-        Ampulheta() { ui::Screen->Cursor = ui::crHourGlass; }
-        ~Ampulheta() { ui::Screen->Cursor = anterior; }
-    } ampulheta;
+    ReabreOrdenado(dynamic_cast<db::TQuery*>(coluna->Grid()->DataSet()), String(coluna->FieldName), reescreve);
+}
+
+void ReabreOrdenado(db::TQuery* query, const String& campo,
+                    const std::function<void(rtl::TStrings& sql, const String& campo)>& reescreve) {
+    if (!query || campo.empty()) return;
+    TAmpulheta ampulheta;
     // The statement changes once, as a whole: every change of the lines
     // would close the query and read its parameters again.
     rtl::TStringList sql;

@@ -20,7 +20,9 @@ using rtl::String;
 inline constexpr const char* kMarcaWhere = "/* Clausula WHERE */";
 inline constexpr const char* kMarcaOrderBy = "/* Clausula ORDER BY */";
 
-// "ORDER BY " + the field name in double quotes, inner quotes doubled.
+// The field name in double quotes, inner quotes doubled.
+String NomeCitado(const String& campo);
+// "ORDER BY " + the quoted field name.
 String LinhaOrderBy(const String& campo);
 
 // When the cut by lines adds the "/* Clausula WHERE */" line.
@@ -36,11 +38,19 @@ enum class TMarcaWhere {
 // ORDERBY are added.
 void CortaPorLinhas(rtl::TStrings& sql, const String& orderBy, TMarcaWhere quando);
 
+// The cut by text: the text before the ORDER BY marker stays; a statement
+// without the marker is wrapped once as "SELECT * FROM (" + text + ") X".
+// Then the ORDER BY marker line and ORDERBY are added.
+void CortaPorTexto(rtl::TStrings& sql, const String& orderBy);
+
 // Rewrites the statement of the query behind the column's grid with
 // REESCREVE and opens it again, the hour-glass cursor showing meanwhile
 // (restored also on failure). A grid without a query behind it, or a column
 // without a field name, sorts nothing.
 void ReabreOrdenado(ui::TColumn* coluna, const std::function<void(rtl::TStrings& sql, const String& campo)>& reescreve);
+// The same on QUERY (nothing without one) for the field CAMPO.
+void ReabreOrdenado(db::TQuery* query, const String& campo,
+                    const std::function<void(rtl::TStrings& sql, const String& campo)>& reescreve);
 
 // The title sort of the detail and consult windows: the cut by lines, the
 // WHERE marker added when no ORDER BY marker line was found.

@@ -684,6 +684,21 @@ void TDataSet::RevertRecord() {
     DataEvent(deDataSetChange);
 }
 
+void TDataSet::RefreshRecord(const std::vector<Variant>& values) {
+    if (state_ == dsEdit || state_ == dsInsert) Cancel();
+    CheckActive();
+    if (cur_ < 0) return;
+    Row& r = rows_[size_t(cur_)];
+    auto base = std::make_unique<Values>(fields_.size());
+    for (size_t i = 0; i < fields_.size(); ++i)
+        (*base)[i] = i < values.size() ? ConvertForType(fields_[i]->DataType(), values[i]) : BaseValue(r, i);
+    r.base = std::move(base);
+    r.current.reset();
+    r.status = usUnmodified;
+    r.changeSeq = 0;
+    DataEvent(deDataSetChange);
+}
+
 // ---------------------------------------------------------------- data sources
 
 void TDataSet::AddDataSource(TDataSource* source) {

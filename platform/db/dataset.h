@@ -125,6 +125,10 @@ public:
     void CommitUpdates();
     void CancelUpdates();
     void RevertRecord();
+    // The current record takes VALUES (by field position) as its stored
+    // values, as if just read from the database, and forgets its own pending
+    // change; the other records keep theirs. A pending edit is cancelled.
+    void RefreshRecord(const std::vector<Variant>& values);
 
     // --- controls
     void DisableControls() { ++disableCount_; }
