@@ -210,3 +210,24 @@ TEST(CachedUpdates, WithoutCacheAPostIsStoredAtOnce) {
     f.q->SetUpdateObject(nullptr);
     EXPECT_THROW(f.q->Edit(), rtl::EDatabaseError);  // nothing would store it
 }
+
+TEST(CachedUpdates, RefreshingOneRowLeavesTheOtherPendingChanges) {
+    Fixture f;
+    f.q->Edit();
+    f.q->FieldByName("NOME")->SetAsString("PENDENTE");
+    f.q->Post();  // row 1 keeps a pending change
+    f.q->Locate("CODIGO", Variant(2));
+    f.q->Edit();
+    f.q->FieldByName("OBS")->SetAsString("descartado");
+    f.q->Post();
+    f.q->RefreshRecord({Variant(2), Variant("DOIS DO BANCO"), rtl::Null});
+    EXPECT_EQ(f.q->UpdateStatus(), usUnmodified);
+    EXPECT_EQ(f.q->FieldByName("NOME")->AsString(), "DOIS DO BANCO");
+    EXPECT_EQ(f.q->FieldByName("NOME")->OldValue().AsString(), "DOIS DO BANCO");
+    EXPECT_TRUE(f.q->FieldByName("OBS")->IsNull());
+    f.q->First();
+    EXPECT_EQ(f.q->UpdateStatus(), usModified);
+    f.q->ApplyUpdates();
+    f.q->CommitUpdates();
+    EXPECT_EQ(f.Rows(), "1:PENDENTE:<null> 2:DOIS:x 3:TRES:<null>");  // only row 1 was sent
+}
