@@ -50,14 +50,7 @@ TF_EntryGrid5::TF_EntryGrid5(rtl::TComponent* owner) : TF_EntryGridBase(owner, T
     Q_Criterio_Filtro2 = new db::TQuery(this);
     Q_Criterio_Filtro2->SetName("Q_Criterio_Filtro2");
     Q_Criterio_Filtro2->DatabaseName = "Data_base";
-    Q_Criterio_Filtro2->SQL.SetText(
-        "select  rpad(' ',2) conector, \n"
-        "           rpad(' ',30) campo,\n"
-        "           rpad(' ',15) operador,\n"
-        "           rpad(' ',40) valor1,\n"
-        "           rpad(' ',40) valor2\n"
-        "    from dual\n"
-        "where 1 = 0");
+    Q_Criterio_Filtro2->SQL.SetText(SQL_CRITERIOS_FILTRO);
     Q_Criterio_Filtro2->SetCachedUpdates(true);
     Upd_Criterio = new db::TUpdateSQL(this);
     Upd_Criterio->SetName("Upd_Criterio");

@@ -96,6 +96,15 @@ String NomeCampo(const String& name) { return "\"" + rtl::StringReplace(name, "\
 
 }  // namespace
 
+const char* const SQL_CRITERIOS_FILTRO =
+        "select  rpad(' ',2) conector, \n"
+        "           rpad(' ',30) campo,\n"
+        "           rpad(' ',15) operador,\n"
+        "           rpad(' ',40) valor1,\n"
+        "           rpad(' ',40) valor2\n"
+        "    from dual\n"
+        "where 1 = 0";
+
 TF_FiltroGlobal2::TF_FiltroGlobal2(rtl::TComponent* owner) : ui::TForm(owner) {
     using namespace ui;
     SetName("F_FiltroGlobal2");
@@ -109,14 +118,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(rtl::TComponent* owner) : ui::TForm(owner) {
     Q_Criterio = new db::TQuery(this);
     Q_Criterio->SetName("Q_Criterio");
     Q_Criterio->DatabaseName = "Data_Base";
-    Q_Criterio->SQL.SetText(
-        "select  rpad(' ',2) conector, \n"
-        "           rpad(' ',30) campo,\n"
-        "           rpad(' ',15) operador,\n"
-        "           rpad(' ',40) valor1,\n"
-        "           rpad(' ',40) valor2\n"
-        "    from dual\n"
-        "where 1 = 0");
+    Q_Criterio->SQL.SetText(SQL_CRITERIOS_FILTRO);
     Q_Criterio->SetCachedUpdates(true);
     Upd_Criterio = new db::TUpdateSQL(this);
     Upd_Criterio->SetName("Upd_Criterio");

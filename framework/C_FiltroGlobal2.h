@@ -25,6 +25,10 @@ namespace framework {
 using rtl::String;
 using rtl::Variant;
 
+// The empty statement behind a grid of criteria rows (connector, field,
+// operator, two values), edited in memory only.
+extern const char* const SQL_CRITERIOS_FILTRO;
+
 class TF_FiltroGlobal2 : public ui::TForm, public TDialogToolBar {
 public:
     explicit TF_FiltroGlobal2(rtl::TComponent* owner);

@@ -41,4 +41,17 @@ TF_Global_Form5::TF_Global_Form5(rtl::TComponent* owner) : TForm(owner) {
     Panel_Separator_1->Height = ToolBar1->ButtonHeight;
 }
 
+ui::TSpeedButton* TF_Global_Form5::BotaoBarra(const char* nome, const char* caption, const char* hint, int& left) {
+    auto* b = ui::NewControl<ui::TSpeedButton>(this, ToolBar1, nome);
+    b->Caption = caption;
+    b->Hint = hint;
+    b->ShowHint = true;
+    b->Flat = true;
+    b->Left = left;
+    b->Width = ToolBar1->ButtonWidth;
+    b->Height = ToolBar1->ButtonHeight;
+    left += b->Width;
+    return b;
+}
+
 }  // namespace framework

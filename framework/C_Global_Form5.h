@@ -3,6 +3,7 @@
 // windows share. It only lays the bar out; the buttons come with the
 // subclasses.
 
+#include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
@@ -19,6 +20,11 @@ public:
     ui::TPanel* Panel_TopToolBar;
     ui::TToolBar* ToolBar1;
     ui::TPanel* Panel_Separator_1;
+
+protected:
+    // A flat button of the bar with its hint, placed at Left, which then
+    // moves past it.
+    ui::TSpeedButton* BotaoBarra(const char* nome, const char* caption, const char* hint, int& left);
 };
 
 }  // namespace framework

@@ -35,16 +35,7 @@ TF_DetailGridBase::TF_DetailGridBase(rtl::TComponent* owner, const TVariante& va
 
     int esquerda = 0;
     auto botao = [&](const char* nome, const char* caption, const char* hint) {
-        auto* b = NewControl<TSpeedButton>(this, ToolBar1, nome);
-        b->Caption = caption;
-        b->Hint = hint;
-        b->ShowHint = true;
-        b->Flat = true;
-        b->Left = esquerda;
-        b->Width = ToolBar1->ButtonWidth;
-        b->Height = ToolBar1->ButtonHeight;
-        esquerda += b->Width;
-        return b;
+        return BotaoBarra(nome, caption, hint, esquerda);
     };
     B_Novo = botao("B_Novo", "&Novo", variante.hintNovo);
     B_Grava = botao("B_Grava", "&Grava", variante.hintGrava);

@@ -14,16 +14,7 @@ using namespace ui;
 TF_EntryGridBase::TF_EntryGridBase(rtl::TComponent* owner, const TVariante& variante) : TF_Global_Form5(owner) {
     int esquerda = 0;
     auto botao = [&](const char* nome, const char* caption, const char* hint) {
-        auto* b = NewControl<TSpeedButton>(this, ToolBar1, nome);
-        b->Caption = caption;
-        b->Hint = hint;
-        b->ShowHint = true;
-        b->Flat = true;
-        b->Left = esquerda;
-        b->Width = ToolBar1->ButtonWidth;
-        b->Height = ToolBar1->ButtonHeight;
-        esquerda += b->Width;
-        return b;
+        return BotaoBarra(nome, caption, hint, esquerda);
     };
     B_Novo = botao("B_Novo", "&Novo", "Cria um novo registro");
     B_Altera = botao("B_Altera", "&Altera", "Altera o registro corrente");
