@@ -37,7 +37,9 @@ CREATE SEQUENCE torel_mat.sq_categoria_nota_entrada;
 
 -- Entry notes: goods received from a supplier (CODIGO_FORNECEDOR) or from a
 -- client (CODIGO_CLIENTE, for returns). CODIGO_NATUREZA_OPERACAO is the
--- note's own nature, when it has one; USO_INTERNO 'I' once printed.
+-- note's own nature, when it has one; USO_INTERNO 'I' once printed, 'N'
+-- once a form that numbers its notes gave it its number, before the paper
+-- came out.
 CREATE TABLE torel_mat.nota_entrada (
   sequencial_nota_entrada      numeric(10) PRIMARY KEY,
   codigo_empresa               numeric(4)  NOT NULL,

@@ -130,7 +130,6 @@ String Peca(const String& texto, int indice, int largura) { return rtl::Copy(tex
 void Cabecalho(const Layout& l, Impressao& p) {
     db::TQuery& c = *p.cabecalho;
     if (p.imprimeMarca) p.Imp(l.marca, "XX");
-    p.Imp(l.numero, FormataNumeroNota(p.numero));
     p.Imp(l.natureza, rtl::Copy(Texto(c, "DESCRICAO_NATUREZA_OPERACAO"), 1, 40));
     p.Imp(l.codigoNatureza, Texto(c, "CODIGO_NATUREZA_OPERACAO"));
     p.Imp(l.contraparte, Texto(c, "RAZAO_SOCIAL_FORNECEDOR"));
@@ -259,6 +258,8 @@ void Corpo(const Layout& l, Impressao& p, db::TQuery* titulos) {
         }
         if (contagem > l.limite) Recusa();
     }
+    if (l.numeracao) l.numeracao(p);
+    p.Imp(l.numero, FormataNumeroNota(p.numero));
 
     p.Imp(l.baseIcms, FormataValor(Numero(c, "BASE_CALCULO_ICMS")));
     p.Imp(l.valorIcms, FormataValor(Numero(c, "VALOR_ICMS")));
@@ -291,15 +292,10 @@ void Corpo(const Layout& l, Impressao& p, db::TQuery* titulos) {
 }
 
 void MarcaImpressa(const Layout& l, const Impressao& p) {
-    auto q = Consulta(nullptr, {"BEGIN", " " + Comando("UPDATE", l.programa) + " TOREL_MAT.NOTA_ENTRADA "});
-    if (p.gravaNumero) {
-        q->SQL.Add("    SET USO_INTERNO = 'I', NOTA_ENTRADA = :NOTA_ENTRADA ");
-    } else {
-        q->SQL.Add("    SET USO_INTERNO = 'I' ");
-    }
-    Linhas(*q, {"  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; ", " COMMIT; ", "END; "});
+    auto q = Consulta(nullptr, {"BEGIN", " " + Comando("UPDATE", l.programa) + " TOREL_MAT.NOTA_ENTRADA ",
+                                "    SET USO_INTERNO = 'I' ",
+                                "  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; ", " COMMIT; ", "END; "});
     ChaveNota(*q, p.nota);
-    if (p.gravaNumero) q->ParamByName("NOTA_ENTRADA")->SetAsFloat(p.numero);
     q->ExecSQL();
 }
 
@@ -352,7 +348,6 @@ void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDp
         if (cabecalho->IsEmpty()) {
             // Nothing to print: the report opened for it goes unprinted.
             printer->Abortar();
-            if (p.desfaz) p.desfaz();
             return;
         }
         Corpo(l, p, titulos.get());
@@ -362,19 +357,13 @@ void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDp
             printer->Setup();
             printer->Tag = 1;
         }
+        // A print whose pages did not go out fails here, before the mark.
         printer->Fechar();
         MarcaImpressa(l, p);
     } catch (...) {
         // A print that ends early abandons its report, so the next one on
-        // this printer is not refused, and gives back what it held.
+        // this printer is not refused.
         if (printer->Aberto()) printer->Abortar();
-        if (p.desfaz) {
-            try {
-                p.desfaz();
-            } catch (...) {
-                // The print's own failure is the one to report.
-            }
-        }
         throw;
     }
 }

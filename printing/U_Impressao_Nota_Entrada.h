@@ -105,6 +105,10 @@ struct TLayoutNotaEntrada {
     // Right after the header query opened (before the page set-up), right
     // after Abrir, and after the volumes block (member blocks).
     THook aposCabecalho, aposAbrir, blocosMembro;
+    // Once the sheet was found to hold the note (after the limit check),
+    // before the note number prints: a form that numbers its notes takes
+    // the number here, so a refused note takes none.
+    THook numeracao;
 };
 
 // What a layout's hooks see while it prints.
@@ -116,16 +120,11 @@ struct TLayoutNotaEntrada::TImpressao {
     db::TQuery* cabecalho = nullptr;
     db::TQuery* itens = nullptr;
     int linha = 0;
-    // The note number printed; the printed mark stores it as the note's
-    // number when `gravaNumero` is set.
-    double numero = 0;
-    bool gravaNumero = false;
+    double numero = 0;  // the note number printed
     bool imprimeMarca = true;
     // Queries of the member's own, freed with the frame's.
     db::TQuery* NovaConsulta(std::initializer_list<String> linhas, rtl::TComponent* dono);
     std::vector<std::unique_ptr<db::TQuery>> consultas;
-    // Work to undo when the print ends early (a lock taken for the number).
-    std::function<void()> desfaz;
 
     void Imp(const TPosicao& p, const String& texto) const;
 };

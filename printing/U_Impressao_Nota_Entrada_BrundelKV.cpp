@@ -1,6 +1,7 @@
 #include "printing/U_Impressao_Nota_Entrada_BrundelKV.h"
 
 #include "platform/db/database.h"
+#include "platform/db/query.h"
 #include "printing/U_Impressao_Nota_Entrada.h"
 
 namespace printing {
@@ -9,49 +10,66 @@ namespace {
 
 using charprint::COMP12;
 
-// A note not yet printed takes the company's next number. The company's
-// parameter row stays locked from the reading of the number until the
-// printed mark stores it with the note and commits, so two prints at once
-// never take the same number and a reprint shows the number on the paper.
+// A note not yet numbered takes the company's next number, in a short step
+// of its own before the set-up dialog: under the lock of the company's
+// parameter row the note is read again and, when no print numbered it yet,
+// the number is stored with it and marked 'N' (numbered, not yet printed),
+// and the step commits. Prints of one note at once so give it one number
+// and wait for each other only for that step, never through a dialog or a
+// preview; a note whose paper did not come out keeps its number for the
+// next print. The printed mark then sets 'I'.
 void Numeracao(TLayoutNotaEntrada::TImpressao& p) {
-    if (p.cabecalho->FieldByName("USO_INTERNO")->AsString() == "I") return;
     const double empresa = p.cabecalho->FieldByName("CODIGO_EMPRESA")->AsFloat();
-    db::TDatabase* database = db::TDatabase::FindDatabase("Data_Base");
-    if (database && !database->InTransaction()) {
-        database->StartTransaction();
-        p.desfaz = [database] { database->Rollback(); };
-    }
-    db::TQuery* trava = p.NovaConsulta({"SELECT /*PRG #7591*/ CODIGO_EMPRESA", "  FROM TOREL_VEN.PARAMETROS",
-                                        " WHERE CODIGO_EMPRESA = :empresa", "   FOR UPDATE"},
-                                       p.owner);
-    trava->ParamByName("empresa")->SetAsFloat(empresa);
-    trava->Open();
+    p.cabecalho->Database()->RunAtomically([&] {
+        db::TQuery* trava = p.NovaConsulta({"SELECT /*PRG #7591*/ CODIGO_EMPRESA", "  FROM TOREL_VEN.PARAMETROS",
+                                            " WHERE CODIGO_EMPRESA = :empresa", "   FOR UPDATE"},
+                                           p.owner);
+        trava->ParamByName("empresa")->SetAsFloat(empresa);
+        trava->Open();
 
-    db::TQuery* numeracao = p.NovaConsulta(
-        {"SELECT /*PRG #7591*/ CASE WHEN P.CONTROLA_NUMERACAO_NOTA = 1 THEN NVL(B.NOTA_ENTRADA, 0)",
-         "                      ELSE NVL(A.NOTA_ENTRADA, 0) END + 1 NOTA_ENTRADA,",
-         "       CASE WHEN P.CONTROLA_NUMERACAO_NOTA = 1 THEN NVL(B.DATA_EMISSAO, TRUNC(SYSDATE))",
-         "            ELSE NVL(A.DATA_EMISSAO, TRUNC(SYSDATE)) END ULTIMA_DATA_FATURAMENTO",
-         "  FROM TOREL_VEN.PARAMETROS P",
-         "  CROSS JOIN (SELECT MAX(N.NOTA_ENTRADA) NOTA_ENTRADA, MAX(N.DATA_EMISSAO) DATA_EMISSAO",
-         "                FROM TOREL_MAT.NOTA_ENTRADA N",
-         "               WHERE N.CODIGO_EMPRESA = :empresa",
-         "                 AND N.ESPECIE = 'NF'",
-         "                 AND NVL(N.ORIGEM, ' ') <> 'D') A",
-         "  CROSS JOIN (SELECT MAX(N.NOTA_ENTRADA) NOTA_ENTRADA, MAX(N.DATA_EMISSAO) DATA_EMISSAO",
-         "                FROM TOREL_MAT.NOTA_ENTRADA N",
-         "                JOIN TOREL_VEN.PARAMETROS Q",
-         "                  ON Q.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND Q.ESPECIE = N.ESPECIE AND Q.SERIE = N.SERIE",
-         "               WHERE N.CODIGO_EMPRESA = :empresa",
-         "                 AND NVL(N.ORIGEM, ' ') <> 'D') B",
-         " WHERE P.CODIGO_EMPRESA = :empresa"},
-        p.owner);
-    numeracao->ParamByName("empresa")->SetAsFloat(empresa);
-    numeracao->Open();
-    // A company without numbering parameters keeps the note's own number.
-    if (numeracao->IsEmpty()) return;
-    p.numero = numeracao->FieldByName("nota_entrada")->AsFloat();
-    p.gravaNumero = true;
+        db::TQuery* nota = p.NovaConsulta({"SELECT /*PRG #7591*/ USO_INTERNO, NOTA_ENTRADA",
+                                           "  FROM TOREL_MAT.NOTA_ENTRADA",
+                                           " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"},
+                                          p.owner);
+        nota->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(p.nota);
+        nota->Open();
+        p.numero = nota->FieldByName("NOTA_ENTRADA")->AsFloat();
+        const String usoInterno = nota->FieldByName("USO_INTERNO")->AsString();
+        if (usoInterno == "I" || usoInterno == "N") return;
+
+        db::TQuery* numeracao = p.NovaConsulta(
+            {"SELECT /*PRG #7591*/ CASE WHEN P.CONTROLA_NUMERACAO_NOTA = 1 THEN NVL(B.NOTA_ENTRADA, 0)",
+             "                      ELSE NVL(A.NOTA_ENTRADA, 0) END + 1 NOTA_ENTRADA,",
+             "       CASE WHEN P.CONTROLA_NUMERACAO_NOTA = 1 THEN NVL(B.DATA_EMISSAO, TRUNC(SYSDATE))",
+             "            ELSE NVL(A.DATA_EMISSAO, TRUNC(SYSDATE)) END ULTIMA_DATA_FATURAMENTO",
+             "  FROM TOREL_VEN.PARAMETROS P",
+             "  CROSS JOIN (SELECT MAX(N.NOTA_ENTRADA) NOTA_ENTRADA, MAX(N.DATA_EMISSAO) DATA_EMISSAO",
+             "                FROM TOREL_MAT.NOTA_ENTRADA N",
+             "               WHERE N.CODIGO_EMPRESA = :empresa",
+             "                 AND N.ESPECIE = 'NF'",
+             "                 AND NVL(N.ORIGEM, ' ') <> 'D') A",
+             "  CROSS JOIN (SELECT MAX(N.NOTA_ENTRADA) NOTA_ENTRADA, MAX(N.DATA_EMISSAO) DATA_EMISSAO",
+             "                FROM TOREL_MAT.NOTA_ENTRADA N",
+             "                JOIN TOREL_VEN.PARAMETROS Q",
+             "                  ON Q.CODIGO_EMPRESA = N.CODIGO_EMPRESA AND Q.ESPECIE = N.ESPECIE AND Q.SERIE = N.SERIE",
+             "               WHERE N.CODIGO_EMPRESA = :empresa",
+             "                 AND NVL(N.ORIGEM, ' ') <> 'D') B",
+             " WHERE P.CODIGO_EMPRESA = :empresa"},
+            p.owner);
+        numeracao->ParamByName("empresa")->SetAsFloat(empresa);
+        numeracao->Open();
+        // A company without numbering parameters keeps the note's own number.
+        if (numeracao->IsEmpty()) return;
+        p.numero = numeracao->FieldByName("nota_entrada")->AsFloat();
+
+        db::TQuery* grava = p.NovaConsulta({"UPDATE /*PRG #7591*/ TOREL_MAT.NOTA_ENTRADA",
+                                            "   SET NOTA_ENTRADA = :NOTA_ENTRADA, USO_INTERNO = 'N'",
+                                            " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"},
+                                           nullptr);
+        grava->ParamByName("NOTA_ENTRADA")->SetAsFloat(p.numero);
+        grava->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(p.nota);
+        grava->ExecSQL();
+    });
 }
 
 TLayoutNotaEntrada BrundelKV() {
@@ -68,7 +86,7 @@ TLayoutNotaEntrada BrundelKV() {
     l.cidade = {16, 4}, l.fone = {16, 66}, l.uf = {16, 95}, l.ie = {16, 106};
 
     l.titulos = TTitulos::Nenhum;
-    l.aposCabecalho = Numeracao;
+    l.numeracao = Numeracao;
 
     l.linhaBaseItens = 18;
     l.itens = {.codigo = 2, .descricao = 12, .unidade = 81, .quantidade = 87, .unitario = 100, .total = 120, .aliquota = 136};

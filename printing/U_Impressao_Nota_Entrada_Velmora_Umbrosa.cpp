@@ -28,7 +28,8 @@ TLayoutNotaEntrada Umbrosa() {
     l.linhaBaseItens = 20;
     l.itens = {.codigo = 6, .descricao = 16, .unidade = 87, .quantidade = 72, .unitario = 100, .total = 118, .aliquota = 133};
     l.colunaObservacoes = 16, l.larguraObservacoes = 122;
-    l.limite = 20;
+    // Items start on line 21 and the totals on line 39: 18 lines fit.
+    l.limite = 18;
 
     l.baseIcms = {39, 21}, l.valorIcms = {39, 46}, l.zero1 = {39, 75}, l.zero2 = {39, 101}, l.totalProdutos = {39, 126};
     l.frete = {41, 21}, l.zero3 = {41, 46}, l.zero4 = {41, 75}, l.ipi = {41, 101}, l.totalNota = {41, 126};

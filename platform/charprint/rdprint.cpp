@@ -5,6 +5,12 @@
 #include "platform/ui/stdctrls.h"
 
 #include <iconv.h>
+#include <pthread.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include <cstdio>
 #include <cstdlib>
@@ -177,28 +183,74 @@ String ToCharset(const String& text, const char* charset) {
 
 }  // namespace
 
+namespace {
+
+// Writes the bytes to the print queue command on its input. A command that
+// stops reading must fail the print, not end the program: SIGPIPE is held
+// back on this thread while writing and a pending one is taken away.
+// Returns the error text, empty when every byte went out and the command
+// ended with status 0.
+String WriteToCommand(const String& command, const String& bytes) {
+    sigset_t pipe, previous;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &previous);
+    String erro;
+    if (FILE* out = popen(command.c_str(), "w")) {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0)
+            erro = std::strerror(errno);
+        const int status = pclose(out);
+        if (status == -1)
+            erro = std::strerror(errno);
+        else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            erro = "o comando terminou com o código " + std::to_string(WEXITSTATUS(status));
+        else if (WIFSIGNALED(status))
+            erro = "o comando terminou pelo sinal " + std::to_string(WTERMSIG(status));
+    } else {
+        erro = std::strerror(errno);
+    }
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE)) {
+        const timespec now{0, 0};
+        sigtimedwait(&pipe, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return erro;
+}
+
+// Writes the bytes to the file (nullptr: the standard output). Returns the
+// error text, empty when every byte reached it.
+String WriteToFile(const char* path, const String& bytes) {
+    FILE* out = path ? std::fopen(path, "wb") : stdout;
+    if (!out) return std::strerror(errno);
+    String erro;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0)
+        erro = std::strerror(errno);
+    if (path && std::fclose(out) != 0 && erro.empty()) erro = std::strerror(errno);
+    return erro;
+}
+
+}  // namespace
+
 void PrintToDevice(const TRelatorio& relatorio) {
     const char* device = std::getenv("TOREL_PRINTER");
     const char* charset = std::getenv("TOREL_PRINTER_CHARSET");
     String bytes = ToCharset(relatorio.Texto() + "\f", charset && *charset ? charset : "CP850");
     String target = device ? device : "";
-    FILE* out = stdout;
-    bool pipe = false;
-    if (target.rfind("file:", 0) == 0) {
-        out = std::fopen(target.substr(5).c_str(), "wb");
-    } else if (target.rfind("command:", 0) == 0) {
+    String erro;
+    if (target.rfind("file:", 0) == 0)
+        erro = WriteToFile(target.substr(5).c_str(), bytes);
+    else if (target.rfind("command:", 0) == 0)
         // The queue command is the installation's own setting, run as given.
-        out = popen(target.substr(8).c_str(), "w");
-        pipe = true;
-    }
-    if (!out) throw rtl::Exception("Não foi possível abrir a impressora: " + target);
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    if (pipe)
-        pclose(out);
-    else if (out != stdout)
-        std::fclose(out);
+        erro = WriteToCommand(target.substr(8), bytes);
     else
-        std::fflush(out);
+        erro = WriteToFile(nullptr, bytes);
+    // Pages that did not all go out are no print: the caller must not take
+    // the note as printed.
+    if (!erro.empty())
+        throw rtl::Exception("Não foi possível imprimir em " + (target.empty() ? String("a saída padrão") : target) +
+                             ": " + erro);
 }
 
 }  // namespace charprint

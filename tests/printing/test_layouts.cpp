@@ -347,17 +347,24 @@ TEST_F(Layouts, BrundelKVStoresTheNumberItPrintsSoEachNoteTakesTheNextAndReprint
     Nota{.chave = 60, .titulos = 0, .numero = 0}.Grava();
     Nota{.chave = 61, .titulos = 0, .numero = 0}.Grava();
     Impressora impressora;
-    // While the first print is on, its company's numbering is locked.
+    // By the set-up dialog the number is taken and stored, and the company's
+    // numbering is free again for the other stations.
     bool travada = false;
+    std::string numeroNoSetup, usoNoSetup;
     impressora.noSetup = [&] {
         try {
             TestDatabase::Get().Exec("SELECT 1 FROM torel_ven.parametros WHERE codigo_empresa = 1 FOR UPDATE NOWAIT");
         } catch (const std::runtime_error&) {
             travada = true;
         }
+        numeroNoSetup = Numero(60);
+        usoNoSetup = UsoInterno(60);
     };
     imprime_nota_entrada_brundelKV(nullptr, &impressora.printer, 60);
-    EXPECT_TRUE(travada);
+    EXPECT_FALSE(travada);
+    EXPECT_EQ(numeroNoSetup, "4522");
+    EXPECT_EQ(usoNoSetup, "N");
+    EXPECT_EQ(UsoInterno(60), "I");
     imprime_nota_entrada_brundelKV(nullptr, &impressora.printer, 61);
     imprime_nota_entrada_brundelKV(nullptr, &impressora.printer, 60);
     EXPECT_EQ(Numero(60), "4522");
@@ -381,7 +388,7 @@ TEST_F(Layouts, BrundelKVStoresTheNumberItPrintsSoEachNoteTakesTheNextAndReprint
     imprime_nota_entrada_brundelKV(nullptr, &impressora.printer, 63);
     EXPECT_EQ(Numero(63), "1");
 
-    // Refused after the number was taken: nothing stored, the lock let go.
+    // Refused by the sheet's limit: no number taken.
     Nota{.chave = 62, .itens = 14, .titulos = 0, .numero = 0}.Grava();
     ui::test::TScript script;
     script.Message("A nota possui mais itens que o permitido!").Answer(ui::mrOk);

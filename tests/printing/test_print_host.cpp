@@ -4,16 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
 #include "tools/host/host.h"
 
 using testsupport::TestDatabase;
+
+extern char** environ;
 
 namespace {
 
@@ -26,7 +34,8 @@ std::string Arquivo(const std::filesystem::path& p) {
 
 struct Host {
     hoststandin::THost host{Options()};
-    std::string saida = testing::TempDir() + "/print_host.txt";
+    // Each test program prints to a file of its own: CTest runs them at once.
+    std::string saida = testing::TempDir() + "/print_host_" + std::to_string(getpid()) + ".txt";
 
     Host() {
         static bool demo = [] {
@@ -63,6 +72,14 @@ struct Host {
     }
     std::string Scalar(const std::string& sql) { return TestDatabase::Get().Scalar(sql); }
 };
+
+// The text that starts at a column of a line of the page (1-based).
+std::string Em(const std::string& pagina, int linha, int coluna, size_t largura) {
+    std::istringstream in(pagina);
+    std::string l;
+    for (int i = 0; i < linha; ++i) std::getline(in, l);
+    return l.size() >= size_t(coluna) ? l.substr(size_t(coluna - 1), largura) : std::string();
+}
 
 }  // namespace
 
@@ -106,4 +123,76 @@ TEST(PrintHost, AnExportTheLibraryLacksIsReported) {
     } catch (const rtl::Exception& e) {
         EXPECT_EQ(e.Message, "A biblioteca não exporta ex_imprime_nota_entrada_inexistente");
     }
+}
+
+TEST(PrintHost, APrinterCommandThatFailsReportsTheFailureAndLeavesTheNoteUnmarked) {
+    Host h;
+    setenv("TOREL_PRINTER", "command:cat > /dev/null; exit 1", 1);
+    for (const auto& [exportacao, nota] : {std::pair{"ex_imprime_nota_entrada_velmora", 11},
+                                           std::pair{"ex_imprime_nota_entrada_brundelKV", 15}}) {
+        SCOPED_TRACE(exportacao);
+        try {
+            h.host.Print(exportacao, nota, false);
+            ADD_FAILURE() << "printed";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message, "Não foi possível imprimir em command:cat > /dev/null; exit 1: "
+                                 "o comando terminou com o código 1");
+        }
+    }
+    EXPECT_EQ(h.Scalar("SELECT uso_interno FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = 11"), "");
+    // The number the failed print took stays the note's; the next print
+    // shows it and marks the note.
+    EXPECT_EQ(h.Scalar("SELECT uso_interno || nota_entrada FROM torel_mat.nota_entrada "
+                       "WHERE sequencial_nota_entrada = 15"),
+              "N1");
+    setenv("TOREL_PRINTER", ("file:" + h.saida).c_str(), 1);
+    EXPECT_EQ(Em(h.Imprime("ex_imprime_nota_entrada_brundelKV", 15), 4, 144, 6), "000001");
+    EXPECT_EQ(h.Scalar("SELECT uso_interno || nota_entrada FROM torel_mat.nota_entrada "
+                       "WHERE sequencial_nota_entrada = 15"),
+              "I1");
+}
+
+TEST(PrintHost, StationsPrintingOneUnmarkedNoteAtOnceAllPrintTheOneNumberItStores) {
+    Host h;
+    constexpr int kEstacoes = 8;
+    // The company's numbering is held until every station waits for it, so
+    // all of them read the note before any has numbered it.
+    auto trava = TestDatabase::Get().NewHandle();
+    trava->Connection().StartTransaction();
+    trava->Connection().Execute("SELECT codigo_empresa FROM torel_ven.parametros WHERE codigo_empresa = 1 FOR UPDATE", {});
+
+    std::vector<pid_t> estacoes;
+    std::vector<std::string> saidas;
+    for (int i = 0; i < kEstacoes; ++i) {
+        saidas.push_back(h.saida + ".estacao_" + std::to_string(i));
+        std::filesystem::remove(saidas.back());
+        std::vector<std::string> args = {TOREL_PRINT_STATION, TestDatabase::Get().Name(),
+                                         "ex_imprime_nota_entrada_brundelKV", "15", saidas.back()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, TOREL_PRINT_STATION, nullptr, nullptr, argv.data(), environ), 0);
+        estacoes.push_back(pid);
+    }
+    std::string esperando;
+    for (int i = 0; i < 1500 && esperando != std::to_string(kEstacoes); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        esperando = h.Scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                             "AND wait_event_type = 'Lock'");
+    }
+    EXPECT_EQ(esperando, std::to_string(kEstacoes));
+    trava->Connection().Commit();
+
+    for (size_t i = 0; i < estacoes.size(); ++i) {
+        int status = 0;
+        ASSERT_EQ(waitpid(estacoes[i], &status, 0), estacoes[i]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "station " << i;
+        const std::string pagina = Arquivo(saidas[i]);
+        EXPECT_EQ(Em(pagina, 4, 144, 6), "000001") << "station " << i;
+        EXPECT_EQ(Em(pagina, 62, 144, 6), "000001") << "station " << i;  // the stub
+    }
+    EXPECT_EQ(h.Scalar("SELECT uso_interno || nota_entrada FROM torel_mat.nota_entrada "
+                       "WHERE sequencial_nota_entrada = 15"),
+              "I1");
 }

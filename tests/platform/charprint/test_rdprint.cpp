@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,50 @@ TEST(RDprint, ThePrintDeviceWritesThePrintersCharacterSet) {
     size_t n = std::fread(buf, 1, sizeof buf, f);
     std::fclose(f);
     EXPECT_EQ(std::string(buf, n), "A\xC7\xC3O\n\fEUR\n\f");
+}
+
+TEST(RDprint, APrintWhosePagesDidNotAllGoOutFails) {
+    const std::string path = testing::TempDir() + "/rdprint_fila.txt";
+    TRelatorio r;
+    r.linhas = 2;
+    r.colunas = 80;
+    r.paginas = 2000;  // more than a pipe holds, so a command that reads nothing breaks the write
+    for (int p = 1; p <= r.paginas; ++p) r.textos.push_back({p, 1, 1, std::string(70, 'x') + std::to_string(p), 0});
+    struct Caso {
+        std::string device;
+        bool imprime;
+    } casos[] = {
+        {"command:cat > " + path, true},
+        {"command:exit 3", false},         // stops reading at once
+        {"command:cat > /dev/null; false", false},  // reads everything, then fails
+        {"command:kill -9 $$", false},
+        {"file:/dev/full", false},           // a full disk
+        {"file:" + testing::TempDir() + "/sem_pasta/x.txt", false},
+        {"file:" + path, true},
+    };
+    setenv("TOREL_PRINTER_CHARSET", "UTF-8", 1);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.device);
+        std::remove(path.c_str());
+        setenv("TOREL_PRINTER", c.device.c_str(), 1);
+        if (c.imprime) {
+            PrintToDevice(r);
+            FILE* f = std::fopen(path.c_str(), "rb");
+            ASSERT_NE(f, nullptr);
+            std::fseek(f, 0, SEEK_END);
+            EXPECT_EQ(std::ftell(f), long(r.Texto().size() + 1));
+            std::fclose(f);
+        } else {
+            try {
+                PrintToDevice(r);
+                ADD_FAILURE() << "printed";
+            } catch (const rtl::Exception& e) {
+                EXPECT_EQ(e.Message.rfind("Não foi possível imprimir em " + c.device + ": ", 0), 0u) << e.Message;
+            }
+        }
+    }
+    unsetenv("TOREL_PRINTER");
+    unsetenv("TOREL_PRINTER_CHARSET");
 }
 
 TEST(RDprint, SetupAsksThePrinterDialogAndThePreviewIsAWindow) {
