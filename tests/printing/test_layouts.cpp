@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
@@ -89,6 +90,7 @@ struct Nota {
     const char* observacoes = kObservacoes;
     int numero = 4521;
     const char* usoInterno = "NULL";
+    const char* transportadora = "1";  // "NULL": the note has no carrier
 
     void Grava() const {
         std::ostringstream s;
@@ -98,7 +100,8 @@ struct Nota {
              " valor_total, frete, despesas_acessorias, descontos, observacoes, uso_interno, placa_veiculo,"
              " especie_volumes, peso_bruto, peso_liquido, origem) VALUES ("
           << chave << ", " << empresa << ", " << numero << ", '1', 'NF', "
-          << (cliente ? "NULL, 1, 4, NULL, NULL, '5.101'" : "1, NULL, 1, 1, 1, '1.101'")
+          << (cliente ? "NULL, 1, 4, NULL, " : "1, NULL, 1, 1, ") << transportadora
+          << (cliente ? ", '5.101'" : ", '1.101'")
           << ", '2025-04-01', '2025-04-02 08:15:00', 97785.43, 197785.43, 150, 0, 0, "
           << (observacoes ? "E'" + Escapa(observacoes) + "'" : std::string("NULL")) << ", " << usoInterno
           << ", 'NJX-7C40', 'CAIXAS', 1280.5, 1195, 'C');\n";
@@ -175,7 +178,7 @@ protected:
         Cadastros();
         Nota{10}.Grava();                                    // supplier, farm, carrier
         Nota{.chave = 11, .usoInterno = "'I'"}.Grava();      // brundelKV, already numbered
-        Nota{.chave = 20, .cliente = true}.Grava();             // client's return, no carrier
+        Nota{.chave = 20, .cliente = true}.Grava();          // client's return
         Nota{.chave = 30, .empresa = 3}.Grava();
         Nota{.chave = 40, .empresa = 4, .cliente = true}.Grava();
         Nota{.chave = 50, .empresa = 5, .cliente = true}.Grava();
@@ -243,6 +246,22 @@ TEST_F(Layouts, EachFormPrintsTheNoteAtItsPositions) {
     }
 }
 
+TEST_F(Layouts, ANoteWithoutCarrierPrintsTheSameAsItsCarrierWithTheNotesPlate) {
+    Nota{.chave = 21, .cliente = true, .transportadora = "NULL"}.Grava();
+    Impressora impressora;
+    imprime_nota_entrada_velmora(nullptr, &impressora.printer, 21);
+    ASSERT_EQ(impressora.paginas.size(), 1u);
+    std::istringstream in(impressora.paginas[0]);
+    std::vector<std::string> linhas;
+    for (std::string l; std::getline(in, l);) linhas.push_back(l);
+    ASSERT_GE(linhas.size(), 65u);
+    // Name at 2, freight type at 95, plate at 100, document (the person
+    // mask of nothing) at 126; no address line.
+    EXPECT_EQ(linhas[62], " O Mesmo" + std::string(86, ' ') + "2" + std::string(4, ' ') + "NJX-7C40" +
+                              std::string(18, ' ') + "..-");
+    EXPECT_EQ(linhas[64], "");
+}
+
 TEST_F(Layouts, CompaniesWithAFormOfTheirOwnPrintInItAndTheCallEndsInTheSilentAbort) {
     struct Caso {
         TRotinaImpressao chamada, destino;
@@ -269,42 +288,85 @@ TEST_F(Layouts, CompaniesWithAFormOfTheirOwnPrintInItAndTheCallEndsInTheSilentAb
     EXPECT_NE(impressora.paginas[0], impressora.paginas[1]);
 }
 
-TEST_F(Layouts, TheSheetRefusesMoreLinesThanItsLimitAndPrintsNothing) {
-    const std::string duasLinhas(81, 'x');  // flattened: two observation lines
-    struct Caso {
+// The first line (1-based) of the page that holds the text; 0 when none.
+int LinhaDe(const std::string& pagina, const std::string& texto) {
+    std::istringstream in(pagina);
+    std::string l;
+    for (int n = 1; std::getline(in, l); ++n)
+        if (l.find(texto) != std::string::npos) return n;
+    return 0;
+}
+
+TEST_F(Layouts, EachSheetHoldsItsLimitOfLinesAboveTheTotalsAndRefusesOneMore) {
+    // Each form: its limit, whether observation lines count against it (else
+    // they stand on fixed lines and the items count alone), the width of an
+    // observation line, and the line of its totals.
+    struct Forma {
+        const char* nome;
         TRotinaImpressao rotina;
+        bool cliente;
+        int limite;
+        bool contaObservacoes;
+        int largura;
+        int linhaTotais;
+    } formas[] = {
+        {"velmora", imprime_nota_entrada_velmora, true, 20, true, 80, 56},
+        {"olvena", imprime_nota_entrada_velmora_olvena, true, 20, true, 122, 43},
+        {"umbrosa", imprime_nota_entrada_velmora_umbrosa, true, 18, true, 122, 39},
+        {"calvessa", ImpressaoNotaEntradaCalvessa, false, 13, true, 80, 41},
+        {"brundelKV", imprime_nota_entrada_brundelKV, false, 13, false, 80, 39},
+        {"dovrel", imprime_nota_entrada_dovrel, false, 20, true, 80, 66},
+        {"tarvesco", imprime_nota_entrada_tarvesco, false, 20, true, 133, 57},
+        {"ferim", ImprimeNotaEntradaFerim, false, 20, true, 133, 58},
+        {"quisel", imprime_nota_entrada_quisel, false, 13, false, 80, 45},
+    };
+    struct Caso {
         int itens;
         std::string observacoes;
         bool imprime;
-    } casos[] = {
-        {imprime_nota_entrada_velmora, 20, "", true},
-        {imprime_nota_entrada_velmora, 19, "uma linha", true},
-        {imprime_nota_entrada_velmora, 19, duasLinhas, false},
-        {imprime_nota_entrada_velmora, 20, "uma linha", false},
-        // The form with fixed observation lines counts its items alone.
-        {imprime_nota_entrada_brundelKV, 13, std::string(240, 'o'), true},
-        {imprime_nota_entrada_brundelKV, 14, "", false},
     };
     int chave = 100;
     Impressora impressora;
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.itens);
-        ++chave;
-        Nota{.chave = chave, .cliente = c.rotina == imprime_nota_entrada_velmora, .itens = c.itens, .titulos = 0,
-             .observacoes = c.observacoes.c_str()}
-            .Grava();
-        const size_t antes = impressora.paginas.size();
-        ui::test::TScript script;
-        if (c.imprime) {
-            c.rotina(nullptr, &impressora.printer, chave);
-            EXPECT_EQ(impressora.paginas.size(), antes + 1);
-            EXPECT_EQ(UsoInterno(chave), "I");
+    for (const auto& f : formas) {
+        const int n = f.limite;
+        const std::string umaLinha = "uma linha", duasLinhas(size_t(f.largura + 1), 'x');
+        std::vector<Caso> casos = {{n, "", true}, {n + 1, "", false}};
+        if (f.contaObservacoes) {
+            casos.push_back({n - 1, umaLinha, true});
+            casos.push_back({n, umaLinha, false});
+            casos.push_back({n - 1, duasLinhas, false});
         } else {
-            script.Message("A nota possui mais itens que o permitido!").Answer(ui::mrOk);
-            EXPECT_THROW(c.rotina(nullptr, &impressora.printer, chave), rtl::EAbort);
-            EXPECT_EQ(impressora.paginas.size(), antes);
-            EXPECT_EQ(UsoInterno(chave), "");
-            EXPECT_FALSE(impressora.printer.Aberto());  // abandoned: the next print is not refused
+            casos.push_back({n, std::string(size_t(3 * f.largura), 'o'), true});
+        }
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(f.nome) + ", " + std::to_string(c.itens) + " items, observations of " +
+                         std::to_string(c.observacoes.size()));
+            ++chave;
+            Nota{.chave = chave, .cliente = f.cliente, .itens = c.itens, .titulos = 0,
+                 .observacoes = c.observacoes.c_str()}
+                .Grava();
+            const size_t antes = impressora.paginas.size();
+            ui::test::TScript script;
+            if (c.imprime) {
+                f.rotina(nullptr, &impressora.printer, chave);
+                ASSERT_EQ(impressora.paginas.size(), antes + 1);
+                EXPECT_EQ(UsoInterno(chave), "I");
+                // The last item, and an observation after it, stay above the totals.
+                const std::string& pagina = impressora.paginas.back();
+                char ultimo[32];
+                std::snprintf(ultimo, sizeof ultimo, "MATERIAL DE TESTE %02d", c.itens);
+                EXPECT_GT(LinhaDe(pagina, ultimo), 0);
+                EXPECT_LT(LinhaDe(pagina, ultimo), f.linhaTotais);
+                if (c.observacoes == umaLinha) {
+                    EXPECT_LT(LinhaDe(pagina, umaLinha), f.linhaTotais);
+                }
+            } else {
+                script.Message("A nota possui mais itens que o permitido!").Answer(ui::mrOk);
+                EXPECT_THROW(f.rotina(nullptr, &impressora.printer, chave), rtl::EAbort);
+                EXPECT_EQ(impressora.paginas.size(), antes);
+                EXPECT_EQ(UsoInterno(chave), "");
+                EXPECT_FALSE(impressora.printer.Aberto());  // abandoned: the next print is not refused
+            }
         }
     }
     EXPECT_TRUE(impressora.erros.empty());
