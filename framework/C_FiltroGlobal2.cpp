@@ -15,16 +15,17 @@ void Erro(const String& message) { ui::MessageDlg(message, ui::mtError, {ui::mbO
 
 String Trimmed(const db::TField& field) { return rtl::Trim(field.AsString()); }
 
-// The number typed in the Brazilian format, written as the database reads it.
+// The number typed in the Brazilian format, written as the database reads
+// it: the typed digits with "." as the decimal separator. Going through a
+// double would round a long code and find nothing.
 String LiteralNumero(const String& value) {
+    const String typed = rtl::Trim(value);
     double number = 0;
-    if (!rtl::TryStrToFloat(value, number)) {
+    if (!rtl::TryStrToFloat(typed, number)) {
         Erro(String("Número Inválido!") + "\n\r" + "Formato válido : 9999,99");
         rtl::Abort();
     }
-    rtl::TFormatSettings database = rtl::FormatSettings();
-    database.DecimalSeparator = '.';
-    return rtl::FloatToStr(number, database);
+    return rtl::StringReplace(typed, String(1, rtl::FormatSettings().DecimalSeparator), ".", rtl::rfReplaceAll);
 }
 
 // One value compared with Field. A LIKE pattern is text whatever the field
@@ -229,8 +230,8 @@ void TF_FiltroGlobal2::AtribuiParametros(db::TQuery& query) const {
         query.Params[i]->SetValue(ParametersValues[size_t(i)]);
 }
 
-rtl::TStringList TF_FiltroGlobal2::MontaSQL(db::TQuery& MTable, rtl::TStringList& ordem) {
-    rtl::TStringList linhas;
+bool TF_FiltroGlobal2::MontaSQL(db::TQuery& MTable, TSQLFiltro& sql) {
+    rtl::TStringList& linhas = sql.linhas;
     linhas.Assign(MTable.SQL);
     int b = -1, n = -1;
     for (int i = 0; i < linhas.Count(); ++i) {
@@ -239,29 +240,49 @@ rtl::TStringList TF_FiltroGlobal2::MontaSQL(db::TQuery& MTable, rtl::TStringList
     }
     if (n > 0)
         while (linhas.Count() > n) {
-            ordem.Add(linhas[n]);
+            sql.ordem.Add(linhas[n]);
             linhas.Delete(n);
         }
     if (b > 0)
         while (linhas.Count() > b) linhas.Delete(b);
 
-    bool primeira = true;
+    sql.linhaWhere = -1;
     for (Q_Criterio->First(); !Q_Criterio->Eof(); Q_Criterio->Next()) {
         const String campo = Trimmed(*Q_CriterioCAMPO), operador = Operador();
-        const db::TField& field = *MTable.FieldByName(campo);
+        const db::TField* field = MTable.FindField(campo);
+        if (!field) return false;
         String conector;
-        if (primeira) {
+        if (sql.linhaWhere < 0) {
             linhas.Add(kMarcaWhere);
-            linhas.Add("WHERE ");
+            sql.linhaWhere = linhas.Add("WHERE ");
         } else {
             const String c = Trimmed(*Q_CriterioCONECTOR);
             conector = c == "E" ? "AND" : c == "OU" ? "OR" : "";
         }
-        primeira = false;
         linhas.Add(conector + "  " + NomeCampo(campo) + " " + OperadorSQL(operador) + " " +
-                   ValorTexto(operador, field, Q_CriterioVALOR1->AsString(), Q_CriterioVALOR2->AsString()));
+                   ValorTexto(operador, *field, Q_CriterioVALOR1->AsString(), Q_CriterioVALOR2->AsString()));
     }
-    return linhas;
+    return true;
+}
+
+bool TF_FiltroGlobal2::Testa(const TSQLFiltro& sql) {
+    QryTeste->SQL.Assign(sql.linhas);
+    if (sql.linhaWhere < 0) {
+        QryTeste->SQL.Add("WHERE 1 = 0");
+    } else {
+        // The rows' condition in brackets: with an "OR" row the test would
+        // otherwise run the real filter over the whole list.
+        QryTeste->SQL.SetStrings(sql.linhaWhere, "WHERE (");
+        QryTeste->SQL.Add(") AND 1 = 0");
+    }
+    try {
+        AtribuiParametros(*QryTeste);
+        QryTeste->Open();
+        QryTeste->Close();
+        return true;
+    } catch (const rtl::Exception&) {
+        return false;  // the database's refusal is answered with one message
+    }
 }
 
 void TF_FiltroGlobal2::Filtro(db::TQuery& MTable) {
@@ -279,25 +300,15 @@ void TF_FiltroGlobal2::Filtro(db::TQuery& MTable) {
     OK = false;
     if (ShowModal() != ui::mrOk) return;
 
-    rtl::TStringList ordem;
-    const rtl::TStringList linhas = MontaSQL(MTable, ordem);
-    bool aceito = false;
-    try {
-        QryTeste->SQL.Assign(linhas);
-        QryTeste->SQL.Add(Q_Criterio->IsEmpty() ? "WHERE 1 = 0" : "AND 1 = 0");
-        AtribuiParametros(*QryTeste);
-        QryTeste->Open();
-        QryTeste->Close();
-        aceito = true;
-    } catch (const rtl::Exception&) {
-        // The database's refusal is answered below with one message.
-    }
-    if (!aceito) {
+    // A row naming a field the list lacks (one remembered from another
+    // statement) is refused as the database would refuse it.
+    TSQLFiltro sql;
+    if (!MontaSQL(MTable, sql) || !Testa(sql)) {
         Erro("Erro no Critério de Seleção!");
         return;
     }
-    MTable.SQL.Assign(linhas);
-    MTable.SQL.AddStrings(ordem);
+    MTable.SQL.Assign(sql.linhas);
+    MTable.SQL.AddStrings(sql.ordem);
     AtribuiParametros(MTable);
     MTable.Open();
     OK = true;

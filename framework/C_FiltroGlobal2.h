@@ -76,9 +76,18 @@ public:
     virtual void DBEdit2Click(rtl::TComponent* Sender);
 
 private:
-    // The lines of the statement with the criteria in place of its WHERE
-    // part (the ORDER BY part goes into Ordem).
-    rtl::TStringList MontaSQL(db::TQuery& MTable, rtl::TStringList& ordem);
+    // The list's statement with the criteria rows in place of its WHERE
+    // part.
+    struct TSQLFiltro {
+        rtl::TStringList linhas;  // up to the criteria's last line
+        rtl::TStringList ordem;   // the ORDER BY part, from its marker on
+        int linhaWhere = -1;      // the "WHERE " line; -1 without criteria rows
+    };
+    // False when a row names a field the list's query lacks.
+    bool MontaSQL(db::TQuery& MTable, TSQLFiltro& sql);
+    // Whether the database accepts the statement (run so that it returns
+    // no row).
+    bool Testa(const TSQLFiltro& sql);
     String Operador() const;
     void AtribuiParametros(db::TQuery& query) const;
 

@@ -180,9 +180,10 @@ void AddText(Block& out, const TReportText& item, const String& text) {
     if (!run.Text.empty()) out.Items.push_back(std::move(run));
 }
 
-// The field an item shows; nullptr when its dataset is closed, which
-// prints as nothing.
+// The field an item shows; nullptr when the item names none or its dataset
+// is closed, which prints as nothing.
 db::TField* FieldOf(const TReportItem& item, db::TDataSet* own, const TBandOwner& owner, const String& field) {
+    if (field.empty()) return nullptr;
     db::TDataSet* ds = own ? own : owner.DataSet;
     if (!ds) throw rtl::Exception("Relatório: " + item.Name() + " não tem dataset para o campo '" + field + "'");
     if (!ds->Active()) return nullptr;

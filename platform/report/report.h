@@ -160,7 +160,7 @@ public:
 
 // The DisplayText of a field of the band's dataset (or of DataSet when
 // set), or its value through DisplayFormat: a FormatFloat mask for numbers,
-// a FormatDateTime one for dates.
+// a FormatDateTime one for dates. A text without DataField prints nothing.
 class TReportDBText : public TReportText {
 public:
     using TReportText::TReportText;

@@ -359,13 +359,15 @@ TEST_F(FiltroGlobal2, RewritesTheWherePartWithEveryOperatorWord) {
     const Caso casos[] = {
         {{{"E", "CODIGO", "IGUAL", "5", ""}, {"OU", "NOME", "CONTENDO", "ANA", ""}},
          {"  \"CODIGO\" = 5", "OR  \"NOME\" LIKE '%ANA%'"}, {1, 3}},
+        {{{"E", "ATIVO", "IGUAL", "S", ""}, {"OU", "CODIGO", "IGUAL", "2", ""}},
+         {"  \"ATIVO\" = 'S'", "OR  \"CODIGO\" = 2"}, {1, 2, 3, 4}},
         {{{"E", "ATIVO", "IGUAL", "S", ""}, {"E", "CODIGO", "MAIOR", "1", ""}},
          {"  \"ATIVO\" = 'S'", "AND  \"CODIGO\" > 1"}, {3, 4}},
         {{{"E", "NOME", "IGUAL", " O'BRIEN ", ""}}, {"  \"NOME\" = 'O''BRIEN'"}, {2}},
         {{{"E", "VALOR", "MAIOR", "10,5", ""}}, {"  \"VALOR\" > 10.5"}, {2}},
         {{{"E", "VALOR", "MAIOR IGUAL", "10,5", ""}}, {"  \"VALOR\" >= 10.5"}, {1, 2}},
         {{{"E", "CODIGO", "MENOR", "2", ""}}, {"  \"CODIGO\" < 2"}, {1}},
-        {{{"E", "VALOR", "MENOR IGUAL", "-0,5e2", ""}}, {"  \"VALOR\" <= -50"}, {}},
+        {{{"E", "VALOR", "MENOR IGUAL", "-0,5e2", ""}}, {"  \"VALOR\" <= -0.5e2"}, {}},
         {{{"E", "ATIVO", "DIFERENTE", "S", ""}}, {"  \"ATIVO\" <> 'S'"}, {2}},
         {{{"E", "NASCIMENTO", "ENTRE", "1/1/2024", "31/12/2024"}},
          {"  \"NASCIMENTO\" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND TO_DATE('31/12/2024', 'DD-MM-YYYY')"},
@@ -400,7 +402,14 @@ TEST_F(FiltroGlobal2, RewritesTheWherePartWithEveryOperatorWord) {
         esperado.push_back("/* Clausula ORDER BY */");
         esperado.push_back("order by codigo");
         EXPECT_EQ(Onde(), esperado) << what;
-        EXPECT_EQ(janela->QryTeste->SQL[janela->QryTeste->SQL.Count() - 1], "AND 1 = 0") << what;
+        // The test runs the rows' condition in brackets, so that it returns
+        // no row even after an "OR" row.
+        db::TQuery& teste = *janela->QryTeste;
+        EXPECT_EQ(teste.SQL[teste.SQL.Count() - c.criterio.size() - 2], "WHERE (") << what;
+        EXPECT_EQ(teste.SQL[teste.SQL.Count() - 1], ") AND 1 = 0") << what;
+        teste.Open();
+        EXPECT_TRUE(teste.IsEmpty()) << what;
+        teste.Close();
         EXPECT_TRUE(lista->Active()) << what;
         EXPECT_EQ(Codigos(*lista), c.codigos) << what;
     }
@@ -437,6 +446,9 @@ TEST_F(FiltroGlobal2, RefusalsLeaveTheListQueryAsItWas) {
          "Número Inválido!\n\rFormato válido : 9999,99", true},
         {"a pattern on a date", {"E", "NASCIMENTO", "INICIADO", "2024", ""},
          "Data Inválida!\n\rFormato válido : DD/MM/AAAA", true},
+        // A remembered row may name a field of another statement.
+        {"a field the list lacks", {"E", "CIDADE", "IGUAL", "X", ""}, "Erro no Critério de Seleção!", false},
+        {"no field", {"E", "", "NULO", "", ""}, "Erro no Critério de Seleção!", false},
         {"cancel", {"E", "CODIGO", "IGUAL", "1", ""}, nullptr, false},
     };
     for (const Caso& c : casos) {
@@ -459,6 +471,39 @@ TEST_F(FiltroGlobal2, RefusalsLeaveTheListQueryAsItWas) {
         if (c.mensagem) {
             EXPECT_EQ(script.Shown()[0].Request.Type, mtError) << c.what;
         }
+    }
+}
+
+TEST_F(FiltroGlobal2, ANumberKeepsEveryTypedDigit) {
+    // Seventeen digits are more than a double holds: 12345678901234567
+    // would become 12345678901234568 and find the wrong row.
+    TestDatabase::Get().Exec(
+        "create table torel_ven.filtro_codigo (codigo numeric(17), valor numeric(17,4));"
+        "insert into torel_ven.filtro_codigo values (12345678901234567, 1234567890123.4567),"
+        " (12345678901234568, 1234567890123.4568)");
+    lista->SQL.SetText("SELECT * FROM (\nselect codigo, valor from torel_ven.filtro_codigo\n)\n/* Clausula WHERE */");
+    lista->Open();
+    struct Caso {
+        Linha linha;
+        String criterio;
+        String codigo;  // the one row found
+    };
+    const Caso casos[] = {
+        {{"E", "CODIGO", "IGUAL", "12345678901234567", ""}, "  \"CODIGO\" = 12345678901234567", "12345678901234567"},
+        {{"E", "VALOR", "IGUAL", " 1234567890123,4567 ", ""}, "  \"VALOR\" = 1234567890123.4567", "12345678901234567"},
+        {{"E", "CODIGO", "DENTRO", "12345678901234568", ""}, "  \"CODIGO\" IN (12345678901234568)",
+         "12345678901234568"},
+    };
+    for (const Caso& c : casos) {
+        Criterios({c.linha});
+        TScript script;
+        script.Window("TF_FiltroGlobal2").Click("B_OK");
+        janela->Filtro(*lista);
+        script.Verify();
+        ASSERT_TRUE(janela->OK) << c.criterio;
+        EXPECT_EQ(lista->SQL[lista->SQL.Count() - 1], c.criterio);
+        ASSERT_EQ(lista->RecordCount(), 1) << c.criterio;
+        EXPECT_EQ(lista->FieldByName("CODIGO")->AsString(), c.codigo);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +84,20 @@ public:
     ui::TcxGrid* cxGrid;
     ui::TcxGridDBTableView* cxGridTV;
     ui::TcxGridDBBandedTableView* cxGridBDTV;
+};
+
+// The four listings a list window prints from its grids: from the data
+// grid in both generations, then from the grid-pack views.
+struct TListagens {
+    explicit TListagens(TF_Grades& f) {
+        r1.CriaRelatorio(f.Grid);
+        r2.CriaRelatorio(f.Grid);
+        r3.CriaRelatorio(f.cxGridTV);
+        r4.CriaRelatorio(f.cxGridBDTV);
+    }
+    std::array<report::TReport*, 4> Todas() { return {&r1, &r2, &r3, &r4}; }
+    TF_Listagem r1{nullptr};
+    TF_Listagem5 r2{nullptr}, r3{nullptr}, r4{nullptr};
 };
 
 std::vector<std::vector<Variant>> Produtos(int n) {
@@ -307,14 +322,10 @@ TEST_F(Listagem, GridWithoutDataSetGivesAListingWithoutColumns) {
     f->cxGridTV->DataController.SetDataSource(nullptr);
     f->DS_Lista->SetDataSet(nullptr);  // the banded view keeps a source without a dataset
 
-    TF_Listagem r1(nullptr);
-    r1.CriaRelatorio(f->Grid);
-    TF_Listagem5 r2(nullptr), r3(nullptr), r4(nullptr);
-    r2.CriaRelatorio(f->Grid);
-    r3.CriaRelatorio(f->cxGridTV);
-    r4.CriaRelatorio(f->cxGridBDTV);
+    TListagens listagens(*f);
+    TF_Listagem& r1 = listagens.r1;
     r1.QRLabel1->Caption = "Listagem Produtos";
-    for (report::TReport* r : std::initializer_list<report::TReport*>{&r1, &r2, &r3, &r4}) {
+    for (report::TReport* r : listagens.Todas()) {
         EXPECT_EQ(r->DataSet, nullptr);
         for (report::TReportBand* b : r->Bands()) {
             if (b->BandType() == report::rbColumnHeader || b->BandType() == report::rbDetail) {
@@ -328,6 +339,25 @@ TEST_F(Listagem, GridWithoutDataSetGivesAListingWithoutColumns) {
     EXPECT_NE(FindRun(pages[0], "Listagem Produtos"), nullptr);
     EXPECT_NE(FindRun(pages[0], "Página:"), nullptr);
     EXPECT_EQ(FindRun(pages[0], "Código"), nullptr);
+    f->Free();
+}
+
+TEST_F(Listagem, AColumnWithoutAFieldPrintsEmpty) {
+    auto* f = ui::CreateForm<TF_Grades>(&dono, kCamposProduto, Produtos(2));
+    f->Coluna("CODIGO", "Código", 60);
+    f->Coluna("", "Foto", 80);  // an unbound column, such as a picture
+    f->Coluna("DESCRICAO", "Descrição", 300);
+    TListagens listagens(*f);
+    int n = 0;
+    for (report::TReport* r : listagens.Todas()) {
+        SCOPED_TRACE(++n);
+        const report::TPages& pages = r->Prepare();
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<std::string> linhas = Lines(pages[0]);
+        for (const std::string& esperada :
+             {std::string("Código Foto Descrição"), "1 " + reporttest::Description(1), "2 " + reporttest::Description(2)})
+            EXPECT_NE(std::find(linhas.begin(), linhas.end(), esperada), linhas.end()) << esperada;
+    }
     f->Free();
 }
 
