@@ -16,8 +16,7 @@ TF_DetailGrid2::TF_DetailGrid2(rtl::TComponent* owner)
 }
 
 void TF_DetailGrid2::ExcluiRegistro(db::TQuery* MTable) {
-    if (MessageDlg("Deseja excluir registro?", mtConfirmation, mbYesNo, 0) != mrYes) return;
-    ExcluiConfirmado(MTable);
+    Exclui(MTable, [] { return MessageDlg("Deseja excluir registro?", mtConfirmation, mbYesNo, 0); });
 }
 
 void TF_DetailGrid2::Grava() {

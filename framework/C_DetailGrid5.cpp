@@ -29,9 +29,9 @@ TF_DetailGrid5::TF_DetailGrid5(rtl::TComponent* owner)
 }
 
 void TF_DetailGrid5::ExcluiRegistro(db::TQuery* MTable, bool Pergunta, int Retorno) {
-    const int resposta = Pergunta ? MessageDlg(siLang_F_DetailGrid5->GetText("IDS_0"), mtConfirmation, mbYesNo, 0) : Retorno;
-    if (resposta != mrYes) return;
-    ExcluiConfirmado(MTable);
+    Exclui(MTable, [&] {
+        return Pergunta ? MessageDlg(siLang_F_DetailGrid5->GetText("IDS_0"), mtConfirmation, mbYesNo, 0) : Retorno;
+    });
 }
 
 void TF_DetailGrid5::Novo() { TF_DetailGridBase::Novo(); }

@@ -140,7 +140,14 @@ void TF_DetailGridBase::Notification(rtl::TComponent* component, rtl::TOperation
 // ---------------------------------------------------------------- openings
 
 void TF_DetailGridBase::Abre() {
-    ShowModal();
+    // The caller's query leaves every opening out of edit and insert state,
+    // also when the modal run fails (a show handler that raises).
+    try {
+        ShowModal();
+    } catch (...) {
+        if (Editando()) MainTable->Cancel();
+        throw;
+    }
     if (Editando()) MainTable->Cancel();
 }
 
@@ -231,10 +238,13 @@ void TF_DetailGridBase::Grava() {
         [this] { Altera(); });
 }
 
-void TF_DetailGridBase::ExcluiConfirmado(db::TQuery* MTable) {
+void TF_DetailGridBase::Exclui(db::TQuery* MTable, const std::function<TModalResult()>& resposta) {
     MainTable = MTable;
+    // The rights hold here too, not only through the list's disabled
+    // button; a user who may not delete is not asked first.
     LePermissoes();
     if (NO_Delete) rtl::Abort();
+    if (resposta() != mrYes) return;
     const db::TBookmark marca = MainTable->GetBookmark();
     NaTransacao(
         [this] {

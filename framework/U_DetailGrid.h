@@ -112,8 +112,9 @@ protected:
     };
     TF_DetailGridBase(rtl::TComponent* owner, const TVariante& variante);
 
-    // The confirmed delete of MTable's current record (Yes was answered).
-    void ExcluiConfirmado(db::TQuery* MTable);
+    // The delete of MTable's current record when the user may delete and
+    // RESPOSTA, asked only then, gives Yes.
+    void Exclui(db::TQuery* MTable, const std::function<ui::TModalResult()>& resposta);
     // MainTable is in edit or insert state.
     bool Editando() const;
     // MainTable holds a change of the user's that the close would lose.

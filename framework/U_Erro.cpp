@@ -1,5 +1,6 @@
 #include "framework/U_Erro.h"
 
+#include <exception>
 #include <memory>
 
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
@@ -73,9 +74,17 @@ TF_Erro::TF_Erro(rtl::TComponent* owner) : TForm(owner) {
 }
 
 void TF_Erro::Translate(rtl::TComponent*, const rtl::Exception& e) {
-    // A failed accounting run with nothing recorded to list must still say
-    // that something failed: it falls back to the ordinary window.
-    if (rtl::Pos("CTB_ONLINE", e.Message) > 0 && MostraInconsistencias()) return;
+    // A failed accounting run must still say that something failed when
+    // there is nothing recorded to list, or when recording or listing the
+    // inconsistencies fails: it falls back to the ordinary window, and the
+    // exception ends here as any other.
+    if (rtl::Pos("CTB_ONLINE", e.Message) > 0) {
+        try {
+            if (MostraInconsistencias()) return;
+        } catch (const rtl::Exception&) {
+            // The original error is the one the user must read.
+        }
+    }
     MostraMensagem(e.Message);
 }
 
@@ -102,19 +111,10 @@ String TF_Erro::TextoParaUsuario(const String& mensagem) {
 
 // True when the recorded inconsistencies were listed.
 bool TF_Erro::MostraInconsistencias() {
-    ExecutaBloco("BEGIN  TOREL_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
-    // The recorded rows go whatever happens to their listing, so that the
-    // next failure lists only its own.
-    auto limpa = [] {
-        TF_ProcessarContabilizacaoInconsistencia* janela = F_ProcessarContabilizacaoInconsistencia;
-        F_ProcessarContabilizacaoInconsistencia = nullptr;
-        if (janela) janela->Free();
-        ExecutaBloco(
-            "BEGIN  TOREL_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
-            "TOREL_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
-    };
     bool listou = false;
+    std::exception_ptr falha;
     try {
+        ExecutaBloco("BEGIN  TOREL_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
         F_ProcessarContabilizacaoInconsistencia = CreateForm<TF_ProcessarContabilizacaoInconsistencia>(Application);
         db::TQuery* query = F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
         query->Close();
@@ -124,10 +124,17 @@ bool TF_Erro::MostraInconsistencias() {
             listou = true;
         }
     } catch (...) {
-        limpa();
-        throw;
+        falha = std::current_exception();
     }
-    limpa();
+    // The recorded rows go whatever happened to their recording or listing,
+    // so that the next failure lists only its own.
+    TF_ProcessarContabilizacaoInconsistencia* janela = F_ProcessarContabilizacaoInconsistencia;
+    F_ProcessarContabilizacaoInconsistencia = nullptr;
+    if (janela) janela->Free();
+    ExecutaBloco(
+        "BEGIN  TOREL_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+        "TOREL_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+    if (falha) std::rethrow_exception(falha);
     return listou;
 }
 

@@ -170,12 +170,9 @@ double ProximaSequencia(const String& sequencia) {
     try {
         q->Open();
     } catch (const db::EDBEngineError& e) {
-        // Only a sequence that is not there (no such relation or schema, a
-        // malformed name, a relation of that name that is no sequence) is
-        // reported by its name; a lost connection or any other failure keeps
-        // the database's own words.
-        if (e.ErrorCode == "42P01" || e.ErrorCode == "3F000" || e.ErrorCode == "42602" || e.ErrorCode == "42809")
-            throw rtl::Exception("Sequence " + nome + " não existe!");
+        // Only a sequence that is not there is reported by its name; a lost
+        // connection or any other failure keeps the database's own words.
+        if (e.Kind == db::ekObjectMissing) throw rtl::Exception("Sequence " + nome + " não existe!");
         throw;
     }
     return q->FieldByName("SEQUENCIAL")->AsFloat();

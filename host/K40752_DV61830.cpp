@@ -62,27 +62,28 @@ void InicializaBiblioteca() {
 }
 
 void AbreTelaProdutos(TF_Produtos*& janela, bool modal) {
-    rtl::TDateTime servidor;
+    // The window was made for this call: when the clock query or the modal
+    // run fails, it must not stay behind unseen.
     try {
-        servidor = DataHoraServidor();
+        const rtl::TDateTime servidor = DataHoraServidor();
+        const rtl::TDateTime local = rtl::Now();
+        if (!modal) {
+            janela->Show();
+            return;
+        }
+        // Three hours either way pass; compared in whole milliseconds, so
+        // that exactly three hours is not judged by the rounding of the
+        // fractions.
+        const long long diferenca = std::llround((double(servidor) - double(local)) * rtl::MSecsPerDay);
+        const long long limite = 3LL * 60 * 60 * 1000;
+        if (diferenca > limite || diferenca < -limite)
+            ui::MessageDlg("Data/hora do servidor é muito diferente do computador local.", ui::mtWarning, {ui::mbOK}, 0);
+        else
+            janela->ShowModal();
     } catch (...) {
-        // The window was made for this call; it must not stay behind unseen.
         Libera(janela);
         throw;
     }
-    const rtl::TDateTime local = rtl::Now();
-    if (!modal) {
-        janela->Show();
-        return;
-    }
-    // Three hours either way pass; compared in whole milliseconds, so that
-    // exactly three hours is not judged by the rounding of the fractions.
-    const long long diferenca = std::llround((double(servidor) - double(local)) * rtl::MSecsPerDay);
-    const long long limite = 3LL * 60 * 60 * 1000;
-    if (diferenca > limite || diferenca < -limite)
-        ui::MessageDlg("Data/hora do servidor é muito diferente do computador local.", ui::mtWarning, {ui::mbOK}, 0);
-    else
-        janela->ShowModal();
     Libera(janela);
 }
 

@@ -78,12 +78,24 @@ private:
     std::unique_ptr<DriverConnection> connection_;
 };
 
+// What a server's error means, as the driver classifies it, so that code
+// above the driver needs no server's codes.
+enum class TDBErrorKind {
+    ekOther,
+    // A named object (table, sequence, schema, routine) that is not there or
+    // is not of the kind the statement needs.
+    ekObjectMissing,
+};
+using enum TDBErrorKind;
+
 // Errors the server reports, with its own code (SQLSTATE) beside the text.
 class EDBEngineError : public rtl::EDatabaseError {
 public:
-    EDBEngineError(String message, String code) : EDatabaseError(std::move(message)), ErrorCode(std::move(code)) {}
+    EDBEngineError(String message, String code, TDBErrorKind kind = ekOther)
+        : EDatabaseError(std::move(message)), ErrorCode(std::move(code)), Kind(kind) {}
     const char* ClassName() const override { return "EDBEngineError"; }
     String ErrorCode;
+    TDBErrorKind Kind;
 };
 
 }  // namespace db

@@ -370,6 +370,30 @@ TYPED_TEST(CDetailGrid, ASaveInsideTheCallersTransactionCommitsItToo) {
     form->Free();
 }
 
+TYPED_TEST(CDetailGrid, AFailedModalRunLeavesTheCallersQueryOutOfEditing) {
+    auto* form = this->NovaJanela();
+    form->OnShow = [](rtl::TComponent*) { throw rtl::Exception("Falhou ao mostrar"); };
+    for (bool novo : {true, false}) {
+        SCOPED_TRACE(novo ? "new" : "change");
+        TScript script;
+        this->tabela->First();
+        try {
+            if (novo)
+                form->NovoRegistro(this->tabela);
+            else
+                form->AlteraRegistro(this->tabela);
+            ADD_FAILURE() << "the failure was lost";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message, "Falhou ao mostrar");
+        }
+        EXPECT_EQ(this->tabela->State(), db::dsBrowse);
+        EXPECT_EQ(this->tabela->RecordCount(), 2);
+        EXPECT_FALSE(this->tabela->UpdatesPending());
+        EXPECT_FALSE(form->Visible());
+    }
+    form->Free();
+}
+
 TYPED_TEST(CDetailGrid, SaveAndNewStartsAFreshRowAtTheFirstField) {
     auto* form = this->NovaJanela();
     TScript script;
@@ -472,17 +496,31 @@ TEST_F(DetailGridTest, AFailingOrRefusedDeleteBringsTheRowBack) {
     EXPECT_EQ(tabela->FieldByName("DESCRICAO")->AsString(), "Picanha");
     EXPECT_FALSE(tabela->UpdatesPending());
 
-    // Without the delete right nothing is deleted, whatever the buttons say.
-    form->OnCommit = [](bool) {};
-    Permissao("NULL", "NULL", "1");
-    {
-        TScript script;
-        script.Message("Deseja excluir registro?").Answer(mrYes);
-        EXPECT_THROW(form->ExcluiRegistro(tabela), rtl::EAbort);
-    }
-    EXPECT_EQ(Gravado(), "1=Alcatra,2=Picanha");
-    EXPECT_EQ(tabela->RecordCount(), 2);
     form->Free();
+}
+
+TEST_F(DetailGridTest, WithoutTheDeleteRightNothingIsAskedNorDeleted) {
+    Permissao("NULL", "NULL", "1");
+    const struct {
+        const char* what;
+        std::function<void(db::TQuery*)> exclui;
+    } casos[] = {
+        {"2", [&](db::TQuery* t) { CreateForm<TF_Teste<TF_DetailGrid2>>(&owner, t)->ExcluiRegistro(t); }},
+        {"5, asked", [&](db::TQuery* t) { CreateForm<TF_Teste<TF_DetailGrid5>>(&owner, t)->ExcluiRegistro(t, true, 0); }},
+        {"5, Yes given",
+         [&](db::TQuery* t) { CreateForm<TF_Teste<TF_DetailGrid5>>(&owner, t)->ExcluiRegistro(t, false, mrYes); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.what);
+        TScript script;  // no question expected
+        tabela->First();
+        EXPECT_THROW(c.exclui(tabela), rtl::EAbort);
+        EXPECT_TRUE(script.Shown().empty());
+        EXPECT_EQ(Gravado(), "1=Alcatra,2=Picanha");
+        EXPECT_EQ(tabela->RecordCount(), 2);
+        EXPECT_FALSE(tabela->UpdatesPending());
+        if (auto* form = dynamic_cast<TForm*>(owner.FindComponent("F_Teste"))) form->Free();
+    }
 }
 
 TEST_F(DetailGridTest, ViewingDisablesSavingAndGivesTheStatesBackEachItsWay) {

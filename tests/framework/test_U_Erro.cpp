@@ -226,24 +226,44 @@ TEST_F(UErro, AnAccountingFailureWithNothingRecordedShowsTheOrdinaryWindow) {
     EXPECT_EQ(conn.Count(kInconsistencias), 0);
 }
 
-TEST_F(UErro, TheTableIsEmptiedAlsoWhenTheListingFails) {
-    Registra("05/03/2024", 10, "CTE", "Centro de custo inativo");
-    class TFalha : public TBackend {
+TEST_F(UErro, AFailedRecordingOrListingShowsTheOriginalErrorAndStillEmptiesTheTable) {
+    // The list window's run fails; every other window runs as scripted.
+    class TListaFalha : public TBackend {
     public:
-        void RunModal(TForm&, const std::function<bool()>&) override { throw rtl::Exception("Sem tela para a lista"); }
-    } falha;
-    TScript script;
-    Application->SetBackend(&falha);
-    try {
-        Clica([] { Levanta("CTB_ONLINE"); });
-        ADD_FAILURE() << "the listing's failure was lost";
-    } catch (const rtl::Exception& e) {
-        EXPECT_EQ(e.Message, "Sem tela para a lista");
+        explicit TListaFalha(TBackend& resto) : resto_(resto) {}
+        void RunModal(TForm& form, const std::function<bool()>& closed) override {
+            if (String(form.ClassName()) == "TF_ProcessarContabilizacaoInconsistencia")
+                throw rtl::Exception("Sem tela para a lista");
+            resto_.RunModal(form, closed);
+        }
+
+    private:
+        TBackend& resto_;
+    };
+    const char* const grava = "torel_fis.pkg_inconsistencia_contabil__grava_inconsistencia";
+    for (bool gravacaoFalha : {true, false}) {
+        SCOPED_TRACE(gravacaoFalha ? "the recording fails" : "the listing fails");
+        Registra("05/03/2024", 10, "CTE", "Centro de custo inativo");
+        // Left by an earlier run: it goes too.
+        Exec("INSERT INTO torel_fis.inconsistencia_contabilizacao (codigo_empresa, especie) VALUES (1, 'NFE')");
+        if (gravacaoFalha) TestDatabase::Get().Exec(std::string("ALTER FUNCTION ") + grava + "() RENAME TO fora_do_ar");
+        {
+            TScript script;
+            TListaFalha lista(script);
+            Application->SetBackend(&lista);
+            script.Window("TF_Erro")
+                .Do("check the text",
+                    [](TUser& u) { EXPECT_EQ(u.Find<TMemo>("Memo1").Text(), "CTB_ONLINE: lançamento rejeitado"); })
+                .Click("SpeedButton1");
+            EXPECT_NO_THROW(Clica([] { Levanta("ORA-20100: CTB_ONLINE: lançamento rejeitado"); }));
+            Application->SetBackend(&script);
+        }
+        if (gravacaoFalha)
+            TestDatabase::Get().Exec("ALTER FUNCTION torel_fis.fora_do_ar() RENAME TO pkg_inconsistencia_contabil__grava_inconsistencia");
+        EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
+        EXPECT_EQ(conn.Count(kInconsistencias), 0);
+        EXPECT_EQ(conn.Count(kPendentes), 0);
     }
-    Application->SetBackend(&script);
-    EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
-    EXPECT_EQ(conn.Count(kInconsistencias), 0);
-    EXPECT_EQ(conn.Count(kPendentes), 0);
 }
 
 TEST_F(UErro, TheInconsistencyReportPrintsEveryRowWithItsWholeDescription) {

@@ -134,3 +134,34 @@ TEST(EntryPoints, LibExitFreesInOrderAndLeavesTheReportSearchWindow) {
     EXPECT_EQ(report->Owner(), ui::Application);
     EXPECT_FALSE(ui::Application->OnException);  // nothing leads to the freed error window
 }
+
+TEST(EntryPoints, TheRegistryWindowIsFreedWhenTheClockQueryOrTheModalRunFails) {
+    // Every modal run fails, as when the window's show handler raises.
+    class TFalha : public ui::TBackend {
+    public:
+        void RunModal(ui::TForm&, const std::function<bool()>&) override { throw rtl::Exception("Falhou ao mostrar"); }
+    } falha;
+    const struct {
+        const char* what;
+        const char* relogio;  // the server's clock, stopped
+        bool modal;
+    } casos[] = {
+        {"the clock query fails, modal", "não é data", true},
+        {"the clock query fails, modeless", "não é data", false},
+        {"the modal run fails", "2026-12-16 10:00:00", true},
+    };
+    rtl::SetClock([] { return rtl::EncodeDate(2026, 12, 16) + rtl::EncodeTime(10, 0, 0, 0); });
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.what);
+        Library lib;
+        DBSync(nullptr, lib.handle.get(), nullptr);
+        lib.handle->Connection().Execute(std::string("SET torel.clock_fixed = '") + c.relogio + "'", {});
+        ui::test::TScript script;  // no dialog expected
+        ui::Application->SetBackend(&falha);
+        EXPECT_THROW(Ex_F_Produtos(nullptr, c.modal), rtl::Exception);
+        ui::Application->SetBackend(&script);
+        EXPECT_EQ(products::F_Produtos, nullptr);
+        for (rtl::TComponent* c : ui::Application->ComponentList()) EXPECT_STRNE(c->ClassName(), "TF_Produtos");
+    }
+    rtl::SetClock(nullptr);
+}

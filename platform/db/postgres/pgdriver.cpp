@@ -19,12 +19,22 @@ enum : Oid {
     kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700,
 };
 
+TDBErrorKind ErrorKind(std::string_view state) {
+    // No such relation, object, schema or function; a name that can name
+    // nothing; an object of the name that is of another kind (a table where
+    // a sequence is wanted): Oracle says of all of them that it is not there.
+    for (std::string_view missing : {"42P01", "42704", "3F000", "42883", "42602", "42809"})
+        if (state == missing) return ekObjectMissing;
+    return ekOther;
+}
+
 [[noreturn]] void ServerError(const PGresult* r, PGconn* conn) {
     const char* primary = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     std::string message = primary ? primary : PQerrorMessage(conn);
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    throw EDBEngineError(message, state ? state : "");
+    const std::string code = state ? state : "";
+    throw EDBEngineError(message, code, ErrorKind(code));
 }
 
 int64_t ParseInt(const char* s, int len) {

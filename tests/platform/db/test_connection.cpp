@@ -90,3 +90,29 @@ TEST(Connection, ALostConnectionRaisesAndTheNextUseReconnects) {
     EXPECT_EQ(q->Fields(0)->AsInteger(), 1);
     EXPECT_FALSE(conn.Database().InTransaction());
 }
+
+TEST(Connection, TheDriverTellsAMissingObjectFromOtherFailures) {
+    TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS unico (n numeric(9) PRIMARY KEY); INSERT INTO unico VALUES (1)");
+    TestConnection conn;
+    const struct {
+        const char* sql;
+        TDBErrorKind kind;
+    } cases[] = {
+        {"SELECT * FROM tabela_nenhuma", ekObjectMissing},
+        {"SELECT * FROM esquema_nenhum.unico", ekObjectMissing},
+        {"SELECT TOREL_VEN.SQ_NENHUMA.NEXTVAL N FROM DUAL", ekObjectMissing},
+        {"SELECT TOREL_VEN.PRODUTO.NEXTVAL N FROM DUAL", ekObjectMissing},  // a table, not a sequence
+        {"SELECT funcao_nenhuma(1) N FROM DUAL", ekObjectMissing},
+        {"INSERT INTO unico VALUES (1)", ekOther},
+        {"SELECT 1 / 0 N FROM DUAL", ekOther},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            conn.Query(c.sql)->ExecSQL();
+            ADD_FAILURE() << "no error";
+        } catch (const EDBEngineError& e) {
+            EXPECT_EQ(e.Kind, c.kind) << e.Message;
+        }
+    }
+}
