@@ -215,7 +215,7 @@ void TF_PesquisaColuna::Pesquisa() {
     const String texto = Word_Search->Text();
     String expressao = coluna, valor = texto;
     // The value is converted as the database converts the column: every
-    // letter, accented ones included, or "AÇÚCAR" would never meet "açúcar".
+    // letter of every script, or "ΨΆΡΙ" would never meet "ψάρι".
     if (RadioMaiuscula->Checked()) {
         expressao = "Upper(" + coluna + ")";
         valor = rtl::AnsiUpperCase(texto);

@@ -1,5 +1,8 @@
 #include "platform/rtl/strings.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <cstdint>
 #include <limits>
 
@@ -58,32 +61,35 @@ std::string_view TrimRightView(std::string_view s) {
     return s.substr(0, e);
 }
 
-// Latin Extended-A runs of case pairs: the capital at an even distance from
-// First, its small letter right after it.
-struct CasePairs {
-    char32_t first, last;
-};
-constexpr CasePairs kCasePairs[] = {
-    {0x100, 0x12F}, {0x132, 0x137}, {0x139, 0x148}, {0x14A, 0x177}, {0x179, 0x17E}};
+// The case mapping of the C.UTF-8 locale, the one the database server
+// (UTF-8, C.UTF-8) applies in upper() and lower(), so that a word converted
+// here meets a column converted there, in any script. Debian ships the
+// locale with the C library itself.
+locale_t CaseLocale() {
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+    return locale;
+}
+
+int Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
 // Only mappings that keep the UTF-8 byte length: callers search upper-cased
-// copies and use the offsets in the original (so no dotless i, long s, µ).
+// copies and use the offsets in the original (so no dotless i, long s or
+// Kelvin sign).
+char32_t MapCase(char32_t c, wint_t (*map)(wint_t, locale_t)) {
+    const locale_t locale = CaseLocale();
+    if (!locale) return c;
+    const char32_t mapped = char32_t(map(wint_t(c), locale));
+    return Utf8Length(mapped) == Utf8Length(c) ? mapped : c;
+}
+
 char32_t ToUpper(char32_t c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
-    if (c == 0xFF) return 0x178;
-    for (const auto& p : kCasePairs) {
-        if (c >= p.first && c <= p.last && (c - p.first) % 2 == 1) return c - 1;
-    }
-    return c;
+    if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 0x20 : c;
+    return MapCase(c, towupper_l);
 }
 
 char32_t ToLower(char32_t c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
-    if (c == 0x178) return 0xFF;
-    for (const auto& p : kCasePairs) {
-        if (c >= p.first && c <= p.last && (c - p.first) % 2 == 0) return c + 1;
-    }
-    return c;
+    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 0x20 : c;
+    return MapCase(c, towlower_l);
 }
 
 String MapAscii(std::string_view s, char32_t (*map)(char32_t)) {

@@ -31,7 +31,9 @@ String TrimRight(std::string_view s);
 // ASCII letters only.
 String UpperCase(std::string_view s);
 String LowerCase(std::string_view s);
-// Every letter (Latin letters with accents included).
+// Every letter of every script, as the database server converts it (the
+// C.UTF-8 locale), except where the converted letter would take another
+// number of bytes in UTF-8.
 String AnsiUpperCase(std::string_view s);
 String AnsiLowerCase(std::string_view s);
 

@@ -74,6 +74,32 @@ void Pesquisa(TUser& user, const Busca& b, const char* botao) {
     user.Click(botao);
 }
 
+// The case modes' radio buttons.
+const char* const M = "RadioMaiuscula";
+const char* const m = "RadioMinuscula";
+const char* const I = "RadioIdentico";
+
+struct CasoBusca {
+    Busca busca;
+    Codigos esperado;  // the codes of the rows found, in order
+};
+
+// Each search in turn in the two window over SQL, then Cancel.
+void ConfereBuscas(TF_PesquisaGlobal2& f2, const String& sql, const std::vector<CasoBusca>& casos) {
+    TScript script;
+    auto& janela = script.Window("F_PesquisaGlobal2");
+    for (const CasoBusca& c : casos)
+        janela.Do(String(c.busca.operador) + " " + c.busca.texto, [&f2, &c](TUser& user) {
+            Pesquisa(user, c.busca, "B_Pesquisa");
+            EXPECT_EQ(CodigosDe(*f2.Query), c.esperado) << c.busca.campo << " " << c.busca.operador << " [" << c.busca.texto
+                                                        << "] " << c.busca.modo << "\n" << f2.Query->SQL.Text();
+        });
+    janela.Click("B_Cancela");
+    EXPECT_TRUE(f2.Open(sql, 1, 2, 1, pgWordSearch).IsNull());
+    EXPECT_FALSE(f2.Query->Active());
+    script.Verify();
+}
+
 class PesquisaGlobal : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,6 +107,16 @@ protected:
         f2 = CreateForm<TF_PesquisaGlobal2>(&owner);
         f5 = CreateForm<TF_PesquisaGlobal5>(&owner);
         f1 = CreateForm<TF_PesquisaGlobal>(&owner);
+    }
+    // The word search of the first window over the descriptions of TABELA,
+    // by code.
+    void PalavraEm(const char* tabela, int resultField) {
+        f1->Query->SQL.Clear();
+        f1->Query->SQL.Add(String("SELECT CODIGO, DESCRICAO FROM ") + tabela);
+        f1->Query->SQL.Add(" WHERE Upper(DESCRICAO) like :wordsearch  ");
+        f1->Query->SQL.Add(" ORDER BY CODIGO");
+        f1->ResultField = resultField;
+        f1->WordSearch = true;
     }
     TestConnection conn;
     rtl::TComponent owner;
@@ -92,14 +128,7 @@ protected:
 }  // namespace
 
 TEST_F(PesquisaGlobal, EachOperatorAndCaseModeFindsItsRowsOnTheServer) {
-    const char* M = "RadioMaiuscula";
-    const char* m = "RadioMinuscula";
-    const char* I = "RadioIdentico";
-    struct Caso {
-        Busca busca;
-        Codigos esperado;
-    };
-    const Caso casos[] = {
+    ConfereBuscas(*f2, kItens, {
         // The value trimmed and kept inside its literal.
         {{"DESCRICAO", "Contendo", I, "  D'ÁGUA \t"}, {"2"}},
         {{"DESCRICAO", "Contendo", I, "x' OR '1' = '1"}, {}},
@@ -122,18 +151,36 @@ TEST_F(PesquisaGlobal, EachOperatorAndCaseModeFindsItsRowsOnTheServer) {
         {{"CODIGO", "Iniciado", M, "3"}, {"3"}},
         {{"CADASTRO", ">=", I, "15/03/2024"}, {"2", "3"}},
         {{"CADASTRO", "Contendo", M, "/03/2024"}, {"1", "2"}},
-    };
+    });
+}
+
+TEST_F(PesquisaGlobal, GreekAndVietnameseWordsMeetTheColumnAsTheServerConvertsIt) {
+    TestDatabase::Get().Exec(R"(
+        CREATE TABLE pesq.produto (codigo numeric(9) PRIMARY KEY, descricao varchar(40));
+        INSERT INTO pesq.produto VALUES
+          (1, 'Ψάρι φρέσκο'), (2, 'THỊT BÒ XAY'), (3, 'thịt heo'), (4, 'ΨΆΡΙ ΚΑΠΝΙΣΤΌ');
+    )");
+    const char* const produtos = "SELECT CODIGO, DESCRICAO FROM pesq.produto ORDER BY CODIGO";
+    ConfereBuscas(*f2, produtos,
+                  {{{"DESCRICAO", "Contendo", M, "ψάρι"}, {"1", "4"}},
+                   {{"DESCRICAO", "Contendo", m, "ΨΆΡΙ"}, {"1", "4"}},
+                   {{"DESCRICAO", "Iniciado", M, "thịt bò"}, {"2"}},
+                   {{"DESCRICAO", "Iniciado", m, "THỊT"}, {"2", "3"}}});
+
+    // The one hit of the five window, in upper-case mode by default.
     TScript script;
-    auto& janela = script.Window("F_PesquisaGlobal2");
-    for (const Caso& c : casos)
-        janela.Do(String(c.busca.operador) + " " + c.busca.texto, [this, &c](TUser& user) {
-            Pesquisa(user, c.busca, "B_Pesquisa");
-            EXPECT_EQ(CodigosDe(*f2->Query), c.esperado) << c.busca.campo << " " << c.busca.operador << " [" << c.busca.texto
-                                                         << "] " << c.busca.modo << "\n" << f2->Query->SQL.Text();
-        });
-    janela.Click("B_Cancela");
-    EXPECT_TRUE(f2->Open(kItens, 1, 2, 1, pgWordSearch).IsNull());
-    EXPECT_FALSE(f2->Query->Active());
+    script.Window("F_PesquisaGlobal5").Type("Word_Search", "thịt bò").Press(VK_RETURN);
+    EXPECT_EQ(f5->Open(produtos, 1, 2, 3, pgWordSearch).AsInteger(), 2);
+
+    // The word search's parameter.
+    PalavraEm("pesq.produto", 1);
+    script.Window("F_PesquisaGlobal")
+        .Type("Word_Search", "ψάρι")
+        .Press(VK_RETURN)
+        .Do("found", [&](TUser&) { EXPECT_EQ(CodigosDe(*f1->Query), (Codigos{"1", "4"})); })
+        .Click("B_Cancela");
+    EXPECT_TRUE(f1->Open().IsNull());
+    script.Verify();
 }
 
 TEST_F(PesquisaGlobal, SearchesReplaceTheirWhereLineAndTitleClicksOnlyTheOrder) {
@@ -264,12 +311,7 @@ TEST_F(PesquisaGlobal, TheRowIdentifierIsNeitherShownNorOffered) {
 }
 
 TEST_F(PesquisaGlobal, WordSearchDrivesTheBoundParameter) {
-    f1->Query->SQL.Clear();
-    f1->Query->SQL.Add("SELECT CODIGO, DESCRICAO FROM pesq.item");
-    f1->Query->SQL.Add(" WHERE Upper(DESCRICAO) like :wordsearch  ");
-    f1->Query->SQL.Add(" ORDER BY CODIGO");
-    f1->ResultField = 2;
-    f1->WordSearch = true;
+    PalavraEm("pesq.item", 2);
     TScript script;
     script.Window("F_PesquisaGlobal")
         .Do("every row first",

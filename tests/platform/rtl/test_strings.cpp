@@ -156,7 +156,7 @@ TEST(Strings, UpperLowerCaseTouchAsciiOnly) {
     EXPECT_EQ(LowerCase("ABZ_ÇÃO\xC9"), "abz_ÇÃo\xC9");
 }
 
-TEST(Strings, AnsiCaseMapsLatinLetterPairs) {
+TEST(Strings, AnsiCaseMapsTheLettersOfEveryScript) {
     const struct {
         const char* lower;
         const char* upper;
@@ -165,14 +165,20 @@ TEST(Strings, AnsiCaseMapsLatinLetterPairs) {
         {"àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþ", "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ"},
         {"ÿ", "Ÿ"},
         {"āčęğĳķľłńőœřšůűźżž", "ĀČĘĞĲĶĽŁŃŐŒŘŠŮŰŹŻŽ"},
+        {"ψάρι", "ΨΆΡΙ"},
+        {"thịt bò", "THỊT BÒ"},
+        {"мясо", "МЯСО"},
+        {"ǆ", "Ǆ"},
     };
     for (const auto& p : pairs) {
         SCOPED_TRACE(p.lower);
         EXPECT_EQ(AnsiUpperCase(p.lower), p.upper);
         EXPECT_EQ(AnsiLowerCase(p.upper), p.lower);
     }
-    // No same-length counterpart, not a letter, or an invalid byte.
-    for (const char* same : {"ß", "ı", "İ", "ſ", "ĸ", "ŉ", "µ", "×÷", "€ 1-_", "\xE9\xC9", "\xC3"}) {
+    // One way only, as the database server converts them.
+    EXPECT_EQ(AnsiUpperCase("µ ς"), "Μ Σ");
+    // No counterpart of the same byte length, not a letter, or an invalid byte.
+    for (const char* same : {"ß", "ẞ", "ı", "İ", "ſ", "\u212A", "ȿ", "ĸ", "ŉ", "×÷", "€ 1-_", "\xE9\xC9", "\xC3"}) {
         SCOPED_TRACE(same);
         EXPECT_EQ(AnsiUpperCase(same), same);
         EXPECT_EQ(AnsiLowerCase(same), same);
@@ -181,11 +187,12 @@ TEST(Strings, AnsiCaseMapsLatinLetterPairs) {
 
 TEST(Strings, AnsiCaseKeepsByteLengthOfEveryCharacter) {
     // StringReplace relies on it to map offsets back to the original text.
-    for (char32_t c = 0; c < 0x250; ++c) {
+    for (char32_t c = 0; c < 0x110000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
         String s;
         utf8::Append(s, c);
-        EXPECT_EQ(AnsiUpperCase(s).size(), s.size()) << static_cast<unsigned>(c);
-        EXPECT_EQ(AnsiLowerCase(s).size(), s.size()) << static_cast<unsigned>(c);
+        ASSERT_EQ(AnsiUpperCase(s).size(), s.size()) << static_cast<unsigned>(c);
+        ASSERT_EQ(AnsiLowerCase(s).size(), s.size()) << static_cast<unsigned>(c);
     }
 }
 
