@@ -47,17 +47,24 @@ void TDatabase::SetConnected(bool connected) {
 }
 
 void TDatabase::Open() {
-    if (Connected()) return;
+    if (!Connected()) LogOn();
+}
+
+void TDatabase::LogOn() {
     if (BeforeConnect) BeforeConnect(this);
-    ownHandle_ = std::make_unique<TDBHandle>(ConnectDriver(DriverName, Params));
+    auto fresh = std::make_unique<TDBHandle>(ConnectDriver(DriverName, Params));
+    // AfterConnect's statements run on the new connection; when one fails
+    // the log-on fails and the database keeps what it had before.
+    std::swap(ownHandle_, fresh);
     handle_ = ownHandle_.get();
     try {
         if (AfterConnect) AfterConnect(this);
     } catch (...) {
-        handle_ = nullptr;
-        ownHandle_.reset();
+        std::swap(ownHandle_, fresh);
+        handle_ = ownHandle_.get();
         throw;
     }
+    savepointDepth_ = 0;
 }
 
 void TDatabase::Close() {
@@ -81,7 +88,14 @@ void TDatabase::SetHandle(TDBHandle* handle) {
 }
 
 DriverConnection& TDatabase::Connection() {
-    if (!Connected()) Open();
+    if (!Connected()) {
+        Open();
+    } else if (ownHandle_ && !ownHandle_->Connection().Alive() && !ownHandle_->Connection().InTransaction()) {
+        // A log-on of its own that the server lost is made again with all its
+        // steps. A transaction lost with it must be ended by its owner first;
+        // a handle adopted from the host stays failing until the host acts.
+        LogOn();
+    }
     return handle_->Connection();
 }
 
@@ -142,7 +156,9 @@ void TDatabase::RunAtomically(const std::function<void()>& work) {
         --savepointDepth_;
         try {
             c.RollbackToSavepoint(name);
+            c.ReleaseSavepoint(name);
         } catch (...) {
+            // The work's own error is the one to report.
         }
         throw;
     }

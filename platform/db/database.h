@@ -40,7 +40,9 @@ public:
     TDBHandle* Handle() const { return handle_; }
     // Adopts an open handle (nullptr lets it go, leaving it open for its owner).
     void SetHandle(TDBHandle* handle);
-    // The live connection, logging on first when needed.
+    // The live connection, logging on first when needed. A log-on of its own
+    // that the server lost (outside a transaction) logs on again, AfterConnect
+    // included; an adopted handle that was lost keeps failing.
     DriverConnection& Connection();
 
     int DataSetCount() const { return static_cast<int>(dataSets_.size()); }
@@ -63,6 +65,7 @@ public:
 
 private:
     [[noreturn]] void Error(const String& message) const;
+    void LogOn();
     String databaseName_;
     TDBHandle* handle_ = nullptr;
     std::unique_ptr<TDBHandle> ownHandle_;

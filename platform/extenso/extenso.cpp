@@ -42,6 +42,10 @@ const Escala kEscalas[] = {{"", ""}, {"mil", "mil"}, {"milhão", "milhões"}, {"
 
 rtl::String NumeroPorExtenso(int64_t numero) {
     if (numero == 0) return "zero";
+    // Beyond the trillions there is no word in the table.
+    constexpr int64_t kLimite = 1000000000000000;
+    if (numero >= kLimite || numero <= -kLimite)
+        throw rtl::EConvertError("O número " + std::to_string(numero) + " é grande demais para ser escrito por extenso");
     numero = std::llabs(numero);
     std::vector<int> grupos;  // from the units up
     for (; numero > 0; numero /= 1000) grupos.push_back(int(numero % 1000));
@@ -61,9 +65,12 @@ rtl::String NumeroPorExtenso(int64_t numero) {
 }
 
 rtl::String TExtenso::Texto() const {
-    // Ten-thousandths to cents, half away from zero.
-    const int64_t centavos = (std::llabs(Valor.Units()) + 50) / 100;
-    int64_t reais = centavos / 100;
+    // Ten-thousandths to cents, half away from zero; unsigned, so that the
+    // largest amounts of money neither overflow nor lose their sign.
+    const int64_t unidades = Valor.Units();
+    const uint64_t magnitude = unidades < 0 ? 0 - uint64_t(unidades) : uint64_t(unidades);
+    const uint64_t centavos = (magnitude + 50) / 100;
+    const int64_t reais = int64_t(centavos / 100);
     int resto = int(centavos % 100);
     rtl::String out;
     if (reais > 0 || resto == 0) {

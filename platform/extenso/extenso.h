@@ -12,11 +12,13 @@ public:
     const char* ClassName() const override { return "TExtenso"; }
 
     // The amount, rounded to cents; negative amounts are spelled as positive.
+    // Every amount the money type holds can be spelled.
     rtl::Currency Valor;
     rtl::String Texto() const;
 };
 
-// The words of a whole number below one quadrillion ("cento e um").
+// The words of a whole number below one quadrillion ("cento e um");
+// EConvertError from one quadrillion up.
 rtl::String NumeroPorExtenso(int64_t numero);
 
 }  // namespace extenso

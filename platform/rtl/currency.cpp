@@ -12,8 +12,10 @@ __extension__ typedef __int128 Wide;
 
 constexpr Wide kMaxUnits = INT64_MAX;
 
+[[noreturn]] void Overflow() { throw EOverflow("Floating point overflow"); }
+
 int64_t Checked(Wide units) {
-    if (units > kMaxUnits || units < -kMaxUnits) throw EOverflow("Floating point overflow");
+    if (units > kMaxUnits || units < -kMaxUnits) Overflow();
     return static_cast<int64_t>(units);
 }
 
@@ -28,6 +30,26 @@ Wide RoundedDiv(Wide num, Wide den) {
 }  // namespace
 
 Currency::Currency(double value) : Currency(FloatToCurr(value)) {}
+
+Currency Currency::FromInteger(int64_t value) {
+    int64_t units = 0;
+    if (__builtin_mul_overflow(value, Scale, &units)) Overflow();
+    return FromUnits(units);
+}
+
+Currency& Currency::operator+=(Currency o) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(units_, o.units_, &sum)) Overflow();
+    units_ = sum;
+    return *this;
+}
+
+Currency& Currency::operator-=(Currency o) {
+    int64_t difference = 0;
+    if (__builtin_sub_overflow(units_, o.units_, &difference)) Overflow();
+    units_ = difference;
+    return *this;
+}
 
 Currency operator*(Currency a, Currency b) {
     return Currency::FromUnits(Checked(RoundedDiv(Wide(a.units_) * b.units_, Currency::Scale)));

@@ -17,16 +17,20 @@ public:
     Currency(double value);  // NOLINT: implicit, as the platform converts
     constexpr Currency(int value) : units_(int64_t(value) * Scale) {}  // NOLINT
     static constexpr Currency FromUnits(int64_t units) { Currency c; c.units_ = units; return c; }
+    // A whole number of units of money; EOverflow beyond the type's range.
+    static Currency FromInteger(int64_t value);
 
     constexpr int64_t Units() const { return units_; }
     double ToDouble() const { return double(units_) / Scale; }
     explicit operator double() const { return ToDouble(); }
 
-    Currency& operator+=(Currency o) { units_ += o.units_; return *this; }
-    Currency& operator-=(Currency o) { units_ -= o.units_; return *this; }
+    // Sums, differences and negation raise EOverflow beyond the type's range
+    // instead of wrapping round.
+    Currency& operator+=(Currency o);
+    Currency& operator-=(Currency o);
     friend Currency operator+(Currency a, Currency b) { return a += b; }
     friend Currency operator-(Currency a, Currency b) { return a -= b; }
-    friend Currency operator-(Currency a) { return FromUnits(-a.units_); }
+    friend Currency operator-(Currency a) { return Currency() -= a; }
     // Products and quotients are rounded half away from zero to four decimals.
     friend Currency operator*(Currency a, Currency b);
     friend Currency operator/(Currency a, Currency b);  // EZeroDivide on 0

@@ -185,6 +185,10 @@ int DaysBetween(TDateTime a, TDateTime b) {
     return days < INT_MAX ? int(days) : INT_MAX;
 }
 
+TDateTime ComposeDateTime(TDateTime date, TDateTime time) {
+    return Compose(std::trunc(date.Val), std::fabs(time.Val - std::trunc(time.Val)));
+}
+
 TDateTime DateOf(TDateTime dt) {
     int64_t days, msec;
     Split(dt, days, msec);

@@ -46,5 +46,8 @@ TDateTime IncDay(TDateTime dt, int days = 1);
 int DaysBetween(TDateTime a, TDateTime b);
 // The date part (midnight of the same day).
 TDateTime DateOf(TDateTime dt);
+// The moment at that time of day on that date. Before day zero the time is
+// taken away from the (negative) day count: 29/12/1899 06:00 is -1.25.
+TDateTime ComposeDateTime(TDateTime date, TDateTime time);
 
 }  // namespace rtl

@@ -670,7 +670,7 @@ bool TryStrToDateTime(std::string_view s, TDateTime& value) {
     if (!ScanDate(in, fs, date)) return false;
     if (in.Blanks() && !ScanTime(in, fs, time)) return false;
     if (!in.AtEnd()) return false;
-    value = date + time;
+    value = ComposeDateTime(date, time);
     return true;
 }
 

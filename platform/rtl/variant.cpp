@@ -126,7 +126,7 @@ double Variant::AsDouble() const {
 
 Currency Variant::AsCurrency() const {
     if (type_ == varCurrency) return std::get<Currency>(data_);
-    if (IsIntegerKind(type_)) return Currency::FromUnits(std::get<int64_t>(data_) * Currency::Scale);
+    if (IsIntegerKind(type_)) return Currency::FromInteger(std::get<int64_t>(data_));
     if (type_ == varUString) {
         try {
             return StrToCurr(std::get<String>(data_));

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -158,8 +159,13 @@ struct Bound {
     bool binary = false;
 };
 
-std::string DateTimeText(rtl::TDateTime dt) {
-    return rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", dt);
+// The platform's dates and times carry whole seconds, as Oracle's DATE does:
+// the milliseconds are dropped, never rounded, so that 23:59:59.700 stays on
+// its day whatever the precision of the column it meets.
+rtl::TDateTime WholeSeconds(rtl::TDateTime dt) {
+    const double day = std::trunc(dt.Val);
+    const double msec = std::min(std::round(std::fabs(dt.Val - day) * rtl::MSecsPerDay), rtl::MSecsPerDay - 1);
+    return rtl::ComposeDateTime(day, std::floor(msec / 1000) / rtl::SecsPerDay);
 }
 
 Bound BindOf(const BindValue& b) {
@@ -212,11 +218,11 @@ Bound BindOf(const BindValue& b) {
             break;
         case ftDate: case ftDateTime:
             out.type = kTimestamp;
-            out.text = DateTimeText(ConvertForType(ftDateTime, v).AsDateTime());
+            out.text = rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss", WholeSeconds(ConvertForType(ftDateTime, v).AsDateTime()));
             break;
         case ftTime:
             out.type = kTime;
-            out.text = rtl::FormatDateTime("hh:nn:ss.zzz", ConvertForType(ftTime, v).AsDateTime());
+            out.text = rtl::FormatDateTime("hh:nn:ss", WholeSeconds(ConvertForType(ftTime, v).AsDateTime()));
             break;
         case ftBlob:
             out.type = kBytea;
@@ -251,13 +257,16 @@ public:
         Simple("BEGIN");
         inTransaction_ = true;
     }
+    // A transaction lost with the connection cannot be committed; rolling it
+    // back only ends it, the server having undone it already.
     void Commit() override {
         inTransaction_ = false;
+        EnsureAlive();
         Simple("COMMIT");
     }
     void Rollback() override {
         inTransaction_ = false;
-        Simple("ROLLBACK");
+        if (Alive()) Simple("ROLLBACK");
     }
     bool InTransaction() const override { return inTransaction_; }
     void Savepoint(const std::string& name) override { Simple("SAVEPOINT " + name); }
@@ -266,6 +275,8 @@ public:
     bool Alive() const override { return PQstatus(conn_) == CONNECTION_OK; }
 
 private:
+    static constexpr const char* kGuard = "torel_statement";
+
     std::unique_ptr<DriverResult> Empty(const Translation& t) {
         return std::make_unique<PgResult>(PQmakeEmptyPGresult(conn_, PGRES_COMMAND_OK), t);
     }
@@ -274,9 +285,26 @@ private:
     // statement is undone alone, so the transaction stays usable, as on Oracle.
     std::unique_ptr<DriverResult> Run(const Statement& s, const std::vector<BindValue>& binds, const Translation& t,
                                       bool guard) {
-        if (s.kind == Statement::Kind::Commit) Commit();
-        if (s.kind == Statement::Kind::Rollback) Rollback();
-        if (s.kind != Statement::Kind::Run || s.text.empty()) return Empty(t);
+        switch (s.kind) {
+            case Statement::Kind::Commit: Commit(); return Empty(t);
+            case Statement::Kind::Rollback: Rollback(); return Empty(t);
+            // Setting a savepoint cannot fail inside a transaction; a guard of
+            // the driver's around it would be released with it.
+            case Statement::Kind::Savepoint: Simple(s.text); return Empty(t);
+            // Going back to (or releasing) the application's savepoint ends
+            // the guard set after it; only a failure leaves the guard to undo.
+            case Statement::Kind::BackToSavepoint:
+                if (guard) Simple(std::string("SAVEPOINT ") + kGuard);
+                try {
+                    Simple(s.text);
+                } catch (...) {
+                    if (guard) Undo();
+                    throw;
+                }
+                return Empty(t);
+            case Statement::Kind::Run: break;
+        }
+        if (s.text.empty()) return Empty(t);
         const size_t named = s.binds.size(), n = named + s.fixed.size();
         std::vector<Bound> bound(n);
         for (size_t i = 0; i < named; ++i) {
@@ -296,22 +324,29 @@ private:
             lengths[i] = int(bound[i].text.size());
             formats[i] = bound[i].binary ? 1 : 0;
         }
-        if (guard) Simple("SAVEPOINT torel_statement");
+        if (guard) Simple(std::string("SAVEPOINT ") + kGuard);
         PGresult* r = PQexecParams(conn_, s.text.c_str(), int(n), types.data(), values.data(), lengths.data(),
                                    formats.data(), 0);
         ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             std::unique_ptr<PGresult, void (*)(PGresult*)> hold(r, PQclear);
-            if (PQstatus(conn_) != CONNECTION_OK) {
-                inTransaction_ = false;
-                ServerError(r, conn_);
-            }
-            if (guard) Simple("ROLLBACK TO SAVEPOINT torel_statement");
+            if (guard && Alive()) Undo();
             ServerError(r, conn_);
         }
         auto result = std::make_unique<PgResult>(r, t);
-        if (guard) Simple("RELEASE SAVEPOINT torel_statement");
+        if (guard) Simple(std::string("RELEASE SAVEPOINT ") + kGuard);
         return result;
+    }
+
+    // Back to the guard set before the failed statement, and the guard gone:
+    // the transaction is as it was before the statement.
+    void Undo() {
+        try {
+            Simple(std::string("ROLLBACK TO SAVEPOINT ") + kGuard);
+            Simple(std::string("RELEASE SAVEPOINT ") + kGuard);
+        } catch (...) {
+            // The statement's own failure is the one reported.
+        }
     }
 
     // An anonymous block is one call, as on Oracle: when one of its
@@ -321,10 +356,10 @@ private:
     // when it ends, as every statement outside a transaction does.
     void RunBlock(const Translation& t, const std::vector<BindValue>& binds) {
         bool own = !inTransaction_;
-        Simple(own ? "BEGIN" : "SAVEPOINT torel_statement");
+        Simple(own ? "BEGIN" : std::string("SAVEPOINT ") + kGuard);
         try {
             for (const Statement& s : t.block) {
-                if (s.kind == Statement::Kind::Run) {
+                if (s.kind != Statement::Kind::Commit && s.kind != Statement::Kind::Rollback) {
                     Run(s, binds, t, false);
                     continue;
                 }
@@ -333,35 +368,39 @@ private:
                 own = true;
                 Simple("BEGIN");
             }
-            Simple(own ? "COMMIT" : "RELEASE SAVEPOINT torel_statement");
+            Simple(own ? "COMMIT" : std::string("RELEASE SAVEPOINT ") + kGuard);
         } catch (...) {
-            try {
-                if (PQstatus(conn_) == CONNECTION_OK) Simple(own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT torel_statement");
-            } catch (...) {
-                // The first failure is the one reported.
+            if (!Alive()) throw;
+            if (own) {
+                try {
+                    Simple("ROLLBACK");
+                } catch (...) {
+                    // The first failure is the one reported.
+                }
+            } else {
+                Undo();
             }
             throw;
         }
     }
 
-    // A connection lost since the last statement is made again once; the
-    // transaction it had is gone with it.
-    void EnsureAlive() {
-        if (PQstatus(conn_) == CONNECTION_OK) return;
-        inTransaction_ = false;
-        PQreset(conn_);
-        if (PQstatus(conn_) != CONNECTION_OK) ServerError(nullptr, conn_);
+    // A lost connection is not made again here: the driver does not know the
+    // steps that prepared the log-on (role, settings, company), and a session
+    // without them would run as someone else. It stays failing until its
+    // owner logs on again.
+    void EnsureAlive() const {
+        if (!Alive()) throw EDBEngineError("The connection to the database server was lost", "08003");
     }
 
     void Simple(const std::string& command) {
         std::unique_ptr<PGresult, void (*)(PGresult*)> r(PQexec(conn_, command.c_str()), PQclear);
-        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
-            if (PQstatus(conn_) != CONNECTION_OK) inTransaction_ = false;
-            ServerError(r.get(), conn_);
-        }
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) ServerError(r.get(), conn_);
     }
 
     PGconn* conn_;
+    // Stays set when the connection is lost inside a transaction, so that
+    // the owner sees the transaction end (commit fails, rollback ends it)
+    // rather than a statement silently running outside it.
     bool inTransaction_ = false;
 };
 

@@ -69,10 +69,45 @@ bool SetRole(const Tokens& t, Statement& out) {
     return true;
 }
 
+// SAVEPOINT name, ROLLBACK [WORK] TO [SAVEPOINT] name, RELEASE [SAVEPOINT] name.
+bool SavepointCommand(const Tokens& t, Statement& out) {
+    const Range whole = Whole(t);
+    size_t i = Skip(t, whole.begin);
+    const bool set = At(t, i, "SAVEPOINT"), release = At(t, i, "RELEASE"), rollback = At(t, i, "ROLLBACK");
+    if (!set && !release && !rollback) return false;
+    i = Next(t, i);
+    if (rollback) {
+        if (At(t, i, "WORK")) i = Next(t, i);
+        if (!At(t, i, "TO")) return false;
+        i = Next(t, i);
+    }
+    if (!set && At(t, i, "SAVEPOINT") && IsName(t, Next(t, i))) i = Next(t, i);
+    if (!IsName(t, i) || Next(t, i) < whole.end) return false;
+    out.kind = set ? Statement::Kind::Savepoint : Statement::Kind::BackToSavepoint;
+    out.text = (set ? "SAVEPOINT " : release ? "RELEASE SAVEPOINT " : "ROLLBACK TO SAVEPOINT ") + t[i].text;
+    return true;
+}
+
+// Every ')' closes a '(' and every '(' is closed. The passes rely on it; a
+// statement without it goes to the server as written, which refuses it.
+bool Balanced(const Tokens& t) {
+    int depth = 0;
+    for (const Token& k : t) {
+        if (k.IsSymbol("(")) ++depth;
+        else if (k.IsSymbol(")") && --depth < 0) return false;
+    }
+    return depth == 0;
+}
+
 Statement TranslateStatement(Tokens t) {
     Statement out;
     if (Skip(t, 0) == t.size()) return out;  // only comments: nothing to run
-    if (SetRole(t, out)) return out;
+    if (SetRole(t, out) || SavepointCommand(t, out)) return out;
+    if (!Balanced(t)) {
+        NumberBinds(t, out);
+        out.text = sql::Join(t);
+        return out;
+    }
     const Range whole = Whole(t);
     if (IsWords(t, whole, {"COMMIT"}) || IsWords(t, whole, {"COMMIT", "WORK"})) {
         out.kind = Statement::Kind::Commit;
@@ -163,13 +198,17 @@ std::shared_ptr<const Translation> Translate(std::string_view sqlText) {
     static constexpr size_t kMaxEntries = 8192;
     static std::mutex mutex;
     static std::unordered_map<std::string, std::shared_ptr<const Translation>, TextHash, std::equal_to<>> cache;
-    std::lock_guard lock(mutex);
-    auto it = cache.find(sqlText);
-    if (it != cache.end()) return it->second;
-    if (cache.size() >= kMaxEntries) cache.clear();
+    {
+        std::lock_guard lock(mutex);
+        auto it = cache.find(sqlText);
+        if (it != cache.end()) return it->second;
+    }
+    // Translated without the lock, so that a long statement holds up no other
+    // thread; two threads that translate the same text keep the first result.
     auto translation = std::make_shared<const Translation>(TranslateUncached(sqlText));
-    cache.emplace(std::string(sqlText), translation);
-    return translation;
+    std::lock_guard lock(mutex);
+    if (cache.size() >= kMaxEntries) cache.clear();
+    return cache.emplace(std::string(sqlText), std::move(translation)).first->second;
 }
 
 }  // namespace db::postgres

@@ -16,7 +16,11 @@ namespace db::postgres {
 
 // One statement for the server.
 struct Statement {
-    enum class Kind { Run, Commit, Rollback };
+    // Savepoint sets a savepoint of the application's; BackToSavepoint (ROLLBACK
+    // TO, RELEASE) ends every savepoint set after the one it names. The driver
+    // runs both without a savepoint of its own around them, so that it never
+    // releases the application's.
+    enum class Kind { Run, Commit, Rollback, Savepoint, BackToSavepoint };
     Kind kind = Kind::Run;
     std::string text;                // binds as $1, $2, ...; empty: nothing to run
     std::vector<std::string> binds;  // the bind name of each $n

@@ -77,18 +77,256 @@ TEST(Connection, ClosingTheDatabaseClosesItsDataSets) {
     EXPECT_EQ(conn.Database().DataSetCount(), 0);
 }
 
-TEST(Connection, ALostConnectionRaisesAndTheNextUseReconnects) {
+namespace {
+
+// What a log-on prepares: the role and the current company, as one line.
+std::string RoleAndCompany(const std::string& database = "Data_Base") {
+    TQuery q;
+    q.DatabaseName = database;
+    q.SQL.SetText("SELECT NVL(current_setting('torel.role', true), '-') || '/' || TOREL.PKG_TOREL.GET_EMPRESA S, "
+                  "pg_backend_pid() PID FROM DUAL");
+    q.Open();
+    return q.Fields(0)->AsString();
+}
+
+std::string BackendOf(const std::string& database = "Data_Base") {
+    TQuery q;
+    q.DatabaseName = database;
+    q.SQL.SetText("SELECT pg_backend_pid() PID FROM DUAL");
+    q.Open();
+    return q.Fields(0)->AsString();
+}
+
+// Ends the backend as a restart of the server would, waiting until it is gone.
+void TerminateBackend(const std::string& pid) {
+    EXPECT_EQ(TestDatabase::Get().Scalar("SELECT pg_terminate_backend(" + pid + ", 5000)"), "t");
+}
+
+void Execute(const std::string& sql, const std::string& database = "Data_Base") {
+    TQuery q;
+    q.DatabaseName = database;
+    q.SQL.SetText(sql);
+    q.ExecSQL();
+}
+
+// The steps the library's shared connection runs after a log-on of its own.
+void PrepareLogOn(const std::string& database, int company) {
+    Execute("SET ROLE TC_ROLE IDENTIFIED BY Q4W8E2R6T1Y5U9I3O7P0A4S8D2F6G", database);
+    TQuery q;
+    q.DatabaseName = database;
+    q.SQL.SetText("BEGIN TOREL.PKG_TOREL.SET_EMPRESA(:empresa); END;");
+    q.ParamByName("empresa")->SetAsFloat(company);
+    q.ExecSQL();
+}
+
+void DefineRole() {
+    TestDatabase::Get().Exec("SELECT torel_define_role('TC_ROLE', 'Q4W8E2R6T1Y5U9I3O7P0A4S8D2F6G')");
+}
+
+// The error of the next statement: its code beside its text.
+std::string FailureOf(const std::string& sql, const std::string& database = "Data_Base") {
+    try {
+        Execute(sql, database);
+    } catch (const EDBEngineError& e) {
+        return e.ErrorCode + " " + e.Message;
+    }
+    return "no error";
+}
+
+}  // namespace
+
+// After a server restart Oracle's session is gone (ORA-03113, then ORA-03114
+// on every call): nothing the log-on prepared survives. A log-on of the
+// database's own is made again with its after-connect steps, so the next
+// statements run with the role and the company they had.
+TEST(Connection, ALostLogOnOfItsOwnLogsOnAgainWithItsSteps) {
+    DefineRole();
+    TDatabase own;
+    own.SetDatabaseName("Propria");
+    own.Params.Assign(TestDatabase::Get().Params());
+    int logOns = 0;
+    bool refuse = false;
+    own.AfterConnect = [&](rtl::TComponent*) {
+        ++logOns;
+        if (refuse) throw rtl::EDatabaseError("papel recusado");
+        PrepareLogOn("Propria", 3);
+    };
+    own.Open();
+    EXPECT_EQ(RoleAndCompany("Propria"), "TC_ROLE/3");
+    const std::string first = BackendOf("Propria");
+
+    TerminateBackend(first);
+    EXPECT_THROW(BackendOf("Propria"), EDBEngineError);  // the statement that meets the loss
+    EXPECT_EQ(RoleAndCompany("Propria"), "TC_ROLE/3");
+    EXPECT_NE(BackendOf("Propria"), first);
+    EXPECT_EQ(logOns, 2);
+
+    // A log-on again whose steps fail is no log-on: the statements keep
+    // failing, and the next attempt that succeeds has the steps again.
+    TerminateBackend(BackendOf("Propria"));
+    refuse = true;
+    EXPECT_THROW(BackendOf("Propria"), EDBEngineError);
+    EXPECT_THROW(BackendOf("Propria"), rtl::EDatabaseError);
+    EXPECT_THROW(BackendOf("Propria"), rtl::EDatabaseError);
+    EXPECT_TRUE(own.Connected());
+    refuse = false;
+    EXPECT_EQ(RoleAndCompany("Propria"), "TC_ROLE/3");
+}
+
+// The shared connection is the host's handle: its log-on steps are the
+// host's, which the library cannot run again. Once lost it keeps failing
+// with a clear error, never running on as a session without its company.
+TEST(Connection, ALostAdoptedHandleKeepsFailingWithAClearError) {
+    DefineRole();
+    auto host = TestDatabase::Get().NewHandle();
+    TDatabase adopted;
+    adopted.SetDatabaseName("Adotada");
+    adopted.SetHandle(host.get());
+    PrepareLogOn("Adotada", 3);  // what the host's log-on did
+    EXPECT_EQ(RoleAndCompany("Adotada"), "TC_ROLE/3");
+
+    TerminateBackend(BackendOf("Adotada"));
+    EXPECT_THROW(BackendOf("Adotada"), EDBEngineError);
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_EQ(FailureOf("SELECT TOREL.PKG_TOREL.GET_EMPRESA FROM DUAL", "Adotada"),
+                  "08003 The connection to the database server was lost");
+    EXPECT_THROW(adopted.StartTransaction(), EDBEngineError);
+    adopted.SetHandle(nullptr);
+}
+
+// A transaction lost with the connection is not continued by a new one: the
+// statements fail, its commit fails, its rollback ends it, and only then is
+// the log-on made again.
+TEST(Connection, ATransactionLostWithTheConnectionIsNeverContinuedSilently) {
+    DefineRole();
+    TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS perdida (n numeric(9))");
+    TDatabase own;
+    own.SetDatabaseName("Propria");
+    own.Params.Assign(TestDatabase::Get().Params());
+    own.AfterConnect = [](rtl::TComponent*) { PrepareLogOn("Propria", 3); };
+    own.StartTransaction();
+    Execute("INSERT INTO perdida VALUES (1)", "Propria");
+    TerminateBackend(BackendOf("Propria"));
+    EXPECT_THROW(Execute("INSERT INTO perdida VALUES (2)", "Propria"), EDBEngineError);
+    EXPECT_EQ(FailureOf("INSERT INTO perdida VALUES (3)", "Propria"), "08003 The connection to the database server was lost");
+    EXPECT_TRUE(own.InTransaction());
+    EXPECT_THROW(own.Commit(), EDBEngineError);
+    EXPECT_FALSE(own.InTransaction());
+    EXPECT_EQ(RoleAndCompany("Propria"), "TC_ROLE/3");
+    EXPECT_EQ(TestDatabase::Get().Scalar("SELECT count(*) FROM perdida"), "0");
+
+    // Rolling back ends the lost transaction quietly: the server undid it.
+    own.StartTransaction();
+    Execute("INSERT INTO perdida VALUES (4)", "Propria");
+    TerminateBackend(BackendOf("Propria"));
+    EXPECT_THROW(Execute("INSERT INTO perdida VALUES (5)", "Propria"), EDBEngineError);
+    EXPECT_NO_THROW(own.Rollback());
+    Execute("INSERT INTO perdida VALUES (6)", "Propria");
+    EXPECT_EQ(TestDatabase::Get().Scalar("SELECT string_agg(n::text, ',') FROM perdida"), "6");
+}
+
+// The application's savepoints, as Oracle keeps them: ROLLBACK TO undoes the
+// work since the savepoint and keeps the savepoint; one never set is an
+// error that leaves the transaction usable (ORA-01086).
+TEST(Connection, ApplicationSavepointsWorkInsideTheTransaction) {
+    TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS marcos (n numeric(9) PRIMARY KEY)");
     TestConnection conn;
-    auto pid = conn.Query("SELECT pg_backend_pid() AS PID FROM DUAL");
-    pid->Open();
-    std::string backend = pid->Fields(0)->AsString();
-    pid->Close();
-    TestDatabase::Get().Exec("SELECT pg_terminate_backend(" + backend + ")");
-    auto q = conn.Query("SELECT 1 FROM DUAL");
-    EXPECT_THROW(q->Open(), rtl::EDatabaseError);
-    q->Open();  // made again
-    EXPECT_EQ(q->Fields(0)->AsInteger(), 1);
-    EXPECT_FALSE(conn.Database().InTransaction());
+    TDatabase& database = conn.Database();
+    auto rows = [&] {
+        auto q = conn.Query("SELECT NVL(WM_CONCAT(n), '-') L FROM (SELECT n FROM marcos ORDER BY n)");
+        q->Open();
+        return q->Fields(0)->AsString();
+    };
+    struct Case {
+        std::vector<const char*> statements;  // a leading '!' marks one that must fail
+        const char* rows;                     // what the transaction then holds
+    } const cases[] = {
+        {{"INSERT INTO marcos VALUES (1)", "SAVEPOINT a", "INSERT INTO marcos VALUES (2)", "ROLLBACK TO SAVEPOINT a"}, "1"},
+        // The savepoint stays after going back to it, and can be gone back to again.
+        {{"SAVEPOINT a", "INSERT INTO marcos VALUES (1)", "ROLLBACK TO a", "INSERT INTO marcos VALUES (2)",
+          "rollback work to savepoint A;"},
+         "-"},
+        // Going back to the outer savepoint ends the inner one.
+        {{"SAVEPOINT a", "INSERT INTO marcos VALUES (1)", "SAVEPOINT b", "INSERT INTO marcos VALUES (2)",
+          "ROLLBACK TO a", "!ROLLBACK TO b", "INSERT INTO marcos VALUES (3)"},
+         "3"},
+        // A failed statement between leaves the savepoints as they were.
+        {{"SAVEPOINT a", "INSERT INTO marcos VALUES (1)", "!INSERT INTO marcos VALUES (1)", "INSERT INTO marcos VALUES (2)",
+          "ROLLBACK TO SAVEPOINT a", "INSERT INTO marcos VALUES (4)"},
+         "4"},
+        {{"INSERT INTO marcos VALUES (5)", "!ROLLBACK TO SAVEPOINT nunca", "INSERT INTO marcos VALUES (6)"}, "5,6"},
+        // Inside an anonymous block, as one call.
+        {{"BEGIN INSERT INTO marcos VALUES (7); SAVEPOINT c; INSERT INTO marcos VALUES (8); ROLLBACK TO c; END;"}, "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statements.back());
+        database.StartTransaction();
+        for (const char* sql : c.statements) {
+            if (*sql == '!')
+                EXPECT_THROW(conn.Query(sql + 1)->ExecSQL(), EDBEngineError) << sql;
+            else
+                EXPECT_NO_THROW(conn.Query(sql)->ExecSQL()) << sql;
+        }
+        EXPECT_EQ(rows(), c.rows);
+        database.Rollback();
+    }
+
+    // The savepoint of the platform's all-or-nothing work around them.
+    database.StartTransaction();
+    conn.Query("SAVEPOINT a")->ExecSQL();
+    database.RunAtomically([&] { conn.Query("INSERT INTO marcos VALUES (9)")->ExecSQL(); });
+    EXPECT_THROW(database.RunAtomically([&] {
+        conn.Query("INSERT INTO marcos VALUES (10)")->ExecSQL();
+        conn.Query("INSERT INTO marcos VALUES (10)")->ExecSQL();
+    }),
+                 EDBEngineError);
+    EXPECT_EQ(rows(), "9");
+    conn.Query("ROLLBACK TO SAVEPOINT a")->ExecSQL();
+    EXPECT_EQ(rows(), "-");
+    database.Rollback();
+}
+
+TEST(Connection, AFailedStatementLeavesNoSavepointOfTheDriversBehind) {
+    TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS restos (n numeric(9) PRIMARY KEY)");
+    TestConnection conn;
+    conn.Database().StartTransaction();
+    conn.Query("INSERT INTO restos VALUES (1)")->ExecSQL();
+    EXPECT_THROW(conn.Query("INSERT INTO restos VALUES (1)")->ExecSQL(), EDBEngineError);
+    EXPECT_THROW(conn.Query("BEGIN INSERT INTO restos VALUES (2); INSERT INTO restos VALUES (1); END;")->ExecSQL(),
+                 EDBEngineError);
+    // Nothing of the driver's is left to release.
+    EXPECT_THROW(conn.Database().Connection().ReleaseSavepoint("torel_statement"), EDBEngineError);
+    conn.Database().Rollback();
+}
+
+// Oracle's DATE holds whole seconds; the platform's date-times are bound so,
+// the milliseconds dropped: 23:59:59.700 stays on its day in a column of
+// any precision.
+TEST(Connection, DateTimesAreBoundInWholeSeconds) {
+    TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS momentos (n numeric(9), d timestamp(0), t timestamp(6))");
+    TestConnection conn;
+    struct Case {
+        rtl::TDateTime value;
+        const char* stored;  // in both columns
+    } const cases[] = {
+        {rtl::EncodeDate(2024, 3, 1) + rtl::EncodeTime(23, 59, 59, 700), "2024-03-01 23:59:59"},
+        {rtl::EncodeDate(2024, 12, 31) + rtl::EncodeTime(23, 59, 59, 999), "2024-12-31 23:59:59"},
+        {rtl::EncodeDate(2024, 3, 1) + rtl::EncodeTime(10, 20, 30, 499), "2024-03-01 10:20:30"},
+        {rtl::EncodeDate(2024, 3, 1) + rtl::EncodeTime(10, 0, 0, 0), "2024-03-01 10:00:00"},
+        // Half a millisecond before midnight is still the day it was.
+        {rtl::EncodeDate(2024, 3, 2) - 0.4 / rtl::MSecsPerDay, "2024-03-01 23:59:59"},
+        {-1.25, "1899-12-29 06:00:00"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        auto q = conn.Query("INSERT INTO momentos VALUES (:n, :d, :d)");
+        q->ParamByName("n")->SetAsInteger(++n);
+        q->ParamByName("d")->SetAsDateTime(c.value);
+        q->ExecSQL();
+        const std::string where = " FROM momentos WHERE n = " + std::to_string(n);
+        EXPECT_EQ(TestDatabase::Get().Scalar("SELECT d::text" + where), c.stored) << c.stored;
+        EXPECT_EQ(TestDatabase::Get().Scalar("SELECT t::text" + where), c.stored) << c.stored;
+    }
 }
 
 TEST(Connection, TheDriverTellsAMissingObjectFromOtherFailures) {

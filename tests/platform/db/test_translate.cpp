@@ -233,6 +233,30 @@ TEST(TranslateText, RolePasswordIsBoundNotWritten) {
     }
 }
 
+TEST(TranslateText, SavepointStatementsAreToldApart) {
+    using Kind = Statement::Kind;
+    struct Case {
+        const char* oracle;
+        Kind kind;
+        const char* text;
+    } const cases[] = {
+        {"SAVEPOINT a", Kind::Savepoint, "SAVEPOINT a"},
+        {"savepoint \"Antes\";", Kind::Savepoint, "SAVEPOINT \"Antes\""},
+        {"ROLLBACK TO SAVEPOINT a", Kind::BackToSavepoint, "ROLLBACK TO SAVEPOINT a"},
+        {"ROLLBACK WORK TO a", Kind::BackToSavepoint, "ROLLBACK TO SAVEPOINT a"},
+        {"RELEASE SAVEPOINT a", Kind::BackToSavepoint, "RELEASE SAVEPOINT a"},
+        {"ROLLBACK", Kind::Rollback, ""},
+        // Not a savepoint statement: the server tells what is wrong with it.
+        {"SAVEPOINT a b", Kind::Run, "SAVEPOINT a b"},
+        {"ROLLBACK TO", Kind::Run, "ROLLBACK TO"},
+    };
+    for (const auto& c : cases) {
+        postgres::Translation t = TranslateUncached(c.oracle);
+        EXPECT_EQ(t.kind, c.kind) << c.oracle;
+        EXPECT_EQ(t.text, c.text) << c.oracle;
+    }
+}
+
 // ---------------------------------------------------------------- on the server
 
 TEST(TranslateOnServer, QueriesGiveOraclesRows) {
@@ -305,6 +329,42 @@ TEST(TranslateOnServer, QueriesGiveOraclesRows) {
             ADD_FAILURE() << e.what() << "\n" << TranslateUncached(c.sql).text;
         }
     }
+}
+
+// Oracle refuses a malformed statement with its error (ORA-00907 missing
+// right parenthesis, ORA-00921 unexpected end of SQL command, ORA-01756
+// quoted string not properly terminated); here the server's syntax error
+// comes back the same way, whatever the translator would have rewritten.
+TEST(TranslateOnServer, MalformedStatementsComeBackAsTheServersError) {
+    Fixture();
+    TestConnection conn;
+    const char* const cases[] = {
+        "SELECT * FROM (SELECT 1",
+        "SELECT * FROM (SELECT 1 FROM DUAL",
+        "SELECT * FROM tr.uf WHERE sigla IN (SELECT uf FROM tr.cidade",
+        "SELECT c.nome FROM tr.cliente c, tr.cidade ci WHERE c.cidade = ci.codigo(+",
+        "SELECT NVL(nome, 'x' FROM tr.uf",
+        "SELECT DECODE(sigla, 'SP', 1 FROM tr.uf",
+        "SELECT nome || FROM tr.uf",
+        "SELECT (1 FROM DUAL",
+        "SELECT 1) FROM DUAL",
+        "SELECT ) FROM (",
+        "SELECT * FROM ()",
+        "SELECT CASE WHEN 1 = 1 THEN 1 FROM DUAL",
+        "SELECT LEVEL FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR (id = pai",
+        "SELECT 'sem fim FROM DUAL",
+        "BEGIN UPDATE tr.log SET texto = (:t WHERE id = 1; END;",
+    };
+    for (const char* sql : cases) {
+        SCOPED_TRACE(sql);
+        try {
+            Query(conn, sql);
+            ADD_FAILURE() << "no error";
+        } catch (const EDBEngineError& e) {
+            EXPECT_EQ(e.ErrorCode, "42601") << e.what();
+        }
+    }
+    EXPECT_EQ(Query(conn, "SELECT 1 A FROM DUAL"), "A\n1");  // the connection goes on
 }
 
 TEST(TranslateOnServer, StatementsThatChangeData) {

@@ -40,3 +40,27 @@ TEST(Extenso, AmountsInWords) {
         EXPECT_EQ(e.Texto(), c.texto) << c.valor;
     }
 }
+
+TEST(Extenso, EveryAmountOfTheMoneyTypeIsSpelledAndLargerNumbersAreRefused) {
+    const char* const maior =
+        "novecentos e vinte e dois trilhões trezentos e trinta e sete bilhões duzentos e três milhões seiscentos e "
+        "oitenta e cinco mil quatrocentos e setenta e sete reais e cinquenta e oito centavos";
+    TExtenso e;
+    e.Valor = rtl::Currency::FromUnits(INT64_MAX);  // 922337203685477,5807
+    EXPECT_EQ(e.Texto(), maior);
+    e.Valor = rtl::Currency::FromUnits(INT64_MIN);  // -922337203685477,5808
+    EXPECT_EQ(e.Texto(), maior);
+
+    EXPECT_EQ(extenso::NumeroPorExtenso(999999999999999),
+              "novecentos e noventa e nove trilhões novecentos e noventa e nove bilhões novecentos e noventa e nove "
+              "milhões novecentos e noventa e nove mil novecentos e noventa e nove");
+    EXPECT_EQ(extenso::NumeroPorExtenso(-1000000000000), "um trilhão");
+    for (int64_t n : {int64_t(1000000000000000), int64_t(-1000000000000000), INT64_MAX, INT64_MIN}) {
+        try {
+            extenso::NumeroPorExtenso(n);
+            ADD_FAILURE() << n << " was spelled";
+        } catch (const rtl::EConvertError& error) {
+            EXPECT_EQ(error.Message, "O número " + std::to_string(n) + " é grande demais para ser escrito por extenso");
+        }
+    }
+}

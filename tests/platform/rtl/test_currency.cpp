@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/rtl/currency.h"
 #include "platform/rtl/exceptions.h"
 
@@ -39,4 +41,30 @@ TEST(Currency, OutOfRangeIsRefused) {
     EXPECT_THROW(Currency(1e16), EOverflow);
     EXPECT_THROW(Currency(-1e300), EOverflow);
     EXPECT_THROW(Currency::FromUnits(INT64_MAX) * Currency(2), EOverflow);
+}
+
+TEST(Currency, SumsAndWholeNumbersBeyondTheRangeRaiseOverflow) {
+    const Currency top = Currency::FromUnits(INT64_MAX), bottom = Currency::FromUnits(INT64_MIN);
+    struct Case {
+        const char* what;
+        std::function<Currency()> compute;
+    } const refused[] = {
+        {"top += 0.0001", [&] { Currency c = top; return c += Currency::FromUnits(1); }},
+        {"bottom -= 0.0001", [&] { Currency c = bottom; return c -= Currency::FromUnits(1); }},
+        {"top - bottom", [&] { return top - bottom; }},
+        {"-bottom", [&] { return -bottom; }},
+        {"10^15 units of money", [] { return Currency::FromInteger(1000000000000000); }},
+        {"-10^15 units of money", [] { return Currency::FromInteger(-1000000000000000); }},
+        {"INT64_MIN units of money", [] { return Currency::FromInteger(INT64_MIN); }},
+    };
+    for (const auto& c : refused) EXPECT_THROW(c.compute(), EOverflow) << c.what;
+
+    // A refused sum leaves the total as it was; the edges themselves are fine.
+    Currency total = top;
+    EXPECT_THROW(total += Currency(1), EOverflow);
+    EXPECT_EQ(total, top);
+    EXPECT_EQ((top - Currency::FromUnits(1) + Currency::FromUnits(1)), top);
+    EXPECT_EQ((-top).Units(), -INT64_MAX);
+    EXPECT_EQ(Currency::FromInteger(922337203685477).Units(), 9223372036854770000);
+    EXPECT_EQ(Currency::FromInteger(-922337203685477).Units(), -9223372036854770000);
 }

@@ -393,6 +393,21 @@ TEST(StrToDateTimeTest, AcceptedAndRefused) {
     EXPECT_EQ(StrToDateTime("01/03/2024").Val, day.Val);
     EXPECT_EQ(StrToDateTime("01/03/2024 14:05").Val, day + EncodeTime(14, 5, 0, 0));
     EXPECT_EQ(StrToDateTime(" 01/03/2024   23:59:59 ").Val, day + EncodeTime(23, 59, 59, 0));
+    // Before 30/12/1899 the day count is negative and the time of day is
+    // taken away from it: 29/12/1899 06:00 is -1.25, and reads back so.
+    struct Case {
+        const char* text;
+        double value;
+    } const early[] = {
+        {"29/12/1899 06:00", -1.25},
+        {"28/12/1899 18:00", -2.75},
+        {"30/12/1899 06:00", 0.25},
+        {"01/01/1800 12:00", -36522.5},
+    };
+    for (const auto& c : early) {
+        EXPECT_EQ(StrToDateTime(c.text).Val, c.value) << c.text;
+        EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn", StrToDateTime(c.text)), c.text);
+    }
 
     const char* const bad[] = {"01/03/2024 24:00",  "01/03/2024 14:60", "01/03/2024 14:05:60",
                                "01/03/2024 14",     "01/03/202414:05",  "01/03/2024 14:05:",

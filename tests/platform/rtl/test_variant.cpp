@@ -52,6 +52,8 @@ TEST(Variant, NumbersFromOtherKinds) {
     EXPECT_EQ(Variant(true).AsInteger(), -1);
     EXPECT_EQ(Variant().AsInteger(), 0);
     EXPECT_EQ(Variant("1,25").AsCurrency().Units(), 12500);
+    EXPECT_EQ(Variant(int64_t(-7)).AsCurrency().Units(), -70000);
+    EXPECT_THROW((void)Variant(int64_t(1) << 62).AsCurrency(), EOverflow);  // no wrap round to a small amount
     EXPECT_TRUE(Variant("true").AsBoolean());
     EXPECT_FALSE(Variant(0).AsBoolean());
     EXPECT_EQ(Variant("01/03/2024").AsDateTime(), EncodeDate(2024, 3, 1));

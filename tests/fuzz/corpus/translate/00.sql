@@ -1,0 +1,1 @@
+SELECT "CODIGO", "Código", "Nome do Produto", "A1_$#" FROM t ORDER BY "CODIGO"

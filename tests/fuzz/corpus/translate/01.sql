@@ -1,0 +1,1 @@
+SELECT "codigo", "Código", "Nome do Produto", "a1_$#" FROM t ORDER BY "codigo"

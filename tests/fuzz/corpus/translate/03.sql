@@ -1,0 +1,1 @@
+SELECT (LEVEL + 1) "level#2" FROM DUAL

@@ -1,0 +1,1 @@
+SELECT torel.pkg_torel.get_NO_INSERT, TOREL.PKG_TOREL.GET_EMPRESA(1), torel.outra.coluna FROM DUAL

@@ -1,0 +1,1 @@
+SAVEPOINT antes_da_gravacao

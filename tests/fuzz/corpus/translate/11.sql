@@ -1,0 +1,1 @@
+SELECT 'a.NEXTVAL', :x FROM t -- SYSDATE

@@ -1,0 +1,1 @@
+ROLLBACK TO SAVEPOINT antes_da_gravacao

@@ -1,0 +1,1 @@
+SELECT 'a.NEXTVAL', $1 FROM t -- SYSDATE

@@ -1,0 +1,1 @@
+SELECT ROWID, p.ROWID, p.* FROM t p WHERE ROWID = :r ORDER BY p.rowid

@@ -1,0 +1,1 @@
+SELECT CAST(ctid AS text) AS rowid, CAST(p.ctid AS text) AS rowid, p.* FROM t p WHERE CAST(ctid AS text) = $1 ORDER BY CAST(p.ctid AS text)

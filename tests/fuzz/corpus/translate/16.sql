@@ -1,0 +1,1 @@
+SELECT * FROM a, b, c WHERE a.x = b.x(+) AND b.y = c.y (+) AND b.z(+) = 'S' AND c.w(+) = :p AND a.k = 1

@@ -1,0 +1,1 @@
+SELECT a.*, b.*, c.* FROM a LEFT JOIN b ON a.x = b.x AND b.z = 'S' LEFT JOIN c ON b.y = c.y AND c.w = $1 WHERE a.k = 1 

@@ -1,0 +1,1 @@
+SELECT c.id FROM s.cls c, s.mat m WHERE c.id (+) = m.id

@@ -1,0 +1,1 @@
+SELECT c.id FROM s.mat m LEFT JOIN s.cls c ON c.id  = m.id 

@@ -1,0 +1,1 @@
+SELECT 1 FROM a, b WHERE a.d BETWEEN 1 AND 2 AND b.x(+) = a.x AND a.y IN (SELECT y FROM c, d WHERE c.y = d.y(+))

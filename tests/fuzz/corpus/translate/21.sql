@@ -1,0 +1,1 @@
+SELECT 1 FROM a LEFT JOIN b ON b.x = a.x WHERE a.d BETWEEN 1 AND 2 AND a.y IN (SELECT y FROM c LEFT JOIN d ON c.y = d.y ) 

@@ -1,0 +1,1 @@
+SELECT a.x FROM a, b WHERE a.x = b.x(+) UNION SELECT c.x FROM c, d WHERE d.x(+) = c.x

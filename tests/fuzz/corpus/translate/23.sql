@@ -1,0 +1,1 @@
+SELECT a.x FROM a LEFT JOIN b ON a.x = b.x UNION SELECT c.x FROM c LEFT JOIN d ON d.x = c.x 

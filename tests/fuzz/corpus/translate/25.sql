@@ -1,0 +1,1 @@
+SELECT 1 FROM a, b WHERE a.x = b.x(+) OR a.y = 1

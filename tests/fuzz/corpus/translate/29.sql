@@ -1,0 +1,1 @@
+SELECT NVL(a, 0), NVL(NVL(:p, b), 'x') FROM t

@@ -1,0 +1,1 @@
+SELECT DECODE(x, 'A', 1, NULL, 2, 3), DECODE(y, 1, 'um') FROM t

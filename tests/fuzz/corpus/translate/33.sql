@@ -1,0 +1,1 @@
+SELECT a || b c, 'x' || f(y) * 2 || :p FROM t

@@ -1,0 +1,1 @@
+SELECT CASE WHEN a = 1 THEN -x || 'y' ELSE (p || q) END FROM t

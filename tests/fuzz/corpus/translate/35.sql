@@ -1,0 +1,1 @@
+SELECT WM_CONCAT(n), wm_concat(DISTINCT t.n) FROM t

@@ -1,0 +1,1 @@
+SELECT 1 FROM t WHERE UPPER(a.n) LIKE UPPER(:p) AND "Código" NOT LIKE '1%' AND 'x' LIKE b

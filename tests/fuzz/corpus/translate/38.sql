@@ -1,0 +1,1 @@
+SELECT 1 FROM a, b START WITH a.x = 1 CONNECT BY PRIOR a.x = b.y

@@ -1,0 +1,1 @@
+BEGIN UPDATE t SET a = :a WHERE k = :k; NULL; COMMIT; END;

@@ -1,0 +1,1 @@
+BEGIN UPDATE t SET a = :a; UPDATE u SET b = :b, c = :a; END;

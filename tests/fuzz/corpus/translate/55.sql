@@ -1,0 +1,1 @@
+SELECT c.nome, ci.nome cidade, u.nome uf FROM tr.cliente c, tr.cidade ci, tr.uf u WHERE c.cidade = ci.codigo(+) AND ci.uf = u.sigla(+) AND u.ativa(+) = :ativa ORDER BY c.codigo

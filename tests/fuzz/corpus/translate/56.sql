@@ -1,0 +1,1 @@
+SELECT c.nome FROM tr.cliente c, tr.cidade ci WHERE ci.codigo (+) = c.cidade AND ci.uf = 'SP'

@@ -1,0 +1,1 @@
+SELECT * FROM tr.cidade ci, tr.uf u WHERE ci.uf(+) = u.sigla AND ci.codigo(+) = 20 ORDER BY u.sigla

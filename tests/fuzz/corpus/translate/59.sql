@@ -1,0 +1,1 @@
+SELECT LEVEL, X.* FROM (SELECT id, pai FROM tr.item) X CONNECT BY PRIOR id = pai START WITH id = :id

@@ -1,0 +1,1 @@
+SELECT * FROM (SELECT codigo FROM tr.cliente WHERE codigo < 3) ORDER BY 1

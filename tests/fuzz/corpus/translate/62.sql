@@ -1,0 +1,1 @@
+SELECT NVL(torel.pkg_torel.tr_bloqueio, 0) NO_INSERT FROM DUAL

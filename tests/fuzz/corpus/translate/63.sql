@@ -1,0 +1,1 @@
+SELECT WM_CONCAT(codigo) L FROM (SELECT codigo FROM tr.cliente WHERE codigo < 4 ORDER BY codigo)

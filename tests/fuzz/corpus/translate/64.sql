@@ -1,0 +1,1 @@
+SELECT NVL(:p, 'x') A, NVL(:q, 'x') B, NVL(limite, 0) C FROM tr.cliente WHERE codigo = 2

@@ -1,0 +1,1 @@
+SELECT DECODE('A', 'A', 1, 0) A, DECODE(NULL, NULL, 'nulo', 'x') B, DECODE(:t, 'T', 'todos', :t) C, DECODE(codigo, 1, 'um', 2, 'dois', 3, 'tres', 4, 'quatro', 'outro') D FROM tr.cliente WHERE codigo = 4

@@ -1,0 +1,1 @@
+SELECT SUBSTR('abcdef', 0, 2) A, SUBSTR(:s, 2, 3) B, TRANSLATE('abc', 'ab', 'xy') C, RPAD('ab', 4, '*') D FROM DUAL

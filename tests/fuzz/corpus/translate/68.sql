@@ -1,0 +1,1 @@
+SELECT 'a' || NULL A, NVL(NULL || NULL, 'vazio') B, nome || ' ' || limite C, 'x' || :p D FROM tr.cliente WHERE codigo = 3

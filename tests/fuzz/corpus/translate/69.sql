@@ -1,0 +1,1 @@
+SELECT codigo FROM tr.cliente WHERE UPPER(codigo) LIKE '1%' OR LOWER(limite) = '12' ORDER BY 1

@@ -1,0 +1,1 @@
+SELECT nome FROM tr.cliente WHERE codigo = :c

@@ -1,0 +1,1 @@
+SELECT nome FROM tr.cliente WHERE cadastro = '01/03/2024'

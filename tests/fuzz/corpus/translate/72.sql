@@ -1,0 +1,1 @@
+SELECT * FROM (SELECT ROWID, sigla FROM tr.uf WHERE sigla = 'SP')

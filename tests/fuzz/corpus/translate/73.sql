@@ -1,0 +1,1 @@
+SELECT nome FROM tr.uf WHERE ROWID = (SELECT ROWID FROM tr.uf WHERE sigla = :s)

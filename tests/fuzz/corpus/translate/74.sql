@@ -1,0 +1,1 @@
+SELECT "CODIGO", nome "Nome do Cliente" FROM tr.cliente WHERE "CODIGO" < 3 ORDER BY "CODIGO" DESC

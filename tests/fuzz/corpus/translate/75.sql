@@ -1,0 +1,1 @@
+INSERT INTO tr.log (id, texto) SELECT TR.SQ_LOG.NEXTVAL, nome FROM tr.uf

@@ -1,0 +1,1 @@
+SELECT id, texto FROM tr.log ORDER BY id

@@ -1,0 +1,1 @@
+DELETE tr.log WHERE id = 1

@@ -1,0 +1,1 @@
+INSERT INTO tr.log VALUES (1, 'antes')

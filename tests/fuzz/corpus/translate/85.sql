@@ -1,0 +1,1 @@
+SELECT id, texto FROM tr.log WHERE id < 3 ORDER BY id

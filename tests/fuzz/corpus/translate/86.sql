@@ -1,0 +1,1 @@
+INSERT INTO tr.log VALUES (3, 'mantido')

@@ -1,0 +1,1 @@
+BEGIN DELETE tr.log WHERE id = 3; INSERT INTO tr.log VALUES (1, 'repetido'); END;

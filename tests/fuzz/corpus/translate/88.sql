@@ -1,0 +1,1 @@
+SELECT texto FROM tr.log WHERE id = 3

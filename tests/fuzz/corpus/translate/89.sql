@@ -1,0 +1,1 @@
+BEGIN INSERT INTO tr.log VALUES (4, 'x'); COMMIT; INSERT INTO tr.log VALUES (5, 'y'); INSERT INTO tr.log VALUES (4, 'z'); END;

@@ -1,0 +1,1 @@
+SELECT id FROM tr.log WHERE id IN (4, 5)

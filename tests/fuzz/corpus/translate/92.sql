@@ -1,0 +1,1 @@
+SELECT string_agg(query, ' ') FROM pg_stat_activity WHERE datname = current_database() AND query LIKE '%role%'

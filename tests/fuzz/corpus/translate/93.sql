@@ -1,0 +1,1 @@
+SELECT current_setting('torel.role') R FROM DUAL

@@ -1,0 +1,1 @@
+SET ROLE TR_ROLE
