@@ -13,22 +13,10 @@ TF_Consult_Form5::TF_Consult_Form5(rtl::TComponent* owner) : TF_Single_Form5(own
     // The consultation's buttons come first on the bar, then the divider
     // and the close button.
     int esquerda = 0;
-    auto botao = [&](const String& nome, const char* caption, const char* hint) {
-        auto* b = NewControl<TSpeedButton>(this, ToolBar1, nome);
-        b->Left = esquerda;
-        esquerda += ToolBar1->ButtonWidth;
-        b->Caption = caption;
-        b->Hint = hint;
-        b->ShowHint = true;
-        b->Flat = true;
-        b->Width = ToolBar1->ButtonWidth;
-        b->Height = ToolBar1->ButtonHeight;
-        return b;
-    };
-    B_Localiza = botao("B_Localiza", "&Localizar", "Localiza um registro");
-    b_detalhe = botao("b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado");
-    b_imprime = botao("b_imprime", "&Imprime", "Imprimir os dados da consulta");
-    b_grafico = botao("b_grafico", "&Gráfico", "Exibir o gráfico da consulta");
+    B_Localiza = BotaoBarra("B_Localiza", "&Localizar", "Localiza um registro", esquerda);
+    b_detalhe = BotaoBarra("b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado", esquerda);
+    b_imprime = BotaoBarra("b_imprime", "&Imprime", "Imprimir os dados da consulta", esquerda);
+    b_grafico = BotaoBarra("b_grafico", "&Gráfico", "Exibir o gráfico da consulta", esquerda);
     b_grafico->SetVisible(false);
     Panel_Separator_1->Left = b_grafico->Left;  // the hidden chart button takes no room
     B_Sair->Left = Panel_Separator_1->Left + Panel_Separator_1->Width;

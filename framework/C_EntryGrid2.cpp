@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "framework/C_FiltroGlobal.h"
-#include "framework/C_PesquisaBase.h"
 #include "framework/U_OrdenaTitulo.h"
+#include "framework/U_TOREL.h"
 #include "platform/ui/application.h"
 
 namespace framework {

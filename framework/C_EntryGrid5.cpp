@@ -1,6 +1,6 @@
 #include "framework/C_EntryGrid5.h"
 
-#include "framework/C_Filter.h"
+#include "framework/C_Form5.h"
 #include "framework/U_Datamodule_Library.h"
 #include "framework/U_OrdenaTitulo.h"
 #include "platform/ui/application.h"
@@ -95,16 +95,7 @@ void TF_EntryGrid5::MainTableAfterOpen(db::TDataSet*) { Ativa_Desativa_Botoes();
 void TF_EntryGrid5::MainTableAfterPost(db::TDataSet*) { Ativa_Desativa_Botoes(); }
 void TF_EntryGrid5::MainTableAfterDelete(db::TDataSet*) { Ativa_Desativa_Botoes(); }
 
-void TF_EntryGrid5::FormKeyPress(rtl::TComponent*, Char& Key) {
-    if (Key != '\r') return;
-    TWinControl* ativo = ActiveControl();
-    if (auto* grade = dynamic_cast<TDBGrid*>(ativo)) {
-        SelectNextGridColumn(*grade);
-        return;
-    }
-    Key = 0;
-    SelectNext(ativo, true, true);
-}
+void TF_EntryGrid5::FormKeyPress(rtl::TComponent*, Char& Key) { AvancaComEnter(*this, Key, TEnterNoMemo::Avanca); }
 
 void TF_EntryGrid5::FormClose(rtl::TComponent*, TCloseAction&) { Q_Criterio_Filtro2->Close(); }
 

@@ -45,11 +45,6 @@ void CreateDialogToolBar(ui::TForm& form, TDialogToolBar& bar, ui::TSpeedButton*
     form.KeyPreview = true;
 }
 
-void SelectNextGridColumn(ui::TDBGrid& grid) {
-    const int next = grid.SelectedIndex() + 1;
-    grid.SetSelectedIndex(next < grid.Columns.Count() ? next : 0);
-}
-
 TFilter::TFilter(rtl::TComponent* owner) : ui::TForm(owner) {
     Caption = "Filter";
     BorderStyle = ui::bsSingle;

@@ -29,9 +29,6 @@ struct TDialogToolBar {
 void CreateDialogToolBar(ui::TForm& form, TDialogToolBar& bar, ui::TSpeedButton*& ok, const rtl::String& okName,
                          ui::TSpeedButton*& cancel, const rtl::String& cancelName);
 
-// Enter inside a data grid: the next column, from the last back to the first.
-void SelectNextGridColumn(ui::TDBGrid& grid);
-
 class TFilter : public ui::TForm, public TDialogToolBar {
 public:
     explicit TFilter(rtl::TComponent* owner);

@@ -1,5 +1,7 @@
 #include "framework/C_Filter5.h"
 
+#include "framework/C_Form5.h"
+
 namespace framework {
 
 TFilter5::TFilter5(rtl::TComponent* owner) : ui::TForm(owner) {
@@ -23,15 +25,9 @@ void TFilter5::SpeedButton1Click(rtl::TComponent*) {
 }
 
 void TFilter5::FormKeyPress(rtl::TComponent*, ui::Char& Key) {
-    ui::TWinControl* active = ActiveControl();
-    if (Key != '\r' || !active) return;
-    if (auto* grid = dynamic_cast<ui::TDBGrid*>(active)) {
-        SelectNextGridColumn(*grid);
-        return;
-    }
-    Key = 0;
+    if (!ActiveControl()) return;
     try {
-        SelectNext(active, true, true);
+        AvancaComEnter(*this, Key, TEnterNoMemo::Avanca);
     } catch (const rtl::Exception&) {
         // An Enter that cannot move on leaves the focus where it is.
     }

@@ -1,6 +1,7 @@
 #include "framework/C_FiltroGlobal.h"
 
 #include "framework/C_Filter.h"
+#include "framework/U_OrdenaTitulo.h"
 #include "platform/ui/dialogs.h"
 
 namespace framework {
@@ -176,7 +177,7 @@ String TF_FiltroGlobal::Expressao(const String& titulo, const String& operador) 
         return "";
     }
     if (valor.empty()) return "";
-    return " \"" + CampoSelecionado() + "\" " + rtl::Trim(operador) + " " + FormataValor(valor);
+    return " " + NomeCitado(CampoSelecionado()) + " " + rtl::Trim(operador) + " " + FormataValor(valor);
 }
 
 String TF_FiltroGlobal::ExpressaoLike(int opcao) {
@@ -186,7 +187,7 @@ String TF_FiltroGlobal::ExpressaoLike(int opcao) {
     if (valor.empty()) return "";
     const String v = rtl::Trim(valor);
     const String padrao = opcao == 1 ? v + "%" : opcao == 2 ? "%" + v + "%" : "%" + v;
-    return " \"" + CampoSelecionado() + "\" like " + LiteralTexto(padrao);
+    return " " + NomeCitado(CampoSelecionado()) + " like " + LiteralTexto(padrao);
 }
 
 void TF_FiltroGlobal::B_PeriodoClick(rtl::TComponent*) {
@@ -196,7 +197,7 @@ void TF_FiltroGlobal::B_PeriodoClick(rtl::TComponent*) {
     }
     const String inicial = FormataValor(ui::InputBox("Valor Inicial", "", ""));
     const String final_ = FormataValor(ui::InputBox("Valor Final", "", ""));
-    Acrescenta(" \"" + CampoSelecionado() + "\" BETWEEN " + inicial + " AND " + final_);
+    Acrescenta(" " + NomeCitado(CampoSelecionado()) + " BETWEEN " + inicial + " AND " + final_);
 }
 
 void TF_FiltroGlobal::B_adicionaClick(rtl::TComponent*) {

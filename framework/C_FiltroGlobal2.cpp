@@ -2,14 +2,12 @@
 
 #include "framework/C_Filter.h"
 #include "framework/C_FiltroGlobal.h"
+#include "framework/U_OrdenaTitulo.h"
 #include "platform/ui/dialogs.h"
 
 namespace framework {
 
 namespace {
-
-const char* const kMarcaWhere = "/* Clausula WHERE */";
-const char* const kMarcaOrderBy = "/* Clausula ORDER BY */";
 
 void Erro(const String& message) { ui::MessageDlg(message, ui::mtError, {ui::mbOK}, 0); }
 
@@ -92,8 +90,6 @@ String ValorTexto(const String& operador, const db::TField& field, const String&
     if (operador == "ENTRE") text += " AND " + Literal(field, rtl::Trim(valor2), false);
     return text;
 }
-
-String NomeCampo(const String& name) { return "\"" + rtl::StringReplace(name, "\"", "\"\"", rtl::rfReplaceAll) + "\""; }
 
 }  // namespace
 
@@ -259,7 +255,7 @@ bool TF_FiltroGlobal2::MontaSQL(db::TQuery& MTable, TSQLFiltro& sql) {
             const String c = Trimmed(*Q_CriterioCONECTOR);
             conector = c == "E" ? "AND" : c == "OU" ? "OR" : "";
         }
-        linhas.Add(conector + "  " + NomeCampo(campo) + " " + OperadorSQL(operador) + " " +
+        linhas.Add(conector + "  " + NomeCitado(campo) + " " + OperadorSQL(operador) + " " +
                    ValorTexto(operador, *field, Q_CriterioVALOR1->AsString(), Q_CriterioVALOR2->AsString()));
     }
     return true;

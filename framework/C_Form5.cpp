@@ -1,6 +1,5 @@
 #include "framework/C_Form5.h"
 
-#include "framework/C_Filter.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbgrids.h"
 
@@ -8,14 +7,15 @@ namespace framework {
 
 using namespace ui;
 
-void AvancaComEnter(TForm& form, Char& key) {
+void AvancaComEnter(TForm& form, Char& key, TEnterNoMemo memo) {
     if (key != '\r') return;
     TWinControl* active = form.ActiveControl();
     if (auto* grid = dynamic_cast<TDBGrid*>(active)) {
-        SelectNextGridColumn(*grid);
+        const int next = grid->SelectedIndex() + 1;
+        grid->SetSelectedIndex(next < grid->Columns.Count() ? next : 0);
         return;
     }
-    if (dynamic_cast<TMemo*>(active)) return;
+    if (memo == TEnterNoMemo::QuebraLinha && dynamic_cast<TMemo*>(active)) return;
     key = 0;
     form.SelectNext(active, true, true);
 }
@@ -25,14 +25,8 @@ TF_Single_Form5::TF_Single_Form5(rtl::TComponent* owner) : TF_Global_Form5(owner
     BorderIcons = TBorderIcons{biSystemMenu, biMinimize};
     KeyPreview = true;
 
-    B_Sair = NewControl<TSpeedButton>(this, ToolBar1, "B_Sair");
-    B_Sair->Caption = "&Sair";
-    B_Sair->Hint = "Fechar a tela";
-    B_Sair->ShowHint = true;
-    B_Sair->Flat = true;
-    B_Sair->Width = ToolBar1->ButtonWidth;
-    B_Sair->Height = ToolBar1->ButtonHeight;
-    B_Sair->Left = Panel_Separator_1->Left + Panel_Separator_1->Width;
+    int esquerda = Panel_Separator_1->Left + Panel_Separator_1->Width;
+    B_Sair = BotaoBarra("B_Sair", "&Sair", "Fechar a tela", esquerda);
     B_Sair->OnClick = [this](rtl::TComponent* sender) { B_SairClick(sender); };
 
     // The window's own menu, so that Esc closes it wherever the focus is.

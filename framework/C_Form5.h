@@ -9,12 +9,17 @@
 
 namespace framework {
 
-// Enter as the single and detail windows take it (KEY is the typed
-// character, the window previewing keys): in a data grid (TDBGrid) the next
-// column, from the last back to the first; in a memo a line break; anywhere
-// else the key is swallowed and the focus moves to the next control in tab
-// order.
-void AvancaComEnter(ui::TForm& form, ui::Char& key);
+// What Enter does in a memo.
+enum class TEnterNoMemo {
+    QuebraLinha,  // a line break (single, detail and older dialog windows)
+    Avanca        // moves on as from any other control
+};
+
+// Enter moving through the window's fields (KEY is the typed character): in
+// a data grid (TDBGrid) the next column, from the last back to the first; in
+// a memo as MEMO says; anywhere else the key is swallowed and the focus
+// moves to the next control in tab order.
+void AvancaComEnter(ui::TForm& form, ui::Char& key, TEnterNoMemo memo = TEnterNoMemo::QuebraLinha);
 
 class TF_Single_Form5 : public TF_Global_Form5 {
 public:

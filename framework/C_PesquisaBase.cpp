@@ -1,6 +1,7 @@
 #include "framework/C_PesquisaBase.h"
 
 #include "framework/U_OrdenaTitulo.h"
+#include "framework/U_TOREL.h"
 #include "platform/ui/application.h"
 
 namespace framework {
@@ -27,10 +28,6 @@ TMenuItem* NovoItem(rtl::TComponent* owner, TMenu* menu, const char* nome, const
 
 }  // namespace
 
-TAmpulheta::TAmpulheta() : anterior(Screen->Cursor) { Screen->Cursor = crHourGlass; }
-
-TAmpulheta::~TAmpulheta() { Screen->Cursor = anterior; }
-
 String Predicado(const String& operador, const String& valor) {
     const String literal = rtl::StringReplace(rtl::Trim(valor), "'", "''", rtl::rfReplaceAll);
     if (operador == "Contendo") return "LIKE '%" + literal + "%' ";
@@ -38,8 +35,6 @@ String Predicado(const String& operador, const String& valor) {
     if (operador == "Finalizado") return "LIKE '%" + literal + "' ";
     return operador + " '" + literal + "' ";
 }
-
-String NomeEntreAspas(const String& nome) { return "\"" + rtl::StringReplace(nome, "\"", "\"\"", rtl::rfReplaceAll) + "\""; }
 
 void EmbrulhaSQL(rtl::TStrings& sql, const String& base) {
     sql.Clear();
@@ -211,7 +206,7 @@ void TF_PesquisaColuna::Prepara(const String& sql, int defaultField, int default
 
 void TF_PesquisaColuna::Pesquisa() {
     TAmpulheta ampulheta;
-    const String coluna = NomeEntreAspas(ComboBox1->Text());
+    const String coluna = NomeCitado(ComboBox1->Text());
     const String texto = Word_Search->Text();
     String expressao = coluna, valor = texto;
     // The value is converted as the database converts the column: every

@@ -21,16 +21,6 @@ namespace framework {
 using rtl::String;
 using rtl::Variant;
 
-// The hour-glass cursor while it lives, the previous cursor afterwards
-// (also when the work in between fails).
-struct TAmpulheta {
-    TAmpulheta();
-    ~TAmpulheta();
-    TAmpulheta(const TAmpulheta&) = delete;
-    TAmpulheta& operator=(const TAmpulheta&) = delete;
-    ui::TCursor anterior;
-};
-
 // The style argument of the search windows' Open.
 enum pgStyle { pgSingle, pgWordSearch };
 
@@ -40,9 +30,6 @@ enum pgStyle { pgSingle, pgWordSearch };
 // LIKE patterns; any other operator stands before the literal. Ends with
 // a blank.
 String Predicado(const String& operador, const String& valor);
-
-// A name as a quoted SQL name, inner double quotes doubled.
-String NomeEntreAspas(const String& nome);
 
 // The base statement wrapped for searching and sorting: "SELECT * FROM (",
 // the statement, ")", then the WHERE and ORDER BY marker lines.

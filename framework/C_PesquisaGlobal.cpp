@@ -1,5 +1,7 @@
 #include "framework/C_PesquisaGlobal.h"
 
+#include "framework/U_OrdenaTitulo.h"
+#include "framework/U_TOREL.h"
 #include "platform/ui/dialogs.h"
 
 namespace framework {
@@ -48,7 +50,7 @@ void OrdenaGridPorColuna(TDBGrid* Grid, TColumn* Column) {
     if (pw != String::npos) novo += " where " + rtl::Trim(Trecho(s, pw + 6, po != String::npos ? po : fim));
     const String ordem = po != String::npos ? Trecho(s, po + 9, fim) : String();
 
-    const String campo = NomeEntreAspas(Column->FieldName);
+    const String campo = NomeCitado(Column->FieldName);
     const bool ascendente = s.find(" order by " + campo + kAscendente) != String::npos;
     if (ordem != campo) novo += " order by " + campo + (ascendente ? kDescendente : kAscendente);
 

@@ -1,7 +1,6 @@
 #include "framework/U_OrdenaTitulo.h"
 
-#include "framework/C_PesquisaBase.h"
-#include "platform/ui/application.h"
+#include "framework/U_TOREL.h"
 
 namespace framework {
 

@@ -6,7 +6,8 @@
 // whether the WHERE marker line is added.
 //
 // The column's field name travels as a quoted SQL name (inner double quotes
-// doubled), so a name can never end the ORDER BY clause early.
+// doubled), so a name can never end the ORDER BY clause early. The marker
+// lines and the quoting of names serve the search and filter windows too.
 
 #include <functional>
 

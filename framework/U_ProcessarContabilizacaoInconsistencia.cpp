@@ -22,14 +22,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     Panel_Separator_2->Width = Panel_Separator_1->Width;
     Panel_Separator_2->Height = ToolBar1->ButtonHeight;
     Panel_Separator_2->Left = B_Sair->Left + B_Sair->Width;
-    B_Imprime = NewControl<TSpeedButton>(this, ToolBar1, "B_Imprime");
-    B_Imprime->Caption = "&Imprime";
-    B_Imprime->Hint = "Imprimir o relatório";
-    B_Imprime->ShowHint = true;
-    B_Imprime->Flat = true;
-    B_Imprime->Width = ToolBar1->ButtonWidth;
-    B_Imprime->Height = ToolBar1->ButtonHeight;
-    B_Imprime->Left = Panel_Separator_2->Left + Panel_Separator_2->Width;
+    int esquerda = Panel_Separator_2->Left + Panel_Separator_2->Width;
+    B_Imprime = BotaoBarra("B_Imprime", "&Imprime", "Imprimir o relatório", esquerda);
     B_Imprime->OnClick = [this](rtl::TComponent* sender) { B_ImprimeClick(sender); };
 
     Q_Inconsistencia = new db::TQuery(this);

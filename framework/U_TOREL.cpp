@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/db/driver.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"
@@ -267,6 +268,10 @@ db::TQuery* AbreConsulta(db::TQuery*& query, const String& sql) {
     query->Open();
     return query;
 }
+
+TAmpulheta::TAmpulheta() : anterior(ui::Screen->Cursor) { ui::Screen->Cursor = ui::crHourGlass; }
+
+TAmpulheta::~TAmpulheta() { ui::Screen->Cursor = anterior; }
 
 bool RegistroAlterado(db::TDataSet* dataSet) {
     if (!dataSet || !dataSet->Active() || (dataSet->IsEmpty() && dataSet->State() != db::dsInsert)) return false;

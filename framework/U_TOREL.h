@@ -77,6 +77,16 @@ Variant IIf(const Variant& condicao, const Variant& verdadeiro, const Variant& f
 // A new query on "data_base" with the statement, opened; the caller owns it.
 db::TQuery* AbreConsulta(db::TQuery*& query, const String& sql);
 
+// The hour-glass cursor while it lives, the previous cursor afterwards
+// (also when the work in between fails).
+struct TAmpulheta {
+    TAmpulheta();
+    ~TAmpulheta();
+    TAmpulheta(const TAmpulheta&) = delete;
+    TAmpulheta& operator=(const TAmpulheta&) = delete;
+    ui::TCursor anterior;
+};
+
 // True when the current record has a change the user made: a changed blob,
 // in edit state a field whose text differs from its old text, in insert
 // state a field that is not null.
