@@ -38,13 +38,7 @@ struct Host {
     std::string saida = testing::TempDir() + "/print_host_" + std::to_string(getpid()) + ".txt";
 
     Host() {
-        static bool demo = [] {
-            for (const auto& f : {"010_empresa_usuarios.sql", "020_cadastros.sql", "030_notas_entrada.sql",
-                                  "040_notas_layouts.sql"})
-                TestDatabase::Get().Exec(Arquivo(std::filesystem::path(TOREL_DEMO_DIR) / f));
-            return true;
-        }();
-        (void)demo;
+        TestDatabase::Get().LoadDemoData();
         setenv("TOREL_PRINTER", ("file:" + saida).c_str(), 1);
         setenv("TOREL_PRINTER_CHARSET", "UTF-8", 1);
         host.Connect();
@@ -115,14 +109,21 @@ TEST(PrintHost, TheDemoNotesPrintThroughTheirExports) {
         EXPECT_NE(h.Imprime(c.exportacao, c.nota).find(c.numero), std::string::npos) << c.nota;
 }
 
-TEST(PrintHost, AnExportTheLibraryLacksIsReported) {
+// Only the print exports are called: another entry point of the library,
+// or a symbol it reaches, would run with the print's arguments.
+TEST(PrintHost, OnlyThePrintExportsAreCalled) {
     Host h;
-    try {
-        h.host.Print("ex_imprime_nota_entrada_inexistente", 11, false);
-        FAIL();
-    } catch (const rtl::Exception& e) {
-        EXPECT_EQ(e.Message, "A biblioteca não exporta ex_imprime_nota_entrada_inexistente");
+    for (const char* name : {"ex_imprime_nota_entrada_inexistente", "DBSync", "free"}) {
+        try {
+            h.host.Print(name, 11, false);
+            ADD_FAILURE() << name;
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message.substr(0, e.Message.find('\n')),
+                      std::string(name) + " não é uma exportação de impressão da biblioteca. As que ela tem:");
+            EXPECT_NE(e.Message.find("\n  ex_imprime_nota_entrada_velmora\n"), std::string::npos);
+        }
     }
+    EXPECT_EQ(h.host.PrintExports().front(), "ex_imprime_nota_entrada_velmora");
 }
 
 TEST(PrintHost, APrinterCommandThatFailsReportsTheFailureAndLeavesTheNoteUnmarked) {

@@ -3,8 +3,12 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/db/postgres/pgdriver.h"
@@ -104,6 +108,22 @@ std::string TestDatabase::Scalar(const std::string& sql) const {
     }
     PQfinish(c);
     return out;
+}
+
+void TestDatabase::LoadDemoData() const {
+    static bool loaded = false;
+    if (loaded) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(TOREL_DEMO_DIR))
+        if (entry.path().extension() == ".sql") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        Exec(text.str());
+    }
+    loaded = true;
 }
 
 TestConnection::TestConnection() : handle_(TestDatabase::Get().NewHandle()) {

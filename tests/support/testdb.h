@@ -25,6 +25,8 @@ public:
     void Exec(const std::string& sql) const;
     // The first column of the first row, as text ("" for NULL or no row).
     std::string Scalar(const std::string& sql) const;
+    // The demo data of database/demo, loaded once per program.
+    void LoadDemoData() const;
 
     ~TestDatabase();
 

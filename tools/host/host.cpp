@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/charprint/rdprint.h"
@@ -16,7 +17,10 @@ THost::THost(TOptions options) : options_(std::move(options)) {
     if (options_.library.empty()) options_.library = DefaultLibrary();
 }
 
-THost::~THost() { Unload(); }
+THost::~THost() {
+    RemoveParameterRows();
+    Unload();
+}
 
 void THost::Connect() {
     parameters_ = {{"SERVER NAME", options_.database}};
@@ -28,13 +32,34 @@ void THost::Connect() {
     rtl::TStringList params;
     for (const auto& [name, value] : parameters_) params.Add(name + "=" + value);
     handle_ = std::make_unique<db::TDBHandle>(db::postgres::Connect(params));
-    int order = 0;
-    for (const auto& [name, value] : parameters_) {
-        handle_->Connection().Execute(
-            "INSERT INTO TOREL.TOREL_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:NAME, :VALOR, :ORDEM)",
-            {{"NAME", db::ftString, rtl::Variant("*BDE*" + name)},
-             {"VALOR", db::ftString, rtl::Variant(value)},
-             {"ORDEM", db::ftInteger, rtl::Variant(++order)}});
+    parameterRowsPending_ = true;
+    try {
+        int order = 0;
+        for (const auto& [name, value] : parameters_) {
+            handle_->Connection().Execute(
+                "INSERT INTO TOREL.TOREL_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:NAME, :VALOR, :ORDEM)",
+                {{"NAME", db::ftString, rtl::Variant("*BDE*" + name)},
+                 {"VALOR", db::ftString, rtl::Variant(value)},
+                 {"ORDEM", db::ftInteger, rtl::Variant(++order)}});
+        }
+    } catch (...) {
+        RemoveParameterRows();
+        throw;
+    }
+}
+
+// The rows outlive a log-on that ends without DBSync: they stay stored
+// until another log-on cleans up, and they hold the database password.
+void THost::RemoveParameterRows() {
+    if (!parameterRowsPending_ || !handle_) return;
+    parameterRowsPending_ = false;
+    try {
+        auto& connection = handle_->Connection();
+        if (connection.InTransaction()) connection.Rollback();
+        connection.Execute("DELETE FROM TOREL.TOREL_SESSION WHERE NAME LIKE '*BDE*%'", {});
+    } catch (const std::exception&) {
+        // A connection that is gone took its log-on's rows out of sight;
+        // the next log-on's first insert removes them.
     }
 }
 
@@ -54,7 +79,11 @@ F Entry(const THost& host, const char* name) {
 }
 }  // namespace
 
-void THost::DBSync() { Entry<void (*)(void*, db::TDBHandle*, void*)>(*this, "DBSync")(nullptr, handle_.get(), nullptr); }
+void THost::DBSync() {
+    Entry<void (*)(void*, db::TDBHandle*, void*)>(*this, "DBSync")(nullptr, handle_.get(), nullptr);
+    // The library read the rows and deleted them.
+    parameterRowsPending_ = false;
+}
 
 void THost::ExProdutos(bool modal) { Entry<void (*)(void*, bool)>(*this, "Ex_F_Produtos")(nullptr, modal); }
 
@@ -84,7 +113,72 @@ public:
 
 }  // namespace
 
+const std::vector<std::string>& PrintExportNames() {
+    static const std::vector<std::string> names = {
+        "ex_imprime_nota_entrada_velmora",        "ex_imprime_nota_entrada_velmora_olvena",
+        "ex_imprime_nota_entrada_velmora_umbrosa", "ex_imprime_nota_entrada_velmora_continuo",
+        "ex_imprime_nota_entrada_velmora_astrelo", "ex_imprime_nota_entrada_velmora_quenlar",
+        "ex_ImpressaoNotaEntradaCalvessa",        "ex_imprime_nota_entrada_zelcora",
+        "ex_ImpressaoNotaEntradaNorbelTavelia",   "ex_imprime_nota_entrada_morvane",
+        "ex_ImprimeNotaEntradaMorvaneNovo",       "ex_imprime_nota_entrada_brundelKV",
+        "ex_imprime_nota_entrada_tarvesco",       "ex_imprime_nota_entrada_ostrane",
+        "ex_ImprimeNotaEntradaFerim",             "ex_imprime_nota_entrada_pelvaro",
+        "ex_imprime_nota_entrada_quisel",         "ex_imprime_nota_entrada_lumbrisa",
+    };
+    return names;
+}
+
+std::vector<std::string> THost::PrintExports() const {
+    std::vector<std::string> present;
+    for (const auto& name : PrintExportNames())
+        if (Symbol(name)) present.push_back(name);
+    return present;
+}
+
+namespace {
+
+// Counts the reports that a print closes, to the print device or to the
+// preview, while it lives; the host's set-up dialog is accepted meanwhile.
+class TRelatoriosFechados {
+public:
+    TRelatoriosFechados() {
+        charprint::TRDprint::SetupDialog = [](charprint::TRDprint&) { return true; };
+        charprint::TRDprint::Print = [this](charprint::TRDprint& p, const charprint::TRelatorio& r) {
+            ++fechados;
+            print_(p, r);
+        };
+        charprint::TRDprint::ShowPreview = [this](charprint::TRDprint& p, const charprint::TRelatorio& r) {
+            ++fechados;
+            preview_(p, r);
+        };
+    }
+    ~TRelatoriosFechados() {
+        charprint::TRDprint::SetupDialog = setup_;
+        charprint::TRDprint::Print = print_;
+        charprint::TRDprint::ShowPreview = preview_;
+    }
+    TRelatoriosFechados(const TRelatoriosFechados&) = delete;
+    TRelatoriosFechados& operator=(const TRelatoriosFechados&) = delete;
+
+    int fechados = 0;
+
+private:
+    decltype(charprint::TRDprint::SetupDialog) setup_ = charprint::TRDprint::SetupDialog;
+    decltype(charprint::TRDprint::Print) print_ = charprint::TRDprint::Print;
+    decltype(charprint::TRDprint::ShowPreview) preview_ = charprint::TRDprint::ShowPreview;
+};
+
+std::string Chave(double nota) { return rtl::FormatFloat("0.##########", nota); }
+
+}  // namespace
+
 void THost::Print(const std::string& exportName, double nota, bool preview) {
+    const auto& names = PrintExportNames();
+    if (std::find(names.begin(), names.end(), exportName) == names.end() || !Symbol(exportName)) {
+        std::string list;
+        for (const auto& name : PrintExports()) list += "\n  " + name;
+        throw rtl::Exception(exportName + " não é uma exportação de impressão da biblioteca. As que ela tem:" + list);
+    }
     auto ex = Entry<void (*)(rtl::TComponent*, charprint::TRDprint*, double)>(*this, exportName.c_str());
     // The host's own datasets run on its connection under a name of their own.
     struct TDatabaseHost : db::TDatabase {
@@ -94,19 +188,29 @@ void THost::Print(const std::string& exportName, double nota, bool preview) {
         }
         ~TDatabaseHost() override { SetHandle(nullptr); }
     } database(handle_.get());
-    struct TSetupAceito {
-        decltype(charprint::TRDprint::SetupDialog) anterior = charprint::TRDprint::SetupDialog;
-        TSetupAceito() { charprint::TRDprint::SetupDialog = [](charprint::TRDprint&) { return true; }; }
-        ~TSetupAceito() { charprint::TRDprint::SetupDialog = anterior; }
-    } setup;
     std::unique_ptr<TF_NotaEntrada, void (*)(TF_NotaEntrada*)> janela(
         ui::CreateForm<TF_NotaEntrada>(nullptr, "Host_Base", nota), [](TF_NotaEntrada* f) { f->Free(); });
+    if (janela->Q_NotaEntrada->Eof())
+        throw rtl::Exception("Nada foi impresso: não há nota de entrada com a chave " + Chave(nota) + ".");
     janela->RDprint1->OpcoesPreview.Preview = preview;
+    TRelatoriosFechados relatorios;
+    bool abortado = false;
     try {
         ex(janela.get(), janela->RDprint1, nota);
     } catch (const rtl::EAbort&) {
-        // The silent abort ends a print quietly, as the host's message loop does.
+        // The silent abort ends a print quietly, as the host's message loop
+        // does; a layout that hands the note to a sibling ends so after a
+        // print as well.
+        abortado = true;
     }
+    if (relatorios.fechados > 0) return;
+    // A layout returns without closing a report only when its header query
+    // found no row: the note lacks the company, category or counterpart
+    // that the layout joins to it.
+    if (!abortado)
+        throw rtl::Exception("Nada foi impresso: o layout não achou a linha de cabeçalho da nota " + Chave(nota) +
+                             " (falta à nota a empresa, a categoria ou a contraparte que ele lê).");
+    throw rtl::Exception("Nada foi impresso: o layout interrompeu a impressão da nota " + Chave(nota) + ".");
 }
 
 void THost::LibExit() { Entry<void (*)()>(*this, "LibExit")(); }
@@ -114,6 +218,20 @@ void THost::LibExit() { Entry<void (*)()>(*this, "LibExit")(); }
 void THost::Unload() {
     if (library_) dlclose(library_);
     library_ = nullptr;
+}
+
+std::string PreviewPages(const charprint::TRelatorio& relatorio) {
+    std::string out;
+    const std::string borda(size_t(relatorio.colunas), '-');
+    for (int p = 1; p <= relatorio.paginas; ++p) {
+        std::string titulo = "-- Visualização: página " + std::to_string(p) + " de " +
+                             std::to_string(relatorio.paginas) + " ";
+        out += "+" + titulo + borda.substr(std::min(borda.size(), size_t(rtl::Length(titulo)))) + "+\n";
+        for (const auto& linha : relatorio.Pagina(p))
+            out += "|" + linha + std::string(size_t(std::max(0, relatorio.colunas - rtl::Length(linha))), ' ') + "|\n";
+        out += "+" + borda + "+\n";
+    }
+    return out;
 }
 
 std::string DefaultLibrary() {

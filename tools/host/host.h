@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/charprint/rdprint.h"
 #include "platform/db/driver.h"
 
 namespace hoststandin {
@@ -24,7 +25,9 @@ public:
     explicit THost(TOptions options);
     ~THost();
 
-    // Logs on and writes the parameter rows "*BDE*<name>" in order.
+    // Logs on and writes the parameter rows "*BDE*<name>" in order. Until
+    // DBSync has taken them, the rows (the database password among them)
+    // are removed again when anything fails or the host ends.
     void Connect();
     db::TDBHandle& Handle() { return *handle_; }
     // The parameters as the host hands them over (the password comes from
@@ -39,7 +42,13 @@ public:
     // its character printer, which the export receives with the key. The
     // printer's set-up dialog is accepted; with preview the pages show in
     // the printer's preview instead of going to its print device.
+    // Refused with an exception, saying why: a name that is not one of the
+    // library's print exports (the message lists them), a key of no note,
+    // and a print that produced no page.
     void Print(const std::string& exportName, double nota, bool preview);
+    // The print exports the loaded library has, in the order of
+    // PrintExportNames.
+    std::vector<std::string> PrintExports() const;
     void LibExit();
     // Unloads the library (its load-time instances go with it).
     void Unload();
@@ -47,11 +56,22 @@ public:
     void* Symbol(const std::string& name) const;
 
 private:
+    void RemoveParameterRows();
+
     TOptions options_;
     std::vector<std::pair<std::string, std::string>> parameters_;
     std::unique_ptr<db::TDBHandle> handle_;
     void* library_ = nullptr;
+    bool parameterRowsPending_ = false;
 };
+
+// The names of the eighteen entry-note print exports, the only entry
+// points besides DBSync, Ex_F_Produtos and LibExit that a host calls.
+const std::vector<std::string>& PrintExportNames();
+
+// The pages of a report as the preview shows them: each page framed at its
+// size, with its number.
+std::string PreviewPages(const charprint::TRelatorio& relatorio);
 
 // The shared object built beside this program.
 std::string DefaultLibrary();

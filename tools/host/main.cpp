@@ -2,32 +2,73 @@
 // hands its connection and parameters to the extension library and asks it
 // for the product registry or for an entry note's print; without a display
 // the windows print as text.
-//
-//   torel-host [--database NAME] [--user NAME] [--language N] [--company N]
-//              products [--modeless]
-//   torel-host [options] print EXPORT NOTE_KEY [--out FILE] [--preview]
-//
-// A print's pages go to the printer of the installation (TOREL_PRINTER),
-// to FILE with --out, by default to the standard output; its messages go to
-// the standard error.
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/textview.h"
+#include "tools/builddefaults.h"
 #include "tools/host/host.h"
 
 namespace {
 
-int Usage() {
-    std::cerr << "usage: torel-host [--database NAME] [--user NAME] [--language N] [--company N]\n"
-                 "                  products [--modeless]\n"
-                 "       torel-host [options] print EXPORT NOTE_KEY [--out FILE] [--preview]\n";
+const char* const kUsage =
+    "usage: torel-host [options] products [--modeless]\n"
+    "       torel-host [options] print EXPORT NOTE_KEY [--out FILE | --preview]\n"
+    "       torel-host --help\n";
+
+const char* const kHelp =
+    "\n"
+    "Plays the host application: logs on to the database, hands its connection\n"
+    "to the library, then opens the product registry (modally unless\n"
+    "--modeless) or prints the entry note of key NOTE_KEY (a whole number)\n"
+    "through the library's print export EXPORT. A name that is not one of the\n"
+    "library's print exports is refused with the list of those it has.\n"
+    "\n"
+    "options:\n"
+    "  --database NAME  the database (default: torel)\n"
+    "  --user NAME      the database user (default: the log-on's own)\n"
+    "  --language N     the interface language: 1 Portuguese (default),\n"
+    "                   2 Spanish, 3 English\n"
+    "  --company N      the company a log-on of the library's own selects\n"
+    "\n"
+    "print:\n"
+    "  The pages go to the installation's printer, TOREL_PRINTER: \"file:PATH\"\n"
+    "  or \"command:CMD\" (a print queue reading the pages on its input), in\n"
+    "  the printer's character set TOREL_PRINTER_CHARSET (default CP850).\n"
+    "  Without TOREL_PRINTER they go to the standard output, in UTF-8 unless\n"
+    "  TOREL_PRINTER_CHARSET says otherwise.\n"
+    "  --out FILE   prints to FILE instead (a relative name is taken from the\n"
+    "               current folder), in the printer's character set\n"
+    "               (TOREL_PRINTER_CHARSET, default CP850)\n"
+    "  --preview    shows the pages as the preview does, on the standard\n"
+    "               output in UTF-8, instead of printing them\n"
+    "  The printer's set-up dialog is accepted; messages go to the standard\n"
+    "  error. Exit status 1 when nothing was printed, saying why.\n"
+    "\n"
+    "The database is reached through PGHOST (default: the build tree's own\n"
+    "cluster); settings (TOREL_DB_PASSWORD, TOREL_ROLE_PASSWORD, the printer)\n"
+    "come from the environment or the file named by TOREL_SETTINGS.\n";
+
+int Usage(const std::string& problem = "") {
+    if (!problem.empty()) std::cerr << "torel-host: " << problem << "\n";
+    std::cerr << kUsage;
     return 2;
+}
+
+// A note key as the user types it: a whole number above zero.
+bool ParseKey(const std::string& text, double& key) {
+    if (text.empty() || text.size() > 15 || !std::all_of(text.begin(), text.end(), [](unsigned char c) {
+            return std::isdigit(c);
+        }))
+        return false;
+    key = std::stod(text);
+    return key > 0;
 }
 
 // While a print writes its pages on the standard output, the dialogs the
@@ -43,47 +84,66 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    tools::UseBuildTreeDefaults();
     hoststandin::TOptions options;
     std::string command;
-    bool modeless = false, preview = false;
-    std::string exportName, out;
-    double nota = 0;
+    bool modeless = false, preview = false, haveOut = false;
+    std::string exportName, keyText, out;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--database") options.database = value();
-        else if (a == "--user") options.user = value();
-        else if (a == "--language") options.language = value();
-        else if (a == "--company") options.company = value();
-        else if (a == "--modeless") modeless = true;
-        else if (a == "--preview") preview = true;
-        else if (a == "--out") out = value();
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        bool ok = true;
+        if (a == "-h" || a == "--help") {
+            std::cout << kUsage << kHelp;
+            return 0;
+        } else if (a == "--database") ok = value(options.database);
+        else if (a == "--user") ok = value(options.user);
+        else if (a == "--language") ok = value(options.language);
+        else if (a == "--company") ok = value(options.company);
+        else if (a == "--modeless" && command == "products") modeless = true;
+        else if (a == "--preview" && command == "print") preview = true;
+        else if (a == "--out" && command == "print") ok = haveOut = value(out);
         else if (command.empty() && (a == "products" || a == "print")) command = a;
         else if (command == "print" && exportName.empty()) exportName = a;
-        else if (command == "print" && nota == 0) {
-            char* end = nullptr;
-            nota = std::strtod(a.c_str(), &end);
-            if (a.empty() || *end || nota <= 0) return Usage();
-        } else return Usage();
+        else if (command == "print" && keyText.empty()) keyText = a;
+        else return Usage("unexpected argument: " + a);
+        if (!ok) return Usage(a + " needs a value");
     }
-    if (command.empty() || (command == "print" && nota == 0) || (command != "print" && (preview || !out.empty())))
-        return Usage();
+    if (command.empty()) return Usage();
+    double key = 0;
+    if (command == "print") {
+        if (keyText.empty()) return Usage("print needs an export and a note key");
+        if (!ParseKey(keyText, key)) return Usage("the note key must be a whole number above zero: " + keyText);
+        if (haveOut && out.empty()) return Usage("--out needs a file name");
+        if (haveOut && preview)
+            return Usage("--out and --preview exclude each other: the preview shows the pages, --out prints them");
+    }
+
     TDialogosNoErro dialogos;
     if (command == "print") {
-        if (!out.empty()) setenv("TOREL_PRINTER", ("file:" + out).c_str(), 1);
+        if (haveOut) setenv("TOREL_PRINTER", ("file:" + out).c_str(), 1);
         // A terminal reads UTF-8, not the printer's character set.
         else if (!std::getenv("TOREL_PRINTER") && !std::getenv("TOREL_PRINTER_CHARSET"))
             setenv("TOREL_PRINTER_CHARSET", "UTF-8", 1);
+        // No display: the preview shows its pages on the standard output.
+        charprint::TRDprint::ShowPreview = [](charprint::TRDprint&, const charprint::TRelatorio& r) {
+            std::cout << hoststandin::PreviewPages(r) << std::flush;
+        };
         ui::SetDialogService(&dialogos);
     }
 
+    int status = 0;
     try {
         hoststandin::THost host(options);
         host.Connect();
         host.Load();
         host.DBSync();
         if (command == "print")
-            host.Print(exportName, nota, preview);
+            host.Print(exportName, key, preview);
         else
             host.ExProdutos(!modeless);
         if (command == "products" && modeless)
@@ -91,11 +151,10 @@ int main(int argc, char** argv) {
                 if (ui::Screen->Forms(i)->Visible()) std::cout << ui::RenderForm(*ui::Screen->Forms(i)) << "\n";
         host.LibExit();
         host.Unload();
-    } catch (const rtl::Exception& e) {
-        ui::SetDialogService(nullptr);
-        std::cerr << e.Message << "\n";
-        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        status = 1;
     }
     ui::SetDialogService(nullptr);
-    return 0;
+    return status;
 }

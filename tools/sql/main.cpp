@@ -2,8 +2,8 @@
 // database layer (translation included) against the local database, as psql
 // does for PostgreSQL's own.
 //
-//   torel-sql [--params name=value ...] "statement"
-//   torel-sql [--params name=value ...] < statements
+//   torel-sql [--params NAME=value ...] [--params-from-env NAME ...] "statement"
+//   torel-sql [--params NAME=value ...] [--params-from-env NAME ...] < statements
 //
 // A statement that returns rows prints a header line of field names and one
 // line per row, fields separated by tabs (NULL as empty). From standard
@@ -11,8 +11,10 @@
 // (BEGIN ... END;), with a line holding only '/'. An error prints as the
 // engine raises it and the exit status is 1.
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,22 +22,27 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/sqllexer.h"
+#include "tools/builddefaults.h"
 
 namespace {
 
-int Usage() {
-    std::cerr << "usage: torel-sql [--params name=value ...] [\"statement\"]\n"
-                 "       statements are read from standard input when none is given\n"
-                 "       TOREL_DATABASE names the database (default: torel)\n";
+const char* const kUsage =
+    "usage: torel-sql [--params NAME=value ...] [--params-from-env NAME ...] [\"statement\"]\n"
+    "       statements are read from standard input when none is given\n"
+    "       each bind :NAME of a statement needs a value: --params NAME=value, or\n"
+    "       --params-from-env NAME for the value of the environment variable NAME\n"
+    "       (for secrets, which the command line would show to every user)\n"
+    "       TOREL_DATABASE names the database (default: torel)\n";
+
+int Usage(const std::string& problem = "") {
+    if (!problem.empty()) std::cerr << "torel-sql: " << problem << "\n";
+    std::cerr << kUsage;
     return 2;
 }
 
-bool IsBlock(const std::string& statement) {
-    for (const auto& t : db::sql::Tokenize(statement)) {
-        if (t.IsBlank()) continue;
-        return t.IsWord("BEGIN") || t.IsWord("DECLARE");
-    }
-    return false;
+bool IsIdentifier(const std::string& s) {
+    auto tokens = db::sql::Tokenize(s);
+    return tokens.size() == 1 && tokens[0].Is(db::sql::TokenKind::Name);
 }
 
 bool ReturnsRows(const std::string& statement) {
@@ -46,40 +53,61 @@ bool ReturnsRows(const std::string& statement) {
     return false;
 }
 
-// Splits standard input into statements.
+// Splits standard input into statements. The text is read through the
+// lexer once, so a ';' or a '/' inside a literal or a comment ends nothing.
 std::vector<std::string> ReadStatements(std::istream& in) {
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto tokens = db::sql::Tokenize(text);
     std::vector<std::string> out;
-    std::string current, line;
-    auto flush = [&] {
-        if (!db::sql::IsOnlyComment(current)) out.push_back(current);
+    std::vector<db::sql::Token> current;
+    size_t lastWord = 0;  // 1 + the index in current of its last token that is not blank
+    bool block = false;
+    auto flush = [&](size_t count) {
+        current.resize(count);
+        std::string statement = db::sql::Join(current);
+        if (!db::sql::IsOnlyComment(statement)) out.push_back(statement);
         current.clear();
+        lastWord = 0;
+        block = false;
     };
-    while (std::getline(in, line)) {
-        if (line == "/") {
-            flush();
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const auto& t = tokens[i];
+        // A line holding only '/' ends a block (or any statement).
+        if (t.IsSymbol("/") && (i == 0 || tokens[i - 1].text.back() == '\n') &&
+            (i + 1 == tokens.size() || tokens[i + 1].text.front() == '\n')) {
+            flush(current.size());
             continue;
         }
-        current += line + "\n";
-        if (IsBlock(current)) continue;
-        // A ';' that ends the line outside literals and comments ends the statement.
-        auto tokens = db::sql::Tokenize(current);
-        size_t last = tokens.size();
-        while (last > 0 && tokens[last - 1].IsBlank()) --last;
-        if (last > 0 && tokens[last - 1].IsSymbol(";")) {
-            tokens.resize(last - 1);
-            current = db::sql::Join(tokens);
-            flush();
+        if (!t.IsBlank()) {
+            if (lastWord == 0) block = t.IsWord("BEGIN") || t.IsWord("DECLARE");
+            current.push_back(t);
+            lastWord = current.size();
+            continue;
         }
+        current.push_back(t);
+        // Outside a block, a ';' that ends a line ends the statement.
+        bool lineEnds = t.Is(db::sql::TokenKind::Space) && t.text.find('\n') != std::string::npos;
+        if (lineEnds && !block && lastWord > 0 && current[lastWord - 1].IsSymbol(";")) flush(lastWord - 1);
     }
-    flush();
+    if (!current.empty()) flush(current.size());
     return out;
 }
 
-void Run(db::TQuery& q, const std::string& statement, const std::vector<std::pair<std::string, std::string>>& params) {
+using TValues = std::vector<std::pair<std::string, std::string>>;
+
+void Run(db::TQuery& q, const std::string& statement, const TValues& params) {
     q.Close();
     q.SQL.SetText(statement);
-    for (const auto& [name, value] : params)
-        if (db::TParam* p = q.Params.FindParam(name)) p->SetValue(rtl::Variant(value));
+    // A bind without a value would run as NULL and hide the mistake.
+    for (int i = 0; i < q.Params.Count(); ++i) {
+        db::TParam* p = q.Params.Items(i);
+        auto given = std::find_if(params.begin(), params.end(),
+                                  [&](const auto& v) { return rtl::SameText(v.first, p->Name); });
+        if (given == params.end())
+            throw rtl::Exception("the bind :" + p->Name + " has no value (give it with --params " + p->Name +
+                                 "=value)");
+        p->SetValue(rtl::Variant(given->second));
+    }
     if (!ReturnsRows(statement)) {
         q.ExecSQL();
         return;
@@ -97,27 +125,36 @@ void Run(db::TQuery& q, const std::string& statement, const std::vector<std::pai
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::pair<std::string, std::string>> params;
+    tools::UseBuildTreeDefaults();
+    TValues params;
     std::vector<std::string> statements;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--params") {
-            for (; i + 1 < argc && std::string(argv[i + 1]).find('=') != std::string::npos &&
-                   std::string(argv[i + 1]).rfind("--", 0) != 0;
-                 ++i) {
+            // NAME=value with NAME an identifier: a statement is never one.
+            for (; i + 1 < argc; ++i) {
                 std::string p = argv[i + 1];
                 size_t eq = p.find('=');
+                if (eq == std::string::npos || !IsIdentifier(p.substr(0, eq))) break;
                 params.emplace_back(p.substr(0, eq), p.substr(eq + 1));
             }
+        } else if (arg == "--params-from-env") {
+            for (; i + 1 < argc && IsIdentifier(argv[i + 1]); ++i) {
+                const char* value = std::getenv(argv[i + 1]);
+                if (!value) return Usage(std::string("the environment has no ") + argv[i + 1]);
+                params.emplace_back(argv[i + 1], value);
+            }
         } else if (arg == "-h" || arg == "--help") {
-            return Usage();
-        } else if (statements.empty()) {
+            std::cout << kUsage;
+            return 0;
+        } else if (statements.empty() && arg.rfind("--", 0) != 0) {
             statements.push_back(arg);
         } else {
-            return Usage();
+            return Usage("unexpected argument: " + arg);
         }
     }
     if (statements.empty()) statements = ReadStatements(std::cin);
+    if (statements.empty() || db::sql::IsOnlyComment(statements.front())) return Usage("nothing to run: no statement was given, none came on the standard input");
 
     try {
         db::TDatabase database;

@@ -1,0 +1,159 @@
+// torel-host, the host application's stand-in, run as a user runs it on
+// the demo notes.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/testdb.h"
+#include "tests/tools/program.h"
+
+using testsupport::FileText;
+using testsupport::RunProgram;
+using testsupport::TestDatabase;
+
+namespace {
+
+testsupport::ProgramRun Host(const std::string& args, const std::string& dir = "") {
+    TestDatabase::Get().LoadDemoData();
+    return RunProgram(std::string(TOREL_HOST_BIN) + " --database " + TestDatabase::Get().Name() + " " + args, "",
+                      dir);
+}
+
+const std::string kExports = "ex_imprime_nota_entrada_velmora\n  ex_imprime_nota_entrada_velmora_olvena\n";
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+// Only the library's print exports are called; any other symbol it can
+// reach (an entry point, the C library) is refused with the list.
+TEST(TorelHost, CallsOnlyThePrintExports) {
+    for (const char* name : {"DBSync", "LibExit", "abort", "printf", "ex_imprime_nota_entrada_inexistente"}) {
+        SCOPED_TRACE(name);
+        auto run = Host(std::string("print ") + name + " 11");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        std::string refusal =
+            std::string(name) + " não é uma exportação de impressão da biblioteca. As que ela tem:\n  " + kExports;
+        EXPECT_EQ(run.err.substr(0, refusal.size()), refusal);
+    }
+}
+
+TEST(TorelHost, RefusesAKeyThatIsNotAWholeNumber) {
+    for (const char* key : {"11.5", "11,5", "abc", "-11", "0", "1e3", "+11", "011x"}) {
+        SCOPED_TRACE(key);
+        auto run = Host(std::string("print ex_imprime_nota_entrada_velmora '") + key + "'");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(Contains(run.err, "torel-host: the note key must be a whole number above zero")) << run.err;
+    }
+}
+
+// Nothing printed is told, with how the host knows it, and fails.
+TEST(TorelHost, SaysWhyNothingWasPrinted) {
+    // A note without category or counterpart: the layouts' header query
+    // finds no row for it.
+    TestDatabase::Get().LoadDemoData();
+    TestDatabase::Get().Exec(
+        "INSERT INTO torel_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa) VALUES (90, 1)");
+    struct Case {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"print ex_imprime_nota_entrada_velmora 999", "Nada foi impresso: não há nota de entrada com a chave 999.\n"},
+        {"print ex_imprime_nota_entrada_quisel 90",
+         "Nada foi impresso: o layout não achou a linha de cabeçalho da nota 90 (falta à nota a empresa, a "
+         "categoria ou a contraparte que ele lê).\n"},
+        {"print ex_imprime_nota_entrada_velmora 90 --preview",
+         "Nada foi impresso: o layout não achou a linha de cabeçalho da nota 90 (falta à nota a empresa, a "
+         "categoria ou a contraparte que ele lê).\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        auto run = Host(c.args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.message);
+    }
+    EXPECT_EQ(TestDatabase::Get().Scalar(
+                  "SELECT coalesce(uso_interno, '-') FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = 90"),
+              "-");
+}
+
+// Without a display the preview shows the pages themselves: velmora's
+// sheet is 86 lines of 160 columns, the note number at line 4, column 117
+// and the entry mark at line 6, column 116.
+TEST(TorelHost, ThePreviewShowsThePages) {
+    auto run = Host("print ex_imprime_nota_entrada_velmora 11 --preview");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(run.out.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 88u) << run.out;
+    EXPECT_EQ(lines[0], "+-- Visualização: página 1 de 1 " + std::string(160 - 31, '-') + "+");
+    EXPECT_EQ(lines[4], "|" + std::string(116, ' ') + "008812" + std::string(38, ' ') + "|");
+    EXPECT_EQ(lines[6], "|" + std::string(115, ' ') + "XX" + std::string(43, ' ') + "|");
+    EXPECT_EQ(lines[87], "+" + std::string(160, '-') + "+");
+    EXPECT_FALSE(Contains(run.out, "TMemo"));
+    EXPECT_EQ(TestDatabase::Get().Scalar(
+                  "SELECT uso_interno FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = 11"),
+              "I");
+}
+
+// --out writes where the user is, in the printer's character set; it and
+// --preview exclude each other.
+TEST(TorelHost, PrintsToAFileNamedFromTheCurrentFolder) {
+    auto dir = std::filesystem::path(testing::TempDir()) / ("torel_host_out_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    unsetenv("TOREL_PRINTER_CHARSET");
+    auto run = Host("print ex_imprime_nota_entrada_velmora 11 --out nota.txt", dir.string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    std::string printed = FileText((dir / "nota.txt").string());
+    EXPECT_TRUE(Contains(printed, "A\x87ougue e Mercearia Irm\xC6os Ara\xA3jo Ltda")) << "not CP850";
+    EXPECT_EQ(printed.back(), '\f');
+
+    run = Host("print ex_imprime_nota_entrada_velmora 11 --out outra.txt --preview", dir.string());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Contains(run.err, "--out and --preview exclude each other"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "outra.txt"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TorelHost, HelpGoesToTheStandardOutput) {
+    auto run = RunProgram(std::string(TOREL_HOST_BIN) + " --help");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(Contains(run.out, "torel-host [options] print EXPORT NOTE_KEY [--out FILE | --preview]"));
+    EXPECT_TRUE(Contains(run.out, "in the printer's character set"));
+    run = RunProgram(std::string(TOREL_HOST_BIN));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Contains(run.err, "usage: torel-host"));
+}
+
+// Started by hand, without the environment of the scripts, the program
+// finds the build tree's cluster (the one the tests run on).
+TEST(TorelHost, FindsTheBuildTreesClusterByItself) {
+    auto run = Host("print ex_imprime_nota_entrada_velmora 11", "");
+    EXPECT_EQ(run.status, 0);
+    TestDatabase::Get().LoadDemoData();
+    run = RunProgram("env -u PGHOST -u PGUSER -u PGPORT -u TOREL_PRINTER " + std::string(TOREL_HOST_BIN) +
+                     " --database " + TestDatabase::Get().Name() + " print ex_imprime_nota_entrada_velmora 11");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Contains(run.out, "Açougue e Mercearia Irmãos Araújo Ltda"));
+}
+
+// The parameter rows hold the database password: a host that fails before
+// the library took them leaves none behind.
+TEST(TorelHost, LeavesNoParameterRowsWhenItFails) {
+    TestDatabase::Get().LoadDemoData();
+    auto run = RunProgram("TOREL_LIBRARY=/nonexistent/K40752_DV61830.so TOREL_DB_PASSWORD=segredo " +
+                          std::string(TOREL_HOST_BIN) + " --database " + TestDatabase::Get().Name() +
+                          " print ex_imprime_nota_entrada_velmora 11");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.err, "Não foi possível carregar a biblioteca")) << run.err;
+    EXPECT_EQ(TestDatabase::Get().Scalar("SELECT count(*) FROM torel.torel_session_dados"), "0");
+}
