@@ -1,5 +1,6 @@
 #include "platform/charprint/rdprint.h"
 
+#include "platform/rtl/settings.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/stdctrls.h"
@@ -155,10 +156,12 @@ void TRDprint::Abortar() {
 
 namespace {
 
-String ToCharset(const String& text, const char* charset) {
-    String target = String(charset) + "//TRANSLIT";
+String ToCharset(const String& text, const String& charset) {
+    String target = charset + "//TRANSLIT";
     iconv_t cd = iconv_open(target.c_str(), "UTF-8");
-    if (cd == iconv_t(-1)) return text;
+    // Pages in a character set the printer was not told of print wrong.
+    if (cd == iconv_t(-1))
+        throw rtl::Exception("TOREL_PRINTER_CHARSET não é um conjunto de caracteres conhecido: " + charset);
     String out(text.size() * 2 + 16, '\0');
     char* in = const_cast<char*>(text.data());
     size_t inLeft = text.size();
@@ -234,10 +237,14 @@ String WriteToFile(const char* path, const String& bytes) {
 }  // namespace
 
 void PrintToDevice(const TRelatorio& relatorio) {
-    const char* device = std::getenv("TOREL_PRINTER");
-    const char* charset = std::getenv("TOREL_PRINTER_CHARSET");
-    String bytes = ToCharset(relatorio.Texto() + "\f", charset && *charset ? charset : "CP850");
-    String target = device ? device : "";
+    const String target = rtl::InstallationSetting("TOREL_PRINTER").value_or("");
+    // A device the setting does not name is refused before anything goes
+    // out, rather than printing somewhere the user does not look.
+    if (!target.empty() && target.rfind("file:", 0) != 0 && target.rfind("command:", 0) != 0)
+        throw rtl::Exception("TOREL_PRINTER não indica uma impressora: \"" + target +
+                             "\" (use file:CAMINHO ou command:COMANDO)");
+    String charset = rtl::InstallationSetting("TOREL_PRINTER_CHARSET").value_or("");
+    String bytes = ToCharset(relatorio.Texto() + "\f", charset.empty() ? "CP850" : charset);
     String erro;
     if (target.rfind("file:", 0) == 0)
         erro = WriteToFile(target.substr(5).c_str(), bytes);

@@ -95,9 +95,11 @@ private:
 // Writes the report's pages as plain text in the printer's character set to
 // the device of the installation: TOREL_PRINTER "file:PATH" (default: the
 // standard output) or "command:CMD" (a print queue command reading the
-// pages on its input); TOREL_PRINTER_CHARSET (default CP850). Throws when
-// the pages did not all go out: the device not opened, a write or the close
-// failing (a full disk), the command ending with an error.
+// pages on its input); TOREL_PRINTER_CHARSET (default CP850); both are
+// installation settings. Throws when the pages did not all go out: a
+// setting that names no device or no known character set, the device not
+// opened, a write or the close failing (a full disk), the command ending
+// with an error.
 void PrintToDevice(const TRelatorio& relatorio);
 
 }  // namespace charprint

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/testdb.h"
@@ -156,4 +157,44 @@ TEST(TorelHost, LeavesNoParameterRowsWhenItFails) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Contains(run.err, "Não foi possível carregar a biblioteca")) << run.err;
     EXPECT_EQ(TestDatabase::Get().Scalar("SELECT count(*) FROM torel.torel_session_dados"), "0");
+}
+
+// The printer's settings come from the environment or the settings file; a
+// value that names no device or no character set is refused, and the note
+// stays unprinted.
+TEST(TorelHost, RefusesAPrinterSettingItCannotUse) {
+    TestDatabase::Get().LoadDemoData();
+    const std::string marca =
+        "SELECT coalesce(uso_interno, '-') FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = 14";
+    const std::string antes = TestDatabase::Get().Scalar(marca);
+    ASSERT_NE(antes, "I");
+    struct Case {
+        const char* env;
+        const char* message;
+    } cases[] = {
+        {"TOREL_PRINTER=/tmp/nota.txt",
+         "TOREL_PRINTER não indica uma impressora: \"/tmp/nota.txt\" (use file:CAMINHO ou command:COMANDO)\n"},
+        {"TOREL_PRINTER=lpt1", "TOREL_PRINTER não indica uma impressora: \"lpt1\" (use file:CAMINHO ou command:COMANDO)\n"},
+        {"TOREL_PRINTER_CHARSET=CP-NENHUM", "TOREL_PRINTER_CHARSET não é um conjunto de caracteres conhecido: CP-NENHUM\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.env);
+        auto run = RunProgram(std::string(c.env) + " " + TOREL_HOST_BIN + " --database " + TestDatabase::Get().Name() +
+                              " print ex_ImpressaoNotaEntradaCalvessa 14");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.message);
+    }
+    EXPECT_EQ(TestDatabase::Get().Scalar(marca), antes);
+
+    const std::string base = testing::TempDir() + "/torel_host_settings_" + std::to_string(getpid());
+    std::ofstream(base + ".conf") << "TOREL_PRINTER = file:" << base << ".txt\nTOREL_PRINTER_CHARSET=UTF-8\n";
+    auto run = RunProgram("env -u TOREL_PRINTER -u TOREL_PRINTER_CHARSET TOREL_SETTINGS=" + base + ".conf " +
+                          TOREL_HOST_BIN + " --database " + TestDatabase::Get().Name() +
+                          " print ex_ImpressaoNotaEntradaCalvessa 14");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(Contains(FileText(base + ".txt"), "004602"));
+    std::remove((base + ".conf").c_str());
+    std::remove((base + ".txt").c_str());
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/rtl/settings.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/forms.h"
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
     if (command == "print") {
         if (haveOut) setenv("TOREL_PRINTER", ("file:" + out).c_str(), 1);
         // A terminal reads UTF-8, not the printer's character set.
-        else if (!std::getenv("TOREL_PRINTER") && !std::getenv("TOREL_PRINTER_CHARSET"))
+        else if (!rtl::InstallationSetting("TOREL_PRINTER") && !rtl::InstallationSetting("TOREL_PRINTER_CHARSET"))
             setenv("TOREL_PRINTER_CHARSET", "UTF-8", 1);
         // No display: the preview shows its pages on the standard output.
         charprint::TRDprint::ShowPreview = [](charprint::TRDprint&, const charprint::TRelatorio& r) {
