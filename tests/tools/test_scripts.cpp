@@ -58,7 +58,8 @@ TEST(Scripts, ASecondLocalUserCannotConnect) {
         EXPECT_NE(run.status, 0) << user;
         EXPECT_NE(run.out, "1\n") << user;
     }
-    // Even where the folder lets it pass, the server refuses it.
+    // Even where the folders let it pass, the socket (or, on a cluster not
+    // restarted since it was closed, the server's check) refuses it.
     const std::filesystem::path dirs[] = {std::filesystem::path(host).parent_path(), host};
     for (const auto& d : dirs)
         std::filesystem::permissions(d, std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
@@ -67,7 +68,7 @@ TEST(Scripts, ASecondLocalUserCannotConnect) {
     for (const auto& d : dirs)
         std::filesystem::permissions(d, std::filesystem::perms::others_exec, std::filesystem::perm_options::remove);
     EXPECT_NE(run.status, 0);
-    EXPECT_TRUE(Contains(run.err, "authentication failed")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "Permission denied") || Contains(run.err, "authentication failed")) << run.err;
 }
 
 // A test run stops only a cluster it started itself; one that a user

@@ -143,13 +143,20 @@ int main(int argc, char** argv) {
         host.Connect();
         host.Load();
         host.DBSync();
-        if (command == "print")
-            host.Print(exportName, key, preview);
-        else
-            host.ExProdutos(!modeless);
-        if (command == "products" && modeless)
-            for (int i = 0; i < ui::Screen->FormCount(); ++i)
-                if (ui::Screen->Forms(i)->Visible()) std::cout << ui::RenderForm(*ui::Screen->Forms(i)) << "\n";
+        // Once attached, the library is shut down as the host does, whatever
+        // became of the job.
+        try {
+            if (command == "print")
+                host.Print(exportName, key, preview);
+            else
+                host.ExProdutos(!modeless);
+            if (command == "products" && modeless)
+                for (int i = 0; i < ui::Screen->FormCount(); ++i)
+                    if (ui::Screen->Forms(i)->Visible()) std::cout << ui::RenderForm(*ui::Screen->Forms(i)) << "\n";
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << "\n";
+            status = 1;
+        }
         host.LibExit();
         host.Unload();
     } catch (const std::exception& e) {
