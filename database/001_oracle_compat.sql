@@ -97,3 +97,65 @@ BEGIN
   PERFORM set_config('torel.role', role_name, false);
 END
 $$;
+
+-- A date minus a date is Oracle's number of days, fractions of a day
+-- included; PostgreSQL's own operator gives an interval. The session's
+-- search path puts this schema before pg_catalog.
+CREATE OR REPLACE FUNCTION public.torel_days_between(a timestamp without time zone, b timestamp without time zone)
+RETURNS numeric LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT EXTRACT(epoch FROM a OPERATOR(pg_catalog.-) b) OPERATOR(pg_catalog./) 86400
+$$;
+
+CREATE OPERATOR public.- (LEFTARG = timestamp without time zone, RIGHTARG = timestamp without time zone,
+                          FUNCTION = public.torel_days_between);
+-- orafce's own date minus date subtracts timestamps for an interval: it
+-- keeps PostgreSQL's operator.
+ALTER FUNCTION oracle.subtract(oracle.date, oracle.date) SET search_path = pg_catalog;
+
+-- GREATEST and LEAST as Oracle's: NULL when any argument is NULL.
+CREATE OR REPLACE FUNCTION public.torel_greatest(VARIADIC v anycompatiblearray) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN pg_catalog.array_position(v, NULL) IS NULL THEN (SELECT pg_catalog.max(x) FROM pg_catalog.unnest(v) x) END
+$$;
+
+CREATE OR REPLACE FUNCTION public.torel_least(VARIADIC v anycompatiblearray) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN pg_catalog.array_position(v, NULL) IS NULL THEN (SELECT pg_catalog.min(x) FROM pg_catalog.unnest(v) x) END
+$$;
+
+-- REPLACE as Oracle's: a NULL (or empty) replacement removes what is
+-- searched, a NULL search leaves the text as it is.
+CREATE OR REPLACE FUNCTION public.torel_replace(v text, search text, replacement text DEFAULT NULL) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN search IS NULL THEN v ELSE pg_catalog.replace(v, search, COALESCE(replacement, '')) END
+$$;
+
+-- A date read with a year of two digits (format RR or RRRR, read as YYYY)
+-- in the century of Oracle's rule: 00-49 in the current century when the
+-- current year ends in 00-49, else in the next one; 50-99 in the previous
+-- century when the current year ends in 00-49, else in the current one.
+CREATE OR REPLACE FUNCTION public.torel_rr(d oracle.date) RETURNS oracle.date
+LANGUAGE sql STABLE PARALLEL SAFE AS $$
+  SELECT CASE WHEN y >= 100 THEN d
+              ELSE d + pg_catalog.make_interval(years => now_year / 100 * 100 - CASE
+                     WHEN y < 50 AND now_year % 100 >= 50 THEN -100
+                     WHEN y >= 50 AND now_year % 100 < 50 THEN 100
+                     ELSE 0 END)
+         END
+    FROM (SELECT pg_catalog.date_part('year', d)::int AS y,
+                 pg_catalog.date_part('year', public.torel_sysdate())::int AS now_year) p
+$$;
+
+-- Where Oracle takes a whole number it takes any number and drops the
+-- fraction; an exact division (7/2) is such a number.
+CREATE OR REPLACE FUNCTION public.lpad(v text, n numeric, fill text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT pg_catalog.lpad(v, pg_catalog.trunc(n)::int, fill) $$;
+
+CREATE OR REPLACE FUNCTION public.rpad(v text, n numeric, fill text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT pg_catalog.rpad(v, pg_catalog.trunc(n)::int, fill) $$;
+
+CREATE OR REPLACE FUNCTION public.round(v numeric, places numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT pg_catalog.round(v, pg_catalog.trunc(places)::int) $$;
+
+CREATE OR REPLACE FUNCTION public.trunc(v numeric, places numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT pg_catalog.trunc(v, pg_catalog.trunc(places)::int) $$;

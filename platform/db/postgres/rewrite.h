@@ -28,12 +28,8 @@ size_t Skip(const Tokens& t, size_t i);
 inline size_t Next(const Tokens& t, size_t i) { return Skip(t, i + 1); }
 // The significant token before i (npos when none).
 size_t Prev(const Tokens& t, size_t i);
-// The ')' closing the '(' at open, the '(' opening the ')' at close
-// (size() / npos when unbalanced).
+// The ')' closing the '(' at open (size() when unbalanced).
 size_t Close(const Tokens& t, size_t open);
-size_t Open(const Tokens& t, size_t close);
-// The END closing the CASE at i (size() when none).
-size_t CaseEnd(const Tokens& t, size_t i);
 
 // A Name equal to the word without regard to case (without allocating: the
 // passes ask this of every token).
@@ -49,19 +45,63 @@ bool ChainStart(const Tokens& t, size_t i);
 std::vector<size_t> Chain(const Tokens& t, size_t i);
 // A ( SELECT ... ) or ( WITH ... ) group opening at i.
 bool SubqueryAt(const Tokens& t, size_t i);
-// The token at i is a whole item of a select list (SELECT a, i, b FROM).
-bool IsSelectItem(const Tokens& t, size_t i);
 
 // The ranges between separators at the top level of [begin, end), where a
 // separator is the symbol or word given (parenthesised groups stay whole).
 std::vector<Range> Split(const Tokens& t, Range r, std::string_view separator);
 // The text of [begin, end) without leading and trailing blanks.
 std::string Text(const Tokens& t, Range r);
-// Replaces [begin, end) with the tokens of text; gives the end of the new tokens.
-size_t Splice(Tokens& t, Range r, std::string_view text);
+
+// The changes one pass makes to a token vector. The pass reads the tokens as
+// they stand and records its changes here; Apply makes them all in one sweep.
+// Indices stay valid until then, brackets are matched once, and a group is
+// stepped over in one move, so a pass takes time in proportion to the
+// statement's length however deeply its constructs nest.
+class Edits {
+public:
+    explicit Edits(Tokens& t);
+
+    const Tokens& tokens() const { return t_; }
+    // The ')' closing the '(' at open, the '(' opening the ')' at close, the
+    // END of the CASE at i (size() / npos when there is none).
+    size_t Close(size_t open) const;
+    size_t Open(size_t close) const;
+    size_t CaseEnd(size_t i) const;
+    // The ranges between separators at the top level of r (as Split).
+    std::vector<Range> Split(Range r, std::string_view separator) const;
+    // The tokens from first to last are a whole item of a select list
+    // (SELECT a, first..last, b FROM).
+    bool IsSelectItem(size_t first, size_t last) const;
+
+    // Token i reads as text; the range reads as text (its other tokens go).
+    void Replace(size_t i, std::string text);
+    void Replace(Range r, std::string text);
+    // Text put before or after token i, inside what was put there earlier.
+    void Before(size_t i, std::string_view text);
+    void After(size_t i, std::string_view text);
+
+    // Token i, or [begin, end) without its blanks at either end, as it reads
+    // with the changes recorded so far.
+    std::string TokenText(size_t i) const;
+    std::string Text(Range r) const;
+    bool Changed(size_t i) const { return state_[i] != kKept; }
+
+    // Makes the changes; the tokens of changed text are read again.
+    void Apply();
+
+private:
+    enum State : unsigned char { kKept, kEdited, kGone };
+    Tokens& t_;
+    std::vector<size_t> match_;
+    std::vector<unsigned char> state_, inSelect_;
+    std::vector<std::string> before_, after_;
+    std::vector<std::string> replaced_;
+    std::vector<bool> isReplaced_;
+};
 
 // Names: quoted upper-case names as the server's lower-case ones, package
-// routines, sequences, SYSDATE, USER and ROWID, DELETE without FROM.
+// routines, sequences, SYSDATE, USER and ROWID, DELETE without FROM, the
+// empty text literal as NULL.
 void Names(Tokens& t);
 // Query blocks: sub-queries in FROM get an alias, (+) outer joins become
 // LEFT JOINs, CONNECT BY becomes a recursive walk.

@@ -44,8 +44,11 @@ void Names(Tokens& t) {
         // PostgreSQL takes no # in an unquoted name (LEVEL#2).
         if (k.kind == TokenKind::Name && k.text.find('#') != std::string::npos) k = {TokenKind::QuotedName, Quoted(k.text)};
         else if (k.kind == TokenKind::QuotedName && IsUnquotedSpelling(Key(k))) k.text = Quoted(Key(k));
+        // Oracle has no empty text: '' is NULL, also as a literal.
+        else if (k.kind == TokenKind::String && k.text == "''") k = {TokenKind::Name, "NULL"};
     }
 
+    Edits e(t);
     for (size_t i = t.size(); i-- > 0;) {
         if (!ChainStart(t, i)) continue;
         const std::vector<size_t> parts = Chain(t, i);
@@ -53,30 +56,29 @@ void Names(Tokens& t) {
         const bool call = AtSymbol(t, Next(t, last), "(");
         if (parts.size() == 3 && IsPackage(t[parts[0]], t[parts[1]])) {
             // A package function is also called without parentheses.
-            Splice(t, {i, last + 1},
-                   Key(t[parts[0]]) + "." + Key(t[parts[1]]) + "__" + Key(t[parts[2]]) + (call ? "" : "()"));
+            e.Replace({i, last + 1},
+                      Key(t[parts[0]]) + "." + Key(t[parts[1]]) + "__" + Key(t[parts[2]]) + (call ? "" : "()"));
         } else if (parts.size() >= 2 && (Is(t[last], "NEXTVAL") || Is(t[last], "CURRVAL"))) {
             std::string sequence = Text(t, {i, parts[parts.size() - 2] + 1});
-            Splice(t, {i, last + 1}, rtl::LowerCase(t[last].text) + "(" + rtl::QuotedStr(sequence) + ")");
+            e.Replace({i, last + 1}, rtl::LowerCase(t[last].text) + "(" + rtl::QuotedStr(sequence) + ")");
         } else if (parts.size() == 1 && Is(t[i], "SYSDATE") && !call) {
             // The server's clock in whole seconds, which a setting can shift.
-            Splice(t, {i, i + 1}, std::string("torel_sysdate()") + (IsSelectItem(t, i) ? " AS sysdate" : ""));
+            e.Replace(i, std::string("torel_sysdate()") + (e.IsSelectItem(i, i) ? " AS sysdate" : ""));
         } else if (parts.size() <= 2 && Is(t[last], "ROWID") && !call) {
             // Oracle's row address is the stand-in's ctid, in text form (one
             // primary expression, so the other rewrites take it whole); as a
             // select item its column is named ROWID.
             const std::string row = parts.size() == 2 ? Text(t, {i, parts[0] + 1}) + ".ctid" : "ctid";
-            t.erase(t.begin() + static_cast<std::ptrdiff_t>(i) + 1, t.begin() + static_cast<std::ptrdiff_t>(last) + 1);
-            const bool item = IsSelectItem(t, i);
-            Splice(t, {i, i + 1}, "CAST(" + row + " AS text)" + (item ? " AS rowid" : ""));
+            e.Replace({i, last + 1}, "CAST(" + row + " AS text)" + (e.IsSelectItem(i, last) ? " AS rowid" : ""));
         } else if (parts.size() == 1 && Is(t[i], "USER") && !call) {
             // Oracle's user name is the log-on's, in upper case.
-            Splice(t, {i, i + 1}, std::string("pg_catalog.upper(session_user)") + (IsSelectItem(t, i) ? " AS \"user\"" : ""));
+            e.Replace(i, std::string("pg_catalog.upper(session_user)") + (e.IsSelectItem(i, i) ? " AS \"user\"" : ""));
         }
     }
 
     const size_t first = Skip(t, 0);
-    if (At(t, first, "DELETE") && !At(t, Next(t, first), "FROM")) Splice(t, {first + 1, first + 1}, " FROM");
+    if (At(t, first, "DELETE") && !At(t, Next(t, first), "FROM")) e.After(first, " FROM");
+    e.Apply();
 }
 
 }  // namespace db::postgres::rewrite

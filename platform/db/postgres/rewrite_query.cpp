@@ -58,17 +58,17 @@ Clause ClauseAt(const Tokens& t, size_t i, size_t& body) {
     return Clause::None;
 }
 
-Block ParseBlock(const Tokens& t, size_t select) {
+// The clauses of the block of the SELECT at select, stepping over groups.
+Block ParseBlock(const Edits& e, size_t select) {
+    const Tokens& t = e.tokens();
     Block b{select, t.size(), {}};
-    int depth = 0;
     for (size_t i = select + 1; i < t.size(); ++i) {
         const Token& k = t[i];
-        if (k.IsSymbol("(")) ++depth;
-        else if (k.IsSymbol(")") && --depth < 0) b.end = i;
-        else if (depth == 0 && (k.IsSymbol(";") || Is(k, "UNION") || Is(k, "INTERSECT") || Is(k, "MINUS") ||
-                                Is(k, "EXCEPT")))
+        if (k.IsSymbol("(")) i = e.Close(i);
+        else if (k.IsSymbol(")")) b.end = i;
+        else if (k.IsSymbol(";") || Is(k, "UNION") || Is(k, "INTERSECT") || Is(k, "MINUS") || Is(k, "EXCEPT"))
             b.end = i;
-        else if (depth == 0 && k.kind == TokenKind::Name) {
+        else if (k.kind == TokenKind::Name) {
             size_t body;
             Clause c = ClauseAt(t, i, body);
             if (c != Clause::None) b.parts.push_back({c, i, {body, 0}});
@@ -99,43 +99,54 @@ struct Item {
     std::string text, source, name;
 };
 
-Item ParseItem(const Tokens& t, Range r) {
-    Item item{Text(t, r), Text(t, r), ""};
+Item ParseItem(const Edits& e, Range r) {
+    const Tokens& t = e.tokens();
+    Item item{e.Text(r), e.Text(r), ""};
     size_t last = Prev(t, r.end);
     if (!Inside(last, r)) return item;
     size_t before = Prev(t, last);
     if (IsName(t, last) && Inside(before, r) && !t[before].IsSymbol(".")) {
         item.name = Key(t[last]);
         if (Is(t[before], "AS")) before = Prev(t, before);
-        item.source = Text(t, {r.begin, before + 1});
+        item.source = e.Text({r.begin, before + 1});
     } else if (IsName(t, last)) {
         item.name = Key(t[last]);
     }
     return item;
 }
 
-bool HasJoin(const Tokens& t, Range r) { return Split(t, r, "JOIN").size() > 1; }
+bool HasJoin(const Edits& e, Range r) { return e.Split(r, "JOIN").size() > 1; }
 
 // PostgreSQL requires an alias for every sub-query in FROM.
-void AliasSubqueries(Tokens& t, const Block& b, int& counter) {
+void AliasSubqueries(Edits& e, const Block& b, int& counter) {
+    const Tokens& t = e.tokens();
     const Part* from = b.Find(Clause::From);
     if (!from) return;
-    for (size_t i = from->body.end; i-- > from->body.begin;) {
+    std::vector<size_t> groups;
+    for (size_t i = from->body.begin; i < from->body.end; ++i)
+        if (t[i].IsSymbol("(")) {
+            groups.push_back(i);
+            i = e.Close(i);
+        }
+    for (size_t n = groups.size(); n-- > 0;) {
+        const size_t i = groups[n];
         if (!SubqueryAt(t, i)) continue;
         size_t before = Prev(t, i);
         if (before != from->keyword && !t[before].IsSymbol(",") && !Is(t[before], "JOIN")) continue;
-        size_t close = Close(t, i);
+        size_t close = e.Close(i);
+        if (close >= t.size()) continue;
         size_t after = Next(t, close);
         if (after < from->body.end && !EndsFromItem(t, after)) continue;
-        Splice(t, {close + 1, close + 1}, " torel_q" + std::to_string(++counter));
+        e.After(close, " torel_q" + std::to_string(++counter));
     }
 }
 
 // (+) marks: the '(' of each "( + )" in [begin, end), outside nested sub-queries.
-std::vector<size_t> OuterMarks(const Tokens& t, Range r) {
+std::vector<size_t> OuterMarks(const Edits& e, Range r) {
+    const Tokens& t = e.tokens();
     std::vector<size_t> marks;
     for (size_t i = r.begin; i < r.end; ++i) {
-        if (SubqueryAt(t, i)) i = Close(t, i);
+        if (SubqueryAt(t, i)) i = e.Close(i);
         else if (t[i].IsSymbol("(") && AtSymbol(t, Next(t, i), "+") && AtSymbol(t, Next(t, Next(t, i)), ")"))
             marks.push_back(i);
     }
@@ -144,15 +155,13 @@ std::vector<size_t> OuterMarks(const Tokens& t, Range r) {
 
 // The AND-ed conditions of a WHERE clause (the AND of a BETWEEN stays).
 // None when an OR stands at the top level.
-std::vector<Range> Conjuncts(const Tokens& t, Range r) {
+std::vector<Range> Conjuncts(const Edits& e, Range r) {
+    const Tokens& t = e.tokens();
     std::vector<Range> out;
     size_t start = r.begin;
-    int depth = 0;
     bool between = false;
     for (size_t i = r.begin; i < r.end; ++i) {
-        if (t[i].IsSymbol("(")) ++depth;
-        else if (t[i].IsSymbol(")")) --depth;
-        else if (depth > 0) continue;
+        if (t[i].IsSymbol("(")) i = e.Close(i);
         else if (Is(t[i], "OR")) return {};
         else if (Is(t[i], "BETWEEN")) between = true;
         else if (Is(t[i], "AND") && between) between = false;
@@ -169,14 +178,15 @@ std::vector<Range> Conjuncts(const Tokens& t, Range r) {
 // makes B optional. B becomes a LEFT JOIN after the tables it is joined to,
 // with all its (+) conditions (also those against a constant) in its ON
 // clause; the other conditions stay in WHERE.
-void OuterJoins(Tokens& t, const Block& b) {
+bool OuterJoins(Edits& e, const Block& b) {
+    const Tokens& t = e.tokens();
     const Part* from = b.Find(Clause::From);
     const Part* where = b.Find(Clause::Where);
-    if (!from || !where || from->body.end != where->keyword || OuterMarks(t, where->body).empty()) return;
-    if (HasJoin(t, from->body)) return;
+    if (!from || !where || from->body.end != where->keyword || OuterMarks(e, where->body).empty()) return false;
+    if (HasJoin(e, from->body)) return false;
 
     std::vector<Item> items;
-    for (const Range& r : Split(t, from->body, ",")) items.push_back(ParseItem(t, r));
+    for (const Range& r : e.Split(from->body, ",")) items.push_back(ParseItem(e, r));
     auto itemOf = [&](const std::string& name) {
         for (size_t n = 0; n < items.size(); ++n)
             if (!name.empty() && items[n].name == name) return n;
@@ -186,24 +196,24 @@ void OuterJoins(Tokens& t, const Block& b) {
     std::vector<std::vector<std::string>> on(items.size());
     std::vector<std::vector<size_t>> needs(items.size());
     std::vector<std::string> rest;
-    const std::vector<Range> conjuncts = Conjuncts(t, where->body);
-    if (conjuncts.empty()) return;
+    const std::vector<Range> conjuncts = Conjuncts(e, where->body);
+    if (conjuncts.empty()) return false;
     for (const Range& c : conjuncts) {
-        const std::vector<size_t> marks = OuterMarks(t, c);
+        const std::vector<size_t> marks = OuterMarks(e, c);
         if (marks.empty()) {
-            rest.push_back(Text(t, c));
+            rest.push_back(e.Text(c));
             continue;
         }
         // Every column marked (+) names the optional table.
         size_t outer = npos;
         for (size_t m : marks) {
             size_t column = Prev(t, m);
-            if (!IsName(t, column) || !AtSymbol(t, column - 1, ".") || !IsName(t, column - 2)) return;
+            if (!IsName(t, column) || !AtSymbol(t, column - 1, ".") || !IsName(t, column - 2)) return false;
             size_t n = itemOf(Key(t[column - 2]));
-            if (n == npos || (outer != npos && n != outer)) return;
+            if (n == npos || (outer != npos && n != outer)) return false;
             outer = n;
         }
-        Tokens condition;
+        std::vector<size_t> kept;
         for (size_t i = c.begin; i < c.end; ++i) {
             if (std::find(marks.begin(), marks.end(), i) != marks.end()) {
                 i = Next(t, Next(t, i));
@@ -217,9 +227,14 @@ void OuterJoins(Tokens& t, const Block& b) {
                     if (n != npos && n != outer) needs[outer].push_back(n);
                 }
             }
-            condition.push_back(t[i]);
+            kept.push_back(i);
         }
-        on[outer].push_back(Text(condition, {0, condition.size()}));
+        // Without the blanks and comments at either end, as Text gives it.
+        while (!kept.empty() && t[kept.back()].IsBlank()) kept.pop_back();
+        std::string condition;
+        for (size_t i : kept)
+            if (!condition.empty() || !t[i].IsBlank()) condition += e.TokenText(i);
+        on[outer].push_back(condition);
     }
 
     std::string joined;
@@ -229,7 +244,7 @@ void OuterJoins(Tokens& t, const Block& b) {
             joined += (joined.empty() ? "" : " CROSS JOIN ") + items[n].text;
             placed[n] = true;
         }
-    if (joined.empty()) return;
+    if (joined.empty()) return false;
     for (bool progress = true; progress;) {
         progress = false;
         for (size_t n = 0; n < items.size(); ++n) {
@@ -240,11 +255,11 @@ void OuterJoins(Tokens& t, const Block& b) {
             placed[n] = progress = true;
         }
     }
-    if (std::find(placed.begin(), placed.end(), false) != placed.end()) return;  // tables joined in a circle
+    if (std::find(placed.begin(), placed.end(), false) != placed.end()) return false;  // tables joined in a circle
 
     std::string whereText;
     for (const std::string& r : rest) whereText += (whereText.empty() ? " WHERE " : " AND ") + r;
-    Splice(t, {from->body.begin, where->body.end}, joined + whereText + " ");
+    e.Replace({from->body.begin, where->body.end}, joined + whereText + " ");
 
     // SELECT * keeps the columns in the order the FROM list gave the tables.
     Range list = b.List();
@@ -255,22 +270,28 @@ void OuterJoins(Tokens& t, const Block& b) {
         if (!(after == list.end || AtSymbol(t, after, ","))) continue;
         std::string all;
         for (const Item& item : items) all += (all.empty() ? "" : ", ") + item.name + ".*";
-        Splice(t, {i, i + 1}, all);
+        e.Replace(i, all);
         break;
     }
+    return true;
 }
 
 // The text of [begin, end) inside a hierarchical walk: LEVEL becomes the
 // given expression and PRIOR col the parent row's column. In the select
 // list (row given) a bare * is the row's columns and a bare LEVEL keeps its
 // name.
-std::string WalkText(const Tokens& t, Range r, std::string_view level, const std::string* row = nullptr) {
+std::string WalkText(const Edits& e, Range r, std::string_view level, const std::string* row = nullptr) {
+    const Tokens& t = e.tokens();
     // Without the blanks and comments at either end, so that what follows is
     // never inside a "--" comment.
     r.begin = Skip(t, r.begin);
     while (r.end > r.begin && t[r.end - 1].IsBlank()) --r.end;
     std::string out;
     for (size_t i = r.begin; i < r.end; ++i) {
+        if (e.Changed(i)) {  // a block inside, rewritten already
+            out += e.TokenText(i);
+            continue;
+        }
         size_t before = Prev(t, i), after = Next(t, i);
         bool item = row && (!Inside(before, r) || t[before].IsSymbol(",") || Is(t[before], "DISTINCT")) &&
                     (!Inside(after, r) || t[after].IsSymbol(","));
@@ -282,64 +303,105 @@ std::string WalkText(const Tokens& t, Range r, std::string_view level, const std
         } else if (item && t[i].IsSymbol("*")) {
             out += *row + ".*";
         } else {
-            out += t[i].kind == TokenKind::Bind ? ":" + t[i].text : t[i].text;
+            out += e.TokenText(i);
         }
     }
     return out;
 }
 
+// A call of an aggregate function at the top level of r: the block gives
+// one row per group, not the walk's rows.
+bool Aggregates(const Edits& e, Range r) {
+    static constexpr std::string_view functions[] = {"COUNT", "SUM", "MIN", "MAX", "AVG", "WM_CONCAT",
+                                                     "LISTAGG", "STDDEV", "VARIANCE", "MEDIAN"};
+    const Tokens& t = e.tokens();
+    for (size_t i = r.begin; i < r.end; ++i) {
+        if (t[i].IsSymbol("(")) {
+            i = e.Close(i);
+            continue;
+        }
+        const size_t open = Next(t, i);
+        if (!ChainStart(t, i) || !AtSymbol(t, open, "(") || At(t, Next(t, e.Close(open)), "OVER")) continue;
+        for (std::string_view f : functions)
+            if (Is(t[i], f)) return true;
+    }
+    return false;
+}
+
+bool Mentions(const Tokens& t, Range r, std::string_view word) {
+    for (size_t i = r.begin; i < r.end; ++i)
+        if (Is(t[i], word)) return true;
+    return false;
+}
+
 // START WITH / CONNECT BY: a recursive walk over the rows of the one FROM
 // item, in Oracle's order (each row followed by its children, siblings in
 // the order of ORDER SIBLINGS BY or else as read). A row already on the path
-// to the root ends the walk there, so a cycle in the data cannot loop. The
-// rows keep their own row type, so "alias.*" gives exactly their columns.
-void Hierarchy(Tokens& t, const Block& b) {
+// to the root ends the walk there, so a cycle in the data cannot loop; a
+// condition without PRIOR (CONNECT BY LEVEL <= n, the row generator) joins
+// every row to every row until the condition fails, as in Oracle. The rows
+// keep their own row type, so "alias.*" gives exactly their columns.
+void Hierarchy(Edits& e, const Block& b) {
+    const Tokens& t = e.tokens();
     const Part* connect = b.Find(Clause::ConnectBy);
     const Part* from = b.Find(Clause::From);
-    if (!connect || !from || Split(t, from->body, ",").size() != 1 || HasJoin(t, from->body)) return;
+    if (!connect || !from || e.Split(from->body, ",").size() != 1 || HasJoin(e, from->body)) return;
     if (b.Find(Clause::ForUpdate)) return;
-    Item item = ParseItem(t, from->body);
+    Item item = ParseItem(e, from->body);
     if (item.name.empty()) return;
     const std::string row = "\"" + rtl::StringReplace(item.name, "\"", "\"\"", rtl::rfReplaceAll) + "\"";
     const std::string expand = " CROSS JOIN LATERAL (SELECT (torel_s.torel_r).*) " + row;
     Range list = b.List();
     const bool distinct = At(t, Skip(t, list.begin), "DISTINCT") || At(t, Skip(t, list.begin), "UNIQUE");
+    // Without PRIOR only LEVEL can end the walk; with neither, the path check stays.
+    const bool generator = !Mentions(t, connect->body, "PRIOR") && Mentions(t, connect->body, "LEVEL");
 
     std::string text = "WITH RECURSIVE torel_src AS (SELECT " + row + " AS torel_r, row_number() OVER (";
-    if (const Part* siblings = b.Find(Clause::OrderSiblingsBy)) text += "ORDER BY " + Text(t, siblings->body);
+    if (const Part* siblings = b.Find(Clause::OrderSiblingsBy)) text += "ORDER BY " + e.Text(siblings->body);
     text += ") AS torel_rn FROM " + item.source + " " + row + "), torel_walk (torel_rn, torel_level, torel_path) AS (" +
             "SELECT torel_s.torel_rn, 1, ARRAY[torel_s.torel_rn] FROM torel_src torel_s" + expand;
-    if (const Part* start = b.Find(Clause::StartWith)) text += " WHERE " + WalkText(t, start->body, "1");
+    if (const Part* start = b.Find(Clause::StartWith)) text += " WHERE " + WalkText(e, start->body, "1");
     text += " UNION ALL SELECT torel_s.torel_rn, torel_w.torel_level + 1, array_append(torel_w.torel_path, torel_s.torel_rn)"
             " FROM torel_walk torel_w JOIN torel_src torel_p ON torel_p.torel_rn = torel_w.torel_rn"
             " CROSS JOIN torel_src torel_s" + expand +
-            " WHERE (" + WalkText(t, connect->body, "(torel_w.torel_level + 1)") +
-            ") AND torel_s.torel_rn <> ALL (torel_w.torel_path)) ";
-    text += "SELECT " + WalkText(t, list, "torel_w.torel_level", &row) +
+            " WHERE (" + WalkText(e, connect->body, "(torel_w.torel_level + 1)") + ")" +
+            (generator ? "" : " AND torel_s.torel_rn <> ALL (torel_w.torel_path)") + ") ";
+    text += "SELECT " + WalkText(e, list, "torel_w.torel_level", &row) +
             " FROM torel_walk torel_w JOIN torel_src torel_s ON torel_s.torel_rn = torel_w.torel_rn" + expand;
     const std::string level = "torel_w.torel_level";
-    if (const Part* p = b.Find(Clause::Where)) text += " WHERE " + WalkText(t, p->body, level);
+    if (const Part* p = b.Find(Clause::Where)) text += " WHERE " + WalkText(e, p->body, level);
     const Part* group = b.Find(Clause::GroupBy);
-    if (group) text += " GROUP BY " + WalkText(t, group->body, level);
-    if (const Part* p = b.Find(Clause::Having)) text += " HAVING " + WalkText(t, p->body, level);
-    // Rows equal for ORDER BY keep the walk's order.
+    if (group) text += " GROUP BY " + WalkText(e, group->body, level);
+    const Part* having = b.Find(Clause::Having);
+    if (having) text += " HAVING " + WalkText(e, having->body, level);
+    // Rows equal for ORDER BY keep the walk's order; a block of groups has
+    // no walk order to keep.
     const Part* order = b.Find(Clause::OrderBy);
-    std::string orderText = order ? WalkText(t, order->body, level) : "";
-    if (!group && !distinct) orderText += (orderText.empty() ? "" : ", ") + std::string("torel_w.torel_path");
+    std::string orderText = order ? WalkText(e, order->body, level) : "";
+    if (!group && !having && !distinct && !Aggregates(e, list))
+        orderText += (orderText.empty() ? "" : ", ") + std::string("torel_w.torel_path");
     if (!orderText.empty()) text += " ORDER BY " + orderText;
-    Splice(t, {b.select, b.end}, text + " ");
+    e.Replace({b.select, b.end}, text + " ");
 }
 
 }  // namespace
 
 void QueryBlocks(Tokens& t) {
+    // First the aliases, so that the rewrites of the blocks find every FROM
+    // item named.
+    Edits aliases(t);
     int counter = 0;
+    for (size_t i = t.size(); i-- > 0;)
+        if (Is(t[i], "SELECT")) AliasSubqueries(aliases, ParseBlock(aliases, i), counter);
+    aliases.Apply();
+
+    Edits e(t);
     for (size_t i = t.size(); i-- > 0;) {
         if (!Is(t[i], "SELECT")) continue;
-        AliasSubqueries(t, ParseBlock(t, i), counter);
-        OuterJoins(t, ParseBlock(t, i));
-        Hierarchy(t, ParseBlock(t, i));
+        const Block b = ParseBlock(e, i);
+        if (!OuterJoins(e, b)) Hierarchy(e, b);
     }
+    e.Apply();
 }
 
 }  // namespace db::postgres::rewrite

@@ -152,7 +152,10 @@ TEST(TranslateText, SubqueriesInFromGetAnAlias) {
 
 TEST(TranslateText, Expressions) {
     ExpectTexts({
-        {"SELECT NVL(a, 0), NVL(NVL(:p, b), 'x') FROM t", "SELECT COALESCE(a, 0), COALESCE(COALESCE($1, b), 'x') FROM t"},
+        // A whole number after a column goes as text, to take the column's type.
+        {"SELECT NVL(a, 0), NVL(NVL(:p, b), 'x'), NVL(:q, 1), NVL(c, -2), NVL(d, 0.5) FROM t",
+         "SELECT COALESCE(a, '0'), COALESCE(COALESCE($1, b), 'x'), COALESCE($2, 1), COALESCE(c, '-2'), "
+         "COALESCE(d, 0.5) FROM t"},
         {"SELECT DECODE(x, 'A', 1, NULL, 2, 3), DECODE(y, 1, 'um') FROM t",
          "SELECT CASE WHEN (x) IS NOT DISTINCT FROM ('A') THEN 1 WHEN (x) IS NULL THEN 2 ELSE 3 END, "
          "CASE WHEN (y) IS NOT DISTINCT FROM (1) THEN 'um' END FROM t"},
