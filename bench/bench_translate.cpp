@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/db/postgres/translate.h"
+#include "tests/support/nested_sql.h"
 #include "tests/support/testdb.h"
 
 namespace {
@@ -30,6 +31,27 @@ void BM_TranslateUncached(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(db::postgres::TranslateUncached(kStatement));
 }
 BENCHMARK(BM_TranslateUncached);
+
+// Statements of 128 KB whose constructs nest: the passes take time in
+// proportion to the length. Blocks that are rewritten whole (outer joins,
+// CONNECT BY) copy the text of the blocks inside them, so nesting them is
+// slower.
+void BM_TranslateLong(benchmark::State& state) {
+    std::string sql;
+    switch (state.range(0)) {
+        case 0: sql = testsupport::NestedStatement("NVL(", "a", ", 0)"); break;
+        case 1: sql = testsupport::NestedStatement("DECODE(a, 1, ", "b", ", 2)"); break;
+        case 2: sql = testsupport::NestedStatement("(", "a || b", " || c)"); break;
+        case 3: sql = testsupport::NestedStatement("UPPER(", "a", ") LIKE b || "); break;
+        case 4: sql = testsupport::NestedStatement("(SELECT ", "1 FROM DUAL", " FROM (SELECT 1 FROM DUAL))"); break;
+        case 5: sql = testsupport::NestedStatement("a / ", "b", " + SYSDATE + "); break;
+        case 6: sql = testsupport::NestedStatement("CASE WHEN a = 1 THEN ", "x || y", " END || z"); break;
+        case 7: sql = testsupport::NestedStatement("(SELECT a.x FROM a, b WHERE a.x = b.x(+) AND a.y = ", "1", ")"); break;
+        case 8: sql = testsupport::NestedStatement("(SELECT LEVEL FROM t WHERE x = ", "1", " CONNECT BY PRIOR id = pai)"); break;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(db::postgres::TranslateUncached(sql));
+}
+BENCHMARK(BM_TranslateLong)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 void BM_RoundTripSelectOneFromDual(benchmark::State& state) {
     auto handle = testsupport::TestDatabase::Get().NewHandle();

@@ -4,6 +4,7 @@
 // statement; blanks and comments are skipped when looking for neighbours and
 // kept as they are.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,13 @@ size_t Close(const Tokens& t, size_t open);
 
 // A Name equal to the word without regard to case (without allocating: the
 // passes ask this of every token).
-bool Is(const Token& k, std::string_view word);
-bool At(const Tokens& t, size_t i, std::string_view word);
+inline bool Is(const Token& k, std::string_view word) {
+    if (k.kind != TokenKind::Name || k.text.size() != word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if ((k.text[i] | 0x20) != (word[i] | 0x20)) return false;  // names and words are letters, digits, _ $ #
+    return true;
+}
+inline bool At(const Tokens& t, size_t i, std::string_view word) { return i < t.size() && Is(t[i], word); }
 bool AtSymbol(const Tokens& t, size_t i, std::string_view symbol);
 bool IsName(const Tokens& t, size_t i);  // Name or QuotedName
 // The name as the server folds it: unquoted lower-case, quoted as written.
@@ -84,19 +90,25 @@ public:
     // with the changes recorded so far.
     std::string TokenText(size_t i) const;
     std::string Text(Range r) const;
-    bool Changed(size_t i) const { return state_[i] != kKept; }
+    bool Changed(size_t i) const { return slot_[i] != kKept; }
 
     // Makes the changes; the tokens of changed text are read again.
     void Apply();
 
 private:
-    enum State : unsigned char { kKept, kEdited, kGone };
+    struct Change {
+        std::string before, after, text;
+        bool replaced = false;
+    };
+    // slot_: kKept, kGone, or the index of the token's Change.
+    static constexpr uint32_t kKept = 0xffffffff, kGone = 0xfffffffe;
+    Change& Edit(size_t i);
+
     Tokens& t_;
-    std::vector<size_t> match_;
-    std::vector<unsigned char> state_, inSelect_;
-    std::vector<std::string> before_, after_;
-    std::vector<std::string> replaced_;
-    std::vector<bool> isReplaced_;
+    std::vector<uint32_t> match_;  // the other bracket or CASE/END (kKept: none)
+    std::vector<uint32_t> slot_;
+    std::vector<bool> inSelect_;
+    std::vector<Change> changes_;
 };
 
 // Names: quoted upper-case names as the server's lower-case ones, package

@@ -24,15 +24,6 @@ size_t Close(const Tokens& t, size_t open) {
     return t.size();
 }
 
-bool Is(const Token& k, std::string_view word) {
-    if (k.kind != TokenKind::Name || k.text.size() != word.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i)
-        if ((k.text[i] | 0x20) != (word[i] | 0x20)) return false;  // names and words are letters, digits, _ $ #
-    return true;
-}
-
-bool At(const Tokens& t, size_t i, std::string_view word) { return i < t.size() && Is(t[i], word); }
-
 bool AtSymbol(const Tokens& t, size_t i, std::string_view symbol) { return i < t.size() && t[i].IsSymbol(symbol); }
 
 bool IsName(const Tokens& t, size_t i) {
@@ -89,46 +80,48 @@ std::string Text(const Tokens& t, Range r) {
     return out;
 }
 
-Edits::Edits(Tokens& t)
-    : t_(t), match_(t.size(), npos), state_(t.size(), kKept), inSelect_(t.size(), 0), before_(t.size()),
-      after_(t.size()), replaced_(t.size()), isReplaced_(t.size(), false) {
-    std::vector<size_t> groups, cases;
-    std::vector<unsigned char> owner{0};  // per open group: the last clause word was SELECT
+Edits::Edits(Tokens& t) : t_(t), match_(t.size(), kKept), slot_(t.size(), kKept), inSelect_(t.size(), false) {
+    std::vector<uint32_t> groups, cases;
+    std::vector<bool> owner{false};  // per open group: its last clause word was SELECT
     for (size_t i = 0; i < t.size(); ++i) {
         const Token& k = t[i];
-        if (k.IsSymbol("(")) {
-            groups.push_back(i);
-            owner.push_back(0);
-        } else if (k.IsSymbol(")") && !groups.empty()) {
-            match_[groups.back()] = i;
-            match_[i] = groups.back();
-            groups.pop_back();
-            owner.pop_back();
-        } else if (Is(k, "CASE")) {
-            cases.push_back(i);
-        } else if (Is(k, "END") && !cases.empty()) {
-            match_[cases.back()] = i;
-            match_[i] = cases.back();
-            cases.pop_back();
-        } else if (Is(k, "SELECT")) {
-            owner.back() = 1;
-        } else if (Is(k, "FROM") || Is(k, "WHERE") || Is(k, "BY")) {
-            owner.back() = 0;
+        if (k.kind == TokenKind::Symbol && k.text.size() == 1) {
+            if (k.text[0] == '(') {
+                groups.push_back(uint32_t(i));
+                owner.push_back(false);
+            } else if (k.text[0] == ')' && !groups.empty()) {
+                match_[groups.back()] = uint32_t(i);
+                match_[i] = groups.back();
+                groups.pop_back();
+                owner.pop_back();
+            }
+        } else if (k.kind == TokenKind::Name) {
+            if (Is(k, "CASE")) {
+                cases.push_back(uint32_t(i));
+            } else if (Is(k, "END") && !cases.empty()) {
+                match_[cases.back()] = uint32_t(i);
+                match_[i] = cases.back();
+                cases.pop_back();
+            } else if (Is(k, "SELECT")) {
+                owner.back() = true;
+            } else if (Is(k, "FROM") || Is(k, "WHERE") || Is(k, "BY")) {
+                owner.back() = false;
+            }
         }
         inSelect_[i] = owner.back();
     }
 }
 
 size_t Edits::Close(size_t open) const {
-    return open < t_.size() && t_[open].IsSymbol("(") && match_[open] != npos ? match_[open] : t_.size();
+    return open < t_.size() && t_[open].IsSymbol("(") && match_[open] != kKept ? match_[open] : t_.size();
 }
 
 size_t Edits::Open(size_t close) const {
-    return close < t_.size() && t_[close].IsSymbol(")") ? match_[close] : npos;
+    return close < t_.size() && t_[close].IsSymbol(")") && match_[close] != kKept ? match_[close] : npos;
 }
 
 size_t Edits::CaseEnd(size_t i) const {
-    return i < t_.size() && Is(t_[i], "CASE") && match_[i] != npos ? match_[i] : t_.size();
+    return i < t_.size() && Is(t_[i], "CASE") && match_[i] != kKept ? match_[i] : t_.size();
 }
 
 std::vector<Range> Edits::Split(Range r, std::string_view separator) const {
@@ -154,35 +147,40 @@ bool Edits::IsSelectItem(size_t first, size_t last) const {
     return t_[before].IsSymbol(",") && inSelect_[before];
 }
 
+Edits::Change& Edits::Edit(size_t i) {
+    if (slot_[i] == kKept || slot_[i] == kGone) {
+        slot_[i] = uint32_t(changes_.size());
+        changes_.emplace_back();
+    }
+    return changes_[slot_[i]];
+}
+
 void Edits::Replace(size_t i, std::string text) {
-    state_[i] = kEdited;
-    replaced_[i] = std::move(text);
-    isReplaced_[i] = true;
+    Change& c = Edit(i);
+    c.text = std::move(text);
+    c.replaced = true;
 }
 
 void Edits::Replace(Range r, std::string text) {
     if (r.begin >= r.end) return;
-    for (size_t i = r.begin + 1; i < r.end; ++i) state_[i] = kGone;
-    before_[r.begin].clear();
-    after_[r.begin].clear();
-    Replace(r.begin, std::move(text));
+    for (size_t i = r.begin + 1; i < r.end; ++i) slot_[i] = kGone;
+    Change& c = Edit(r.begin);
+    c.before.clear();
+    c.after.clear();
+    c.text = std::move(text);
+    c.replaced = true;
 }
 
-void Edits::Before(size_t i, std::string_view text) {
-    state_[i] = kEdited;
-    before_[i] += text;
-}
+void Edits::Before(size_t i, std::string_view text) { Edit(i).before += text; }
 
-void Edits::After(size_t i, std::string_view text) {
-    state_[i] = kEdited;
-    after_[i].insert(0, text);
-}
+void Edits::After(size_t i, std::string_view text) { Edit(i).after.insert(0, text); }
 
 std::string Edits::TokenText(size_t i) const {
-    if (state_[i] == kGone) return {};
+    if (slot_[i] == kGone) return {};
     const Token& k = t_[i];
-    std::string own = isReplaced_[i] ? replaced_[i] : k.kind == TokenKind::Bind ? ":" + k.text : k.text;
-    return state_[i] == kKept ? own : before_[i] + own + after_[i];
+    if (slot_[i] == kKept) return k.kind == TokenKind::Bind ? ":" + k.text : k.text;
+    const Change& c = changes_[slot_[i]];
+    return c.before + (c.replaced ? c.text : k.kind == TokenKind::Bind ? ":" + k.text : k.text) + c.after;
 }
 
 std::string Edits::Text(Range r) const {
@@ -195,12 +193,13 @@ std::string Edits::Text(Range r) const {
 }
 
 void Edits::Apply() {
+    if (changes_.empty()) return;
     Tokens out;
     out.reserve(t_.size());
     for (size_t i = 0; i < t_.size(); ++i) {
-        if (state_[i] == kKept) {
+        if (slot_[i] == kKept) {
             out.push_back(std::move(t_[i]));
-        } else if (state_[i] == kEdited) {
+        } else if (slot_[i] != kGone) {
             Tokens again = sql::Tokenize(TokenText(i));
             out.insert(out.end(), std::make_move_iterator(again.begin()), std::make_move_iterator(again.end()));
         }

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/db/driver.h"
 #include "platform/db/postgres/rewrite.h"
 #include "platform/rtl/strings.h"
 
@@ -139,6 +140,25 @@ bool IsCall(const Tokens& t, Range r) {
     return after >= r.end;
 }
 
+[[noreturn]] void NotSupported(const std::string& what) {
+    throw EDBEngineError(what + " is not supported on this database (its PostgreSQL stand-in does not run it)", "0A000");
+}
+
+// Oracle constructs that have no rewrite here: refused in words, where the
+// server would give a syntax error or, worse, another meaning.
+void RefuseUnsupported(const Tokens& t) {
+    const size_t first = Skip(t, 0);
+    if (At(t, first, "DECLARE")) NotSupported("A PL/SQL block with declarations (DECLARE)");
+    bool returning = false;
+    for (size_t i = first; i < t.size(); ++i) {
+        if (t[i].kind != TokenKind::Name || !ChainStart(t, i) || AtSymbol(t, i + 1, ".")) continue;
+        if (Is(t[i], "ROWNUM")) NotSupported("ROWNUM");
+        if (Is(t[i], "MINUS")) NotSupported("MINUS");
+        if (Is(t[i], "RETURNING")) returning = true;
+        if (returning && Is(t[i], "INTO")) NotSupported("RETURNING ... INTO");
+    }
+}
+
 // Words that open PL/SQL this translator does not run statement by statement.
 bool IsProcedural(const Tokens& t, size_t i) {
     static constexpr std::string_view words[] = {"BEGIN", "END", "DECLARE", "IF", "ELSIF", "ELSE", "LOOP",
@@ -165,7 +185,7 @@ bool Block(const Tokens& t, Translation& out) {
     for (const Range& piece : pieces) {
         const size_t first = Skip(t, piece.begin);
         if (first >= piece.end || IsWords(t, piece, {"NULL"})) continue;
-        if (IsProcedural(t, first)) return false;
+        if (IsProcedural(t, first)) NotSupported("A PL/SQL block with procedural statements (IF, LOOP, :=, ...)");
         const std::string text = Text(t, piece);
         const bool call = IsCall(t, piece);
         const bool arguments = call && AtSymbol(t, Next(t, Chain(t, first).back()), "(");
@@ -186,6 +206,7 @@ struct TextHash {
 Translation TranslateUncached(std::string_view sqlText) {
     Translation out;
     Tokens tokens = sql::Tokenize(sqlText);
+    RefuseUnsupported(tokens);
     CollectQuotedNames(tokens, out);
     if (!Block(tokens, out)) static_cast<Statement&>(out) = TranslateStatement(std::move(tokens));
     if (!out.fixed.empty()) out.quoted.clear();  // a quoted password is no column name

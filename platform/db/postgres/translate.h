@@ -3,7 +3,9 @@
 // distinct text is translated once and kept.
 //
 // The server side of the translation (database/001_oracle_compat.sql):
-// torel_sysdate(), torel_char(), torel_set_role() and DUAL taking updates.
+// torel_sysdate(), torel_char(), torel_set_role(), torel_greatest/least(),
+// torel_replace(), torel_rr(), date minus date in days, and DUAL taking
+// updates.
 // Package routines SCHEMA.PACKAGE.ROUTINE are the stand-in functions
 // schema.package__routine (procedures are functions returning void).
 
@@ -38,7 +40,10 @@ struct Translation : Statement {
 // The cached translation of the statement.
 std::shared_ptr<const Translation> Translate(std::string_view sql);
 
-// Translates without the cache (for measuring and for tests).
+// Translates without the cache (for measuring and for tests). A construct
+// the stand-in does not run (ROWNUM, MINUS, RETURNING ... INTO, PL/SQL with
+// declarations or control statements) raises EDBEngineError (code 0A000)
+// naming it.
 Translation TranslateUncached(std::string_view sql);
 
 }  // namespace db::postgres

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "platform/db/postgres/translate.h"
+#include "tests/support/nested_sql.h"
 #include "tests/support/testdb.h"
 
 using namespace db;
@@ -43,6 +45,8 @@ void Fixture() {
         CREATE TABLE tr.item (id numeric(9), pai numeric(9), nome varchar(20), ordem numeric(3));
         INSERT INTO tr.item VALUES (1, NULL, 'raiz', 1), (2, 1, 'b', 2), (3, 1, 'a', 1), (4, 3, 'a1', 1),
                                    (5, 6, 'x', 1), (6, 5, 'y', 1);
+        CREATE TABLE tr.prazo (inicio timestamp(0), fim timestamp(0));
+        INSERT INTO tr.prazo VALUES ('2024-03-01 00:00:00', '2024-04-05 06:00:00');
         CREATE SEQUENCE tr.sq_log;
         CREATE TABLE tr.log (id numeric(9) PRIMARY KEY, texto varchar(40));
         CREATE FUNCTION torel.pkg_torel__tr_bloqueio() RETURNS numeric LANGUAGE sql AS 'SELECT NULL::numeric';
@@ -173,6 +177,32 @@ TEST(TranslateText, Expressions) {
     });
 }
 
+TEST(TranslateText, OracleArithmeticAndConversions) {
+    ExpectTexts({
+        // Division is exact: its right operand is a numeric.
+        {"SELECT 7/2, a / -b, COUNT(*)/2, x / (y + 1) * 2, SYSDATE - 1/24 FROM t",
+         "SELECT 7/CAST(2 AS numeric), a / CAST(-b AS numeric), COUNT(*)/CAST(2 AS numeric), "
+         "x / CAST((y + 1) AS numeric) * 2, torel_sysdate() - 1/CAST(24 AS numeric) FROM t"},
+        // '' is NULL; REPLACE, GREATEST and LEAST are Oracle's.
+        {"SELECT NVL('', 'y'), REPLACE(a, '.', ''), GREATEST(a, b), least(1, :p) FROM t WHERE b = ''",
+         "SELECT COALESCE(NULL, 'y'), torel_replace(a, '.', NULL), torel_greatest(a, b), torel_least(1, $1) FROM t "
+         "WHERE b = NULL"},
+        // RR years: read by the century rule, written as two digits.
+        {"SELECT TO_DATE(:d, 'DD/MM/RR'), TO_DATE(d, 'DD/MM/RRRR HH24:MI'), TO_CHAR(d, 'DD/MM/RR \"RR\"'), "
+         "TO_CHAR(d, 'rrrr'), TO_DATE(d, 'DD/MM/YYYY') FROM t",
+         "SELECT torel_rr(TO_DATE($1, 'DD/MM/YYYY')), torel_rr(TO_DATE(d, 'DD/MM/YYYY HH24:MI')), "
+         "TO_CHAR(d, 'DD/MM/YY \"RR\"'), TO_CHAR(d, 'YYYY'), TO_DATE(d, 'DD/MM/YYYY') FROM t"},
+        // DECODE after a text result gives texts.
+        {"SELECT DECODE(d, NULL, 'sem', d), DECODE(d, 1, 'um', 2, 2, -3), DECODE(d, 1, 2, 'x') FROM t",
+         "SELECT CASE WHEN (d) IS NULL THEN 'sem' ELSE torel_char(d) END, "
+         "CASE WHEN (d) IS NOT DISTINCT FROM (1) THEN 'um' WHEN (d) IS NOT DISTINCT FROM (2) THEN '2' ELSE '-3' END, "
+         "CASE WHEN (d) IS NOT DISTINCT FROM (1) THEN 2 ELSE 'x' END FROM t"},
+        // A typed literal is one operand of ||.
+        {"SELECT DATE '2024-01-01' || 'x' FROM DUAL",
+         "SELECT NULLIF(concat(torel_char(DATE '2024-01-01'), torel_char('x')), '') FROM DUAL"},
+    });
+}
+
 TEST(TranslateText, HierarchicalQueryWalksTheRowsOfItsOneSource) {
     const std::string walk = TranslateUncached(
         "SELECT LEVEL, X.*, LEVEL + 1 N FROM (SELECT * FROM t) X WHERE LEVEL < 3 "
@@ -221,10 +251,34 @@ TEST(TranslateText, StatementsAndBlocks) {
     // Each statement of a block numbers its own binds.
     EXPECT_EQ(TranslateUncached("BEGIN UPDATE t SET a = :a; UPDATE u SET b = :b, c = :a; END;").block[1].binds,
               (std::vector<std::string>{"b", "a"}));
-    // Blocks with PL/SQL of their own go to the server as they are.
-    postgres::Translation procedural = TranslateUncached("BEGIN DELETE t; IF :a = 1 THEN DELETE u; END IF; END;");
-    EXPECT_TRUE(procedural.block.empty());
-    EXPECT_EQ(procedural.text, "BEGIN DELETE t; IF $1 = 1 THEN DELETE u; END IF; END;");
+}
+
+// What has no rewrite is refused in words, before the server could give a
+// syntax error or another meaning.
+TEST(TranslateText, ConstructsWithoutARewriteAreRefusedByName) {
+    struct Case {
+        const char* oracle;
+        const char* named;
+    } cases[] = {
+        {"SELECT * FROM t WHERE ROWNUM <= 10", "ROWNUM is not supported"},
+        {"SELECT a FROM t MINUS SELECT a FROM u", "MINUS is not supported"},
+        {"INSERT INTO t (a) VALUES (1) RETURNING id INTO :id", "RETURNING ... INTO is not supported"},
+        {"DECLARE n NUMBER; BEGIN n := 1; END;", "with declarations (DECLARE) is not supported"},
+        {"BEGIN DELETE t; IF :a = 1 THEN DELETE u; END IF; END;", "with procedural statements"},
+    };
+    for (const auto& c : cases) {
+        try {
+            TranslateUncached(c.oracle);
+            ADD_FAILURE() << "translated: " << c.oracle;
+        } catch (const EDBEngineError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+            EXPECT_EQ(e.ErrorCode, "0A000");
+        }
+    }
+    // The same words as names of something else, or inside literals, pass.
+    for (const char* sql : {"SELECT 'ROWNUM MINUS' FROM t", "SELECT t.rownum, \"MINUS\" FROM t",
+                            "UPDATE t SET a = 1 RETURNING a"})
+        EXPECT_NO_THROW(TranslateUncached(sql)) << sql;
 }
 
 TEST(TranslateText, RolePasswordIsBoundNotWritten) {
@@ -257,6 +311,33 @@ TEST(TranslateText, SavepointStatementsAreToldApart) {
         postgres::Translation t = TranslateUncached(c.oracle);
         EXPECT_EQ(t.kind, c.kind) << c.oracle;
         EXPECT_EQ(t.text, c.text) << c.oracle;
+    }
+}
+
+// A statement of 128 KB of one construct nested translates in a moment (a
+// pass that took time in proportion to the square of the length took
+// half a minute for the first of these).
+TEST(TranslateText, LongNestedStatementsTakeTimeInProportionToTheirLength) {
+    struct Case {
+        const char* open;
+        const char* inner;
+        const char* close;
+    } cases[] = {
+        {"NVL(", "a", ", 0)"},
+        {"DECODE(a, 1, ", "b", ", 2)"},
+        {"(", "a || b", " || c)"},
+        {"UPPER(", "a", ") LIKE b || "},
+        {"(SELECT ", "1 FROM DUAL", " FROM (SELECT 1 FROM DUAL))"},
+        {"a / ", "b", " + SYSDATE + "},
+        {"CASE WHEN a = 1 THEN ", "x || y", " END || z"},
+    };
+    for (const auto& c : cases) {
+        const std::string sql = testsupport::NestedStatement(c.open, c.inner, c.close);
+        const auto start = std::chrono::steady_clock::now();
+        const std::string text = TranslateUncached(sql).text;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 5.0) << c.open;
+        EXPECT_GT(text.size(), sql.size() / 2) << c.open;
     }
 }
 
@@ -323,6 +404,33 @@ TEST(TranslateOnServer, QueriesGiveOraclesRows) {
          "NOME\nMato Grosso"},
         {"SELECT \"CODIGO\", nome \"Nome do Cliente\" FROM tr.cliente WHERE \"CODIGO\" < 3 ORDER BY \"CODIGO\" DESC", {},
          "CODIGO|Nome do Cliente\n2|Bruno\n1|Ana"},
+        // Division is exact, between whole numbers too; an hour is 1/24 of a day.
+        {"SELECT 7/2 A, COUNT(*)/2 B, ROUND(1/24, 4) C, ROUND((SYSDATE - (SYSDATE - 1/24)) * 24, 6) D, "
+         "LPAD('ab', 7/2, '*') E, SUBSTR('abcdef', 1, 5/2) F FROM tr.cliente WHERE codigo < 4",
+         {}, "A|B|C|D|E|F\n3,5|1,5|0,0417|1|*ab|ab"},
+        // A date minus a date is a number of days; a date minus a number, days earlier.
+        {"SELECT fim - inicio D, fim - 1/4 E, inicio + 1.5 F, fim - TO_DATE('05/04/2024', 'DD/MM/YYYY') G, "
+         "TO_DATE('02/01/2024 12:00', 'DD/MM/YYYY HH24:MI') - TO_DATE('01/01/2024', 'DD/MM/YYYY') H FROM tr.prazo", {},
+         "D|E|F|G|H\n35,25|05/04/2024|02/03/2024 12:00:00|0,25|1,5"},
+        // '' is NULL, as a literal too.
+        {"SELECT NVL('', 'y') A, LENGTH('') B, DECODE('', NULL, 'nulo', 'outro') C, 'x' || '' D, "
+         "REPLACE('1.234.567', '.', '') E, REPLACE('abc', 'b') F, REPLACE('abc', '', 'x') G FROM DUAL",
+         {}, "A|B|C|D|E|F|G\ny|null|nulo|x|1234567|ac|abc"},
+        // GREATEST and LEAST are NULL when an argument is.
+        {"SELECT GREATEST(1, NULL, 3) A, LEAST(limite, 100) B, GREATEST(2, 7.5, 3) C, LEAST('b', 'a') D, "
+         "GREATEST(cadastro, TO_DATE('01/01/2024', 'DD/MM/YYYY')) E FROM tr.cliente WHERE codigo IN (1, 2) ORDER BY codigo",
+         {}, "A|B|C|D|E\nnull|100|7,5|a|01/03/2024\nnull|null|7,5|a|null"},
+        // DECODE takes the type of its first result, NVL of its first argument.
+        {"SELECT DECODE(cidade, NULL, 'sem', cidade) A, DECODE(codigo, 4, 'quatro', 5) B, NVL(nome, 0) C "
+         "FROM tr.cliente WHERE codigo IN (1, 4) ORDER BY codigo",
+         {}, "A|B|C\n10|5|Ana\nsem|quatro|Davi"},
+        {"SELECT codigo, NVL(uf, 0) UF FROM tr.cidade ORDER BY codigo", {}, "CODIGO|UF\n10|SP\n20|MT\n30|0"},
+        // Aggregates over a hierarchy; the row generator.
+        {"SELECT COUNT(*) N, MAX(LEVEL) M FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai", {}, "N|M\n4|3"},
+        {"SELECT LEVEL N FROM DUAL CONNECT BY LEVEL <= 3", {}, "N\n1\n2\n3"},
+        {"SELECT COUNT(*) N FROM tr.uf CONNECT BY LEVEL <= 2", {}, "N\n6"},
+        // A date literal is a date, written as Oracle's date format gives it.
+        {"SELECT DATE '2024-01-01' || 'x' A FROM DUAL", {}, "A\n01/01/2024 00:00:00x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -370,6 +478,39 @@ TEST(TranslateOnServer, MalformedStatementsComeBackAsTheServersError) {
     EXPECT_EQ(Query(conn, "SELECT 1 A FROM DUAL"), "A\n1");  // the connection goes on
 }
 
+// Days between dates and exact quotients are numbers with fractions, read
+// as floating-point fields.
+TEST(TranslateOnServer, ComputedNumbersReadAsFloatingPointFields) {
+    Fixture();
+    TestConnection conn;
+    auto q = conn.Query("SELECT fim - inicio D, 7/2 M, (SELECT COUNT(*) FROM tr.uf)/4 H FROM tr.prazo");
+    q->Open();
+    struct Case {
+        const char* field;
+        double value;
+    } cases[] = {{"D", 35.25}, {"M", 3.5}, {"H", 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_STREQ(q->FieldByName(c.field)->ClassName(), "TFloatField");
+        EXPECT_EQ(q->FieldByName(c.field)->AsFloat(), c.value);
+    }
+}
+
+// RR: a year of two digits 00-49 falls in the current century when the
+// current year ends in 00-49 (else in the next), 50-99 in the previous
+// century (else in the current one); RRRR also takes four digits.
+TEST(TranslateOnServer, TwoDigitYearsFollowOraclesCenturyRule) {
+    TestConnection conn;
+    const std::string sql =
+        "SELECT TO_CHAR(TO_DATE('01/03/24', 'DD/MM/RR'), 'DD/MM/YYYY') A, TO_CHAR(TO_DATE('01/03/75', 'DD/MM/RR'), "
+        "'YYYY') B, TO_CHAR(TO_DATE('01/03/24 10:30', 'DD/MM/RRRR HH24:MI'), 'YYYY HH24:MI') C, "
+        "TO_CHAR(TO_DATE('01/03/1924', 'DD/MM/RRRR'), 'DD/MM/RR') D, TO_CHAR(TO_DATE(:d, 'DD/MM/RR'), 'YYYY') E FROM DUAL";
+    Exec(conn, "SET torel.clock_fixed = '2026-06-01 00:00:00'");
+    EXPECT_EQ(Query(conn, sql, {{"d", "31/12/49"}}), "A|B|C|D|E\n01/03/2024|1975|2024 10:30|01/03/24|2049");
+    Exec(conn, "SET torel.clock_fixed = '2060-06-01 00:00:00'");
+    EXPECT_EQ(Query(conn, sql, {{"d", "31/12/50"}}), "A|B|C|D|E\n01/03/2124|2075|2124 10:30|01/03/24|2050");
+}
+
 TEST(TranslateOnServer, StatementsThatChangeData) {
     Fixture();
     TestConnection conn;
@@ -385,6 +526,9 @@ TEST(TranslateOnServer, StatementsThatChangeData) {
     EXPECT_EQ(Query(conn, "SELECT DUMMY FROM DUAL"), "DUMMY\nX");
     EXPECT_EQ(rowsAffected("/* Clausula WHERE */"), -1);
     EXPECT_EQ(conn.Count("tr.log"), 1);
+    // An empty text is stored as NULL.
+    EXPECT_EQ(rowsAffected("INSERT INTO tr.log (id, texto) VALUES (50, '')"), 1);
+    EXPECT_EQ(Query(conn, "SELECT COUNT(*) N FROM tr.log WHERE texto IS NULL"), "N\n1");
 }
 
 TEST(TranslateOnServer, SysdateIsTheServerClockInWholeSecondsShiftedBySetting) {
