@@ -83,7 +83,7 @@ rtl::TDateTime ParseDateTime(const char* s, int len) {
             for (; digits < 3; ++digits) ms *= 10;
         }
         double t = rtl::EncodeTime(Digits(s + pos, 2), Digits(s + pos + 3, 2), Digits(s + pos + 6, 2), ms);
-        result = result < 0 ? result - t : result + t;
+        result = rtl::ComposeDateTime(result, t);
     }
     return result;
 }
