@@ -205,7 +205,7 @@ void TcxGridDBTableView::DblClick() {
     if (OnDblClick) OnDblClick(this);
 }
 
-TTextTable TcxGridDBTableView::Table(int height) const {
+TTextTable TcxGridDBTableView::Table(int rows) const {
     TTextTable table;
     table.Indicator = OptionsView.Indicator;
     const std::vector<TcxGridDBColumn*> shown = ShownColumns();
@@ -216,8 +216,7 @@ TTextTable TcxGridDBTableView::Table(int height) const {
         if (OptionsView.Header && column == Controller.FocusedColumn()) table.Selected = int(table.Titles.size()) - 1;
     }
     TGridDataLink& link = const_cast<TGridDataLink&>(DataController.link_);
-    const int used = (OptionsView.Header ? kRowHeight : 0) + (OptionsView.Footer ? kRowHeight : 0);
-    link.RowCapacity = std::max(1, (height - used) / kRowHeight);
+    link.RowCapacity = std::max(1, rows);
     db::TDataSet* ds = DataController.DataSet();
     const char* mark = ds && ds->State() == db::dsInsert ? "*" : ds && ds->State() == db::dsEdit ? "I" : ">";
     for (const auto& row : link.ShownRows()) {
@@ -240,7 +239,10 @@ TTextTable TcxGridDBTableView::Table(int height) const {
     return table;
 }
 
-std::vector<String> TcxGridDBTableView::ViewRows(int height) const { return Table(height).Lines(); }
+std::vector<String> TcxGridDBTableView::ViewRows(int height) const {
+    const int used = (OptionsView.Header ? kRowHeight : 0) + (OptionsView.Footer ? kRowHeight : 0);
+    return Table((height - used) / kRowHeight).Lines();
+}
 
 // ---------------------------------------------------------------- banded view
 

@@ -198,9 +198,9 @@ public:
     virtual std::vector<String> ViewRows(int height) const;
     // The visible columns, in order.
     virtual std::vector<TcxGridDBColumn*> ShownColumns() const;
-
-protected:
-    TTextTable Table(int height) const;
+    // What the view shows with room for Rows rows: the shown columns'
+    // headers, the rows around the current record, the footer.
+    TTextTable Table(int rows) const;
 
 private:
     friend class TcxGridDBColumn;

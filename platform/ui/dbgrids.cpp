@@ -181,6 +181,10 @@ void TDBGrid::DoExit() {
 }
 
 std::vector<String> TDBGrid::ViewRows() const {
+    return Table(std::max(1, (Height - (Options.Contains(dgTitles) ? kRowHeight : 0)) / kRowHeight)).Lines();
+}
+
+TTextTable TDBGrid::Table(int rows) const {
     TTextTable table;
     table.Indicator = Options.Contains(dgIndicator);
     for (int i = 0; i < Columns.Count(); ++i) {
@@ -191,14 +195,14 @@ std::vector<String> TDBGrid::ViewRows() const {
         table.Alignments.push_back(column->Alignment());
     }
     if (!Options.Contains(dgTitles)) table.Selected = -1;
-    link_.RowCapacity = std::max(1, (Height - (Options.Contains(dgTitles) ? kRowHeight : 0)) / kRowHeight);
+    link_.RowCapacity = std::max(1, rows);
     db::TDataSet* ds = DataSet();
     const char* mark = !ds ? ">" : ds->State() == db::dsInsert ? "*" : ds->State() == db::dsEdit ? "I" : ">";
     for (const auto& row : link_.ShownRows()) {
         table.Rows.push_back(row.Cells);
         table.Marks.push_back(row.Current ? mark : "");
     }
-    return table.Lines();
+    return table;
 }
 
 TColumn* TDBGrid::ColumnOfProperty(std::string_view& name) const {

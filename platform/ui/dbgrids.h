@@ -122,6 +122,9 @@ public:
     void KeyPress(Char& key) override;
     void DoExit() override;
     std::vector<String> ViewRows() const override;
+    // What the grid shows with room for Rows rows: the visible columns'
+    // titles, the rows around the current record, the indicator marks.
+    TTextTable Table(int rows) const;
     bool ViewReadOnly() const override { return ReadOnly; }
     // "Columns[2].Title.Caption".
     bool GetTextProperty(std::string_view name, String& value) const override;

@@ -12,12 +12,6 @@ namespace {
 constexpr TMsgDlgBtn kAllButtons[] = {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry,
                                       mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose};
 
-const char* ButtonName(TMsgDlgBtn button) {
-    static constexpr const char* kNames[] = {"Yes", "No", "OK", "Cancel", "Abort", "Retry",
-                                             "Ignore", "All", "No to All", "Yes to All", "Help", "Close"};
-    return kNames[static_cast<int>(button)];
-}
-
 class TConsoleDialogs : public TDialogService {
 public:
     TDialogAnswer Show(const TDialogRequest& r) override {
@@ -29,10 +23,10 @@ public:
                 const char* sep = "";
                 for (TMsgDlgBtn b : kAllButtons)
                     if (r.Buttons.Contains(b)) {
-                        std::cout << sep << ButtonName(b);
+                        std::cout << sep << ButtonCaption(b);
                         sep = "/";
                     }
-                std::cout << ") -> " << ButtonName(r.DefaultButton);
+                std::cout << ") -> " << ButtonCaption(r.DefaultButton);
                 break;
             }
             case dkInput: std::cout << r.Text << " -> \"" << answer.Value << "\""; break;
@@ -59,6 +53,12 @@ std::vector<TMsgDlgBtn> BoxButtons(int flags) {
 }
 
 }  // namespace
+
+const char* ButtonCaption(TMsgDlgBtn button) {
+    static constexpr const char* kNames[] = {"Yes", "No", "OK", "Cancel", "Abort", "Retry",
+                                             "Ignore", "All", "No to All", "Yes to All", "Help", "Close"};
+    return kNames[static_cast<int>(button)];
+}
 
 TModalResult ButtonResult(TMsgDlgBtn button) {
     static constexpr TModalResult kResults[] = {mrYes, mrNo, mrOk, mrCancel, mrAbort, mrRetry,

@@ -26,6 +26,8 @@ constexpr TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
 constexpr TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
 constexpr TMsgDlgButtons mbAbortIgnore{mbAbort, mbIgnore};
 
+// The button's caption: "Yes", "No to All".
+const char* ButtonCaption(TMsgDlgBtn button);
 // The modal result a button gives (mrNone for Help).
 TModalResult ButtonResult(TMsgDlgBtn button);
 // "Warning", "Error", "Information", "Confirm"; the application title for mtCustom.

@@ -266,7 +266,9 @@ bool TForm::DialogKey(TWinControl* target, Word key, TShiftState shift) {
     return true;
 }
 
-void TForm::KeyboardKey(Word key, TShiftState shift) {
+void TForm::KeyboardKey(Word key, TShiftState shift) { KeyboardKey(key, shift, KeyToChar(key, shift)); }
+
+void TForm::KeyboardKey(Word key, TShiftState shift, Char typed) {
     TWinControl* target = activeControl_ ? activeControl_ : this;
     if (IsShortCut(key, shift)) return;
     if (DialogKey(target, key, shift)) return;
@@ -281,7 +283,7 @@ void TForm::KeyboardKey(Word key, TShiftState shift) {
         return;
     }
     // The character goes where the key went, if the focus is still there.
-    if (Char c = KeyToChar(key, shift); c && target == (activeControl_ ? activeControl_ : this)) KeyboardChar(c);
+    if (typed && target == (activeControl_ ? activeControl_ : this)) KeyboardChar(typed);
 }
 
 void TForm::KeyboardChar(Char key) {

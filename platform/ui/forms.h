@@ -96,6 +96,9 @@ public:
     // them to this window (see the top of this file). Exceptions go on to
     // the caller; the application's Dispatch hands them to its handler.
     void KeyboardKey(Word key, TShiftState shift = {});
+    // Typed: the character the keyboard makes of the key (its layout's,
+    // where the platform's own translation would differ); 0 for none.
+    void KeyboardKey(Word key, TShiftState shift, Char typed);
     void KeyboardChar(Char key);
     // Clicks the menu item with the shortcut, from the focused control out.
     bool IsShortCut(Word key, TShiftState shift);

@@ -54,9 +54,10 @@ std::vector<TGridDataLink::TShownRow> TGridDataLink::ShownRows() {
         if (current < top) top = current;
         if (current >= top + capacity) top = current - capacity + 1;
         top = std::clamp(top, 1, std::max(1, n - capacity + 1));
-        if (dirty_ || top != top_ || current != lastRecNo_ || fields != cacheFields_) {
+        const int shown = std::min(capacity, n - top + 1);
+        if (dirty_ || top != top_ || current != lastRecNo_ || fields != cacheFields_ || shown != int(cache_.size())) {
             std::vector<TShownRow> rows;
-            VisitRecords(*ds, top, std::min(capacity, n - top + 1),
+            VisitRecords(*ds, top, shown,
                          [&](int r) { rows.push_back({r == current, CurrentCells(fields)}); });
             cache_ = std::move(rows);
             cacheFields_ = fields;

@@ -9,6 +9,7 @@
 #include "platform/ui/dbgrids.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/textview.h"
+#include "platform/ui/useractions.h"
 
 namespace ui::test {
 
@@ -81,14 +82,10 @@ TControl& TUser::Usable(const String& name) const {
     return control;
 }
 
-void TUser::Act(rtl::TComponent* sender, const std::function<void()>& action) {
-    Application->Dispatch(sender, action);
-}
-
 void TUser::Focus(const String& name) {
     auto& control = Find<TWinControl>(name);
     if (!control.CanFocus()) Fail(name + " cannot take the focus");
-    Act(&control, [&control] { control.SetFocus(); });
+    user::Focus(control);
 }
 
 void TUser::Type(const String& control, const String& text) {
@@ -100,48 +97,24 @@ void TUser::Type(const String& control, const String& text) {
 void TUser::Type(const String& text) {
     for (size_t i = 0; i < text.size();) {
         Char c = rtl::utf8::Next(text, i);
-        if (c == '\n') c = '\r';
-        Act(&form_, [this, c] { form_.KeyboardChar(c); });
+        user::Type(form_, c == '\n' ? '\r' : c);
     }
 }
 
-void TUser::Press(Word key, TShiftState shift) {
-    Act(&form_, [this, key, shift] { form_.KeyboardKey(key, shift); });
-}
+void TUser::Press(Word key, TShiftState shift) { user::Key(form_, key, shift); }
 
 void TUser::Click(const String& name) {
     rtl::TComponent* component = FindComponent(name);
     if (auto* item = dynamic_cast<TMenuItem*>(component)) {
         if (!item->Visible()) Fail(name + " is not visible");
         if (!EnabledItem(*item)) Fail(name + " is disabled");
-        Act(item, [item] { item->Click(); });
+        user::ClickMenuItem(*item);
         return;
     }
-    TControl& control = Usable(name);
-    Act(&control, [this, &control] {
-        if (auto* win = dynamic_cast<TWinControl*>(&control); win && win->MouseFocusable() && !win->Focused()) {
-            win->SetFocus();
-            if (form_.ActiveControl() != win) return;
-        }
-        if (auto* check = dynamic_cast<TCheckBox*>(&control))
-            check->Toggle();
-        else if (auto* radio = dynamic_cast<TRadioButton*>(&control))
-            radio->SetChecked(true);
-        else
-            control.Click();
-    });
+    user::Click(Usable(name));
 }
 
-void TUser::DblClick(const String& name) {
-    TControl& control = Usable(name);
-    Act(&control, [this, &control] {
-        if (auto* win = dynamic_cast<TWinControl*>(&control); win && win->MouseFocusable() && !win->Focused()) {
-            win->SetFocus();
-            if (form_.ActiveControl() != win) return;
-        }
-        control.DblClick();
-    });
-}
+void TUser::DblClick(const String& name) { user::DblClick(Usable(name)); }
 
 void TUser::Select(const String& name, const String& item) {
     TControl& control = Usable(name);
@@ -150,10 +123,7 @@ void TUser::Select(const String& name, const String& item) {
             TTabSheet* page = pages->Pages(i);
             if (!page->TabVisible) continue;
             if (rtl::SameText(page->Name(), item) || StripHotkey(page->Caption) == StripHotkey(item)) {
-                Act(pages, [pages, page] {
-                    if (pages->CanFocus() && !pages->Focused()) pages->SetFocus();
-                    pages->SelectTab(page);
-                });
+                user::SelectTab(*pages, *page);
                 return;
             }
         }
@@ -183,10 +153,7 @@ void TUser::Select(const String& name, const String& item) {
     } else {
         Fail(name + " has no items to choose");
     }
-    Act(win, [this, win, choose] {
-        if (!win->Focused()) win->SetFocus();
-        if (form_.ActiveControl() == win) choose();
-    });
+    user::Choose(*win, choose);
 }
 
 void TUser::ClickTitle(const String& grid, const String& column) {
@@ -195,16 +162,14 @@ void TUser::ClickTitle(const String& grid, const String& column) {
     for (int i = 0; i < dbGrid->Columns.Count(); ++i) {
         TColumn* c = dbGrid->Columns[i];
         if (c->Visible && (c->Title.Caption() == column || rtl::SameText(c->FieldName, column))) {
-            Act(dbGrid, [dbGrid, c] { dbGrid->TitleClick(c); });
+            user::ClickTitle(*dbGrid, *c);
             return;
         }
     }
     Fail(grid + " has no column " + column);
 }
 
-void TUser::Close() {
-    Act(&form_, [this] { form_.Close(); });
-}
+void TUser::Close() { user::Close(form_); }
 
 String TUser::Render() const { return RenderForm(form_); }
 

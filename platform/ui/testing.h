@@ -79,7 +79,6 @@ public:
 private:
     rtl::TComponent* FindComponent(const String& name) const;
     TControl& Usable(const String& name) const;
-    void Act(rtl::TComponent* sender, const std::function<void()>& action);
     [[noreturn]] void Fail(const String& message) const;
     TForm& form_;
 };

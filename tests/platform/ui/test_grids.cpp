@@ -140,6 +140,12 @@ TEST(UiGrid, TheRowsInViewFollowTheCurrentRecordWithoutRunningScrollEvents) {
     w.form->DBGrid1->ViewRows();
     EXPECT_TRUE(ds.Eof());
     EXPECT_EQ(ds.RecNo(), 8);
+
+    // A grid that grows shows more rows at once, a shrinking one fewer.
+    ds.First();
+    EXPECT_EQ(w.form->DBGrid1->Table(2).Rows.size(), 2u);
+    EXPECT_EQ(w.form->DBGrid1->Table(6).Rows.size(), 6u);
+    EXPECT_EQ(w.form->DBGrid1->Table(3).Rows.size(), 3u);
 }
 
 TEST(UiGrid, ColumnsTitlesAndTitleClicks) {

@@ -1,0 +1,90 @@
+#include "platform/ui/useractions.h"
+
+#include "platform/ui/application.h"
+#include "platform/ui/comctrls.h"
+#include "platform/ui/dbgrids.h"
+#include "platform/ui/menus.h"
+
+namespace ui::user {
+
+namespace {
+
+// Gives the control the focus when a click would; false when it stays away.
+bool FocusForClick(TControl& control) {
+    auto* win = dynamic_cast<TWinControl*>(&control);
+    if (!win || !win->MouseFocusable() || win->Focused()) return true;
+    win->SetFocus();
+    TForm* form = win->ParentForm();
+    return form && form->ActiveControl() == win;
+}
+
+}  // namespace
+
+bool MouseDown(TControl& control) {
+    bool focused = false;
+    Application->Dispatch(&control, [&] { focused = FocusForClick(control); });
+    return focused;
+}
+
+void Click(TControl& control) {
+    Application->Dispatch(&control, [&control] {
+        if (!FocusForClick(control)) return;
+        if (auto* check = dynamic_cast<TCheckBox*>(&control))
+            check->Toggle();
+        else if (auto* radio = dynamic_cast<TRadioButton*>(&control))
+            radio->SetChecked(true);
+        else
+            control.Click();
+    });
+}
+
+void DblClick(TControl& control) {
+    Application->Dispatch(&control, [&control] {
+        if (FocusForClick(control)) control.DblClick();
+    });
+}
+
+void ClickMenuItem(TMenuItem& item) {
+    Application->Dispatch(&item, [&item] { item.Click(); });
+}
+
+void Focus(TWinControl& control) {
+    Application->Dispatch(&control, [&control] { control.SetFocus(); });
+}
+
+void Key(TForm& form, Word key, TShiftState shift) {
+    Application->Dispatch(&form, [&form, key, shift] { form.KeyboardKey(key, shift); });
+}
+
+void Key(TForm& form, Word key, TShiftState shift, ui::Char typed) {
+    Application->Dispatch(&form, [&form, key, shift, typed] { form.KeyboardKey(key, shift, typed); });
+}
+
+void Type(TForm& form, ui::Char c) {
+    Application->Dispatch(&form, [&form, c] { form.KeyboardChar(c); });
+}
+
+void Choose(TWinControl& control, const std::function<void()>& choose) {
+    Application->Dispatch(&control, [&control, &choose] {
+        if (!control.Focused()) control.SetFocus();
+        if (control.Focused()) choose();
+    });
+}
+
+void SelectTab(TPageControl& pages, TTabSheet& page) {
+    // The tab changes even when the page control cannot take the focus.
+    Application->Dispatch(&pages, [&pages, &page] {
+        if (pages.CanFocus() && !pages.Focused()) pages.SetFocus();
+        pages.SelectTab(&page);
+    });
+}
+
+void ClickTitle(TDBGrid& grid, TColumn& column) {
+    Application->Dispatch(&grid, [&grid, &column] { grid.TitleClick(&column); });
+}
+
+void Close(TForm& form) {
+    Application->Dispatch(&form, [&form] { form.Close(); });
+}
+
+}  // namespace ui::user

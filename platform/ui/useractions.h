@@ -1,0 +1,50 @@
+#pragma once
+// What a person does at a window, one user action each, run through
+// Application->Dispatch as a message of the platform's loop would run. The
+// test user (testing.h) and the Qt renderer's widgets both act through these
+// functions, so a click, a key or a close reaches the model the same way
+// from a test and from a real mouse and keyboard.
+//
+// A click on a windowed control that a click focuses gives it the focus
+// first; the exit handling of the control that had it may refuse, and then
+// the rest of the click does not happen.
+
+#include <functional>
+
+#include "platform/ui/forms.h"
+
+namespace ui {
+
+class TMenuItem;
+class TPageControl;
+class TTabSheet;
+class TDBGrid;
+class TColumn;
+
+namespace user {
+
+// The mouse button going down on a control: only the focus moves. False
+// when the focus was refused.
+bool MouseDown(TControl& control);
+// A click: the focus, then a check box toggles, a radio button checks,
+// anything else runs Click.
+void Click(TControl& control);
+void DblClick(TControl& control);
+void ClickMenuItem(TMenuItem& item);
+void Focus(TWinControl& control);
+// A key stroke at the window; Typed is the character the keyboard makes of
+// it (the platform's own translation when left out).
+void Key(TForm& form, Word key, TShiftState shift);
+void Key(TForm& form, Word key, TShiftState shift, Char typed);
+// A character alone, as typed text arrives.
+void Type(TForm& form, Char c);
+// The focus goes to Control, then Choose runs while it is still there
+// (choosing an item of a list, a tab, a grid's cell).
+void Choose(TWinControl& control, const std::function<void()>& choose);
+void SelectTab(TPageControl& pages, TTabSheet& page);
+void ClickTitle(TDBGrid& grid, TColumn& column);
+// The window's close box.
+void Close(TForm& form);
+
+}  // namespace user
+}  // namespace ui

@@ -1,0 +1,93 @@
+#include "platform/ui_qt/binding.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "platform/ui/forms.h"
+#include "platform/ui/useractions.h"
+
+namespace ui::qt {
+
+QString ToQt(const String& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+String FromQt(const QString& text) { return text.toStdString(); }
+
+namespace {
+
+// The platform's default look: left to the desktop's own.
+bool DefaultFont(const String& name) { return name == "Tahoma" || name == "MS Sans Serif" || name.empty(); }
+
+bool SystemColor(TColor color) { return (uint32_t(color) & 0xFF000000u) != 0; }
+
+QColor ToQColor(TColor color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+}  // namespace
+
+TBinding::TBinding(TControl& control, QWidget* widget) : control_(control), widget_(widget) {
+    widget_->setObjectName(ToQt(control.Name()));
+}
+
+void TBinding::Sync() {
+    if (!dynamic_cast<TForm*>(&control_)) {
+        widget_->setEnabled(control_.Enabled());
+        if (widget_->isVisibleTo(widget_->parentWidget()) != control_.Visible()) widget_->setVisible(control_.Visible());
+    }
+    // "Short|long": the tip shows the short part.
+    const String hint = control_.ShowHint ? control_.Hint.substr(0, control_.Hint.find('|')) : String();
+    if (widget_->toolTip() != ToQt(hint)) widget_->setToolTip(ToQt(hint));
+    if (Placed) widget_->setGeometry(control_.Left, control_.Top, std::max(control_.Width, 1), std::max(control_.Height, 1));
+    SyncStyle();
+    SyncOwn();
+}
+
+void TBinding::SyncStyle() {
+    const TFont& font = control_.Font;
+    const bool fontChanged = !styled_ || font.Name != fontName_ || font.Size != fontSize_ || !(font.Style == fontStyle_);
+    if (fontChanged) {
+        QFont f = QApplication::font();
+        if (!DefaultFont(font.Name)) f.setFamily(ToQt(font.Name));
+        // The platform's 8 points are the desktop's usual size.
+        if (font.Size > 0 && font.Size != 8) f.setPointSizeF(f.pointSizeF() * font.Size / 8.0);
+        f.setBold(font.Style.Contains(fsBold));
+        f.setItalic(font.Style.Contains(fsItalic));
+        f.setUnderline(font.Style.Contains(fsUnderline));
+        f.setStrikeOut(font.Style.Contains(fsStrikeOut));
+        widget_->setFont(f);
+        fontName_ = font.Name;
+        fontSize_ = font.Size;
+        fontStyle_ = font.Style;
+    }
+    if (styled_ && font.Color == fontColor_ && control_.Color == color_) {
+        styled_ = true;
+        return;
+    }
+    QPalette palette = widget_->parentWidget() ? widget_->parentWidget()->palette() : QApplication::palette();
+    if (!SystemColor(font.Color)) {
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, ToQColor(font.Color));
+    }
+    if (!SystemColor(control_.Color)) {
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(role, ToQColor(control_.Color));
+        widget_->setAutoFillBackground(true);
+    }
+    if (!SystemColor(font.Color) || !SystemColor(control_.Color)) widget_->setPalette(palette);
+    fontColor_ = font.Color;
+    color_ = control_.Color;
+    styled_ = true;
+}
+
+bool TBinding::MousePress(QMouseEvent& event, QWidget*) {
+    if (event.button() != Qt::LeftButton) return false;
+    // The focus moves first; where it is refused, the click never happens.
+    bool focused = true;
+    Act([&] { focused = user::MouseDown(control_); });
+    return !focused || ClicksOnRelease();
+}
+
+bool TBinding::MouseDoubleClick(QMouseEvent& event, QWidget*) {
+    if (event.button() != Qt::LeftButton) return false;
+    Act([this] { user::DblClick(control_); });
+    return false;
+}
+
+}  // namespace ui::qt

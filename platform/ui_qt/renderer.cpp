@@ -1,0 +1,58 @@
+#include "platform/ui_qt/renderer.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui_qt/qtdialogs.h"
+#include "platform/ui_qt/windows.h"
+
+namespace ui::qt {
+
+struct TQtRenderer::TState {
+    std::unique_ptr<QApplication> app;  // when the renderer made it
+    std::unique_ptr<TWindows> windows;
+    TQtDialogs dialogs;
+    TBackend* previousBackend = nullptr;
+    TDialogService* previousDialogs = nullptr;
+};
+
+bool DisplayPresent() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+TQtRenderer::TQtRenderer() : state_(new TState) {
+    TState* state = state_;
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "torel";
+        static char* argv[] = {name, nullptr};
+        state->app = std::make_unique<QApplication>(argc, argv);
+    }
+    state->windows = std::make_unique<TWindows>();
+    state->previousBackend = &Application->Backend();
+    state->previousDialogs = &Dialogs();
+    Application->SetBackend(state->windows.get());
+    SetDialogService(&state->dialogs);
+}
+
+TQtRenderer::~TQtRenderer() {
+    TState* state = state_;
+    Application->SetBackend(state->previousBackend);
+    SetDialogService(state->previousDialogs);
+    state->windows.reset();
+    delete state;
+}
+
+void TQtRenderer::RunWhileShowing() {
+    TWindows& windows = *state_->windows;
+    windows.SyncAll();
+    while (windows.Showing()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace ui::qt

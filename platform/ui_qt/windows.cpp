@@ -1,0 +1,185 @@
+#include "platform/ui_qt/windows.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <set>
+
+#include "platform/ui/forms.h"
+#include "platform/ui/useractions.h"
+#include "platform/ui_qt/keymap.h"
+#include "platform/ui_qt/window.h"
+
+namespace ui::qt {
+
+namespace {
+
+TWindows* g_current = nullptr;
+
+}  // namespace
+
+void Act(const std::function<void()>& action) {
+    TWindows* windows = TWindows::Current();
+    try {
+        action();
+    } catch (...) {
+        // Nothing may pass through Qt's own code: the modal runs end and
+        // the innermost raises it again.
+        if (!windows) throw;
+        windows->Fail(std::current_exception());
+    }
+    if (windows) windows->AfterAction();
+}
+
+TWindows::TWindows() : previous_(g_current) {
+    g_current = this;
+    qApp->installEventFilter(this);
+}
+
+TWindows::~TWindows() {
+    qApp->removeEventFilter(this);
+    for (auto& [form, window] : windows_) delete window;
+    windows_.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_current = previous_;
+}
+
+TWindows* TWindows::Current() { return g_current; }
+
+void TWindows::SyncAll() {
+    std::set<const TForm*> live;
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        TForm* form = Screen->Forms(i);
+        live.insert(form);
+        if (form->Visible() && !windows_.count(form)) windows_[form] = new TWindow(*form);
+    }
+    for (auto it = windows_.begin(); it != windows_.end();) {
+        // A form that is gone is never looked at again.
+        if (!live.count(it->first) || !it->first->Visible()) {
+            it->second->hide();
+            it->second->deleteLater();
+            it = windows_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [form, window] : windows_) {
+        window->Sync();
+        if (!window->isVisible()) window->show();
+    }
+    // The model's active form is the window in front.
+    const TForm* active = Screen->ActiveForm();
+    TWindow* window = active ? WindowOf(*active) : nullptr;
+    if (window && active != lastActive_) {
+        lastActive_ = active;
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void TWindows::AfterAction() {
+    SyncAll();
+    if (!frames_.empty() && frames_.back()->form->ModalResult != mrNone) frames_.back()->loop.quit();
+}
+
+void TWindows::Fail(std::exception_ptr failure) {
+    if (!failure_) failure_ = failure;
+    for (TFrame* frame : frames_) frame->loop.quit();
+}
+
+bool TWindows::Showing() const {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (Screen->Forms(i)->Visible()) return true;
+    return false;
+}
+
+void TWindows::RunModal(TForm& form, const std::function<bool()>& closed) {
+    TFrame frame(&form);
+    frames_.push_back(&frame);
+    struct TPop {
+        std::vector<TFrame*>& frames;
+        ~TPop() { frames.pop_back(); }
+    } pop{frames_};
+    SyncAll();
+    for (;;) {
+        if (form.ModalResult == mrNone && !failure_) frame.loop.exec();
+        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+        if (closed()) break;
+        SyncAll();
+    }
+    if (TWindow* window = WindowOf(form)) window->hide();
+}
+
+TWindow* TWindows::WindowOf(const TForm& form) const {
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+QWidget* TWindows::WidgetOf(const TControl& control) const {
+    const TForm* form = control.ParentForm();
+    TWindow* window = form ? WindowOf(*form) : nullptr;
+    if (!window) return nullptr;
+    return form == &control ? window : window->WidgetOf(control);
+}
+
+bool TWindows::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel: case QEvent::ContextMenu:
+            break;
+        default:
+            return false;
+    }
+    if (!watched->isWidgetType() || this != g_current) return false;
+    try {
+        return Filter(static_cast<QWidget*>(watched), event);
+    } catch (...) {
+        Fail(std::current_exception());
+        return true;
+    }
+}
+
+bool TWindows::Filter(QWidget* widget, QEvent* event) {
+    auto* window = dynamic_cast<TWindow*>(widget->window());
+    if (!window || WindowOf(window->Form()) != window) return false;
+    TBinding* binding = window->BindingAt(widget);
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            const TKeyStroke stroke = TranslateKey(*static_cast<QKeyEvent*>(event));
+            TForm& form = window->Form();
+            if (stroke.Key)
+                Act([&] { user::Key(form, stroke.Key, stroke.Shift, stroke.Typed); });
+            else if (stroke.Typed >= 32)
+                Act([&] { user::Type(form, stroke.Typed); });
+            return true;
+        }
+        case QEvent::ShortcutOverride:
+            // Every key goes to the model: Qt's own shortcuts never fire.
+            event->accept();
+            return true;
+        case QEvent::KeyRelease:
+            return true;
+        case QEvent::MouseButtonPress:
+            return binding && binding->MousePress(*static_cast<QMouseEvent*>(event), widget);
+        case QEvent::MouseButtonDblClick:
+            return binding && binding->MouseDoubleClick(*static_cast<QMouseEvent*>(event), widget);
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (!binding || !binding->ClicksOnRelease() || mouse->button() != Qt::LeftButton) return false;
+            if (!widget->rect().contains(mouse->position().toPoint())) return true;
+            Act([&] { user::Click(binding->Control()); });
+            return true;
+        }
+        case QEvent::Wheel:
+            return binding && binding->Wheel(*static_cast<QWheelEvent*>(event));
+        case QEvent::ContextMenu:
+            return window->ContextMenu(widget, static_cast<QContextMenuEvent*>(event)->globalPos());
+        default:
+            return false;
+    }
+}
+
+}  // namespace ui::qt

@@ -1,0 +1,315 @@
+// The Qt driver: the renderer's real widgets, driven by Qt events.
+
+#include "tests/platform/ui_qt/qtdriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "platform/ui/dialogs.h"
+#include "platform/ui_qt/binding.h"
+#include "platform/ui_qt/renderer.h"
+#include "platform/ui_qt/window.h"
+#include "platform/ui_qt/windows.h"
+
+namespace windowtest {
+
+namespace qt {
+
+using ui::qt::FromQt;
+using ui::qt::ToQt;
+using ui::qt::TWindows;
+
+QWidget* WindowOf(const ui::TForm& form) {
+    TWindows* windows = TWindows::Current();
+    return windows ? windows->WindowOf(form) : nullptr;
+}
+
+QWidget* WidgetOf(const ui::TControl& control) {
+    TWindows* windows = TWindows::Current();
+    return windows ? windows->WidgetOf(control) : nullptr;
+}
+
+QWidget* KeyTarget(const ui::TForm& form) {
+    QWidget* window = WindowOf(form);
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == window) return focus;
+    QWidget* target = form.ActiveControl() ? WidgetOf(*form.ActiveControl()) : nullptr;
+    if (target && target->focusProxy()) target = target->focusProxy();
+    return target ? target : window;
+}
+
+void ClickAt(QWidget* widget, QPoint at) {
+    const QPoint global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void Click(QWidget* widget) { ClickAt(widget, widget->rect().center()); }
+
+namespace {
+
+void SendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &release);
+}
+
+}  // namespace
+
+void PressKey(QWidget* target, ui::Word key, ui::TShiftState shift) {
+    using namespace ui;
+    Qt::KeyboardModifiers mods;
+    if (shift.Contains(ssShift)) mods |= Qt::ShiftModifier;
+    if (shift.Contains(ssCtrl)) mods |= Qt::ControlModifier;
+    if (shift.Contains(ssAlt)) mods |= Qt::AltModifier;
+    static const std::map<Word, std::pair<int, const char*>> kKeys = {
+        {VK_RETURN, {Qt::Key_Return, "\r"}}, {VK_ESCAPE, {Qt::Key_Escape, "\x1b"}}, {VK_TAB, {Qt::Key_Tab, "\t"}},
+        {VK_BACK, {Qt::Key_Backspace, "\b"}}, {VK_SPACE, {Qt::Key_Space, " "}},    {VK_DELETE, {Qt::Key_Delete, ""}},
+        {VK_INSERT, {Qt::Key_Insert, ""}},   {VK_UP, {Qt::Key_Up, ""}},             {VK_DOWN, {Qt::Key_Down, ""}},
+        {VK_LEFT, {Qt::Key_Left, ""}},       {VK_RIGHT, {Qt::Key_Right, ""}},       {VK_HOME, {Qt::Key_Home, ""}},
+        {VK_END, {Qt::Key_End, ""}},         {VK_PRIOR, {Qt::Key_PageUp, ""}},      {VK_NEXT, {Qt::Key_PageDown, ""}},
+    };
+    if (auto it = kKeys.find(key); it != kKeys.end()) {
+        const bool backtab = key == VK_TAB && shift.Contains(ssShift);
+        SendKey(target, backtab ? Qt::Key_Backtab : it->second.first, mods, QString::fromLatin1(it->second.second));
+    } else if (key >= VK_F1 && key <= VK_F12) {
+        SendKey(target, Qt::Key_F1 + (key - VK_F1), mods, "");
+    } else if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
+        QString text;
+        if (shift.Contains(ssCtrl) && key >= 'A') text = QChar(key - 'A' + 1);
+        else if (!shift.Contains(ssAlt)) text = QChar(shift.Contains(ssShift) || key < 'A' ? key : key - 'A' + 'a');
+        SendKey(target, key, mods, text);
+    } else {
+        ADD_FAILURE() << "no Qt key for " << key;
+    }
+}
+
+void TypeText(QWidget* target, const String& text) {
+    const QString typed = ToQt(text);
+    for (QChar c : typed) {
+        int key = Qt::Key_unknown;
+        Qt::KeyboardModifiers mods;
+        if (c >= 'a' && c <= 'z') key = Qt::Key_A + (c.unicode() - 'a');
+        else if (c >= 'A' && c <= 'Z') key = Qt::Key_A + (c.unicode() - 'A'), mods = Qt::ShiftModifier;
+        else if (c >= '0' && c <= '9') key = Qt::Key_0 + (c.unicode() - '0');
+        else if (c == ' ') key = Qt::Key_Space;
+        else if (c == ',') key = Qt::Key_Comma;
+        else if (c == '.') key = Qt::Key_Period;
+        SendKey(target, key, mods, QString(c));
+        // The focus may have moved with the key (a full field moving on).
+        if (QApplication::focusWidget() && QApplication::focusWidget()->window() == target->window())
+            target = QApplication::focusWidget();
+    }
+}
+
+QImage Screenshot(QWidget* window, const std::string& name) {
+    const std::filesystem::path dir = TOREL_SCREENSHOT_DIR;
+    std::filesystem::create_directories(dir);
+    QImage image = window->grab().toImage();
+    image.save(QString::fromStdString((dir / (name + ".png")).string()), "PNG");
+    return image;
+}
+
+int Ink(const QImage& image, const QRect& part) {
+    const QRect r = part.intersected(image.rect());
+    if (r.isEmpty()) return 0;
+    // The background: the colour most of the part's border has.
+    std::map<QRgb, int> border;
+    for (int x = r.left(); x <= r.right(); ++x) {
+        ++border[image.pixel(x, r.top())];
+        ++border[image.pixel(x, r.bottom())];
+    }
+    QRgb background = border.begin()->first;
+    int most = 0;
+    for (const auto& [rgb, count] : border)
+        if (count > most) most = count, background = rgb;
+    int ink = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int d = std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                          std::abs(qBlue(p) - qBlue(background));
+            ink += d > 150;
+        }
+    return ink;
+}
+
+QRect TextBounds(QWidget* widget, const QString& text, Qt::Alignment alignment, int margin) {
+    const QRect inside = widget->rect().adjusted(margin, margin, -margin, -margin);
+    QRect bounds = widget->fontMetrics().boundingRect(inside, int(alignment), text);
+    return QRect(widget->mapTo(widget->window(), bounds.topLeft()), bounds.size());
+}
+
+}  // namespace qt
+
+namespace {
+
+using ui::qt::TWindows;
+
+// One QApplication for the whole program, on Qt's offscreen platform unless
+// the run gives another.
+class TQtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "test_windows";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+
+class TQt : public TDriver {
+public:
+    TQt() {
+        // The renderer of the test, or one of the driver's own.
+        if (!TWindows::Current()) renderer_.emplace();
+    }
+    void Window(const String& classOrName, TSteps steps) override { expected_.push_back({true, classOrName, std::move(steps), 0}); }
+    void Message(const String& text, ui::TModalResult answer) override { expected_.push_back({false, text, nullptr, answer}); }
+
+    void Run(const std::function<void()>& open) override {
+        polling_ = true;
+        clock_.start();
+        Poll();
+        open();
+        polling_ = false;
+        for (const auto& e : expected_) ADD_FAILURE() << "expected but never shown: " << e.match;
+        expected_.clear();
+    }
+    std::vector<String> Messages() const override { return messages_; }
+
+    ui::TForm& Form() const override { return *forms_.back(); }
+    void Type(const String& control, const String& text) override {
+        // As the test user does: the focus goes there, unless it is there.
+        auto* target = dynamic_cast<ui::TWinControl*>(Form().FindComponent(control));
+        if (!target || !target->Focused()) Click(control);
+        qt::TypeText(qt::KeyTarget(Form()), text);
+    }
+    void Press(ui::Word key, ui::TShiftState shift) override { qt::PressKey(qt::KeyTarget(Form()), key, shift); }
+    void Click(const String& control) override {
+        QWidget* widget = Widget(control);
+        if (widget) qt::Click(widget);
+    }
+    void ClickTitle(const String& grid, const String& title) override {
+        QWidget* widget = Widget(grid);
+        auto* table = widget ? widget->findChild<QTableWidget*>() : nullptr;
+        if (!table) return;
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (table->horizontalHeaderItem(c) && FromQt(table->horizontalHeaderItem(c)->text()) == title) {
+                QHeaderView* header = table->horizontalHeader();
+                qt::ClickAt(header->viewport(), QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
+                                                      header->height() / 2));
+                return;
+            }
+        ADD_FAILURE() << grid << " shows no title " << title;
+    }
+    void CloseBox() override { qt::WindowOf(Form())->close(); }
+
+private:
+    static String FromQt(const QString& s) { return ui::qt::FromQt(s); }
+
+    QWidget* Widget(const String& name) const {
+        auto* control = dynamic_cast<ui::TControl*>(Form().FindComponent(name));
+        QWidget* widget = control ? qt::WidgetOf(*control) : nullptr;
+        if (!widget) ADD_FAILURE() << name << " has no widget on " << Form().Name();
+        return widget;
+    }
+
+    // Looks for the next window or message every few milliseconds, inside
+    // whichever event loop runs.
+    void Poll() {
+        if (!polling_) return;
+        QTimer::singleShot(5, &context_, [this] { Poll(); });
+        if (clock_.elapsed() > 20000) {
+            polling_ = false;
+            ui::TForm* active = ui::Screen->ActiveForm();
+            ADD_FAILURE() << "the windows did not go as expected: waiting for "
+                          << (expected_.empty() ? String("nothing") : expected_.front().match) << ", the active window is "
+                          << (active ? String(active->ClassName()) : String("none"))
+                          << (QApplication::activeModalWidget() ? ", a dialog shows" : "");
+            if (auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+            TWindows::Current()->Fail(std::make_exception_ptr(ui::ETestFailure("timed out")));
+            return;
+        }
+        if (expected_.empty()) return;
+        if (expected_.front().window) {
+            ui::TForm* active = ui::Screen->ActiveForm();
+            const String& match = expected_.front().match;
+            if (!active || !active->Modal() || active->ModalResult != ui::mrNone ||
+                (match != active->ClassName() && !rtl::SameText(match, active->Name())))
+                return;
+            // The user acts once the window is in front and has the keyboard.
+            QWidget* window = qt::WindowOf(*active);
+            if (!window || !window->isVisible() || !window->isActiveWindow()) return;
+            TSteps steps = std::move(expected_.front().steps);
+            expected_.pop_front();
+            forms_.push_back(active);
+            steps(*this);
+            forms_.pop_back();
+            if (active->Modal() && active->ModalResult == ui::mrNone) {
+                ADD_FAILURE() << active->ClassName() << " is still open after its steps";
+                polling_ = false;
+                TWindows::Current()->Fail(std::make_exception_ptr(ui::ETestFailure("still open")));
+            }
+            return;
+        }
+        auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        const auto expected = expected_.front();
+        expected_.pop_front();
+        messages_.push_back(FromQt(box->text()));
+        EXPECT_EQ(FromQt(box->text()), expected.match);
+        for (QAbstractButton* button : box->buttons())
+            for (int b = 0; b <= int(ui::mbClose); ++b)
+                if (ui::ButtonResult(ui::TMsgDlgBtn(b)) == expected.answer && button->text() == ui::ButtonCaption(ui::TMsgDlgBtn(b))) {
+                    qt::Click(button);
+                    return;
+                }
+        ADD_FAILURE() << "the message has no button for " << expected.answer;
+        box->reject();
+    }
+
+    struct TExpected {
+        bool window;
+        String match;
+        TSteps steps;
+        ui::TModalResult answer;
+    };
+    std::optional<ui::qt::TQtRenderer> renderer_;
+    QObject context_;  // the polls end with the driver
+    std::deque<TExpected> expected_;
+    std::vector<ui::TForm*> forms_;
+    std::vector<String> messages_;
+    QElapsedTimer clock_;
+    bool polling_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<TDriver> QtDriver() { return std::make_unique<TQt>(); }
+
+std::vector<TDriverKind> Drivers() { return {{"Headless", HeadlessDriver}, {"Qt", QtDriver}}; }
+
+}  // namespace windowtest

@@ -1,0 +1,416 @@
+// What only the Qt renderer does: the windows as they show (screenshots,
+// checked for their size and their captions), the dialogs on Qt, the
+// controls following the model and handing the user's clicks to it, and a
+// long list opening at the speed of its first screen.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "platform/ui/application.h"
+#include "platform/ui/comctrls.h"
+#include "platform/ui/cxgrid.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/extctrls.h"
+#include "platform/ui_qt/binding.h"
+#include "platform/ui_qt/renderer.h"
+#include "platform/ui_qt/window.h"
+#include "platform/ui_qt/windows.h"
+#include "tests/platform/ui_qt/qtdriver.h"
+#include "tests/platform/ui_qt/windows_fixture.h"
+#include "tests/support/uitest.h"
+
+using namespace ui;
+using ui::qt::FromQt;
+using ui::qt::ToQt;
+
+namespace windowtest {
+
+namespace {
+
+// Runs Answer on the next dialog Qt shows (inside its own event loop).
+void WhenDialogShows(std::function<void(QWidget*)> answer) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [poll, answer] {
+        if (QWidget* dialog = QApplication::activeModalWidget(); dialog && !dynamic_cast<ui::qt::TWindow*>(dialog)) {
+            answer(dialog);
+            *poll = nullptr;
+            return;
+        }
+        QTimer::singleShot(5, [poll] {
+            if (*poll) (*poll)();
+        });
+    };
+    QTimer::singleShot(0, [poll] {
+        if (*poll) (*poll)();
+    });
+}
+
+QAbstractButton* ButtonOf(QWidget* dialog, const QString& text) {
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+// The text a label shows, drawn where its alignment puts it.
+void ExpectLabelShows(const QImage& shot, QLabel* label, const QString& text) {
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), text);
+    const QRect bounds = qt::TextBounds(label, text, label->alignment(), label->margin());
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->width()) << "cut: " << FromQt(text);
+    EXPECT_GT(qt::Ink(shot, bounds), 10) << "nothing drawn for " << FromQt(text);
+}
+
+class QtWindows : public ::testing::Test, public WindowsFixture {
+protected:
+    ui::qt::TQtRenderer renderer;
+    ui::qt::TWindows& windows = *ui::qt::TWindows::Current();
+};
+
+}  // namespace
+
+TEST_F(QtWindows, TheDetailWindowShowsItsLabelsBesideTheirFieldsAndTheFocusFollowsTheModel) {
+    auto* form = CreateForm<TF_Detalhe>(&owner, tabela);
+    tabela->Locate("ID", 1);
+    auto driver = QtDriver();
+    driver->Window("F_Detalhe", [&](TDriver& d) {
+        QWidget* window = qt::WindowOf(*form);
+        auto* descricao = static_cast<QLineEdit*>(qt::WidgetOf(*form->DBEdit_Descricao));
+        auto* quantidade = static_cast<QLineEdit*>(qt::WidgetOf(*form->DBEdit_Quantidade));
+        auto* label = static_cast<QLabel*>(qt::WidgetOf(*form->Label_Descricao));
+        EXPECT_EQ(window->windowTitle(), ToQt(form->Caption));
+        EXPECT_EQ(descricao->text(), "Alcatra");
+        EXPECT_EQ(QApplication::activeWindow(), window);
+        EXPECT_EQ(QApplication::focusWidget(), descricao);
+        // The label sits on the left of its field, on the same line.
+        const QRect l(label->mapTo(window, QPoint()), label->size());
+        const QRect e(descricao->mapTo(window, QPoint()), descricao->size());
+        EXPECT_LT(l.right(), e.left());
+        EXPECT_TRUE(l.center().y() > e.top() && l.center().y() < e.bottom());
+        const QImage shot = qt::Screenshot(window, "detail_window");
+        EXPECT_GE(shot.width(), 300);
+        EXPECT_GE(shot.height(), 100);
+        ExpectLabelShows(shot, label, "Descrição");
+        ExpectLabelShows(shot, static_cast<QLabel*>(qt::WidgetOf(*form->Label_Quantidade)), "Quantidade");
+        auto* grava = static_cast<QToolButton*>(qt::WidgetOf(*form->B_Grava));
+        EXPECT_EQ(grava->text(), "Grava");
+        EXPECT_GT(qt::Ink(shot, QRect(grava->mapTo(window, QPoint()), grava->size()).adjusted(3, 3, -3, -3)), 10);
+
+        d.Press(VK_RETURN);
+        EXPECT_EQ(QApplication::focusWidget(), quantidade);
+        // What the model's controls are, the widgets are.
+        form->DBEdit_Quantidade->ReadOnly = true;
+        form->B_Novo->SetEnabled(false);
+        form->Label_Quantidade->Font.Style << fsBold;
+        form->Label_Quantidade->Font.Color = clRed;
+        form->DBEdit_Descricao->Color = clYellow;
+        windows.SyncAll();
+        EXPECT_TRUE(quantidade->isReadOnly());
+        EXPECT_FALSE(qt::WidgetOf(*form->B_Novo)->isEnabled());
+        EXPECT_TRUE(qt::WidgetOf(*form->Label_Quantidade)->font().bold());
+        EXPECT_EQ(qt::WidgetOf(*form->Label_Quantidade)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_EQ(descricao->palette().color(QPalette::Base), QColor(255, 255, 0));
+        form->DBEdit_Quantidade->Hide();
+        windows.SyncAll();
+        EXPECT_FALSE(quantidade->isVisible());
+        d.Click("B_Sair");
+    });
+    driver->Run([&] { form->AlteraRegistro(tabela); });
+    form->Free();
+}
+
+TEST_F(QtWindows, TheErrorWindowShowsTheMessageAndItsButton) {
+    auto* origem = CreateForm<TF_Origem>(&owner);
+    origem->Acao = [] { throw rtl::Exception("ORA-20001: Produto bloqueado para venda\nORA-06512: at line 3"); };
+    auto driver = QtDriver();
+    driver->Window("F_Origem", [&](TDriver& d) {
+        d.Click("Button1");
+        d.CloseBox();
+    });
+    driver->Window("TF_Erro", [&](TDriver& d) {
+        framework::TF_Erro& erro = *framework::F_Erro;
+        QWidget* window = qt::WindowOf(erro);
+        auto* memo = static_cast<QPlainTextEdit*>(qt::WidgetOf(*erro.Memo1));
+        EXPECT_EQ(memo->toPlainText(), "Produto bloqueado para venda");
+        const QImage shot = qt::Screenshot(window, "error_window");
+        // The window keeps the size it gives itself.
+        EXPECT_GE(shot.width(), erro.Width);
+        EXPECT_GE(shot.height(), erro.Height);
+        const QRect text(memo->viewport()->mapTo(window, QPoint(4, 2)),
+                         QSize(memo->fontMetrics().horizontalAdvance(memo->toPlainText()), memo->fontMetrics().height()));
+        EXPECT_GT(qt::Ink(shot, text), 20);
+        auto* ok = static_cast<QToolButton*>(qt::WidgetOf(*erro.SpeedButton1));
+        EXPECT_EQ(ok->text(), "OK");
+        EXPECT_GT(qt::Ink(shot, QRect(ok->mapTo(window, QPoint()), ok->size()).adjusted(3, 3, -3, -3)), 5);
+        d.Click("SpeedButton1");
+    });
+    driver->Run([&] { origem->ShowModal(); });
+    EXPECT_FALSE(framework::F_Erro->Visible());
+    origem->Free();
+}
+
+namespace {
+
+// A list in the grid pack's grid, with the total of its quantities.
+class TF_Totais : public TForm {
+public:
+    TF_Totais(rtl::TComponent* owner, db::TQuery* tabela) : TForm(owner) {
+        SetName("F_Totais");
+        Caption = "Totais";
+        DS = new db::TDataSource(this);
+        DS->SetDataSet(tabela);
+        cxGrid1 = NewControl<TcxGrid>(this, this, "cxGrid1");
+        cxGrid1->Align = alClient;
+        View = new TcxGridDBTableView(this);
+        View->SetName("View");
+        View->DataController.SetDataSource(DS);
+        View->OptionsView.Footer = true;
+        cxGrid1->AddLevel()->SetGridView(View);
+        auto coluna = [this](const char* campo, const char* titulo, int largura) {
+            TcxGridDBColumn* c = View->CreateColumn();
+            c->DataBinding.FieldName = campo;
+            c->Caption = titulo;
+            c->Width = largura;
+            return c;
+        };
+        coluna("DESCRICAO", "Descrição", 160);
+        Quantidade = coluna("QUANTIDADE", "Quantidade", 100);
+        TcxGridDBTableSummaryItem* total = View->DataController.Summary.FooterSummaryItems.Add();
+        total->Kind = skSum;
+        total->FieldName = "QUANTIDADE";
+        total->Format = "0.00";
+        View->OnColumnHeaderClick = [this](TcxGridDBTableView*, TcxGridDBColumn* c) { Clicado = c; };
+    }
+    const char* ClassName() const override { return "TF_Totais"; }
+    db::TDataSource* DS;
+    TcxGrid* cxGrid1;
+    TcxGridDBTableView* View;
+    TcxGridDBColumn* Quantidade;
+    TcxGridDBColumn* Clicado = nullptr;
+};
+
+}  // namespace
+
+TEST_F(QtWindows, AGridShowsItsRowsTheCurrentOneAndItsFooterAndHandsClicksToTheModel) {
+    auto* form = CreateForm<TF_Totais>(&owner, tabela);
+    form->Show();
+    windows.SyncAll();
+    auto* table = qt::WidgetOf(*form->cxGrid1)->findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    const String total = form->View->DataController.Summary.FooterSummaryText(0);
+    ASSERT_EQ(table->rowCount(), 4);  // three rows and the footer
+    EXPECT_EQ(table->item(0, 0)->text(), "Alcatra");
+    EXPECT_EQ(table->item(3, 1)->text(), ToQt(total));
+    EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "Quantidade");
+    const QImage shot = qt::Screenshot(qt::WindowOf(*form), "grid_footer");
+    const QRect footer = table->visualItemRect(table->item(3, 1));
+    EXPECT_GT(qt::Ink(shot, QRect(table->viewport()->mapTo(table->window(), footer.topLeft()), footer.size())), 10);
+
+    // A click on the third row makes it the current record.
+    qt::ClickAt(table->viewport(), table->visualItemRect(table->item(2, 0)).center());
+    EXPECT_EQ(tabela->FieldByName("DESCRICAO")->AsString(), "Cupim");
+    EXPECT_EQ(form->ActiveControl(), form->cxGrid1);
+    EXPECT_EQ(table->item(2, 0)->background().color(), table->palette().color(QPalette::Highlight));
+    EXPECT_EQ(table->item(2, 1)->background().color(), table->palette().color(QPalette::AlternateBase));
+    EXPECT_EQ(table->item(1, 1)->background().color(), table->palette().color(QPalette::Base));
+    // Up moves it back, through the model's keys.
+    qt::PressKey(qt::KeyTarget(*form), VK_UP);
+    EXPECT_EQ(tabela->FieldByName("DESCRICAO")->AsString(), "Picanha");
+    // A header click sorts the column in the model.
+    QHeaderView* header = table->horizontalHeader();
+    qt::ClickAt(header->viewport(), QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
+    EXPECT_EQ(form->Clicado, form->Quantidade);
+    EXPECT_EQ(form->Quantidade->SortOrder, soAscending);
+    form->Free();
+}
+
+TEST_F(QtWindows, AListOfTenThousandRowsReadsOnlyTheRowsInView) {
+    std::vector<std::vector<Variant>> rows;
+    for (int i = 1; i <= 10000; ++i) rows.push_back({Variant(i), Variant("Item " + std::to_string(i))});
+    auto* ds = new uitest::TMemDataSet(&owner, {{"ID", db::ftInteger, 0}, {"NOME", db::ftString, 30}}, rows);
+    ds->Open();
+    auto* source = new db::TDataSource(&owner);
+    source->SetDataSet(ds);
+    auto* form = CreateForm<TForm>(&owner);
+    auto* grid = NewControl<TDBGrid>(form, form, "DBGrid1");
+    grid->Align = alClient;
+    grid->SetDataSource(source);
+    form->Show();
+    windows.SyncAll();
+    auto* table = qt::WidgetOf(*grid)->findChild<QTableWidget*>();
+    auto* bar = qt::WidgetOf(*grid)->findChild<QScrollBar*>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_GT(table->rowCount(), 3);
+    EXPECT_LT(table->rowCount(), 100);
+    EXPECT_EQ(bar->maximum(), 10000);
+    EXPECT_EQ(bar->value(), 1);
+    qt::Click(table->viewport());
+    qt::PressKey(qt::KeyTarget(*form), VK_END, {ssCtrl});
+    EXPECT_EQ(ds->RecNo(), 10000);
+    EXPECT_EQ(bar->value(), 10000);
+    EXPECT_EQ(table->item(table->rowCount() - 1, 1)->text(), "Item 10000");
+    form->Free();
+}
+
+namespace {
+
+class TF_Controles : public TForm {
+public:
+    explicit TF_Controles(rtl::TComponent* owner) : TForm(owner) {
+        SetName("F_Controles");
+        Caption = "Controles";
+        Ativo = NewControl<TCheckBox>(this, this, "Ativo");
+        Ativo->Caption = "&Ativo";
+        Tipo = NewControl<TRadioGroup>(this, this, "Tipo");
+        Tipo->Caption = "Tipo";
+        Tipo->Items.Add("Bovino");
+        Tipo->Items.Add("Suíno");
+        Unidade = NewControl<TComboBox>(this, this, "Unidade");
+        Unidade->Style = csDropDownList;
+        Unidade->Items.Add("KG");
+        Unidade->Items.Add("UN");
+        Paginas = NewControl<TPageControl>(this, this, "Paginas");
+        for (const char* nome : {"Geral", "Fiscal"}) {
+            auto* page = NewControl<TTabSheet>(this, Paginas, String("Tab") + nome);
+            page->Caption = nome;
+        }
+        Nome = NewControl<TEdit>(this, Paginas->Pages(1), "Nome");
+        OK = NewControl<TButton>(this, this, "OK");
+        OK->Caption = "OK";
+        OK->ModalResult = mrOk;
+    }
+    const char* ClassName() const override { return "TF_Controles"; }
+    TCheckBox* Ativo;
+    TRadioGroup* Tipo;
+    TComboBox* Unidade;
+    TPageControl* Paginas;
+    TEdit* Nome;
+    TButton* OK;
+};
+
+}  // namespace
+
+TEST_F(QtWindows, ClicksOnTheControlsReachTheModelAndRefusedFocusKeepsTheClickAway) {
+    auto* form = CreateForm<TF_Controles>(&owner);
+    int mudancas = 0;
+    form->Unidade->OnChange = [&](rtl::TComponent*) { ++mudancas; };
+    auto driver = QtDriver();
+    driver->Window("F_Controles", [&](TDriver&) {
+        QWidget* ativo = qt::WidgetOf(*form->Ativo);
+        qt::ClickAt(ativo, QPoint(8, ativo->height() / 2));
+        EXPECT_TRUE(form->Ativo->Checked());
+        EXPECT_EQ(static_cast<QCheckBox*>(qt::WidgetOf(*form->Ativo))->checkState(), Qt::Checked);
+
+        auto radios = qt::WidgetOf(*form->Tipo)->findChildren<QRadioButton*>();
+        ASSERT_EQ(radios.size(), 2);
+        EXPECT_EQ(radios[1]->text(), "Suíno");
+        qt::ClickAt(radios[1], QPoint(8, radios[1]->height() / 2));
+        EXPECT_EQ(form->Tipo->ItemIndex(), 1);
+        EXPECT_TRUE(radios[1]->isChecked());
+
+        auto* combo = static_cast<QComboBox*>(qt::WidgetOf(*form->Unidade));
+        EXPECT_EQ(combo->count(), 2);
+        emit combo->activated(1);  // the user's choice in the open list
+        EXPECT_EQ(form->Unidade->Text(), "UN");
+        EXPECT_EQ(mudancas, 1);
+
+        auto* tabs = static_cast<QTabWidget*>(qt::WidgetOf(*form->Paginas));
+        QTabBar* bar = tabs->tabBar();
+        qt::ClickAt(bar, bar->tabRect(1).center());
+        EXPECT_EQ(form->Paginas->ActivePageIndex(), 1);
+        EXPECT_EQ(tabs->currentIndex(), 1);
+        // A tab change the window refuses leaves both where they were.
+        form->Paginas->OnChanging = [](rtl::TComponent*, bool& allow) { allow = false; };
+        qt::ClickAt(bar, bar->tabRect(0).center());
+        EXPECT_EQ(form->Paginas->ActivePageIndex(), 1);
+        EXPECT_EQ(tabs->currentIndex(), 1);
+
+        // An edit whose exit refuses keeps the focus, and the button is not clicked.
+        form->Nome->SetFocus();
+        form->Nome->OnExit = [](rtl::TComponent*) { throw rtl::EAbort(""); };
+        qt::Click(qt::WidgetOf(*form->OK));
+        EXPECT_EQ(form->ModalResult, mrNone);
+        EXPECT_EQ(form->ActiveControl(), form->Nome);
+        form->Nome->OnExit = nullptr;
+        qt::Click(qt::WidgetOf(*form->OK));
+    });
+    driver->Run([&] { EXPECT_EQ(form->ShowModal(), mrOk); });
+    form->Free();
+}
+
+TEST_F(QtWindows, MessagesShowTheirIconCaptionAndButtonsAndAnswerWithThePressedOne) {
+    QString icon, title;
+    QStringList buttons;
+    WhenDialogShows([&](QWidget* dialog) {
+        auto* box = dynamic_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        icon = box->icon() == QMessageBox::Question ? "question" : "other";
+        title = box->windowTitle();
+        for (QAbstractButton* b : box->buttons()) buttons << b->text();
+        EXPECT_EQ(box->defaultButton()->text(), "Yes");
+        qt::Click(ButtonOf(box, "No"));
+    });
+    EXPECT_EQ(MessageDlg("Excluir o registro?", mtConfirmation, mbYesNoCancel, 0), mrNo);
+    EXPECT_EQ(icon, "question");
+    EXPECT_EQ(title, "Confirm");
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Cancel", "No", "Yes"}));
+
+    // Esc answers Cancel; Enter the default button (the second here).
+    WhenDialogShows([](QWidget* dialog) { qt::PressKey(dialog, VK_ESCAPE); });
+    EXPECT_EQ(MessageDlg("Gravar?", mtWarning, mbYesNoCancel, 0), mrCancel);
+    WhenDialogShows([](QWidget* dialog) {
+        EXPECT_EQ(static_cast<QMessageBox*>(dialog)->icon(), QMessageBox::Warning);
+        qt::PressKey(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, VK_RETURN);
+    });
+    EXPECT_EQ(MessageBox("Sair sem gravar?", "Produtos", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2), IDNO);
+}
+
+TEST_F(QtWindows, InputBoxesAndFileDialogsGiveWhatWasTypedOrChosen) {
+    WhenDialogShows([](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), "1");
+        edit->selectAll();
+        qt::TypeText(edit, "25");
+        qt::PressKey(edit, VK_RETURN);
+    });
+    EXPECT_EQ(InputBox("Cópias", "Quantas cópias?", "1"), "25");
+
+    const std::string chosen = std::string(TOREL_SCREENSHOT_DIR) + "/escolhido.txt";
+    WhenDialogShows([&](QWidget* dialog) {
+        auto* files = dynamic_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->nameFilters(), (QStringList{"Texto (*.txt)", "Todos (*.*)"}));
+        files->selectFile(QString::fromStdString(chosen));
+        static_cast<QDialog*>(files)->accept();
+    });
+    TSaveDialog save(nullptr);
+    save.Filter = "Texto (*.txt)|*.txt|Todos (*.*)|*.*";
+    ASSERT_TRUE(save.Execute());
+    EXPECT_EQ(save.FileName, chosen);
+
+    WhenDialogShows([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    TOpenDialog open(nullptr);
+    EXPECT_FALSE(open.Execute());
+}
+
+}  // namespace windowtest
