@@ -1,12 +1,14 @@
 // torel-host: plays the host application. It logs on to the local database,
 // hands its connection and parameters to the extension library and asks it
-// for the product registry or for an entry note's print; without a display
-// the windows print as text.
+// for the product registry or for an entry note's print. On a desktop (a
+// display, or QT_QPA_PLATFORM set) the windows are real ones; without one
+// they print as text.
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "platform/rtl/settings.h"
 #include "platform/ui/application.h"
@@ -15,6 +17,9 @@
 #include "platform/ui/textview.h"
 #include "tools/builddefaults.h"
 #include "tools/host/host.h"
+#ifdef TOREL_WITH_QT
+#include "platform/ui_qt/renderer.h"
+#endif
 
 namespace {
 
@@ -139,6 +144,13 @@ int main(int argc, char** argv) {
 
     int status = 0;
     try {
+#ifdef TOREL_WITH_QT
+        std::optional<ui::qt::TQtRenderer> janelas;
+        if (command == "products" && ui::qt::DisplayPresent()) janelas.emplace();
+        const bool naTela = janelas.has_value();
+#else
+        const bool naTela = false;
+#endif
         hoststandin::THost host(options);
         host.Connect();
         host.Load();
@@ -150,7 +162,11 @@ int main(int argc, char** argv) {
                 host.Print(exportName, key, preview);
             else
                 host.ExProdutos(!modeless);
-            if (command == "products" && modeless)
+#ifdef TOREL_WITH_QT
+            // The modeless windows stay until the user closes them.
+            if (command == "products" && modeless && naTela) janelas->RunWhileShowing();
+#endif
+            if (command == "products" && modeless && !naTela)
                 for (int i = 0; i < ui::Screen->FormCount(); ++i)
                     if (ui::Screen->Forms(i)->Visible()) std::cout << ui::RenderForm(*ui::Screen->Forms(i)) << "\n";
         } catch (const std::exception& e) {
