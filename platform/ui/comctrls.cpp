@@ -142,4 +142,46 @@ String TPageControl::ViewText() const {
     return "tabs: " + text;
 }
 
+// ---------------------------------------------------------------- TTabControl
+
+TTabControl::TTabControl(rtl::TComponent* owner) : TWinControl(owner) {
+    TabStop = true;
+    Width = 289;
+    Height = 193;
+}
+
+int TTabControl::TabIndex() const { return tabIndex_ < Tabs.Count() ? tabIndex_ : -1; }
+
+void TTabControl::SetTabIndex(int index) {
+    if (index < -1 || index >= Tabs.Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    tabIndex_ = index;
+}
+
+void TTabControl::SelectTab(int index) {
+    if (index == TabIndex()) return;
+    bool allow = true;
+    if (OnChanging) OnChanging(this, allow);
+    if (!allow) return;
+    SetTabIndex(index);
+    if (OnChange) OnChange(this);
+}
+
+String TTabControl::ViewText() const {
+    String text;
+    for (int i = 0; i < Tabs.Count(); ++i) {
+        const String caption = StripHotkey(Tabs.Strings(i));
+        text += (text.empty() ? "" : " ") + (i == TabIndex() ? "[" + caption + "]" : caption);
+    }
+    return "tabs: " + text;
+}
+
+// ---------------------------------------------------------------- TProgressBar
+
+TProgressBar::TProgressBar(rtl::TComponent* owner) : TWinControl(owner) {
+    Width = 150;
+    Height = 16;
+}
+
+String TProgressBar::ViewText() const { return std::to_string(Position) + " of " + std::to_string(Min) + "-" + std::to_string(Max); }
+
 }  // namespace ui

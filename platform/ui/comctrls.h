@@ -101,4 +101,38 @@ private:
     TTabSheet* active_ = nullptr;
 };
 
+// Tabs over one client area (the controls stay the same whatever the tab).
+class TTabControl : public TWinControl {
+public:
+    explicit TTabControl(rtl::TComponent* owner);
+    const char* ClassName() const override { return "TTabControl"; }
+
+    rtl::TStringList Tabs;
+    // -1 without tabs.
+    int TabIndex() const;
+    // Programmatic: no OnChanging / OnChange.
+    void SetTabIndex(int index);
+
+    TTabChangingEvent OnChanging;
+    TNotifyEvent OnChange;
+    // The user's click on a tab: OnChanging may refuse, then OnChange.
+    void SelectTab(int index);
+
+    String ViewText() const override;
+
+private:
+    int tabIndex_ = -1;
+};
+
+class TProgressBar : public TWinControl {
+public:
+    explicit TProgressBar(rtl::TComponent* owner);
+    const char* ClassName() const override { return "TProgressBar"; }
+    int Min = 0;
+    int Max = 100;
+    int Position = 0;
+    bool MouseFocusable() const override { return false; }
+    String ViewText() const override;
+};
+
 }  // namespace ui

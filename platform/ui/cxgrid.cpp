@@ -201,6 +201,17 @@ void TcxGridDBTableView::KeyPress(Char& key) {
     DataController.link_.CellChar(key, column ? column->DataBinding.Field() : nullptr, CanEditCell());
 }
 
+void TcxGridDBTableView::ContentColors(int recordIndex, TColor& textColor, TColor& color) const {
+    textColor = clWindowText;
+    color = clWindow;
+    if (!OnGetContentColors) return;
+    db::TDataSet* ds = DataController.DataSet();
+    if (!ds || !ds->Active() || recordIndex < 0 || recordIndex >= ds->RecordCount()) return;
+    const bool selected = recordIndex == DataController.FocusedRecordIndex();
+    auto* self = const_cast<TcxGridDBTableView*>(this);
+    ds->ReadRecord(recordIndex + 1, [&] { OnGetContentColors(self, recordIndex, selected, textColor, color); });
+}
+
 void TcxGridDBTableView::DblClick() {
     if (OnDblClick) OnDblClick(this);
 }

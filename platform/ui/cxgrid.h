@@ -39,6 +39,8 @@ struct TcxGridColumnOptions {
     bool Editing = true;
     bool Focusing = true;
     bool Sorting = true;
+    // The column's filter drop-down in its header.
+    bool Filtering = true;
 };
 
 class TcxGridDBColumn : public rtl::TComponent, public TTextProperties {
@@ -123,6 +125,11 @@ public:
     db::TDataSet* DataSet() const { return link_.DataSet(); }
     String KeyFieldNames;
     TcxDataSummary Summary{*this};
+    // Grid mode: the grid reads the rows it shows from the dataset on
+    // demand, instead of loading every record to filter and sort them.
+    struct {
+        bool GridMode = false;
+    } DataModeController;
     int RecordCount() const;
     // The current record, counted from 0; -1 when none.
     int FocusedRecordIndex() const;
@@ -161,6 +168,10 @@ private:
 };
 
 using TcxGridColumnEvent = std::function<void(TcxGridDBTableView* Sender, TcxGridDBColumn* AColumn)>;
+// The colours a row is drawn in; RECORDINDEX counts from 0, and the record
+// is readable through the dataset's ReadRecord while the event runs.
+using TcxGridContentColorsEvent = std::function<void(TcxGridDBTableView* Sender, int RecordIndex, bool Selected,
+                                                     TColor& TextColor, TColor& Color)>;
 
 class TcxGridDBTableView : public rtl::TComponent {
 public:
@@ -182,6 +193,11 @@ public:
     TNotifyEvent OnDblClick;
     TKeyEvent OnKeyDown;
     TcxGridColumnEvent OnColumnHeaderClick;
+    TcxGridContentColorsEvent OnGetContentColors;
+
+    // The colours of the row of RECORDINDEX (counted from 0): the window's
+    // text and background unless OnGetContentColors says otherwise.
+    void ContentColors(int recordIndex, TColor& textColor, TColor& color) const;
 
     // The grid control showing the view, or nullptr.
     TcxGrid* Control() const { return control_; }

@@ -41,6 +41,13 @@ struct Library {
     }
 };
 
+// The installation uses the product registry.
+void AtivaCadastroProdutos() {
+    TestDatabase::Get().Exec(
+        "INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) "
+        "SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM torel.config_torel)");
+}
+
 }  // namespace
 
 TEST(EntryPoints, DBSyncReadsTheParameterRowsInOrderAndDeletesOnlyThem) {
@@ -151,6 +158,7 @@ TEST(EntryPoints, TheRegistryWindowIsFreedWhenTheClockQueryOrTheModalRunFails) {
         {"the modal run fails", "2026-12-16 10:00:00", true},
     };
     rtl::SetClock([] { return rtl::EncodeDate(2026, 12, 16) + rtl::EncodeTime(10, 0, 0, 0); });
+    AtivaCadastroProdutos();
     for (const auto& c : casos) {
         SCOPED_TRACE(c.what);
         Library lib;

@@ -17,6 +17,10 @@ struct Host {
     hoststandin::THost host;
 
     explicit Host(const std::string& language = "") : host(Options(language)) {
+        // The installation uses the product registry.
+        TestDatabase::Get().Exec(
+            "INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) "
+            "SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM torel.config_torel)");
         host.Connect();
         host.Load();
     }
