@@ -88,6 +88,9 @@ void AbreTelaProdutos(TF_Produtos*& janela, bool modal) {
 }
 
 void FinalizaBiblioteca() {
+    // A handler left by a host that unloads without LibExit would lead into
+    // the library's code after it is gone.
+    ui::Application->OnException = nullptr;
     while (!g_daBiblioteca.empty()) delete g_daBiblioteca.back();
 }
 

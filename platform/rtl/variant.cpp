@@ -53,11 +53,10 @@ Variant Variant::OfType(TVarType type, int64_t v) {
     return r;
 }
 
-Variant Variant::Null() {
-    Variant r;
-    r.type_ = varNull;
-    return r;
-}
+// Constant-initialised, so that no static object of another unit can meet
+// them before they exist.
+constinit const Variant Null = Variant::Null();
+constinit const Variant Unassigned;
 
 bool Variant::IsOrdinal() const { return IsIntegerKind(type_); }
 bool Variant::IsNumeric() const { return IsIntegerKind(type_) || type_ == varSingle || type_ == varDouble || type_ == varCurrency; }

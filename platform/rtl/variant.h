@@ -35,7 +35,7 @@ constexpr TVarType varUString = 0x0102;
 
 class Variant {
 public:
-    Variant() = default;  // Empty
+    constexpr Variant() = default;  // Empty
     Variant(int16_t v) : type_(varSmallint), data_(int64_t(v)) {}
     Variant(int v) : type_(varInteger), data_(int64_t(v)) {}
     Variant(int64_t v) : type_(varInt64), data_(v) {}
@@ -49,7 +49,7 @@ public:
     Variant(std::string_view v) : type_(varUString), data_(String(v)) {}
     // Byte, word, longword, shortint: the small unsigned and signed kinds.
     static Variant OfType(TVarType type, int64_t v);
-    static Variant Null();
+    static constexpr Variant Null() { return Variant(TNullTag{}); }
 
     TVarType VarType() const { return type_; }
     bool IsNull() const { return type_ == varNull; }
@@ -73,13 +73,18 @@ public:
     friend bool operator==(const Variant& a, const Variant& b);
 
 private:
+    struct TNullTag {};
+    constexpr explicit Variant(TNullTag) : type_(varNull) {}
     [[noreturn]] void CastError(TVarType to) const;
     TVarType type_ = varEmpty;
     std::variant<std::monostate, int64_t, double, Currency, bool, String> data_;
 };
 
-inline const Variant Null = Variant::Null();
-inline const Variant Unassigned = Variant();
+// Defined once in the platform library: a variable of a header would be a
+// unique symbol of every library using it, and such a library can never be
+// unloaded.
+extern const Variant Null;
+extern const Variant Unassigned;
 
 inline TVarType VarType(const Variant& v) { return v.VarType(); }
 inline bool VarIsNull(const Variant& v) { return v.IsNull(); }

@@ -15,9 +15,10 @@ public:
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
 
-    void DoCreate() {
-        if (OnCreate) OnCreate(this);
-    }
+    // Runs OnCreate (CreateForm calls it once the object is complete); an
+    // exception there is handed to the application's handler, as a
+    // window's is.
+    void DoCreate();
     // Runs OnDestroy, then frees the module.
     void Free() {
         if (OnDestroy) OnDestroy(this);

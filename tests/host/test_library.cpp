@@ -1,6 +1,13 @@
 // The real shared object, loaded and driven by the host stand-in.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/ui/application.h"
 #include "platform/ui/forms.h"
@@ -53,7 +60,81 @@ struct Host {
     }
 };
 
+struct ProgramRun {
+    std::string output;  // standard output and error together
+    int status = -1;     // the exit status; -1 when a signal ended it
+};
+
+ProgramRun RunProgram(const std::string& command) {
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    ProgramRun r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int status = pclose(p);
+    if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    return r;
+}
+
 }  // namespace
+
+TEST(Library, EndsCleanlyAndReallyUnloadsWhateverTheHostDoes) {
+    const struct {
+        const char* what;
+        const char* host;
+        const char* args;
+        const char* output;
+    } cases[] = {
+        {"linking the platform, exit without unloading", TOREL_TINY_HOST, "", ""},
+        {"linking the platform, unload then exit", TOREL_TINY_HOST, "--unload", "unloaded\n"},
+        {"alone, exit without unloading", TOREL_TINY_HOST_ALONE, "", ""},
+        {"alone, unload then exit", TOREL_TINY_HOST_ALONE, "--unload", "unloaded\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun r = RunProgram(std::string(c.host) + " " + TOREL_LIBRARY_PATH + " " + c.args);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(r.output, c.output);
+    }
+}
+
+// Whatever else the library showed, the platform library would bind to it
+// and keep it loaded; a unique symbol would keep it loaded too.
+TEST(Library, ExportsItsEntryPointsOnly) {
+    const ProgramRun r = RunProgram(std::string("readelf -W --dyn-syms ") + TOREL_LIBRARY_PATH);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::istringstream lines(r.output);
+    std::vector<std::string> others;
+    int entryPoints = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string num, value, size, type, bind, vis, ndx, name;
+        if (!(fields >> num >> value >> size >> type >> bind >> vis >> ndx >> name) || ndx == "UND" || ndx == "Ndx") continue;
+        const bool entryPoint =
+            name == "DBSync" || name == "Ex_F_Produtos" || name == "LibExit" || name.starts_with("ex_");
+        if (entryPoint && bind == "GLOBAL")
+            ++entryPoints;
+        else
+            others.push_back(bind + " " + name);
+    }
+    EXPECT_EQ(others, std::vector<std::string>{});
+    EXPECT_GE(entryPoints, 4);
+}
+
+TEST(Library, AMalformedTranslationFileBesideTheHostIsAnErrorNotAnAbort) {
+    // The host alone in a folder of its own, with the file beside it.
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(testing::TempDir()) / ("tiny_host_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    fs::copy_file(TOREL_TINY_HOST, folder / "tiny_host", fs::copy_options::overwrite_existing);
+    std::ofstream(folder / "traducaodevexpress.ini") << "[Español]\nsem sinal de igual\n";
+
+    const ProgramRun r = RunProgram((folder / "tiny_host").string() + " " + TOREL_LIBRARY_PATH + " --unload");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_EQ(r.output, "error: Arquivo de tradução inválido: " + (folder / "traducaodevexpress.ini").string() +
+                            ", linha 2\nunloaded\n");
+    fs::remove_all(folder);
+}
 
 TEST(Library, DBSyncTakesTheParameterRowsAndLeavesTheOthers) {
     Host h("2");
@@ -105,4 +186,12 @@ TEST(Library, LibExitLeavesTheReportSearchWindowUntilTheLibraryUnloads) {
         EXPECT_EQ(h.Owned(), (std::vector<std::string>{"TF_PesquisaGlobal5Report"}));
     }
     EXPECT_TRUE(ui::Application->ComponentList().empty());  // unloading took it
+}
+
+TEST(Library, AHostUnloadingWithoutLibExitIsLeftWithNothingOfTheLibrary) {
+    Host h;
+    h.host.DBSync();
+    h.host.Unload();
+    EXPECT_TRUE(ui::Application->ComponentList().empty());
+    EXPECT_FALSE(ui::Application->OnException);  // it would lead into code that is gone
 }
