@@ -60,6 +60,15 @@ TEST(TorelHost, SaysWhyNothingWasPrinted) {
     TestDatabase::Get().LoadDemoData();
     TestDatabase::Get().Exec(
         "INSERT INTO torel_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa) VALUES (90, 1)");
+    // Note 11 again with 21 items: one more than its form holds.
+    TestDatabase::Get().Exec(
+        "CREATE TEMP TABLE copia AS SELECT * FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = 11;"
+        "UPDATE copia SET sequencial_nota_entrada = 91;"
+        "INSERT INTO torel_mat.nota_entrada SELECT * FROM copia;"
+        "INSERT INTO torel_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,"
+        "                                    quantidade_und, valor_total)"
+        "  SELECT 9000 + g, 91, (SELECT min(codigo_material) FROM torel_mat.material), 1, 1"
+        "    FROM generate_series(1, 21) g");
     struct Case {
         const char* args;
         const char* message;
@@ -71,6 +80,9 @@ TEST(TorelHost, SaysWhyNothingWasPrinted) {
         {"print ex_imprime_nota_entrada_velmora 90 --preview",
          "Nada foi impresso: o layout não achou a linha de cabeçalho da nota 90 (falta à nota a empresa, a "
          "categoria ou a contraparte que ele lê).\n"},
+        {"print ex_imprime_nota_entrada_velmora 91",
+         "[Information] A nota possui mais itens que o permitido!\n"
+         "Nada foi impresso: o layout interrompeu a impressão da nota 91.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -80,8 +92,9 @@ TEST(TorelHost, SaysWhyNothingWasPrinted) {
         EXPECT_EQ(run.err, c.message);
     }
     EXPECT_EQ(TestDatabase::Get().Scalar(
-                  "SELECT coalesce(uso_interno, '-') FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = 90"),
-              "-");
+                  "SELECT string_agg(coalesce(uso_interno, '-'), ',' ORDER BY sequencial_nota_entrada) "
+                  "FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada IN (90, 91)"),
+              "-,-");
 }
 
 // Without a display the preview shows the pages themselves: velmora's
