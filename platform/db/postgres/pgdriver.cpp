@@ -244,8 +244,9 @@ public:
     ~PgConnection() override { PQfinish(conn_); }
 
     std::unique_ptr<DriverResult> Execute(std::string_view sql, const std::vector<BindValue>& binds) override {
-        EnsureAlive();
         std::shared_ptr<const Translation> t = Translate(sql);
+        // A ROLLBACK ends a transaction lost with the connection, as Rollback does.
+        if (!t->block.empty() || t->kind != Statement::Kind::Rollback) EnsureAlive();
         if (t->block.empty()) return Run(*t, binds, *t, inTransaction_);
         if (t->block.size() == 1 && t->block[0].kind == Statement::Kind::Run) Run(t->block[0], binds, *t, inTransaction_);
         else RunBlock(*t, binds);

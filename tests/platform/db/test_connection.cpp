@@ -215,14 +215,21 @@ TEST(Connection, ATransactionLostWithTheConnectionIsNeverContinuedSilently) {
     EXPECT_EQ(RoleAndCompany("Propria"), "TC_ROLE/3");
     EXPECT_EQ(TestDatabase::Get().Scalar("SELECT count(*) FROM perdida"), "0");
 
-    // Rolling back ends the lost transaction quietly: the server undid it.
-    own.StartTransaction();
-    Execute("INSERT INTO perdida VALUES (4)", "Propria");
-    TerminateBackend(BackendOf("Propria"));
-    EXPECT_THROW(Execute("INSERT INTO perdida VALUES (5)", "Propria"), EDBEngineError);
-    EXPECT_NO_THROW(own.Rollback());
-    Execute("INSERT INTO perdida VALUES (6)", "Propria");
-    EXPECT_EQ(TestDatabase::Get().Scalar("SELECT string_agg(n::text, ',') FROM perdida"), "6");
+    // Rolling back ends the lost transaction quietly, by the database or by
+    // the statement: the server undid it.
+    for (bool statement : {false, true}) {
+        own.StartTransaction();
+        Execute("INSERT INTO perdida VALUES (4)", "Propria");
+        TerminateBackend(BackendOf("Propria"));
+        EXPECT_THROW(Execute("INSERT INTO perdida VALUES (5)", "Propria"), EDBEngineError);
+        if (statement)
+            EXPECT_NO_THROW(Execute("ROLLBACK", "Propria"));
+        else
+            EXPECT_NO_THROW(own.Rollback());
+        EXPECT_FALSE(own.InTransaction());
+        Execute("INSERT INTO perdida VALUES (6)", "Propria");
+    }
+    EXPECT_EQ(TestDatabase::Get().Scalar("SELECT string_agg(n::text, ',') FROM perdida"), "6,6");
 }
 
 // The application's savepoints, as Oracle keeps them: ROLLBACK TO undoes the
