@@ -66,6 +66,9 @@ public:
         auto* paginas = ui::NewControl<ui::TMemo>(this, this, "MemoPaginas");
         paginas->Align = ui::alClient;
         paginas->ReadOnly = true;
+        paginas->WordWrap = false;
+        // The columns of the pages line up as the printer prints them.
+        paginas->Font.Name = "Courier New";
         paginas->Lines.SetText(relatorio.Texto());
     }
     const char* ClassName() const override { return "TRDpreview"; }

@@ -18,11 +18,11 @@ namespace {
 // The platform's default look: left to the desktop's own.
 bool DefaultFont(const String& name) { return name == "Tahoma" || name == "MS Sans Serif" || name.empty(); }
 
+}  // namespace
+
 bool SystemColor(TColor color) { return (uint32_t(color) & 0xFF000000u) != 0; }
 
 QColor ToQColor(TColor color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
-}  // namespace
 
 TBinding::TBinding(TControl& control, QWidget* widget) : control_(control), widget_(widget) {
     widget_->setObjectName(ToQt(control.Name()));
@@ -46,7 +46,13 @@ void TBinding::SyncStyle() {
     const bool fontChanged = !styled_ || font.Name != fontName_ || font.Size != fontSize_ || !(font.Style == fontStyle_);
     if (fontChanged) {
         QFont f = QApplication::font();
-        if (!DefaultFont(font.Name)) f.setFamily(ToQt(font.Name));
+        if (!DefaultFont(font.Name)) {
+            f.setFamily(ToQt(font.Name));
+            // Where the desktop lacks the typewriter face asked for, another one.
+            if (font.Name.find("Courier") != String::npos || font.Name.find("Console") != String::npos ||
+                font.Name.find("Mono") != String::npos)
+                f.setStyleHint(QFont::TypeWriter);
+        }
         // The platform's 8 points are the desktop's usual size.
         if (font.Size > 0 && font.Size != 8) f.setPointSizeF(f.pointSizeF() * font.Size / 8.0);
         f.setBold(font.Style.Contains(fsBold));

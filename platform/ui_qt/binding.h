@@ -5,6 +5,7 @@
 // never changing the model by itself. Nothing of the model is kept here:
 // every Sync reads it again.
 
+#include <QColor>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -19,6 +20,9 @@ namespace ui::qt {
 
 QString ToQt(const String& text);
 String FromQt(const QString& text);
+// A colour of the model: system colours (the high byte set) are the desktop's own.
+bool SystemColor(TColor color);
+QColor ToQColor(TColor color);
 
 // Runs a user action, then shows every window's model again (and ends the
 // modal run whose window got a result).

@@ -13,10 +13,12 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 #include "platform/ui/application.h"
@@ -157,6 +159,50 @@ private:
     }
     TPageControl& pages_;
     std::vector<std::pair<QWidget*, TTabSheet*>> sheets_;
+};
+
+// Tabs over one area whose controls stay whatever the tab: the tab bar on
+// top, the controls below it.
+class TTabControlBinding : public TBinding {
+public:
+    TTabControlBinding(TTabControl& tabs, QWidget* parent) : TBinding(tabs, new QWidget(parent)), tabs_(tabs) {
+        Focusable(Widget(), true);
+        auto* layout = new QVBoxLayout(Widget());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        bar_ = new QTabBar(Widget());
+        bar_->setFocusPolicy(Qt::NoFocus);
+        bar_->setDrawBase(true);
+        area_ = new QFrame(Widget());
+        area_->setFrameStyle(QFrame::StyledPanel);
+        layout->addWidget(bar_);
+        layout->addWidget(area_, 1);
+    }
+    QWidget* Area() const override { return area_; }
+    bool MousePress(QMouseEvent& event, QWidget* target) override {
+        if (target != bar_ || event.button() != Qt::LeftButton) return TBinding::MousePress(event, target);
+        const int index = bar_->tabAt(event.position().toPoint());
+        if (index >= 0) Act([&] { user::Choose(tabs_, [this, index] { tabs_.SelectTab(index); }); });
+        return true;
+    }
+
+protected:
+    void SyncOwn() override {
+        QStringList captions;
+        for (int i = 0; i < tabs_.Tabs.Count(); ++i) captions << ToQt(StripHotkey(tabs_.Tabs[i]));
+        if (captions != captions_) {
+            while (bar_->count() > 0) bar_->removeTab(0);
+            for (const QString& c : captions) bar_->addTab(c);
+            captions_ = captions;
+        }
+        if (bar_->currentIndex() != tabs_.TabIndex()) bar_->setCurrentIndex(tabs_.TabIndex());
+    }
+
+private:
+    TTabControl& tabs_;
+    QTabBar* bar_;
+    QFrame* area_;
+    QStringList captions_;
 };
 
 // The visible sheet is the page control's business: the sheet itself only
@@ -584,6 +630,23 @@ private:
     std::vector<QLabel*> labels_;
 };
 
+class TProgressBarBinding : public TBinding {
+public:
+    TProgressBarBinding(TProgressBar& bar, QWidget* parent) : TBinding(bar, new QProgressBar(parent)), bar_(bar) {
+        static_cast<QProgressBar*>(Widget())->setTextVisible(false);
+    }
+
+protected:
+    void SyncOwn() override {
+        auto* progress = static_cast<QProgressBar*>(Widget());
+        progress->setRange(bar_.Min, std::max(bar_.Min, bar_.Max));
+        progress->setValue(std::clamp(bar_.Position, bar_.Min, std::max(bar_.Min, bar_.Max)));
+    }
+
+private:
+    TProgressBar& bar_;
+};
+
 class TNavigatorBinding : public TBinding {
 public:
     TNavigatorBinding(TDBNavigator& nav, QWidget* parent) : TBinding(nav, new QWidget(parent)), nav_(nav) {
@@ -649,6 +712,8 @@ std::unique_ptr<TBinding> MakeBinding(TControl& c, QWidget* parent) {
     if (dynamic_cast<TGroupBox*>(&c)) return std::make_unique<TGroupBoxBinding>(c, parent);
     if (auto* x = dynamic_cast<TToolBar*>(&c)) return std::make_unique<TToolBarBinding>(*x, parent);
     if (auto* x = dynamic_cast<TPageControl*>(&c)) return std::make_unique<TPageControlBinding>(*x, parent);
+    if (auto* x = dynamic_cast<TTabControl*>(&c)) return std::make_unique<TTabControlBinding>(*x, parent);
+    if (auto* x = dynamic_cast<TProgressBar*>(&c)) return std::make_unique<TProgressBarBinding>(*x, parent);
     if (auto* x = dynamic_cast<TTabSheet*>(&c)) return std::make_unique<TTabSheetBinding>(*x, parent);
     if (auto* x = dynamic_cast<TBevel*>(&c)) return std::make_unique<TBevelBinding>(*x, parent);
     if (dynamic_cast<TImage*>(&c) || dynamic_cast<TDBImage*>(&c)) return std::make_unique<TImageBinding>(c, parent);

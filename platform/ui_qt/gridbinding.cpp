@@ -18,6 +18,9 @@ namespace ui::qt {
 
 namespace {
 
+// The width a column has until the window gives it one.
+constexpr int kDefaultColumnWidth = 64;
+
 Qt::Alignment CellAlignment(TAlignment alignment) {
     switch (alignment) {
         case taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
@@ -124,6 +127,11 @@ protected:
     virtual std::vector<int> ColumnWidths() const = 0;
     // The bands over the shown columns: their captions and widths.
     virtual std::vector<std::pair<String, int>> Bands() const { return {}; }
+    // The colours of the row of a record (counted from 0), where the window sets them.
+    virtual void RowColors(int, TColor& text, TColor& back) const {
+        text = clWindowText;
+        back = clWindow;
+    }
     virtual void TitleClick(int column) = 0;
     // Inside the user's click: the row Delta rows from the current one, the column.
     virtual void CellClick(int delta, int column) = 0;
@@ -143,7 +151,11 @@ protected:
         QStringList titles;
         for (const String& title : t.Titles) titles << ToQt(title);
         if (!t.Titles.empty()) table_->setHorizontalHeaderLabels(titles);
-        const std::vector<int> widths = ColumnWidths();
+        std::vector<int> widths = ColumnWidths();
+        // A column left at the default width is as wide as its title at least.
+        for (size_t c = 0; c < widths.size() && c < t.Titles.size(); ++c)
+            if (widths[c] == kDefaultColumnWidth)
+                widths[c] = std::max(widths[c], table_->horizontalHeader()->fontMetrics().horizontalAdvance(ToQt(t.Titles[c])) + 16);
         if (widths != widths_) {
             for (int c = 0; c < columns && c < int(widths.size()); ++c) table_->setColumnWidth(c, widths[size_t(c)]);
             widths_ = widths;
@@ -151,11 +163,17 @@ protected:
         table_->verticalHeader()->setVisible(t.Indicator);
         QStringList marks;
         currentRow_ = -1;
+        for (int r = 0; r < shownRows_; ++r)
+            if (r < int(t.Marks.size()) && !t.Marks[size_t(r)].empty()) currentRow_ = r;
+        // The record of each row: counted from the current one.
+        db::TDataSet* ds = DataSet();
+        const int currentRecord = ds && ds->Active() && ds->State() == db::dsBrowse ? ds->RecNo() - 1 : -1;
         const QPalette palette = table_->palette();
         for (int r = 0; r < shownRows_; ++r) {
             const String mark = r < int(t.Marks.size()) ? t.Marks[size_t(r)] : String();
-            if (!mark.empty()) currentRow_ = r;
             marks << ToQt(mark);
+            TColor ink = clWindowText, paper = clWindow;
+            if (currentRecord >= 0 && currentRow_ >= 0) RowColors(currentRecord + r - currentRow_, ink, paper);
             for (int c = 0; c < columns; ++c) {
                 const String text = c < int(t.Rows[size_t(r)].size()) ? t.Rows[size_t(r)][size_t(c)] : String();
                 QTableWidgetItem* item = Item(r, c);
@@ -163,9 +181,12 @@ protected:
                 item->setTextAlignment(CellAlignment(t.Alignments[size_t(c)]));
                 const bool current = !mark.empty();
                 const bool selectedCell = current && c == t.Selected && grid_.Focused();
-                item->setBackground(current ? palette.brush(selectedCell ? QPalette::Highlight : QPalette::AlternateBase)
-                                            : palette.brush(QPalette::Base));
-                item->setForeground(selectedCell ? palette.brush(QPalette::HighlightedText) : palette.brush(QPalette::Text));
+                item->setBackground(selectedCell ? palette.brush(QPalette::Highlight)
+                                    : !SystemColor(paper) ? QBrush(ToQColor(paper))
+                                    : palette.brush(current ? QPalette::AlternateBase : QPalette::Base));
+                item->setForeground(selectedCell         ? palette.brush(QPalette::HighlightedText)
+                                    : !SystemColor(ink) ? QBrush(ToQColor(ink))
+                                                         : palette.brush(QPalette::Text));
                 item->setFont(table_->font());
             }
         }
@@ -312,6 +333,9 @@ protected:
             bands.push_back({banded->Bands(b)->Caption, width});
         }
         return bands;
+    }
+    void RowColors(int record, TColor& text, TColor& back) const override {
+        if (View()) View()->ContentColors(record, text, back);
     }
     void TitleClick(int column) override {
         TcxGridDBTableView* view = View();

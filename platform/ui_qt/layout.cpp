@@ -76,6 +76,7 @@ std::vector<TBinding*> NaturalOrder(const std::vector<TBinding*>& children) {
 bool FormGrid(QVBoxLayout* column, const std::vector<TBinding*>& children) {
     auto* grid = new QGridLayout;
     grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(8);
     column->addLayout(grid);
     std::vector<TBinding*> order = NaturalOrder(children);
     std::vector<bool> used(order.size(), false);
@@ -84,24 +85,37 @@ bool FormGrid(QVBoxLayout* column, const std::vector<TBinding*>& children) {
             if (&order[i]->Control() == c) return int(i);
         return -1;
     };
+    // The label naming each field, whichever of the two comes first.
+    std::vector<int> labelOf(order.size(), -1);
+    for (size_t i = 0; i < order.size(); ++i)
+        if (auto* label = dynamic_cast<const TLabel*>(&order[i]->Control()); label && label->FocusControl())
+            if (int field = indexOf(label->FocusControl()); field >= 0 && labelOf[size_t(field)] < 0) labelOf[size_t(field)] = int(i);
     int row = 0;
     bool grows = false;
+    auto pair = [&](size_t label, size_t field) {
+        used[label] = used[field] = true;
+        grid->addWidget(order[label]->Widget(), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        grid->addWidget(order[field]->Widget(), row, 1);
+        ++row;
+    };
     for (size_t i = 0; i < order.size(); ++i) {
         if (used[i]) continue;
-        used[i] = true;
+        if (labelOf[i] >= 0 && !used[size_t(labelOf[i])]) {
+            pair(size_t(labelOf[i]), i);
+            continue;
+        }
         TBinding* b = order[i];
         const TControl& c = b->Control();
         if (auto* label = dynamic_cast<const TLabel*>(&c)) {
             int field = label->FocusControl() ? indexOf(label->FocusControl()) : -1;
-            if (field < 0 && i + 1 < order.size() && !used[i + 1] && IsField(order[i + 1]->Control())) field = int(i + 1);
+            if (field < 0 && i + 1 < order.size() && !used[i + 1] && labelOf[i + 1] < 0 && IsField(order[i + 1]->Control()))
+                field = int(i + 1);
             if (field >= 0 && !used[size_t(field)]) {
-                used[size_t(field)] = true;
-                grid->addWidget(b->Widget(), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-                grid->addWidget(order[size_t(field)]->Widget(), row, 1);
-                ++row;
+                pair(i, size_t(field));
                 continue;
             }
         }
+        used[i] = true;
         if (IsButton(c)) {
             auto* buttons = new QHBoxLayout;
             buttons->addWidget(b->Widget());

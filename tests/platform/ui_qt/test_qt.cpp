@@ -37,6 +37,7 @@
 #include "tests/platform/ui_qt/qtdriver.h"
 #include "tests/platform/ui_qt/windows_fixture.h"
 #include "tests/support/uitest.h"
+#include "tools/host/host.h"
 
 using namespace ui;
 using ui::qt::FromQt;
@@ -411,6 +412,40 @@ TEST_F(QtWindows, InputBoxesAndFileDialogsGiveWhatWasTypedOrChosen) {
     WhenDialogShows([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     TOpenDialog open(nullptr);
     EXPECT_FALSE(open.Execute());
+}
+
+}  // namespace windowtest
+
+namespace windowtest {
+
+// The real shared object, loaded by the host stand-in, its registry window
+// shown on Qt; the library unloads afterwards with its windows gone.
+TEST(QtHost, TheProductRegistryOpensAsARealWindowAndTheLibraryUnloadsAfterIt) {
+    testsupport::TestDatabase::Get().Exec(
+        "INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) "
+        "SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM torel.config_torel)");
+    hoststandin::TOptions options;
+    options.database = testsupport::TestDatabase::Get().Name();
+    options.library = TOREL_LIBRARY_PATH;
+    hoststandin::THost host(options);
+    host.Connect();
+    host.Load();
+    host.DBSync();
+    auto driver = QtDriver();
+    driver->Window("TF_Produtos", [&](TDriver& d) {
+        QWidget* window = qt::WindowOf(d.Form());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), ToQt(d.Form().Caption));
+        const QImage shot = qt::Screenshot(window, "product_registry");
+        EXPECT_GE(shot.width(), 600);
+        EXPECT_GE(shot.height(), 400);
+        EXPECT_FALSE(window->findChildren<QTableWidget*>().isEmpty());
+        d.CloseBox();
+    });
+    driver->Run([&] { host.ExProdutos(true); });
+    host.LibExit();
+    host.Unload();
+    for (int i = 0; i < Screen->FormCount(); ++i) EXPECT_STRNE(Screen->Forms(i)->ClassName(), "TF_Produtos");
 }
 
 }  // namespace windowtest
