@@ -33,9 +33,7 @@ void BM_TranslateUncached(benchmark::State& state) {
 BENCHMARK(BM_TranslateUncached);
 
 // Statements of 128 KB whose constructs nest: the passes take time in
-// proportion to the length. Blocks that are rewritten whole (outer joins,
-// CONNECT BY) copy the text of the blocks inside them, so nesting them is
-// slower.
+// proportion to the length.
 void BM_TranslateLong(benchmark::State& state) {
     std::string sql;
     switch (state.range(0)) {

@@ -55,8 +55,33 @@ bool SubqueryAt(const Tokens& t, size_t i);
 // The ranges between separators at the top level of [begin, end), where a
 // separator is the symbol or word given (parenthesised groups stay whole).
 std::vector<Range> Split(const Tokens& t, Range r, std::string_view separator);
+// [begin, end) without its blanks at either end (empty at begin when none).
+Range Trim(const Tokens& t, Range r);
 // The text of [begin, end) without leading and trailing blanks.
 std::string Text(const Tokens& t, Range r);
+
+// Text to put in place of tokens: written text, and ranges of the statement
+// that come along with their own changes. A range is not copied, so a block
+// rewritten inside a block rewritten whole costs nothing more.
+class Pieces {
+public:
+    Pieces() = default;
+    Pieces(std::string_view text) { *this += text; }  // NOLINT: a text is a piece
+    Pieces(const std::string& text) : Pieces(std::string_view(text)) {}  // NOLINT
+    Pieces(const char* text) : Pieces(std::string_view(text)) {}         // NOLINT
+    Pieces& operator+=(std::string_view text);
+    Pieces& operator+=(Range r);
+    Pieces& Append(const Pieces& p);
+    bool empty() const { return parts_.empty(); }
+
+private:
+    friend class Edits;
+    struct Part {
+        std::string text;
+        Range range{npos, npos};  // when text is empty
+    };
+    std::vector<Part> parts_;
+};
 
 // The changes one pass makes to a token vector. The pass reads the tokens as
 // they stand and records its changes here; Apply makes them all in one sweep.
@@ -79,36 +104,47 @@ public:
     // (SELECT a, first..last, b FROM).
     bool IsSelectItem(size_t first, size_t last) const;
 
-    // Token i reads as text; the range reads as text (its other tokens go).
-    void Replace(size_t i, std::string text);
-    void Replace(Range r, std::string text);
+    // Token i reads as text; a range reads as text (its other tokens go,
+    // but may come back as pieces of the text).
+    void Replace(size_t i, std::string_view text);
+    void Replace(Range r, Pieces text);
     // Text put before or after token i, inside what was put there earlier.
     void Before(size_t i, std::string_view text);
     void After(size_t i, std::string_view text);
 
-    // Token i, or [begin, end) without its blanks at either end, as it reads
-    // with the changes recorded so far.
-    std::string TokenText(size_t i) const;
+    // A change starts at token i; it covers the tokens up to End(i).
+    bool Changed(size_t i) const { return slot_[i] != kNone || cover_[i] != kNone; }
+    size_t End(size_t i) const { return cover_[i] != kNone ? covers_[cover_[i]].range.end : i + 1; }
+    // [begin, end) without its blanks at either end, as it reads with the
+    // changes recorded so far.
     std::string Text(Range r) const;
-    bool Changed(size_t i) const { return slot_[i] != kKept; }
 
     // Makes the changes; the tokens of changed text are read again.
     void Apply();
 
 private:
-    struct Change {
+    struct Change {  // of one token
         std::string before, after, text;
         bool replaced = false;
     };
-    // slot_: kKept, kGone, or the index of the token's Change.
-    static constexpr uint32_t kKept = 0xffffffff, kGone = 0xfffffffe;
+    struct Cover {  // of a range: the text in its place
+        Range range;
+        Pieces text;
+    };
+    static constexpr uint32_t kNone = 0xffffffff;
     Change& Edit(size_t i);
+    // Gives the tokens of r, as changed, to token(i) and text(s). A range
+    // that comes as a piece of its own cover's text comes as it is.
+    template <class OnToken, class OnText>
+    void Walk(Range r, std::vector<bool>& inside, OnToken& token, OnText& text) const;
 
     Tokens& t_;
-    std::vector<uint32_t> match_;  // the other bracket or CASE/END (kKept: none)
-    std::vector<uint32_t> slot_;
+    std::vector<uint32_t> match_;  // the other bracket or CASE/END (kNone: none)
+    std::vector<uint32_t> slot_;   // the token's change, or kNone
+    std::vector<uint32_t> cover_;  // the cover starting at the token, or kNone
     std::vector<bool> inSelect_;
     std::vector<Change> changes_;
+    std::vector<Cover> covers_;
 };
 
 // Names: quoted upper-case names as the server's lower-case ones, package

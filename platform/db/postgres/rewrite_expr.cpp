@@ -103,23 +103,16 @@ size_t PrimaryBefore(const Edits& e, size_t i) {
     return Reserved(t[i]) ? npos : i;
 }
 
-// The significant tokens of r: first and last (npos when r holds none).
-Range Significant(const Tokens& t, Range r) {
-    size_t b = Skip(t, r.begin), e = r.end;
-    while (e > b && t[e - 1].IsBlank()) --e;
-    return b < e ? Range{b, e} : Range{npos, npos};
-}
-
 bool IsLiteral(const Tokens& t, Range r) {
-    Range s = Significant(t, r);
-    if (s.begin == npos || s.end != s.begin + 1) return false;
+    Range s = Trim(t, r);
+    if (s.end != s.begin + 1) return false;
     const Token& k = t[s.begin];
     return k.kind == TokenKind::String || k.kind == TokenKind::Number || k.kind == TokenKind::Bind || Is(k, "NULL");
 }
 
 bool IsText(const Tokens& t, Range r) {
-    Range s = Significant(t, r);
-    return s.begin != npos && s.end == s.begin + 1 && t[s.begin].kind == TokenKind::String;
+    Range s = Trim(t, r);
+    return s.end == s.begin + 1 && t[s.begin].kind == TokenKind::String;
 }
 
 // A whole number written in r (12, -1) becomes the text literal '12', '-1':
@@ -127,8 +120,8 @@ bool IsText(const Tokens& t, Range r) {
 // value takes the type of the other operand, as Oracle converts it.
 bool QuoteWholeNumber(Edits& e, Range r) {
     const Tokens& t = e.tokens();
-    Range s = Significant(t, r);
-    if (s.begin == npos) return false;
+    Range s = Trim(t, r);
+    if (s.begin == s.end) return false;
     const bool sign = t[s.begin].IsSymbol("-") || t[s.begin].IsSymbol("+");
     const size_t n = sign ? Next(t, s.begin) : s.begin;
     if (n + 1 != s.end || t[n].kind != TokenKind::Number) return false;
@@ -144,8 +137,8 @@ bool QuoteWholeNumber(Edits& e, Range r) {
 void AsText(Edits& e, Range r) {
     const Tokens& t = e.tokens();
     if (IsText(t, r) || (IsLiteral(t, r) && Is(t[Skip(t, r.begin)], "NULL")) || QuoteWholeNumber(e, r)) return;
-    Range s = Significant(t, r);
-    if (s.begin == npos) return;
+    Range s = Trim(t, r);
+    if (s.begin == s.end) return;
     e.Before(s.begin, "torel_char(");
     e.After(s.end - 1, ")");
 }
@@ -155,18 +148,26 @@ void AsText(Edits& e, Range r) {
 // result is a text too.
 void Decode(Edits& e, size_t name, size_t close, const std::vector<Range>& args) {
     const Tokens& t = e.tokens();
-    const std::string subject = "(" + e.Text(args[0]) + ")";
+    Pieces subject("(");
+    subject += Trim(t, args[0]);
+    subject += ")";
     e.Replace(name, "CASE");
     e.Replace({args[0].begin - 1, args[0].end}, "");
     // The comma before argument n, with the blanks after it.
     auto comma = [&](size_t n) { return Range{args[n].begin - 1, Skip(t, args[n].begin)}; };
+    auto when = [&](std::string_view test) {
+        Pieces p(" WHEN ");
+        p.Append(subject);
+        p += test;
+        return p;
+    };
     size_t n = 1;
     for (; n + 1 < args.size(); n += 2) {
-        if (rtl::SameText(e.Text(args[n]), "NULL")) {
-            e.Replace({comma(n).begin, args[n].end}, " WHEN " + subject + " IS NULL");
+        if (IsLiteral(t, args[n]) && Is(t[Skip(t, args[n].begin)], "NULL")) {
+            e.Replace({comma(n).begin, args[n].end}, when(" IS NULL"));
             e.Replace(comma(n + 1), " THEN ");
         } else {
-            e.Replace(comma(n), " WHEN " + subject + " IS NOT DISTINCT FROM (");
+            e.Replace(comma(n), when(" IS NOT DISTINCT FROM ("));
             e.Replace(comma(n + 1), ") THEN ");
         }
     }

@@ -96,19 +96,20 @@ bool Inside(size_t i, Range r) { return i != npos && i >= r.begin && i < r.end; 
 // A FROM item: its text, its text without the alias, and the name it is
 // known by (its alias, or the table's own name).
 struct Item {
-    std::string text, source, name;
+    Range text, source;
+    std::string name;
 };
 
 Item ParseItem(const Edits& e, Range r) {
     const Tokens& t = e.tokens();
-    Item item{e.Text(r), e.Text(r), ""};
+    Item item{Trim(t, r), Trim(t, r), ""};
     size_t last = Prev(t, r.end);
     if (!Inside(last, r)) return item;
     size_t before = Prev(t, last);
     if (IsName(t, last) && Inside(before, r) && !t[before].IsSymbol(".")) {
         item.name = Key(t[last]);
         if (Is(t[before], "AS")) before = Prev(t, before);
-        item.source = e.Text({r.begin, before + 1});
+        item.source = Trim(t, {r.begin, before + 1});
     } else if (IsName(t, last)) {
         item.name = Key(t[last]);
     }
@@ -193,15 +194,15 @@ bool OuterJoins(Edits& e, const Block& b) {
         return npos;
     };
 
-    std::vector<std::vector<std::string>> on(items.size());
+    std::vector<std::vector<Pieces>> on(items.size());
     std::vector<std::vector<size_t>> needs(items.size());
-    std::vector<std::string> rest;
+    std::vector<Range> rest;
     const std::vector<Range> conjuncts = Conjuncts(e, where->body);
     if (conjuncts.empty()) return false;
     for (const Range& c : conjuncts) {
         const std::vector<size_t> marks = OuterMarks(e, c);
         if (marks.empty()) {
-            rest.push_back(e.Text(c));
+            rest.push_back(Trim(t, c));
             continue;
         }
         // Every column marked (+) names the optional table.
@@ -213,10 +214,13 @@ bool OuterJoins(Edits& e, const Block& b) {
             if (n == npos || (outer != npos && n != outer)) return false;
             outer = n;
         }
-        std::vector<size_t> kept;
+        // The condition without its marks, and without blanks at either end.
+        std::vector<Range> kept{{Trim(t, c).begin, 0}};
         for (size_t i = c.begin; i < c.end; ++i) {
             if (std::find(marks.begin(), marks.end(), i) != marks.end()) {
+                kept.back().end = i;
                 i = Next(t, Next(t, i));
+                kept.push_back({i + 1, 0});
                 continue;
             }
             if (ChainStart(t, i)) {
@@ -227,21 +231,21 @@ bool OuterJoins(Edits& e, const Block& b) {
                     if (n != npos && n != outer) needs[outer].push_back(n);
                 }
             }
-            kept.push_back(i);
         }
-        // Without the blanks and comments at either end, as Text gives it.
-        while (!kept.empty() && t[kept.back()].IsBlank()) kept.pop_back();
-        std::string condition;
-        for (size_t i : kept)
-            if (!condition.empty() || !t[i].IsBlank()) condition += e.TokenText(i);
-        on[outer].push_back(condition);
+        kept.back().end = c.end;
+        while (kept.size() > 1 && Trim(t, kept.back()).begin == Trim(t, kept.back()).end) kept.pop_back();
+        kept.back() = {kept.back().begin, Trim(t, kept.back()).end};
+        Pieces condition;
+        for (const Range& r : kept) condition += r;
+        on[outer].push_back(std::move(condition));
     }
 
-    std::string joined;
+    Pieces joined;
     std::vector<bool> placed(items.size(), false);
     for (size_t n = 0; n < items.size(); ++n)
         if (on[n].empty()) {
-            joined += (joined.empty() ? "" : " CROSS JOIN ") + items[n].text;
+            if (!joined.empty()) joined += " CROSS JOIN ";
+            joined += items[n].text;
             placed[n] = true;
         }
     if (joined.empty()) return false;
@@ -250,16 +254,24 @@ bool OuterJoins(Edits& e, const Block& b) {
         for (size_t n = 0; n < items.size(); ++n) {
             if (placed[n] || !std::all_of(needs[n].begin(), needs[n].end(), [&](size_t k) { return placed[k]; }))
                 continue;
-            joined += " LEFT JOIN " + items[n].text + " ON ";
-            for (size_t k = 0; k < on[n].size(); ++k) joined += (k ? " AND " : "") + on[n][k];
+            joined += " LEFT JOIN ";
+            joined += items[n].text;
+            joined += " ON ";
+            for (size_t k = 0; k < on[n].size(); ++k) {
+                if (k) joined += " AND ";
+                joined.Append(on[n][k]);
+            }
             placed[n] = progress = true;
         }
     }
     if (std::find(placed.begin(), placed.end(), false) != placed.end()) return false;  // tables joined in a circle
 
-    std::string whereText;
-    for (const std::string& r : rest) whereText += (whereText.empty() ? " WHERE " : " AND ") + r;
-    e.Replace({from->body.begin, where->body.end}, joined + whereText + " ");
+    for (size_t n = 0; n < rest.size(); ++n) {
+        joined += n ? " AND " : " WHERE ";
+        joined += rest[n];
+    }
+    joined += " ";
+    e.Replace({from->body.begin, where->body.end}, std::move(joined));
 
     // SELECT * keeps the columns in the order the FROM list gave the tables.
     Range list = b.List();
@@ -279,33 +291,37 @@ bool OuterJoins(Edits& e, const Block& b) {
 // The text of [begin, end) inside a hierarchical walk: LEVEL becomes the
 // given expression and PRIOR col the parent row's column. In the select
 // list (row given) a bare * is the row's columns and a bare LEVEL keeps its
-// name.
-std::string WalkText(const Edits& e, Range r, std::string_view level, const std::string* row = nullptr) {
+// name. Without the blanks and comments at either end, so that what follows
+// is never inside a "--" comment.
+Pieces WalkText(const Edits& e, Range r, std::string_view level, const std::string* row = nullptr) {
     const Tokens& t = e.tokens();
-    // Without the blanks and comments at either end, so that what follows is
-    // never inside a "--" comment.
-    r.begin = Skip(t, r.begin);
-    while (r.end > r.begin && t[r.end - 1].IsBlank()) --r.end;
-    std::string out;
+    r = Trim(t, r);
+    Pieces out;
+    size_t kept = r.begin;  // the tokens from here on come as they are
+    auto put = [&](size_t i, size_t next, const std::string& text) {
+        out += Range{kept, i};
+        out += text;
+        kept = next;
+    };
     for (size_t i = r.begin; i < r.end; ++i) {
         if (e.Changed(i)) {  // a block inside, rewritten already
-            out += e.TokenText(i);
+            i = e.End(i) - 1;
             continue;
         }
         size_t before = Prev(t, i), after = Next(t, i);
         bool item = row && (!Inside(before, r) || t[before].IsSymbol(",") || Is(t[before], "DISTINCT")) &&
                     (!Inside(after, r) || t[after].IsSymbol(","));
         if (Is(t[i], "LEVEL") && ChainStart(t, i) && !AtSymbol(t, after, "(")) {
-            out += std::string(level) + (item ? " AS level" : "");
+            put(i, i + 1, std::string(level) + (item ? " AS level" : ""));
         } else if (Is(t[i], "PRIOR") && IsName(t, after)) {
-            i = Chain(t, after).back();
-            out += "(torel_p.torel_r)." + t[i].text;
+            const size_t column = Chain(t, after).back();
+            put(i, column + 1, "(torel_p.torel_r)." + t[column].text);
+            i = column;
         } else if (item && t[i].IsSymbol("*")) {
-            out += *row + ".*";
-        } else {
-            out += e.TokenText(i);
+            put(i, i + 1, *row + ".*");
         }
     }
+    out += Range{kept, r.end};
     return out;
 }
 
@@ -356,32 +372,46 @@ void Hierarchy(Edits& e, const Block& b) {
     // Without PRIOR only LEVEL can end the walk; with neither, the path check stays.
     const bool generator = !Mentions(t, connect->body, "PRIOR") && Mentions(t, connect->body, "LEVEL");
 
-    std::string text = "WITH RECURSIVE torel_src AS (SELECT " + row + " AS torel_r, row_number() OVER (";
-    if (const Part* siblings = b.Find(Clause::OrderSiblingsBy)) text += "ORDER BY " + e.Text(siblings->body);
-    text += ") AS torel_rn FROM " + item.source + " " + row + "), torel_walk (torel_rn, torel_level, torel_path) AS (" +
+    Pieces text("WITH RECURSIVE torel_src AS (SELECT " + row + " AS torel_r, row_number() OVER (");
+    if (const Part* siblings = b.Find(Clause::OrderSiblingsBy)) {
+        text += "ORDER BY ";
+        text += Trim(t, siblings->body);
+    }
+    text += ") AS torel_rn FROM ";
+    text += item.source;
+    text += " " + row + "), torel_walk (torel_rn, torel_level, torel_path) AS (" +
             "SELECT torel_s.torel_rn, 1, ARRAY[torel_s.torel_rn] FROM torel_src torel_s" + expand;
-    if (const Part* start = b.Find(Clause::StartWith)) text += " WHERE " + WalkText(e, start->body, "1");
+    if (const Part* start = b.Find(Clause::StartWith)) {
+        text += " WHERE ";
+        text.Append(WalkText(e, start->body, "1"));
+    }
     text += " UNION ALL SELECT torel_s.torel_rn, torel_w.torel_level + 1, array_append(torel_w.torel_path, torel_s.torel_rn)"
             " FROM torel_walk torel_w JOIN torel_src torel_p ON torel_p.torel_rn = torel_w.torel_rn"
-            " CROSS JOIN torel_src torel_s" + expand +
-            " WHERE (" + WalkText(e, connect->body, "(torel_w.torel_level + 1)") + ")" +
-            (generator ? "" : " AND torel_s.torel_rn <> ALL (torel_w.torel_path)") + ") ";
-    text += "SELECT " + WalkText(e, list, "torel_w.torel_level", &row) +
-            " FROM torel_walk torel_w JOIN torel_src torel_s ON torel_s.torel_rn = torel_w.torel_rn" + expand;
+            " CROSS JOIN torel_src torel_s" + expand + " WHERE (";
+    text.Append(WalkText(e, connect->body, "(torel_w.torel_level + 1)"));
+    text += std::string(")") + (generator ? "" : " AND torel_s.torel_rn <> ALL (torel_w.torel_path)") + ") SELECT ";
     const std::string level = "torel_w.torel_level";
-    if (const Part* p = b.Find(Clause::Where)) text += " WHERE " + WalkText(e, p->body, level);
+    text.Append(WalkText(e, list, level, &row));
+    text += " FROM torel_walk torel_w JOIN torel_src torel_s ON torel_s.torel_rn = torel_w.torel_rn" + expand;
+    auto clause = [&](const Part* p, const char* words) {
+        if (!p) return;
+        text += words;
+        text.Append(WalkText(e, p->body, level));
+    };
+    clause(b.Find(Clause::Where), " WHERE ");
     const Part* group = b.Find(Clause::GroupBy);
-    if (group) text += " GROUP BY " + WalkText(e, group->body, level);
+    clause(group, " GROUP BY ");
     const Part* having = b.Find(Clause::Having);
-    if (having) text += " HAVING " + WalkText(e, having->body, level);
+    clause(having, " HAVING ");
     // Rows equal for ORDER BY keep the walk's order; a block of groups has
     // no walk order to keep.
     const Part* order = b.Find(Clause::OrderBy);
-    std::string orderText = order ? WalkText(e, order->body, level) : "";
-    if (!group && !having && !distinct && !Aggregates(e, list))
-        orderText += (orderText.empty() ? "" : ", ") + std::string("torel_w.torel_path");
-    if (!orderText.empty()) text += " ORDER BY " + orderText;
-    e.Replace({b.select, b.end}, text + " ");
+    const bool walkOrder = !group && !having && !distinct && !Aggregates(e, list);
+    if (order || walkOrder) text += " ORDER BY ";
+    clause(order, "");
+    if (walkOrder) text += order ? ", torel_w.torel_path" : "torel_w.torel_path";
+    text += " ";
+    e.Replace({b.select, b.end}, std::move(text));
 }
 
 }  // namespace

@@ -68,6 +68,14 @@ std::vector<Range> Split(const Tokens& t, Range r, std::string_view separator) {
     return parts;
 }
 
+Range Trim(const Tokens& t, Range r) {
+    const size_t b = Skip(t, r.begin);
+    if (b >= r.end) return {r.begin, r.begin};
+    size_t e = r.end;
+    while (e > b && t[e - 1].IsBlank()) --e;
+    return {b, e};
+}
+
 std::string Text(const Tokens& t, Range r) {
     size_t b = Skip(t, r.begin);
     size_t e = r.end;
@@ -80,7 +88,8 @@ std::string Text(const Tokens& t, Range r) {
     return out;
 }
 
-Edits::Edits(Tokens& t) : t_(t), match_(t.size(), kKept), slot_(t.size(), kKept), inSelect_(t.size(), false) {
+Edits::Edits(Tokens& t)
+    : t_(t), match_(t.size(), kNone), slot_(t.size(), kNone), cover_(t.size(), kNone), inSelect_(t.size(), false) {
     std::vector<uint32_t> groups, cases;
     std::vector<bool> owner{false};  // per open group: its last clause word was SELECT
     for (size_t i = 0; i < t.size(); ++i) {
@@ -113,15 +122,15 @@ Edits::Edits(Tokens& t) : t_(t), match_(t.size(), kKept), slot_(t.size(), kKept)
 }
 
 size_t Edits::Close(size_t open) const {
-    return open < t_.size() && t_[open].IsSymbol("(") && match_[open] != kKept ? match_[open] : t_.size();
+    return open < t_.size() && t_[open].IsSymbol("(") && match_[open] != kNone ? match_[open] : t_.size();
 }
 
 size_t Edits::Open(size_t close) const {
-    return close < t_.size() && t_[close].IsSymbol(")") && match_[close] != kKept ? match_[close] : npos;
+    return close < t_.size() && t_[close].IsSymbol(")") && match_[close] != kNone ? match_[close] : npos;
 }
 
 size_t Edits::CaseEnd(size_t i) const {
-    return i < t_.size() && Is(t_[i], "CASE") && match_[i] != kKept ? match_[i] : t_.size();
+    return i < t_.size() && Is(t_[i], "CASE") && match_[i] != kNone ? match_[i] : t_.size();
 }
 
 std::vector<Range> Edits::Split(Range r, std::string_view separator) const {
@@ -147,63 +156,111 @@ bool Edits::IsSelectItem(size_t first, size_t last) const {
     return t_[before].IsSymbol(",") && inSelect_[before];
 }
 
+Pieces& Pieces::operator+=(std::string_view text) {
+    if (text.empty()) return *this;
+    if (!parts_.empty() && !parts_.back().text.empty()) parts_.back().text += text;
+    else parts_.push_back({std::string(text), {npos, npos}});
+    return *this;
+}
+
+Pieces& Pieces::operator+=(Range r) {
+    if (r.begin < r.end) parts_.push_back({"", r});
+    return *this;
+}
+
+Pieces& Pieces::Append(const Pieces& p) {
+    for (const Part& part : p.parts_) {
+        if (part.text.empty()) *this += part.range;
+        else *this += part.text;
+    }
+    return *this;
+}
+
 Edits::Change& Edits::Edit(size_t i) {
-    if (slot_[i] == kKept || slot_[i] == kGone) {
+    if (slot_[i] == kNone) {
         slot_[i] = uint32_t(changes_.size());
         changes_.emplace_back();
     }
     return changes_[slot_[i]];
 }
 
-void Edits::Replace(size_t i, std::string text) {
+void Edits::Replace(size_t i, std::string_view text) {
     Change& c = Edit(i);
-    c.text = std::move(text);
+    c.text = text;
     c.replaced = true;
 }
 
-void Edits::Replace(Range r, std::string text) {
+void Edits::Replace(Range r, Pieces text) {
     if (r.begin >= r.end) return;
-    for (size_t i = r.begin + 1; i < r.end; ++i) slot_[i] = kGone;
-    Change& c = Edit(r.begin);
-    c.before.clear();
-    c.after.clear();
-    c.text = std::move(text);
-    c.replaced = true;
+    if (cover_[r.begin] == kNone) {
+        cover_[r.begin] = uint32_t(covers_.size());
+        covers_.push_back({r, std::move(text)});
+    } else {
+        covers_[cover_[r.begin]] = {r, std::move(text)};
+    }
 }
 
 void Edits::Before(size_t i, std::string_view text) { Edit(i).before += text; }
 
 void Edits::After(size_t i, std::string_view text) { Edit(i).after.insert(0, text); }
 
-std::string Edits::TokenText(size_t i) const {
-    if (slot_[i] == kGone) return {};
-    const Token& k = t_[i];
-    if (slot_[i] == kKept) return k.kind == TokenKind::Bind ? ":" + k.text : k.text;
-    const Change& c = changes_[slot_[i]];
-    return c.before + (c.replaced ? c.text : k.kind == TokenKind::Bind ? ":" + k.text : k.text) + c.after;
+template <class OnToken, class OnText>
+void Edits::Walk(Range r, std::vector<bool>& inside, OnToken& token, OnText& text) const {
+    for (size_t i = r.begin; i < r.end; ++i) {
+        const uint32_t cover = cover_[i];
+        if (cover != kNone && !inside[cover]) {
+            const Cover& c = covers_[cover];
+            inside[cover] = true;
+            for (const Pieces::Part& part : c.text.parts_) {
+                if (part.text.empty()) Walk(part.range, inside, token, text);
+                else text(part.text);
+            }
+            inside[cover] = false;
+            i = c.range.end - 1;
+        } else if (slot_[i] == kNone) {
+            token(i);
+        } else {
+            const Change& c = changes_[slot_[i]];
+            text(c.before);
+            if (c.replaced) text(c.text);
+            else token(i);
+            text(c.after);
+        }
+    }
 }
 
 std::string Edits::Text(Range r) const {
-    size_t b = Skip(t_, r.begin);
-    size_t e = r.end;
-    while (e > b && t_[e - 1].IsBlank()) --e;
+    r = Trim(t_, r);
     std::string out;
-    for (size_t i = b; i < e; ++i) out += TokenText(i);
+    std::vector<bool> inside(covers_.size(), false);
+    auto token = [&](size_t i) {
+        if (t_[i].kind == TokenKind::Bind) out += ':';
+        out += t_[i].text;
+    };
+    auto text = [&](std::string_view s) { out += s; };
+    Walk(r, inside, token, text);
     return out;
 }
 
 void Edits::Apply() {
-    if (changes_.empty()) return;
+    if (changes_.empty() && covers_.empty()) return;
     Tokens out;
     out.reserve(t_.size());
-    for (size_t i = 0; i < t_.size(); ++i) {
-        if (slot_[i] == kKept) {
-            out.push_back(std::move(t_[i]));
-        } else if (slot_[i] != kGone) {
-            Tokens again = sql::Tokenize(TokenText(i));
-            out.insert(out.end(), std::make_move_iterator(again.begin()), std::make_move_iterator(again.end()));
-        }
-    }
+    std::string pending;  // changed text, read as tokens where a kept token follows
+    auto flush = [&] {
+        if (pending.empty()) return;
+        Tokens again = sql::Tokenize(pending);
+        out.insert(out.end(), std::make_move_iterator(again.begin()), std::make_move_iterator(again.end()));
+        pending.clear();
+    };
+    auto token = [&](size_t i) {
+        flush();
+        out.push_back(t_[i]);
+    };
+    auto text = [&](std::string_view s) { pending += s; };
+    std::vector<bool> inside(covers_.size(), false);
+    Walk({0, t_.size()}, inside, token, text);
+    flush();
     t_ = std::move(out);
 }
 

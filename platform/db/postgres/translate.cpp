@@ -1,5 +1,7 @@
 #include "platform/db/postgres/translate.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -196,9 +198,37 @@ bool Block(const Tokens& t, Translation& out) {
     return true;
 }
 
+// Every statement run is looked up by its whole text, which is long: four
+// words at a time in four lanes that do not wait for each other, so the
+// lookup costs a small part of the round trip it precedes.
 struct TextHash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const {
+        auto word = [&](size_t at) {
+            uint64_t w;
+            std::memcpy(&w, s.data() + at, sizeof w);
+            return w;
+        };
+        uint64_t a = 0x9e3779b97f4a7c15ull ^ s.size(), b = 0xc2b2ae3d27d4eb4full, c = 0x165667b19e3779f9ull,
+                 d = 0x27d4eb2f165667c5ull;
+        size_t i = 0;
+        for (; i + 32 <= s.size(); i += 32) {
+            a = (a ^ word(i)) * 0xff51afd7ed558ccdull;
+            b = (b + word(i + 8)) * 0xc4ceb9fe1a85ec53ull;
+            c = (c - word(i + 16)) * 0x9e3779b97f4a7c15ull;
+            d = (d ^ word(i + 24)) * 0x94d049bb133111ebull;
+            a ^= a >> 29;
+            b = (b << 31) | (b >> 33);
+            c ^= c >> 31;
+            d = (d << 27) | (d >> 37);
+        }
+        for (; i + 8 <= s.size(); i += 8) b = (b ^ word(i)) * 0xff51afd7ed558ccdull;
+        uint64_t tail = 0;
+        if (i < s.size()) std::memcpy(&tail, s.data() + i, s.size() - i);
+        a = (a ^ tail) * 0xc4ceb9fe1a85ec53ull;
+        const uint64_t h = (a ^ ((b ^ (c * 0x9e3779b97f4a7c15ull) ^ d) * 0xc4ceb9fe1a85ec53ull)) * 0xff51afd7ed558ccdull;
+        return size_t(h ^ (h >> 32));
+    }
 };
 
 }  // namespace

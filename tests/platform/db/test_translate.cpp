@@ -330,6 +330,8 @@ TEST(TranslateText, LongNestedStatementsTakeTimeInProportionToTheirLength) {
         {"(SELECT ", "1 FROM DUAL", " FROM (SELECT 1 FROM DUAL))"},
         {"a / ", "b", " + SYSDATE + "},
         {"CASE WHEN a = 1 THEN ", "x || y", " END || z"},
+        {"(SELECT a.x FROM a, b WHERE a.x = b.x(+) AND a.y = ", "1", ")"},
+        {"(SELECT LEVEL FROM t WHERE x = ", "1", " CONNECT BY PRIOR id = pai)"},
     };
     for (const auto& c : cases) {
         const std::string sql = testsupport::NestedStatement(c.open, c.inner, c.close);
