@@ -12,6 +12,7 @@
 #include "platform/report/fonts.h"
 #include "platform/report/picture.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/settings.h"
 
 namespace report {
 
@@ -186,8 +187,7 @@ String PagePng(const TPage& page, double dpi) {
 void SavePagePng(const TPage& page, const String& path, double dpi) { WriteFile(path, PagePng(page, dpi)); }
 
 void PrintToDevice(const TPages& pages, const String& title) {
-    const char* setting = std::getenv("TOREL_REPORT_PRINTER");
-    const String device = setting ? setting : "";
+    const String device = rtl::InstallationSetting("TOREL_REPORT_PRINTER").value_or("");
     if (device.rfind("file:", 0) == 0) {
         SavePdf(pages, device.substr(5), title);
         return;

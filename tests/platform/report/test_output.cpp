@@ -243,4 +243,13 @@ TEST_F(ReportOutput, PrintGoesToTheQueueOfTheInstallation) {
         EXPECT_EQ(ReadFile(target).substr(0, 5), "%PDF-") << setting;
         EXPECT_NE(Output("pdftotext '" + target + "' -").find(Description(3)), std::string::npos) << setting;
     }
+    // The installation's settings file names it as well as the environment.
+    std::remove(target.c_str());
+    unsetenv("TOREL_REPORT_PRINTER");
+    const std::string settings = OutPath("torel.conf");
+    std::ofstream(settings) << "TOREL_REPORT_PRINTER=file:" << target << "\n";
+    setenv("TOREL_SETTINGS", settings.c_str(), 1);
+    listing.report.Print();
+    unsetenv("TOREL_SETTINGS");
+    EXPECT_EQ(ReadFile(target).substr(0, 5), "%PDF-");
 }
