@@ -414,7 +414,7 @@ void TF_Produtos::FormShow(rtl::TComponent* Sender) {
     // Without the registry the window only closes: nothing is loaded under
     // the configuration message.
     if (!vAtivaCadProdutoSuprimento) {
-        Close();
+        PostClose();
         return;
     }
     grdMaterialDBTableView1->GetColumnByFieldName("DESCRICAO_SOLICITACAO_WORKFLOW")->Visible = false;

@@ -134,6 +134,13 @@ void TForm::SetVisible(bool visible) {
 void TForm::Show() {
     SetVisible(true);
     BringToFront();
+    if (!modal_) RunPostedClose();
+}
+
+void TForm::RunPostedClose() {
+    if (!closePosted_) return;
+    closePosted_ = false;
+    Close();
 }
 
 void TForm::BringToFront() {
@@ -148,6 +155,7 @@ TModalResult TForm::ShowModal() {
         Show();
         ModalResult = mrNone;
         Application->Backend().RunModal(*this, [this] {
+            RunPostedClose();
             if (ModalResult != mrNone) CloseModal();
             return ModalResult != mrNone;
         });

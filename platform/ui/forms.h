@@ -72,6 +72,10 @@ public:
     // (Action caHide by default), then hides, frees later or minimises.
     void Close();
     void Hide() { SetVisible(false); }
+    // A close command in the window's message queue (the platform's posted
+    // WM_CLOSE): it runs once the show has ended, when a modal run first
+    // looks at its messages, or right after a modeless show.
+    void PostClose() { closePosted_ = true; }
     // Frees the window once the current user action has ended.
     void Release();
     // Runs OnDestroy and frees the window now.
@@ -133,6 +137,8 @@ private:
     bool active_ = false;
     bool modal_ = false;
     bool created_ = false;
+    bool closePosted_ = false;
+    void RunPostedClose();
 };
 
 // Makes a window: constructs it, then runs its OnCreate.
