@@ -248,7 +248,7 @@ Variant PrimeiroValor(const String& sql, std::initializer_list<std::pair<const c
     q->SQL.SetText(sql);
     for (const auto& [nome, valor] : parametros) q->ParamByName(nome)->SetValue(valor);
     q->Open();
-    return q->IsEmpty() ? Variant() : q->Fields(0)->Value();
+    return q->IsEmpty() ? Variant(rtl::Null) : q->Fields(0)->Value();
 }
 
 // Two values of a field are the same (two nulls are; a null and a value

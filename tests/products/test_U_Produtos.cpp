@@ -25,14 +25,15 @@ using ui::test::TUser;
 namespace {
 
 // Company 1: five products, one blocked, one whose code is not its
-// material's; material 150 has no product.
+// material's; material 150 has no product. Product 5 (code 106) passes
+// every check: it is the one the rules are tried on.
 const char* const kRegistro = R"(
 DELETE FROM torel.etiqueta; DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp;
 DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_mat.estoque;
 DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material; DELETE FROM torel_mat.endereco_almoxarifado;
 DELETE FROM torel_mat.camara; DELETE FROM torel_ven.categoria_sif; DELETE FROM torel_mat.parametro_materiais;
 DELETE FROM torel_ven.permissao_produto; DELETE FROM torel.config_torel; DELETE FROM torel_mat.familia;
-DELETE FROM torel_ven.grupo_produto; DELETE FROM torel_pcp.idioma;
+DELETE FROM torel_ven.grupo_produto; DELETE FROM torel_pcp.idioma; DELETE FROM torel_ven.linha;
 INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) VALUES (1);
 INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
   VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
@@ -40,12 +41,13 @@ INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);
 INSERT INTO torel_mat.familia VALUES (1, 'CORTES BOVINOS'), (2, 'EMBUTIDOS');
 INSERT INTO torel_ven.grupo_produto VALUES (1, 'RESFRIADOS');
 INSERT INTO torel_pcp.idioma VALUES (1, 'PORTUGUÊS');
+INSERT INTO torel_ven.linha VALUES (1, 10, 'LINHA BOVINA');
 INSERT INTO torel_ven.categoria_sif VALUES (1, 'CARNES E DERIVADOS');
 INSERT INTO torel_mat.camara VALUES (1, 7, 'CÂMARA 07');
 INSERT INTO torel_mat.endereco_almoxarifado VALUES (1, 1, 1, 'RUA A', 'A-01');
 INSERT INTO torel_mat.material (codigo_material, nome) VALUES
   (101, 'PICANHA'), (102, 'BIFE'), (103, 'LINGUIÇA'), (105, 'COSTELA'), (106, 'ACÉM'), (150, 'SAL GROSSO');
-INSERT INTO torel_mat.estoque VALUES (101, 1);
+INSERT INTO torel_mat.estoque VALUES (101, 1), (106, 1);
 INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material, descricao,
   codigo_unidade_medida, codigo_familia, codigo_grupo, codigo_identificacao, codigo_marca, sequencial_linha,
   especie_volume, id_tipo_conservacao, dias_validade, peso_bruto, peso_liquido, codigo_barra, id_produto_ean,
@@ -54,10 +56,11 @@ INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produt
   (2, 1, '102', 102, 'BIFE O''BRIEN', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, '7891234000028', 2, 'P', 0, 0, 'C', 'A', 'CI', 1),
   (3, 1, '103', 103, 'LINGUIÇA TOSCANA', 'KG', 2, 1, 1, 1, 1, 'CAIXA', 1, 45, 1, 1, '7891234000035', NULL, 'P', 0, 0, 'C', 'A', 'CI', 1),
   (4, 1, '104', 105, 'COSTELA BOVINA', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, NULL, NULL, 'P', 0, 0, 'C', 'A', 'CI', 1),
-  (5, 1, '106', 106, 'ACÉM BOVINO', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, NULL, NULL, 'P', 0, 0, 'C', 'A', 'CI', 1),
+  (5, 1, '106', 106, 'ACÉM BOVINO', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, '7891234000066', 3, 'P', 0, 0, 'C', 'A', 'CI', 1),
   (9, 2, '901', NULL, 'PRODUTO DE OUTRA EMPRESA', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, NULL, NULL, 'P', 0, 0, 'C', 'A', 'CI', 1);
-INSERT INTO torel_ven.produto_ean VALUES (1, 1, '13', '7891234000011'), (2, 2, '14', '17891234000025');
-INSERT INTO torel_ven.produto_pcp VALUES (1, 1, 1, 'PICANHA BOVINA RESFRIADA');
+INSERT INTO torel_ven.produto_ean VALUES (1, 1, '13', '7891234000011'), (2, 2, '14', '17891234000025'),
+  (3, 5, '13', '7891234000066');
+INSERT INTO torel_ven.produto_pcp VALUES (1, 1, 1, 'PICANHA BOVINA RESFRIADA'), (2, 5, 1, 'ACÉM BOVINO');
 INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo,
   situacao_aprovacao) VALUES (1, 101, '2025-01-01', 'B', 'A');
 SELECT setval('torel_ven.sq_produto', 100); SELECT setval('torel_mat.sq_codigo_material', 200);
@@ -182,7 +185,7 @@ TEST_F(Produtos, TheSearchAddsOneQuotedUpperCasedConditionAndMovesTheOrder) {
         {"Produto", "Finalizado", "bovina", {"104"}},
         {"Código Produto", "=", "103", {"103"}},
         {"Familia", "Contendo", "embut", {"103"}},
-        {"Código Barra Produto", ">=", "7891234000028", {"102", "103"}},
+        {"Código Barra Produto", ">=", "7891234000028", {"102", "103", "106"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(String(c.campo) + " " + c.operador + " " + c.texto);
@@ -339,4 +342,253 @@ TEST_F(Produtos, AFailingLoadHidesTheWaitPanelAndReachesTheErrorWindow) {
     EXPECT_FALSE(f.pnlAguarde->Visible());
     EXPECT_EQ(f.ProgressBar1->Position, 100);
     EXPECT_EQ(Screen->Cursor, crDefault);
+}
+
+// ---------------------------------------------------------------- record rules
+
+namespace {
+
+// The post of the row: true when it went through, false on the silent abort
+// (the row is then given up).
+bool Posta(db::TQuery& q) {
+    try {
+        q.Post();
+        return true;
+    } catch (const rtl::EAbort&) {
+        q.Cancel();
+        q.CancelUpdates();
+        return false;
+    }
+}
+
+}  // namespace
+
+TEST_F(Produtos, ANewProductStartsWithItsDefaultsAndANewCode) {
+    // A code a product already has is used up and skipped.
+    Sql("INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, descricao) "
+        "VALUES (50, 1, '201', 'JÁ TEM O CÓDIGO')");
+    TScript script;
+    Abre();
+    Q().Insert();
+    const struct {
+        const char* campo;
+        const char* valor;
+    } esperados[] = {
+        {"SEQUENCIAL_PRODUTO", "101"}, {"CODIGO_PRODUTO", "202"}, {"CODIGO_MATERIAL", "202"},
+        {"TRIBUTA_IPI", "0"}, {"ALIQUOTA_IPI", "0"}, {"QUANTIDADE_CAIXA", "1"}, {"CONVERTE_CAIXA", "A"},
+        {"METODO_CONVERSAO_UNIDADE", "E"}, {"TIPO_FRETE", "C"}, {"TIPO_CLASSIFICACAO", "CSO"}, {"PRINCIPAL", "1"},
+        {"NATUREZA", "P"}, {"QUANTIDADE_MINIMA_PECAS", "1"}, {"QUANTIDADE_MAXIMA_PECAS", "99"}, {"SEXO", "S"},
+        {"PERMITE_PEDIDO_SEM_LEITOR", "1"}, {"MOVIMENTACAO_PRODUCAO", "A"}, {"TIPO_UNIDADE_EXPEDICAO", "U"},
+        {"TIPO_PESO_PADRAO", "A"}, {"CODIGO_BARRA", ""}, {"FORMA_EXPEDICAO_PADRAO", "L"},
+        {"IMPRIMIR_ETIQUETA_PRODUCAO", "1"}, {"EPDV_QUANTIDADE_SECUNDARIA", "1"}, {"FORMA_MOVIMENTACAO", "C"},
+        {"TIPO_LIMITE_PESO", "L"}, {"SITUACAO_APROVACAO_HISTORICO", "A"}, {"TIPO_EMBALAGEM_PRIMARIA", "VP"},
+        {"ID_TIPO_EMBALAGEM_PRIMARIA", "1"}, {"TIPO_LINHA", "1"}, {"FORMA_COMPRA", "PC"},
+        {"CALCULA_VALIDADE_SOBRE", "E"}, {"FORMA_RECEBIMENTO", "EI"}, {"REGRA_SAIDA", "CI"},
+        {"PADRAO_CODIGO_BARRA", "UI"}, {"PESO_BRUTO", "0"}, {"TARA_GANCHEIRA", "0"}, {"PAPEL_IMUNE", "0"},
+        {"SUGESTAO_REGRA_SAIDA_MANUAL", "0"}, {"ALIQUOTA_ICMS", ""}, {"DIAS_VALIDADE", ""},
+    };
+    for (const auto& e : esperados) EXPECT_EQ(Q().FieldByName(e.campo)->AsString(), e.valor) << e.campo;
+    EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "N");
+    Q().Cancel();
+    EXPECT_EQ(Valor("SELECT last_value FROM torel_mat.sq_codigo_material"), "202");
+}
+
+TEST_F(Produtos, ANewProductIsSavedThroughTheDetailWindowAndTheListGoesToIt) {
+    TScript script;
+    TF_Produtos& f = Abre();
+    script.Window("TF_ProdutosDetalhe")
+        .Do("fill in the product",
+            [&](TUser& u) {
+                EXPECT_TRUE(F_ProdutosDetalhe->DBEdit1->Enabled());
+                u.Type("DBEdit_Descricao", "Paleta bovina");
+                const std::pair<const char*, Variant> valores[] = {
+                    {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1}, {"CODIGO_IDENTIFICACAO", 1}, {"CODIGO_MARCA", 1},
+                    {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_LINHA", 10}, {"ESPECIE_VOLUME", "CAIXA"},
+                    {"ID_TIPO_CONSERVACAO", 1}, {"DIAS_VALIDADE", 20}, {"CODIGO_BARRA", "7891234000097"}};
+                for (const auto& [campo, valor] : valores) Q().FieldByName(campo)->SetValue(valor);
+            })
+        .Click("B_Grava")
+        // Saved once without its language and GTIN rows, so that they can be added.
+        .Click("B_Grava");
+    script.Message("É obrigatório informar ao menos um Idioma para o Produto!").Answer(mrOk);
+    TUser(f).Click("B_Novo");
+
+    EXPECT_EQ(Valor("SELECT concat_ws('|', codigo_produto, codigo_material, descricao, tipo, situacao, usuario_aprovacao, "
+                    "aliquota_icms, dias_incubacao, dias_validade, quantidade_maxima_pecas, codigo_empresa, "
+                    "aliquota_ipi, tributa_ipi) FROM torel_ven.produto WHERE sequencial_produto = 101"),
+              "201|201|Paleta bovina|P|0|0|0.00|0|20|99|1|0.00|0");
+    EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "I");
+    EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "S");
+    EXPECT_EQ(Q().FieldByName("CODIGO_PRODUTO")->AsString(), "201");
+    EXPECT_EQ(Codigos().size(), 6u);
+}
+
+TEST_F(Produtos, ACodeOfAnotherProductOrMaterialIsRefusedAndTheOldCodeComesBack) {
+    TScript script;
+    Abre();
+    const struct {
+        const char* codigo;
+        const char* mensagem;  // none: the code is the product's own
+    } casos[] = {
+        {"150", "Operação não permitida! Já existe um material cadastrado com este código de Produto (150)."},
+        {"101", "Operação não permitida! Já existe um material cadastrado com este código de Produto (101)."},
+        {"104", "Operação não permitida! Já existe um produto cadastrado com este código (104)."},
+        {"106", nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        Edita(5);
+        Q().FieldByName("CODIGO_PRODUTO")->SetAsString(c.codigo);
+        if (!c.mensagem) {
+            EXPECT_TRUE(Posta(Q()));
+            continue;
+        }
+        script.Message(c.mensagem).Answer(mrOk);
+        EXPECT_THROW(Q().Post(), rtl::EAbort);
+        EXPECT_EQ(Q().State(), db::dsEdit);
+        EXPECT_EQ(Q().FieldByName("CODIGO_PRODUTO")->AsString(), "106");
+        Q().Cancel();
+    }
+}
+
+TEST_F(Produtos, EachRuleRefusesWithItsMessageOrLetsThePostGoOn) {
+    Sql("INSERT INTO torel.etiqueta (id_etiqueta, sequencial_produto, codigo_almoxarifado, tipo) VALUES (1, 5, 3, 'E')");
+    TScript script;
+    Abre();
+    using TCampos = std::vector<std::pair<const char*, Variant>>;
+    const struct {
+        const char* what;
+        TCampos campos;
+        const char* mensagem;  // nullptr: none
+        bool posta;
+    } casos[] = {
+        {"no shelf life", {{"DIAS_VALIDADE", 0}}, "O Campo Dias Validade deve ser maior que 0 (zero)!", false},
+        {"piece weights the wrong way round", {{"PESO_PECA_MINIMO", 2.5}, {"PESO_PECA_MAXIMO", 2}},
+         "O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!", false},
+        {"equal piece weights", {{"PESO_PECA_MINIMO", 2}, {"PESO_PECA_MAXIMO", 2}}, nullptr, true},
+        {"a chamber of no warehouse of the product", {{"CODIGO_CAMARA", 9}},
+         "Câmara não localizada para o almoxarifado padrão!", false},
+        {"a chamber of its warehouse", {{"CODIGO_CAMARA", 7}}, nullptr, true},
+        {"an unknown SIF category is told but saved", {{"ID_CATEGORIA_SIF", 5}},
+         "Atenção! Categoria SIF não localizada. Por favor verifique.", true},
+        {"another product's bar code", {{"CODIGO_BARRA", "7891234000011"}},
+         "ATENÇÃO: O Código de Barras informado já foi cadastrado e não pode ser duplicado! Por favor Verifique ", false},
+        {"label update without bar-code movement",
+         {{"UTILIZA_ATUALIZACAO_ETQ_RECP", 1}, {"MOVIMENTACAO_PRODUCAO", "A"}, {"FORMA_MOVIMENTACAO", "L"}},
+         "Só é permitido realizar Processo de Atualização Etiqueta nos Produtos com Movimentação Automática com "
+         "Código de Barra!",
+         false},
+        {"weight labels off a lot", {{"UTILIZA_ETQ_PESO_PREFIXO2", 1}, {"FORMA_MOVIMENTACAO", "C"}},
+         "Só é permitido marcar \"Utiliza etiqueta de peso (prefixo \"2\") para separar ou expedir\", caso o produto "
+         "não permita \"Peso Padrão\" e for \"Etiqueta por Lote\"!",
+         false},
+        {"weight labels by lot", {{"UTILIZA_ETQ_PESO_PREFIXO2", 1}, {"FORMA_MOVIMENTACAO", "L"}}, nullptr, true},
+        {"bar-code shipping without a standard", {{"REGRA_SAIDA", "CB"}, {"ID_PRODUTO_EAN", Variant()}},
+         "Quando é marcado a forma de expedição por código de barras nas Regras de Saída, é obrigatório informar um "
+         "padrão de código de barras.",
+         false},
+        {"manual movement with labels in stock", {{"FORMA_MOVIMENTACAO", "M"}},
+         "Não foi possível alterar a Forma de Movimentação pois existem etiquetas ativas no estoque(Almoxarifado 3). "
+         "Efetue um inventário para que as etiquetas sejam canceladas e então proceda com a alteração!",
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.what);
+        Edita(5);
+        for (const auto& [campo, valor] : c.campos) Q().FieldByName(campo)->SetValue(valor);
+        if (c.mensagem) script.Message(c.mensagem).Answer(mrOk);
+        EXPECT_EQ(Posta(Q()), c.posta);
+        script.Verify();
+        if (c.posta) Q().CancelUpdates();
+    }
+    EXPECT_EQ(janela->cod_almoxarifado, 0);
+}
+
+TEST_F(Produtos, TheFieldChecksWaitForAPendingProductAStockChangeAndAUserWithoutPermission) {
+    TScript script;
+    const struct {
+        const char* what;
+        const char* preparo;
+        bool alterandoEstoque;
+    } casos[] = {
+        {"pending approval",
+         "INSERT INTO torel_mat.parametro_materiais VALUES (1, 1);"
+         "INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo, "
+         "situacao_aprovacao) VALUES (7, 106, '2025-03-01', 'D', 'P')",
+         false},
+        {"stock change", "", true},
+        {"neither permission", "DELETE FROM torel_ven.permissao_produto", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.what);
+        Sql(kRegistro);
+        if (*c.preparo) Sql(c.preparo);
+        if (janela) janela->Free();
+        TF_Produtos& f = Abre();
+        if (f.vUtilizaAprovacaoWorkflow) f.TabControl->SelectTab(1);
+        F_ProdutosDetalhe->V_ALTERANDO_ESTOQUE = c.alterandoEstoque;
+        Edita(5);
+        Q().FieldByName("DIAS_VALIDADE")->SetAsInteger(0);
+        Q().FieldByName("DESCRICAO_PRODUTO")->Clear();
+        EXPECT_TRUE(Posta(Q()));
+        Q().CancelUpdates();
+        // The rules after the checks hold all the same.
+        Edita(5);
+        Q().FieldByName("REGRA_SAIDA")->SetAsString("CB");
+        Q().FieldByName("ID_PRODUTO_EAN")->Clear();
+        script.MessageContaining("obrigatório informar um padrão de código de barras").Answer(mrOk);
+        EXPECT_FALSE(Posta(Q()));
+        script.Verify();
+        F_ProdutosDetalhe->V_ALTERANDO_ESTOQUE = false;
+    }
+}
+
+TEST_F(Produtos, AFiscalUserMustFillTheFiscalFieldsOnly) {
+    Sql("UPDATE torel_ven.permissao_produto SET pesquisa_desenvolvimento = 0, fiscal = 1");
+    TScript script;
+    Abre();
+    Edita(5);
+    Q().FieldByName("DIAS_VALIDADE")->SetAsInteger(0);
+    script.Message("Atenção! O Campo CODIGO_TIPO_EFD deve ser preenchido. Por favor verifique!").Answer(mrOk);
+    EXPECT_FALSE(Posta(Q()));
+}
+
+TEST_F(Produtos, OnlyTheFivePublishedFieldsMarkTheProductForPublication) {
+    TScript script;
+    Abre();
+    const std::pair<const char*, Variant> casos[] = {
+        {"OBSERVACAO", "Produto com osso"}, {"DIAS_VALIDADE", 40}, {"DESCRICAO_PRODUTO", "ACÉM BOVINO EM CUBOS"},
+        {"CODIGO_FAMILIA", 2}, {"CODIGO_GRUPO", Variant()}, {"CODIGO_ALMOXARIFADO", 2},
+        {"CODIGO_UNIDADE_MEDIDA", "CX"},
+    };
+    for (const auto& [campo, valor] : casos) {
+        SCOPED_TRACE(campo);
+        F_ProdutosDetalhe->Tipo_Operacao = "N";
+        F_ProdutosDetalhe->EnviaWebHooks = "N";
+        Edita(5);
+        Q().FieldByName(campo)->SetValue(valor);
+        if (String(campo) == "CODIGO_GRUPO")
+            script.MessageContaining("deve ser preenchido").Answer(mrOk);
+        const bool postou = Posta(Q());
+        const bool publicado = String(campo) != "OBSERVACAO" && String(campo) != "DIAS_VALIDADE";
+        EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, publicado && postou ? "S" : "N");
+        EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, publicado && postou ? "U" : "N");
+        Q().CancelUpdates();
+    }
+}
+
+TEST_F(Produtos, TheStoredRowTakesNullsAsZeroAndTheDeleteRemovesIt) {
+    TScript script;
+    TF_Produtos& f = Abre();
+    Edita(5);
+    for (const char* c : {"ALIQUOTA_ICMS", "DIAS_INCUBACAO"}) Q().FieldByName(c)->Clear();
+    Q().FieldByName("DESCRICAO_PRODUTO")->SetAsString("ACÉM BOVINO PEÇA");
+    Grava();
+    EXPECT_EQ(Valor("SELECT concat_ws('|', codigo_produto, descricao, tipo, aliquota_icms, dias_incubacao, "
+                    "codigo_material, usuario_alteracao IS NOT NULL) FROM torel_ven.produto WHERE sequencial_produto = 5"),
+              "106|ACÉM BOVINO PEÇA|P|0.00|0|106|t");
+    ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+    script.Message("Deseja excluir registro?").Answer(mrYes);
+    TUser(f).Click("B_Exclui");
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_ven.produto WHERE sequencial_produto = 5"), "0");
 }
