@@ -14,12 +14,17 @@
 #include "platform/ui/dialogs.h"
 #include "printing/U_ImpressaoNotaEntradaCalvessa.h"
 #include "printing/U_ImpressaoNotaEntradaFerim.h"
+#include "printing/U_ImpressaoNotaEntradaNorbelTavelia.h"
 #include "printing/U_Impressao_Nota_Entrada_BrundelKV.h"
 #include "printing/U_Impressao_Nota_Entrada_Quisel.h"
 #include "printing/U_Impressao_Nota_Entrada_Tarvesco.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora.h"
+#include "printing/U_Impressao_Nota_Entrada_Velmora_Astrelo.h"
+#include "printing/U_Impressao_Nota_Entrada_Velmora_Continuo.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Olvena.h"
+#include "printing/U_Impressao_Nota_Entrada_Velmora_Quenlar.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Umbrosa.h"
+#include "printing/U_Impressao_Nota_Entrada_Zelcora.h"
 
 using namespace framework;
 using products::F_Produtos;
@@ -140,3 +145,8 @@ TOREL_PRINT(ex_imprime_nota_entrada_brundelKV, imprime_nota_entrada_brundelKV)
 TOREL_PRINT(ex_imprime_nota_entrada_tarvesco, imprime_nota_entrada_tarvesco)
 TOREL_PRINT(ex_ImprimeNotaEntradaFerim, ImprimeNotaEntradaFerim)
 TOREL_PRINT(ex_imprime_nota_entrada_quisel, imprime_nota_entrada_quisel)
+TOREL_PRINT(ex_imprime_nota_entrada_velmora_continuo, imprime_nota_entrada_velmora_continuo)
+TOREL_PRINT(ex_imprime_nota_entrada_velmora_astrelo, imprime_nota_entrada_velmora_astrelo)
+TOREL_PRINT(ex_imprime_nota_entrada_velmora_quenlar, imprime_nota_entrada_velmora_quenlar)
+TOREL_PRINT(ex_ImpressaoNotaEntradaNorbelTavelia, ImpressaoNotaEntradaNorbelTavelia)
+TOREL_PRINT(ex_imprime_nota_entrada_zelcora, imprime_nota_entrada_zelcora)

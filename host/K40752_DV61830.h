@@ -29,6 +29,11 @@ TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_brundelKV);
 TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_tarvesco);
 TOREL_PRINT_EXPORT(ex_ImprimeNotaEntradaFerim);
 TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_quisel);
+TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_velmora_continuo);
+TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_velmora_astrelo);
+TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_velmora_quenlar);
+TOREL_PRINT_EXPORT(ex_ImpressaoNotaEntradaNorbelTavelia);
+TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_zelcora);
 
 namespace host {
 

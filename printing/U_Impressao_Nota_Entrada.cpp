@@ -23,12 +23,20 @@ void Linhas(db::TQuery& q, const std::vector<String>& linhas) {
     for (const String& l : linhas) q.SQL.Add(l);
 }
 
-// The program-number comment right after a statement's first keyword.
+void ChaveNota(db::TQuery& q, double nota) { q.ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(nota); }
+
+}  // namespace
+
 String Comando(const char* palavra, const String& programa) {
     return programa.empty() ? String(palavra) : String(palavra) + " " + programa;
 }
 
-void ChaveNota(db::TQuery& q, double nota) { q.ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(nota); }
+std::unique_ptr<db::TQuery> ConsultaNota(rtl::TComponent* dono, const std::vector<String>& linhas, double nota) {
+    auto q = Consulta(dono, {});
+    Linhas(*q, linhas);
+    ChaveNota(*q, nota);
+    return q;
+}
 
 std::vector<String> SqlCabecalho(const Layout& l) {
     std::vector<String> s = {
@@ -92,6 +100,8 @@ std::vector<String> SqlCabecalho(const Layout& l) {
     return s;
 }
 
+namespace {
+
 std::vector<String> SqlTitulos(const Layout& l) {
     return {
         Comando("SELECT", l.programaTitulos) + " TITULO_PAGAR.NUMERO_TITULO,",
@@ -127,7 +137,9 @@ double Numero(db::TQuery& q, const char* campo) { return q.FieldByName(campo)->A
 // The three pieces of `largura` characters of a text.
 String Peca(const String& texto, int indice, int largura) { return rtl::Copy(texto, indice * largura + 1, largura); }
 
-void Cabecalho(const Layout& l, Impressao& p) {
+}  // namespace
+
+void ImprimeCabecalho(const Layout& l, Impressao& p) {
     db::TQuery& c = *p.cabecalho;
     if (p.imprimeMarca) p.Imp(l.marca, "XX");
     p.Imp(l.natureza, rtl::Copy(Texto(c, "DESCRICAO_NATUREZA_OPERACAO"), 1, 40));
@@ -145,6 +157,8 @@ void Cabecalho(const Layout& l, Impressao& p) {
     p.Imp(l.entrada, Texto(c, "DATA_ENTRADA"));
     if (l.horaEntrada) p.Imp(l.hora, Texto(c, "HORA_ENTRADA"));
 }
+
+namespace {
 
 void Extenso(const Layout& l, Impressao& p) {
     if (l.extenso.linha == 0) return;
@@ -202,7 +216,9 @@ void Titulos(const Layout& l, Impressao& p, db::TQuery& t) {
     t.Close();
 }
 
-void LinhaItem(const Layout& l, Impressao& p, db::TQuery& i) {
+}  // namespace
+
+void ImprimeItem(const Layout& l, Impressao& p, db::TQuery& i) {
     const TColunasItem& c = l.itens;
     const int linha = p.linha;
     p.Imp({linha, c.codigo}, Texto(i, "CODIGO_MATERIAL"));
@@ -216,6 +232,8 @@ void LinhaItem(const Layout& l, Impressao& p, db::TQuery& i) {
     if (double v = Numero(i, "ALIQUOTA_ICMS"); v > 0) p.Imp({linha, c.aliquota}, rtl::FormatFloat(c.formatoAliquota, v));
 }
 
+namespace {
+
 [[noreturn]] void Recusa() {
     ui::MessageDlg("A nota possui mais itens que o permitido!", ui::mtInformation, {ui::mbOK}, 0);
     rtl::Abort();
@@ -223,7 +241,7 @@ void LinhaItem(const Layout& l, Impressao& p, db::TQuery& i) {
 
 void Corpo(const Layout& l, Impressao& p, db::TQuery* titulos) {
     db::TQuery& c = *p.cabecalho;
-    Cabecalho(l, p);
+    ImprimeCabecalho(l, p);
     Extenso(l, p);
     if (titulos) Titulos(l, p, *titulos);
 
@@ -234,7 +252,7 @@ void Corpo(const Layout& l, Impressao& p, db::TQuery* titulos) {
     for (itens.First(); !itens.Eof(); itens.Next()) {
         ++p.linha;
         ++contagem;
-        LinhaItem(l, p, itens);
+        ImprimeItem(l, p, itens);
     }
 
     const String observacoes = l.juntaObservacoes ? framework::JuntaLinhas(Texto(c, "OBSERVACOES"))
@@ -260,7 +278,15 @@ void Corpo(const Layout& l, Impressao& p, db::TQuery* titulos) {
     }
     if (l.numeracao) l.numeracao(p);
     p.Imp(l.numero, FormataNumeroNota(p.numero));
+    ImprimeTotais(l, p);
+    p.Imp(l.canhotoNumero, FormataNumeroNota(p.numero));
+    if (l.blocosMembro) l.blocosMembro(p);
+}
 
+}  // namespace
+
+void ImprimeTotais(const Layout& l, Impressao& p) {
+    db::TQuery& c = *p.cabecalho;
     p.Imp(l.baseIcms, FormataValor(Numero(c, "BASE_CALCULO_ICMS")));
     p.Imp(l.valorIcms, FormataValor(Numero(c, "VALOR_ICMS")));
     p.Imp(l.zero1, "0,00");
@@ -286,20 +312,55 @@ void Corpo(const Layout& l, Impressao& p, db::TQuery* titulos) {
     p.Imp(l.especieVolumes, Texto(c, "ESPECIE_VOLUMES"));
     p.Imp(l.pesoBruto, FormataMoeda(Numero(c, "PESO_BRUTO")));
     p.Imp(l.pesoLiquido, FormataMoeda(Numero(c, "PESO_LIQUIDO")));
-
-    p.Imp(l.canhotoNumero, FormataNumeroNota(p.numero));
-    if (l.blocosMembro) l.blocosMembro(p);
 }
 
-void MarcaImpressa(const Layout& l, const Impressao& p) {
-    auto q = Consulta(nullptr, {"BEGIN", " " + Comando("UPDATE", l.programa) + " TOREL_MAT.NOTA_ENTRADA ",
-                                "    SET USO_INTERNO = 'I' ",
-                                "  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; ", " COMMIT; ", "END; "});
-    ChaveNota(*q, p.nota);
+void MarcaImpressa(const Layout& l, double nota) {
+    auto q = ConsultaNota(nullptr,
+                          {"BEGIN", " " + Comando("UPDATE", l.programa) + " TOREL_MAT.NOTA_ENTRADA ",
+                           "    SET USO_INTERNO = 'I' ", "  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; ",
+                           " COMMIT; ", "END; "},
+                          nota);
     q->ExecSQL();
 }
 
+namespace {
+
+void Fecha(charprint::TRDprint* printer, bool setup) {
+    try {
+        if (setup && printer->Tag == 0) {
+            printer->Setup();
+            printer->Tag = 1;
+        }
+        printer->Fechar();
+    } catch (...) {
+        if (printer->Aberto()) printer->Abortar();
+        throw;
+    }
+}
+
 }  // namespace
+
+void ImprimeEFecha(charprint::TRDprint* printer, bool setup, const std::function<void()>& paginas) {
+    try {
+        paginas();
+    } catch (...) {
+        try {
+            Fecha(printer, setup);
+        } catch (...) {
+            // The layout's own failure is the one to tell.
+        }
+        throw;
+    }
+    Fecha(printer, setup);
+}
+
+void ConfiguraPagina(const Layout& l, charprint::TRDprint* printer) {
+    printer->FonteTamanhoPadrao = l.pitch;
+    printer->TamanhoQteColunas = l.colunas;
+    printer->TamanhoQteLinhas = l.linhas;
+    printer->TamanhoQteLPP = l.lpp;
+    if (l.spooler) printer->UsaGerenciadorImpr = *l.spooler;
+}
 
 db::TQuery* Impressao::NovaConsulta(std::initializer_list<String> linhas, rtl::TComponent* dono) {
     consultas.push_back(Consulta(dono, linhas));
@@ -316,17 +377,10 @@ void Impressao::Imp(const TPosicao& pos, const String& texto) const {
 
 void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDprint* printer, double nota) {
     Impressao p{owner, printer, nota};
-    auto cabecalho = Consulta(owner, {});
-    Linhas(*cabecalho, SqlCabecalho(l));
+    auto cabecalho = ConsultaNota(owner, SqlCabecalho(l), nota);
     std::unique_ptr<db::TQuery> titulos;
-    if (l.titulos != TTitulos::Nenhum) {
-        titulos = Consulta(owner, {});
-        Linhas(*titulos, SqlTitulos(l));
-    }
-    auto itens = Consulta(owner, {});
-    Linhas(*itens, SqlItens(l));
-    for (db::TQuery* q : {cabecalho.get(), titulos.get(), itens.get()})
-        if (q) ChaveNota(*q, nota);
+    if (l.titulos != TTitulos::Nenhum) titulos = ConsultaNota(owner, SqlTitulos(l), nota);
+    auto itens = ConsultaNota(owner, SqlItens(l), nota);
     p.cabecalho = cabecalho.get();
     p.itens = itens.get();
 
@@ -337,11 +391,7 @@ void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDp
         if (l.aposCabecalho && !cabecalho->IsEmpty()) l.aposCabecalho(p);
         if (titulos) titulos->Open();
 
-        printer->FonteTamanhoPadrao = l.pitch;
-        printer->TamanhoQteColunas = l.colunas;
-        printer->TamanhoQteLinhas = l.linhas;
-        printer->TamanhoQteLPP = l.lpp;
-        if (l.spooler) printer->UsaGerenciadorImpr = *l.spooler;
+        ConfiguraPagina(l, printer);
         printer->Abrir();
         if (l.aposAbrir) l.aposAbrir(p);
 
@@ -359,7 +409,7 @@ void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDp
         }
         // A print whose pages did not go out fails here, before the mark.
         printer->Fechar();
-        MarcaImpressa(l, p);
+        MarcaImpressa(l, nota);
     } catch (...) {
         // A print that ends early abandons its report, so the next one on
         // this printer is not refused.
@@ -369,11 +419,12 @@ void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDp
 }
 
 void DespachaEmpresa(rtl::TComponent* owner, charprint::TRDprint* printer, double nota,
-                     std::initializer_list<std::pair<int, TRotinaImpressao>> destinos) {
+                     std::initializer_list<std::pair<int, TRotinaImpressao>> destinos,
+                     const TConsultaEmpresa& consulta) {
     TRotinaImpressao destino = nullptr;
-    {
-        auto q = Consulta(nullptr, {" SELECT codigo_empresa", "   FROM torel_mat.nota_entrada",
-                                    "  WHERE sequencial_nota_entrada = :nota_entrada"});
+    try {
+        auto q = Consulta(nullptr, {" " + Comando("SELECT", consulta.programa) + " codigo_empresa",
+                                    "   FROM torel_mat.nota_entrada", "  WHERE sequencial_nota_entrada = :nota_entrada"});
         q->ParamByName("nota_entrada")->SetAsFloat(nota);
         q->Open();
         if (!q->IsEmpty()) {
@@ -381,6 +432,10 @@ void DespachaEmpresa(rtl::TComponent* owner, charprint::TRDprint* printer, doubl
             for (const auto& [codigo, rotina] : destinos)
                 if (codigo == empresa) destino = rotina;
         }
+    } catch (const rtl::Exception&) {
+        if (!consulta.avisaFalha) throw;
+        ui::MessageBox("Nota Fiscal não encontrada para impressão.", ".:: Advertência ::.",
+                       ui::MB_ICONWARNING | ui::MB_OK);
     }
     if (!destino) return;
     destino(owner, printer, nota);

@@ -133,11 +133,44 @@ struct TLayoutNotaEntrada::TImpressao {
 void ImprimeNotaEntrada(const TLayoutNotaEntrada& layout, rtl::TComponent* owner, charprint::TRDprint* printer,
                         double nota);
 
+// How a form reads the note's company: the program-number comment of the
+// statement, and whether a failure to read it is only warned of (the note
+// then prints in the caller's own form) instead of ending the print.
+struct TConsultaEmpresa {
+    String programa;
+    bool avisaFalha = false;
+};
+
 // Company dispatch: when the note's company is one of the given codes, the
 // sibling routine prints it and the call ends in the silent abort. Returns
 // when the note is the caller's own.
 void DespachaEmpresa(rtl::TComponent* owner, charprint::TRDprint* printer, double nota,
-                     std::initializer_list<std::pair<int, TRotinaImpressao>> destinos);
+                     std::initializer_list<std::pair<int, TRotinaImpressao>> destinos,
+                     const TConsultaEmpresa& consulta = {});
+
+// The steps of the frame that the forms of several pages print with.
+// A query on "Data_Base" with the statement's lines and the note key bound
+// to SEQUENCIAL_NOTA_ENTRADA.
+std::unique_ptr<db::TQuery> ConsultaNota(rtl::TComponent* dono, const std::vector<String>& linhas, double nota);
+// The program-number comment right after a statement's first keyword.
+String Comando(const char* palavra, const String& programa);
+std::vector<String> SqlCabecalho(const TLayoutNotaEntrada& layout);
+void ConfiguraPagina(const TLayoutNotaEntrada& layout, charprint::TRDprint* printer);
+// The header block of the note (without its number).
+void ImprimeCabecalho(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);
+// The item line of the current row of `itens` at p.linha.
+void ImprimeItem(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p, db::TQuery& itens);
+// The totals, carrier and volumes blocks.
+void ImprimeTotais(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);
+// Marks the note as printed, committed at once.
+void MarcaImpressa(const TLayoutNotaEntrada& layout, double nota);
+// Runs `paginas` and then closes the printer's report: first the set-up
+// dialog when `setup` is asked and the printer has not shown it yet (Tag
+// 0), then the preview or the print. The report is closed also when
+// `paginas` fails, so the pages laid out so far still go out, and that
+// failure is what reaches the caller. A report that cannot be closed is
+// abandoned, so the printer takes the next one.
+void ImprimeEFecha(charprint::TRDprint* printer, bool setup, const std::function<void()>& paginas);
 
 // Formats the forms share.
 String FormataValor(double valor);                    // "###,###,##0.00"

@@ -1,0 +1,12 @@
+#pragma once
+// The Astrelo plant's continuous entry-note form (88 lines of 165 columns,
+// 24 item lines a page); notes of companies 4 and 5 go to the forms of
+// those plants.
+
+#include "platform/charprint/rdprint.h"
+
+namespace printing {
+
+void imprime_nota_entrada_velmora_astrelo(rtl::TComponent* owner, charprint::TRDprint* printer, double nota);
+
+}  // namespace printing

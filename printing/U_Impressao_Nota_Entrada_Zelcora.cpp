@@ -1,0 +1,231 @@
+#include "printing/U_Impressao_Nota_Entrada_Zelcora.h"
+
+#include "printing/U_FuncoesTexto.h"
+#include "printing/U_Impressao_Nota_Entrada.h"
+#include "printing/U_Transporte.h"
+
+namespace printing {
+
+namespace {
+
+using Impressao = TLayoutNotaEntrada::TImpressao;
+
+const char* const kPrograma = "/*PRG #8153*/";
+constexpr int kLinhaBens = 26, kLinhaServicos = 42;
+
+TLayoutNotaEntrada Zelcora() {
+    TLayoutNotaEntrada l;
+    l.programa = l.programaItens = kPrograma;
+    l.titulos = TTitulos::Nenhum;
+    l.linhas = 88, l.colunas = 166, l.lpp = charprint::Oito, l.pitch = charprint::S12cpp, l.spooler = true;
+
+    l.marca = {4, 74};
+    l.numero = {3, 86};
+    l.natureza = {11, 1}, l.codigoNatureza = {11, 33};
+    l.contraparte = {14, 2}, l.documento = {14, 63}, l.emissao = {14, 86};
+    l.endereco = {16, 2}, l.bairro = {16, 49}, l.cep = {16, 73}, l.entrada = {16, 86};
+    l.cidade = {18, 2}, l.fone = {18, 45}, l.uf = {18, 59}, l.ie = {18, 63};
+
+    l.baseIcms = {58, 8}, l.valorIcms = {58, 24}, l.zero1 = {58, 50}, l.zero2 = {58, 70}, l.totalProdutos = {58, 82};
+    l.frete = {60, 8}, l.zero3 = {60, 24}, l.ipi = {60, 70}, l.totalNota = {60, 82};
+    l.transportadora = {63, 4}, l.tipoFrete = {63, 56}, l.documentoTransportadora = {63, 75};
+    l.enderecoTransportadora = {65, 4}, l.cidadeTransportadora = {65, 48}, l.ufTransportadora = {65, 70},
+    l.ieTransportadora = {65, 75};
+    l.volumes = {67, 10}, l.especieVolumes = {67, 20}, l.pesoBruto = {67, 72}, l.pesoLiquido = {67, 85};
+    return l;
+}
+
+TAreaTransporte Area(int primeiraLinha) {
+    return {.aTransportar = {"A TRANSPORTAR....    ", "##,###,##0.00", 28},
+            .deTransporte = {"DE TRANSPORTE ..... ", "###,###,##0.00", 2},
+            .primeiraLinha = primeiraLinha,
+            .somentePositivo = true};
+}
+
+std::vector<TMascara> Mascaras(bool servicos) {
+    const String seis = "******";
+    std::vector<TMascara> m;
+    if (servicos) m = {{53, 86, seis}, {48, 86, seis}};
+    for (int linha : {58, 60})
+        for (int coluna : {8, 24, 50, 70, 82}) m.push_back({linha, coluna, seis});
+    m.insert(m.end(), {{63, 4, "****************"}, {63, 56, "*"}, {63, 60, "********"}, {63, 75, "********"},
+                       {65, 4, "****************"}, {65, 48, "****************"}, {65, 70, "**"},
+                       {65, 75, "*********"}, {67, 10, "***"}, {67, 20, "*****"}, {67, 72, "*******"},
+                       {67, 85, "*******"}});
+    return m;
+}
+
+std::vector<String> SqlItens(bool servicos) {
+    return {
+        Comando("SELECT", kPrograma) + " I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM VALOR_UNITARIO,",
+        "       I.VALOR_TOTAL, M.CODIGO_MATERIAL, M.TIPO_MATERIAL,",
+        servicos ? String("       M.NOME DESCRICAO,") : String("       DECODE(I.DETALHES,NULL,M.NOME,I.DETALHES) DESCRICAO,"),
+        "       C.CODIGO_NCM, C.CODIGO_CLASSIFICACAO, I.CODIGO_SITUACAO_TRIBUTARIA, 0 DESCONTO, I.ICMS ALIQUOTA_ICMS",
+        "  FROM TOREL_MAT.ITEM_ENTRADA I, TOREL_MAT.MATERIAL M, TOREL_VEN.PRODUTO P, TOREL_FIS.CLASSIFICACAO_FISCAL C",
+        " WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+        "   AND I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+        "   AND P.CODIGO_MATERIAL (+) = M.CODIGO_MATERIAL",
+        "   AND C.ID_CLASSIFICACAO_FISCAL (+) = P.ID_CLASSIFICACAO_FISCAL",
+        servicos ? String("   AND M.TIPO_MATERIAL = 'S'") : String("   AND M.TIPO_MATERIAL IN ('P', 'M')"),
+        // Items of the same name keep the order they were entered in.
+        " ORDER BY M.NOME, I.SEQUENCIAL_ITEM_ENTRADA",
+    };
+}
+
+// A field of a goods or services line right-aligned in w columns: blanks in
+// front, the text untrimmed and whole when longer.
+String Direita(const String& texto, int w) { return ReplicaCaractere(" ", w - rtl::Length(texto)) + texto; }
+
+String Numero(db::TQuery& q, const char* campo, const char* formato, int w) {
+    return Direita(rtl::FormatFloat(formato, q.FieldByName(campo)->AsFloat()), w);
+}
+
+bool Positivo(db::TQuery& q, const char* campo) { return q.FieldByName(campo)->AsFloat() > 0; }
+
+void LinhaBem(charprint::TRDprint& pr, int linha, db::TQuery& q) {
+    pr.Imp(linha, 1, Direita(q.FieldByName("CODIGO_MATERIAL")->AsString(), 5));
+    pr.Imp(linha, 11, rtl::Copy(q.FieldByName("DESCRICAO")->AsString(), 1, 28));
+    pr.Imp(linha, 57, q.FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->AsString());
+    pr.Imp(linha, 62, q.FieldByName("UNIDADE_ENTRADA")->AsString());
+    if (Positivo(q, "QUANTIDADE_UND")) pr.Imp(linha, 65, Numero(q, "QUANTIDADE_UND", "#,##0.00", 7));
+    if (Positivo(q, "VALOR_UNITARIO")) pr.Imp(linha, 74, Numero(q, "VALOR_UNITARIO", "###,###,##0.00", 7));
+    if (Positivo(q, "VALOR_TOTAL")) pr.Imp(linha, 84, Numero(q, "VALOR_TOTAL", "###,###,##0.00", 10));
+    if (Positivo(q, "ALIQUOTA_ICMS")) pr.Imp(linha, 95, rtl::FormatFloat("#0", q.FieldByName("ALIQUOTA_ICMS")->AsFloat()));
+}
+
+void LinhaServico(charprint::TRDprint& pr, int linha, db::TQuery& q) {
+    pr.Imp(linha, 5, rtl::Copy(q.FieldByName("DESCRICAO")->AsString(), 1, 28));
+    if (Positivo(q, "QUANTIDADE_UND")) pr.Imp(linha, 50, Numero(q, "QUANTIDADE_UND", "#,##0.00", 7));
+    if (Positivo(q, "VALOR_UNITARIO")) pr.Imp(linha, 65, Numero(q, "VALOR_UNITARIO", "###,###,##0.00", 7));
+    if (Positivo(q, "VALOR_TOTAL")) pr.Imp(linha, 74, Numero(q, "VALOR_TOTAL", "###,###,##0.00", 10));
+}
+
+int Conta(db::TQuery& q) {
+    int n = 0;
+    for (q.First(); !q.Eof(); q.Next()) ++n;
+    q.First();
+    return n;
+}
+
+// One sum of the note's services, by the header row's key.
+double Soma(double nota, const std::vector<String>& sql, const char* campo) {
+    auto q = ConsultaNota(nullptr, sql, nota);
+    q->Open();
+    return q->FieldByName(campo)->AsFloat();
+}
+
+// Lays out the pages of the note of the header's current row.
+void Paginas(const TLayoutNotaEntrada& l, Impressao& p, db::TQuery& bens, db::TQuery& servicos) {
+    charprint::TRDprint& pr = *p.printer;
+    db::TQuery& c = *p.cabecalho;
+    auto cabecalho = [&] {
+        ImprimeCabecalho(l, p);
+        p.Imp(l.numero, FormataNumeroNota(c.FieldByName("NOTA_ENTRADA")->AsFloat()));
+    };
+    cabecalho();
+
+    bens.Open();
+    servicos.Open();
+    int bensRestantes = Conta(bens), servicosRestantes = Conta(servicos);
+    const bool temServicos = servicosRestantes > 0;
+    const std::vector<TMascara> mascaras = Mascaras(temServicos);
+    const double numero = c.FieldByName("NOTA_ENTRADA")->AsFloat();
+    // The foot of a continued page: the number as it stands, its last six digits.
+    auto rodape = [&] {
+        String texto = rtl::FloatToStr(numero);
+        if (rtl::Length(texto) > 6) texto = rtl::Copy(texto, rtl::Length(texto) - 5, 6);
+        pr.Imp(84, 87, texto);
+    };
+
+    int linhaBens = kLinhaBens, linhaServicos = kLinhaServicos;
+    int bensNaPagina = 0;
+    const TAreaTransporte areaBens = Area(kLinhaBens), areaServicos = Area(kLinhaServicos);
+    TAreaEmCurso areas[] = {{areaBens, linhaBens}, {areaServicos, linhaServicos}};
+    TAreaEmCurso& totalBens = areas[0];
+    TAreaEmCurso& totalServicos = areas[1];
+
+    while (!bens.Eof() || !servicos.Eof()) {
+        // Goods step: the last goods row waits while more than 12 services
+        // are still to print, so it ends on the page of the last services.
+        bool bemImpresso = false;
+        if (!bens.Eof() && (bensRestantes > 1 || servicosRestantes <= 12)) {
+            totalBens.total += bens.FieldByName("VALOR_TOTAL")->AsFloat();
+            LinhaBem(pr, linhaBens++, bens);
+            ++bensNaPagina;
+            bens.Next();
+            --bensRestantes;
+            bemImpresso = true;
+        }
+        // Services step: once the goods are done or ten goods fill the page,
+        // and also when the goods could not move on (the last goods row
+        // waiting for more services than one page takes), so the services
+        // page out 13 at a time and the note always ends.
+        bool quebra = false;
+        if (bens.Eof() || bensNaPagina >= 10 || !bemImpresso) {
+            for (int naPagina = 0; !servicos.Eof() && naPagina <= 12; ++naPagina) {
+                // The last service waits for the goods.
+                if (!bens.Eof() && servicosRestantes == 1) break;
+                totalServicos.total += servicos.FieldByName("VALOR_TOTAL")->AsFloat();
+                LinhaServico(pr, linhaServicos++, servicos);
+                servicos.Next();
+                --servicosRestantes;
+            }
+            quebra = !bens.Eof() || !servicos.Eof();
+        }
+        if (quebra) {
+            TransportaPagina(pr, areas, mascaras, rodape, cabecalho);
+            // A new page counts its goods afresh, the brought-forward line among them.
+            bensNaPagina = totalBens.transportou ? 1 : 0;
+        }
+    }
+
+    rtl::TStringList observacoes;
+    observacoes.SetText(c.FieldByName("OBSERVACOES")->AsString());
+    for (int i = 0; i < observacoes.Count(); ++i) pr.Imp(kLinhaBens + bensNaPagina + i, 2, observacoes[i]);
+
+    if (temServicos) {
+        const double chave = c.FieldByName("SEQUENCIAL_NOTA_ENTRADA")->AsFloat();
+        const double totalServico = Soma(chave,
+                                         {Comando("SELECT", kPrograma) + " SUM(I.VALOR_TOTAL) TOTAL_SERVICO",
+                                          "  FROM TOREL_MAT.ITEM_ENTRADA I, TOREL_MAT.MATERIAL M",
+                                          " WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+                                          "   AND I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+                                          "   AND M.TIPO_MATERIAL = 'S'"},
+                                         "TOTAL_SERVICO");
+        const double iss = Soma(chave,
+                                {Comando("SELECT", kPrograma) + " SUM(NVL(T.IMPOSTO_CREDITADO,0)) VALOR_ISS",
+                                 "  FROM TOREL_MAT.TRIBUTACAO_ENTRADA T",
+                                 " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+                                 "   AND T.CODIGO_TIPO_IMPOSTO = 11"},
+                                "VALOR_ISS");
+        pr.Imp(53, 84, FormataMoeda(totalServico));
+        pr.Imp(48, 84, FormataMoeda(iss));
+    }
+
+    ImprimeTotais(l, p);
+    pr.Imp(84, 87, FormataNumeroNota(numero));
+}
+
+}  // namespace
+
+void imprime_nota_entrada_zelcora(rtl::TComponent* owner, charprint::TRDprint* printer, double nota) {
+    static const TLayoutNotaEntrada layout = Zelcora();
+    Impressao p{owner, printer, nota};
+    auto cabecalho = ConsultaNota(owner, SqlCabecalho(layout), nota);
+    auto bens = ConsultaNota(owner, SqlItens(false), nota);
+    auto servicos = ConsultaNota(owner, SqlItens(true), nota);
+    p.cabecalho = cabecalho.get();
+    ImprimeEFecha(printer, false, [&] {
+        cabecalho->Open();
+        ConfiguraPagina(layout, printer);
+        printer->OpcoesPreview.Preview = true;
+        printer->Abrir();
+        for (cabecalho->First(); !cabecalho->Eof();) {
+            Paginas(layout, p, *bens, *servicos);
+            cabecalho->Next();
+            MarcaImpressa(layout, nota);
+        }
+    });
+}
+
+}  // namespace printing
