@@ -19,8 +19,11 @@ namespace {
 
 testsupport::ProgramRun Host(const std::string& args, const std::string& dir = "") {
     TestDatabase::Get().LoadDemoData();
-    return RunProgram(std::string(TOREL_HOST_BIN) + " --database " + TestDatabase::Get().Name() + " " + args, "",
-                      dir);
+    // Without a display, as on a server: on one the windows would wait for
+    // their user.
+    return RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(TOREL_HOST_BIN) +
+                          " --database " + TestDatabase::Get().Name() + " " + args,
+                      "", dir);
 }
 
 const std::string kExports = "ex_imprime_nota_entrada_velmora\n  ex_imprime_nota_entrada_velmora_olvena\n";

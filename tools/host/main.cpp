@@ -52,8 +52,9 @@ const char* const kHelp =
     "  --out FILE   prints to FILE instead (a relative name is taken from the\n"
     "               current folder), in the printer's character set\n"
     "               (TOREL_PRINTER_CHARSET, default CP850)\n"
-    "  --preview    shows the pages as the preview does, on the standard\n"
-    "               output in UTF-8, instead of printing them\n"
+    "  --preview    shows the pages in the printer's preview instead of\n"
+    "               printing them: its window on a display, else the pages\n"
+    "               themselves on the standard output, in UTF-8\n"
     "  The printer's set-up dialog is accepted; messages go to the standard\n"
     "  error. Exit status 1 when nothing was printed, saying why.\n"
     "\n"
@@ -135,18 +136,24 @@ int main(int argc, char** argv) {
         // A terminal reads UTF-8, not the printer's character set.
         else if (!rtl::InstallationSetting("TOREL_PRINTER") && !rtl::InstallationSetting("TOREL_PRINTER_CHARSET"))
             setenv("TOREL_PRINTER_CHARSET", "UTF-8", 1);
-        // No display: the preview shows its pages on the standard output.
+        ui::SetDialogService(&dialogos);
+    }
+#ifdef TOREL_WITH_QT
+    const bool display = ui::qt::DisplayPresent();
+#else
+    const bool display = false;
+#endif
+    // No display: the preview shows its pages on the standard output.
+    if (command == "print" && !display)
         charprint::TRDprint::ShowPreview = [](charprint::TRDprint&, const charprint::TRelatorio& r) {
             std::cout << hoststandin::PreviewPages(r) << std::flush;
         };
-        ui::SetDialogService(&dialogos);
-    }
 
     int status = 0;
     try {
 #ifdef TOREL_WITH_QT
         std::optional<ui::qt::TQtRenderer> janelas;
-        if (command == "products" && ui::qt::DisplayPresent()) janelas.emplace();
+        if (display && (command == "products" || preview)) janelas.emplace();
         const bool naTela = janelas.has_value();
 #else
         const bool naTela = false;
