@@ -1,0 +1,162 @@
+#include "platform/export/xlsx.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace exporting {
+
+namespace {
+
+String CannotWrite(const String& path, const String& cause) { return "Cannot write " + path + ": " + cause; }
+
+// The workbook that libxlsxwriter builds, closed (and its file written)
+// once; a workbook that is not closed by the end is dropped unwritten.
+class TWriter {
+public:
+    TWriter(const String& path, const String& target) : target_(target) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_FALSE;
+        book_ = workbook_new_opt(path.c_str(), &options);
+        if (!book_) throw rtl::Exception(CannotWrite(target, "out of memory"));
+        date_ = workbook_add_format(book_);
+        format_set_num_format(date_, "dd/mm/yyyy");
+        dateTime_ = workbook_add_format(book_);
+        format_set_num_format(dateTime_, "dd/mm/yyyy hh:mm:ss");
+    }
+    ~TWriter() {
+        if (book_) lxw_workbook_free(book_);
+    }
+
+    void Write(const TXlsxSheet& sheet) {
+        Check(workbook_validate_sheet_name(book_, sheet.Name.c_str()), "sheet name \"" + sheet.Name + "\"");
+        lxw_worksheet* ws = workbook_add_worksheet(book_, sheet.Name.c_str());
+        if (!ws) throw rtl::Exception(CannotWrite(target_, "sheet \"" + sheet.Name + "\" cannot be added"));
+        for (const auto& [col, width] : sheet.ColumnWidths())
+            Check(worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), width, nullptr), "column width");
+        for (const auto& [at, cell] : sheet.Cells()) {
+            const auto row = lxw_row_t(at.first);
+            const auto col = lxw_col_t(at.second);
+            const String where = "cell " + std::to_string(at.first) + ", " + std::to_string(at.second);
+            switch (cell.Kind) {
+                case TXlsxSheet::TKind::Number:
+                case TXlsxSheet::TKind::Integer:
+                    Check(worksheet_write_number(ws, row, col, cell.Number, nullptr), where);
+                    break;
+                case TXlsxSheet::TKind::DateTime: {
+                    const bool wholeDay = cell.Number == std::floor(cell.Number);
+                    Check(worksheet_write_number(ws, row, col, cell.Number, wholeDay ? date_ : dateTime_), where);
+                    break;
+                }
+                case TXlsxSheet::TKind::Text:
+                    Check(worksheet_write_string(ws, row, col, cell.Text.c_str(), nullptr), where);
+                    break;
+            }
+        }
+    }
+
+    void Close() {
+        lxw_error error = workbook_close(book_);
+        book_ = nullptr;  // closing frees it, whatever the outcome
+        Check(error, "file");
+    }
+
+private:
+    void Check(lxw_error error, const String& what) const {
+        if (error == LXW_NO_ERROR) return;
+        if (error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE ||
+            error == LXW_ERROR_ZIP_FILE_OPERATION || error == LXW_ERROR_ZIP_CLOSE)
+            throw rtl::Exception(CannotWrite(target_, errno ? std::strerror(errno) : lxw_strerror(error)));
+        throw rtl::Exception(CannotWrite(target_, what + ": " + lxw_strerror(error)));
+    }
+
+    String target_;
+    lxw_workbook* book_ = nullptr;
+    lxw_format* date_ = nullptr;
+    lxw_format* dateTime_ = nullptr;
+};
+
+// The permissions a new file gets from the process's file mask.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+// --- TXlsxSheet
+
+void TXlsxSheet::Set(int row, int col, TCell cell) {
+    if (row < 0 || col < 0) throw rtl::EListError("Cell out of range");
+    cells_[{row, col}] = std::move(cell);
+}
+
+void TXlsxSheet::SetNumber(int row, int col, double value) { Set(row, col, {TKind::Number, value, {}}); }
+
+void TXlsxSheet::SetInteger(int row, int col, int64_t value) { Set(row, col, {TKind::Integer, double(value), {}}); }
+
+void TXlsxSheet::SetDateTime(int row, int col, rtl::TDateTime value) { Set(row, col, {TKind::DateTime, value.Val, {}}); }
+
+void TXlsxSheet::SetText(int row, int col, const String& value) { Set(row, col, {TKind::Text, 0, value}); }
+
+void TXlsxSheet::SetColumnWidth(int col, double width) { widths_[col] = width; }
+
+double TXlsxSheet::ColumnWidth(int col) const {
+    auto it = widths_.find(col);
+    return it == widths_.end() ? kDefaultWidth : it->second;
+}
+
+void TXlsxSheet::Clear() {
+    cells_.clear();
+    widths_.clear();
+}
+
+// --- TXlsxWorkbook
+
+TXlsxWorkbook::TXlsxWorkbook(rtl::TComponent* owner) : rtl::TComponent(owner) { AddSheet(); }
+
+TXlsxSheet& TXlsxWorkbook::Sheet(int index) {
+    if (index < 0 || index >= SheetCount()) throw rtl::EListError("Sheet index out of bounds (" + std::to_string(index) + ")");
+    return *sheets_[index];
+}
+
+TXlsxSheet& TXlsxWorkbook::AddSheet() {
+    for (int n = SheetCount() + 1;; ++n) {
+        String name = "Sheet" + std::to_string(n);
+        bool taken = false;
+        for (const auto& sheet : sheets_) taken = taken || rtl::SameText(sheet->Name, name);
+        if (!taken) return *sheets_.emplace_back(std::make_unique<TXlsxSheet>(name));
+    }
+}
+
+void TXlsxWorkbook::SaveToFile(const String& path) {
+    if (path.empty()) throw rtl::Exception("Cannot write the workbook: no file name");
+    const auto slash = path.rfind('/');
+    const String dir = slash == String::npos ? "." : path.substr(0, slash + 1);
+    const String name = slash == String::npos ? path : path.substr(slash + 1);
+    String temp = dir + (slash == String::npos ? "/." : ".") + name + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) throw rtl::Exception(CannotWrite(path, std::strerror(errno)));
+    ::close(fd);
+    try {
+        errno = 0;
+        TWriter writer(temp, path);
+        for (const auto& sheet : sheets_) writer.Write(*sheet);
+        writer.Close();
+        struct stat old {};
+        const mode_t mode = ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode();
+        if (::chmod(temp.c_str(), mode) != 0 || ::rename(temp.c_str(), path.c_str()) != 0)
+            throw rtl::Exception(CannotWrite(path, std::strerror(errno)));
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+}
+
+}  // namespace exporting
