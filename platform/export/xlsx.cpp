@@ -135,6 +135,11 @@ TXlsxSheet& TXlsxWorkbook::AddSheet() {
     }
 }
 
+void TXlsxWorkbook::Clear() {
+    sheets_.clear();
+    AddSheet();
+}
+
 void TXlsxWorkbook::SaveToFile(const String& path) {
     if (path.empty()) throw rtl::Exception("Cannot write the workbook: no file name");
     const auto slash = path.rfind('/');

@@ -64,6 +64,8 @@ public:
     // Appends an empty sheet named "Sheet" + its number, the first such
     // name no other sheet has.
     TXlsxSheet& AddSheet();
+    // Back to one empty sheet, as a new workbook.
+    void Clear();
 
     // Where SaveToFile() writes.
     String FileName;

@@ -160,6 +160,11 @@ bool TOpenDialog::Execute() {
     TDialogAnswer answer = Dialogs().Show(r);
     if (answer.Result != mrOk) return false;
     FileName = answer.Value;
+    // A name typed without an extension gets the default one, as the
+    // platform's file dialogs give it.
+    const auto base = FileName.rfind('/') == String::npos ? 0 : FileName.rfind('/') + 1;
+    if (!DefaultExt.empty() && !FileName.empty() && FileName.find('.', base) == String::npos)
+        FileName += "." + DefaultExt;
     return true;
 }
 

@@ -107,6 +107,7 @@ public:
     String Filter;  // "PDF (*.pdf)|*.pdf|All (*.*)|*.*"
     int FilterIndex = 1;
     String InitialDir;
+    // Added ("." + DefaultExt) to a chosen name that has no extension.
     String DefaultExt;
     String Title;
     bool Execute();

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/export/xlsx.h"
-#include "tests/support/xlsxread.h"
+#include "tests/support/readback.h"
 
 using exporting::TXlsxWorkbook;
 using testsupport::ReadXlsx;

@@ -37,6 +37,23 @@ TEST(UiDialogs, AScriptAnswersTheDialogsInOrderAndRecordsThem) {
     EXPECT_EQ(shown[3].Request.Value, "lista");
 }
 
+TEST(UiDialogs, AFileNameWithoutExtensionGetsTheDefaultOne) {
+    const std::vector<std::pair<String, String>> casos = {
+        {"/tmp/rel", "/tmp/rel.xlsx"},
+        {"/tmp/rel.pdf", "/tmp/rel.pdf"},
+        {"/tmp/v1.2/rel", "/tmp/v1.2/rel.xlsx"},  // a dot in a folder is no extension
+        {"rel", "rel.xlsx"},
+    };
+    for (const auto& [escolhido, esperado] : casos) {
+        TScript script;
+        script.SaveFile().Answer(escolhido);
+        TSaveDialog save(nullptr);
+        save.DefaultExt = "xlsx";
+        ASSERT_TRUE(save.Execute());
+        EXPECT_EQ(save.FileName, esperado);
+    }
+}
+
 TEST(UiDialogs, MessageBoxFlagsGiveButtonsTypeAndDefault) {
     struct Case {
         int flags;
