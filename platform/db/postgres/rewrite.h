@@ -115,9 +115,6 @@ public:
     // A change starts at token i; it covers the tokens up to End(i).
     bool Changed(size_t i) const { return slot_[i] != kNone || cover_[i] != kNone; }
     size_t End(size_t i) const { return cover_[i] != kNone ? covers_[cover_[i]].range.end : i + 1; }
-    // [begin, end) without its blanks at either end, as it reads with the
-    // changes recorded so far.
-    std::string Text(Range r) const;
 
     // Makes the changes; the tokens of changed text are read again.
     void Apply();

@@ -229,19 +229,6 @@ void Edits::Walk(Range r, std::vector<bool>& inside, OnToken& token, OnText& tex
     }
 }
 
-std::string Edits::Text(Range r) const {
-    r = Trim(t_, r);
-    std::string out;
-    std::vector<bool> inside(covers_.size(), false);
-    auto token = [&](size_t i) {
-        if (t_[i].kind == TokenKind::Bind) out += ':';
-        out += t_[i].text;
-    };
-    auto text = [&](std::string_view s) { out += s; };
-    Walk(r, inside, token, text);
-    return out;
-}
-
 void Edits::Apply() {
     if (changes_.empty() && covers_.empty()) return;
     Tokens out;
