@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/U_Erro.h"
+#include "framework/U_Listagem5.h"
 #include "framework/U_TOREL.h"
+#include "platform/report/report.h"
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "products/U_Produtos.h"
@@ -328,6 +330,39 @@ TEST_F(Produtos, DynamicFiltersFetchEveryRowAndStayUntilLocalizarWithTheBoxClear
     EXPECT_FALSE(f.filtrosDinamicosAtivos);
     EXPECT_TRUE(view->DataController.DataModeController.GridMode);
     EXPECT_FALSE(view->Columns(0)->Options.Filtering);
+}
+
+TEST_F(Produtos, AChangedProductIsShownAgainOnTheTabOfItsApprovalState) {
+    Sql("INSERT INTO torel_mat.parametro_materiais VALUES (1, 1);"
+        "INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo, "
+        "situacao_aprovacao) VALUES (3, 106, '2025-02-02', 'D', 'P');");
+    TScript script;
+    TF_Produtos& f = Abre();
+    f.TabControl->SelectTab(1);
+    ASSERT_EQ(Codigos(), (std::vector<String>{"106"}));
+    script.Window("TF_ProdutosDetalhe")
+        .Do("the code is not typed on a change", [](TUser&) { EXPECT_FALSE(F_ProdutosDetalhe->DBEdit1->Enabled()); })
+        .Type("DBEdit_Descricao", "ACÉM BOVINO EM PEÇA")
+        .Click("B_Grava");
+    TUser(f).DblClick("grdMaterial");
+    EXPECT_EQ(f.TabControl->TabIndex(), 1);
+    EXPECT_EQ(Q().FieldByName("SEQUENCIAL_PRODUTO")->AsInteger(), 5);
+    EXPECT_EQ(Valor("SELECT descricao FROM torel_ven.produto WHERE sequencial_produto = 5"), "ACÉM BOVINO EM PEÇA");
+    EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "U");
+}
+
+TEST_F(Produtos, TheListingPrintsTheGridsBandedView) {
+    String titulo;
+    report::TReport::ShowPreview = [&](report::TReport& r, const report::TPages&) {
+        if (auto* l = dynamic_cast<framework::TF_Listagem5*>(&r)) titulo = l->QRLabel1->Caption;
+    };
+    TScript script;
+    TF_Produtos& f = Abre();
+    EXPECT_TRUE(f.B_Print->Enabled());
+    TUser(f).Click("B_Print");
+    EXPECT_EQ(titulo, "Listagem Cadastro de Produtos");
+    EXPECT_EQ(f.cxGridBandTV, f.grdMaterialDBTableView1);
+    report::TReport::ShowPreview = nullptr;
 }
 
 TEST_F(Produtos, AFailingLoadHidesTheWaitPanelAndReachesTheErrorWindow) {
