@@ -4,7 +4,6 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -85,14 +84,11 @@ TDialogAnswer File(const TDialogRequest& r) {
 }
 
 TDialogAnswer Printer(const TDialogRequest& r) {
+    // The set-up chooses the printer and its paper, as the print dialog does.
     QPrinter printer;
-    std::unique_ptr<QDialog> dialog;
-    if (r.Kind == dkPrint)
-        dialog = std::make_unique<QPrintDialog>(&printer, QApplication::activeWindow());
-    else
-        dialog = std::make_unique<QPageSetupDialog>(&printer, QApplication::activeWindow());
-    dialog->setWindowTitle(ToQt(r.Caption));
-    return {dialog->exec() == QDialog::Accepted ? mrOk : mrCancel, ""};
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(ToQt(r.Caption));
+    return {dialog.exec() == QDialog::Accepted ? mrOk : mrCancel, ""};
 }
 
 }  // namespace

@@ -194,6 +194,7 @@ void TWindow::Size() {
         move(form_.Left, form_.Top);
     else
         move(screen.center() - QPoint(size.width() / 2, size.height() / 2));
+    if (form_.WindowState == wsMaximized) setWindowState(Qt::WindowMaximized);
 }
 
 void TWindow::SyncBindings() {

@@ -16,6 +16,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QMenu>
+#include <QMenuBar>
+#include <QContextMenuEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -25,11 +29,13 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "platform/charprint/rdprint.h"
 #include "platform/ui/application.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/cxgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
+#include "platform/ui/menus.h"
 #include "platform/ui_qt/binding.h"
 #include "platform/ui_qt/renderer.h"
 #include "platform/ui_qt/window.h"
@@ -199,6 +205,13 @@ public:
         total->FieldName = "QUANTIDADE";
         total->Format = "0.00";
         View->OnColumnHeaderClick = [this](TcxGridDBTableView*, TcxGridDBColumn* c) { Clicado = c; };
+        // The window paints the rows of big quantities.
+        View->OnGetContentColors = [this](TcxGridDBTableView*, int, bool, TColor& text, TColor& color) {
+            if (DS->DataSet()->FieldByName("QUANTIDADE")->AsFloat() > 3) {
+                text = clWhite;
+                color = clNavy;
+            }
+        };
     }
     const char* ClassName() const override { return "TF_Totais"; }
     db::TDataSource* DS;
@@ -230,11 +243,14 @@ TEST_F(QtWindows, AGridShowsItsRowsTheCurrentOneAndItsFooterAndHandsClicksToTheM
     EXPECT_EQ(tabela->FieldByName("DESCRICAO")->AsString(), "Cupim");
     EXPECT_EQ(form->ActiveControl(), form->cxGrid1);
     EXPECT_EQ(table->item(2, 0)->background().color(), table->palette().color(QPalette::Highlight));
-    EXPECT_EQ(table->item(2, 1)->background().color(), table->palette().color(QPalette::AlternateBase));
-    EXPECT_EQ(table->item(1, 1)->background().color(), table->palette().color(QPalette::Base));
+    EXPECT_EQ(table->item(0, 1)->background().color(), table->palette().color(QPalette::Base));
+    // Cupim's row in the window's colours, current or not.
+    EXPECT_EQ(table->item(2, 1)->background().color(), QColor(0, 0, 0x80));
+    EXPECT_EQ(table->item(2, 1)->foreground().color(), QColor(255, 255, 255));
     // Up moves it back, through the model's keys.
     qt::PressKey(qt::KeyTarget(*form), VK_UP);
     EXPECT_EQ(tabela->FieldByName("DESCRICAO")->AsString(), "Picanha");
+    EXPECT_EQ(table->item(1, 1)->background().color(), table->palette().color(QPalette::AlternateBase));
     // A header click sorts the column in the model.
     QHeaderView* header = table->horizontalHeader();
     qt::ClickAt(header->viewport(), QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
@@ -294,6 +310,12 @@ public:
             page->Caption = nome;
         }
         Nome = NewControl<TEdit>(this, Paginas->Pages(1), "Nome");
+        Abas = NewControl<TTabControl>(this, this, "Abas");
+        Abas->Tabs.Add("&Ativos");
+        Abas->Tabs.Add("&Inativos");
+        Abas->SetTabIndex(0);
+        Progresso = NewControl<TProgressBar>(this, Abas, "Progresso");
+        Progresso->Position = 40;
         OK = NewControl<TButton>(this, this, "OK");
         OK->Caption = "OK";
         OK->ModalResult = mrOk;
@@ -304,6 +326,8 @@ public:
     TComboBox* Unidade;
     TPageControl* Paginas;
     TEdit* Nome;
+    TTabControl* Abas;
+    TProgressBar* Progresso;
     TButton* OK;
 };
 
@@ -344,6 +368,14 @@ TEST_F(QtWindows, ClicksOnTheControlsReachTheModelAndRefusedFocusKeepsTheClickAw
         EXPECT_EQ(form->Paginas->ActivePageIndex(), 1);
         EXPECT_EQ(tabs->currentIndex(), 1);
 
+        auto* abas = qt::WidgetOf(*form->Abas)->findChild<QTabBar*>();
+        ASSERT_NE(abas, nullptr);
+        EXPECT_EQ(abas->tabText(1), "Inativos");
+        qt::ClickAt(abas, abas->tabRect(1).center());
+        EXPECT_EQ(form->Abas->TabIndex(), 1);
+        EXPECT_EQ(abas->currentIndex(), 1);
+        EXPECT_EQ(static_cast<QProgressBar*>(qt::WidgetOf(*form->Progresso))->value(), 40);
+
         // An edit whose exit refuses keeps the focus, and the button is not clicked.
         form->Nome->SetFocus();
         form->Nome->OnExit = [](rtl::TComponent*) { throw rtl::EAbort(""); };
@@ -354,6 +386,85 @@ TEST_F(QtWindows, ClicksOnTheControlsReachTheModelAndRefusedFocusKeepsTheClickAw
         qt::Click(qt::WidgetOf(*form->OK));
     });
     driver->Run([&] { EXPECT_EQ(form->ShowModal(), mrOk); });
+    form->Free();
+}
+
+namespace {
+
+class TF_Menus : public TForm {
+public:
+    explicit TF_Menus(rtl::TComponent* owner) : TForm(owner) {
+        SetName("F_Menus");
+        auto item = [this](TMenuItem* parent, const char* caption, TShortCut shortCut) {
+            auto* i = new TMenuItem(this);
+            i->Caption = caption;
+            i->ShortCut = shortCut;
+            i->OnClick = [this, caption](rtl::TComponent*) { Clicados.push_back(StripHotkey(caption)); };
+            parent->Add(i);
+            return i;
+        };
+        Menu1 = new TMainMenu(this);
+        TMenuItem* arquivo = item(Menu1->Items(), "&Arquivo", scNone);
+        item(arquivo, "&Gravar", ShortCut('G', {ssCtrl}));
+        Bloqueado = item(arquivo, "&Bloquear", scNone);
+        Bloqueado->SetEnabled(false);
+        SetMenu(Menu1);
+        Edit1 = NewControl<TEdit>(this, this, "Edit1");
+        Popup1 = new TPopupMenu(this);
+        Popup1->OnPopup = [this](rtl::TComponent*) { Clicados.push_back("popup"); };
+        item(Popup1->Items(), "&Copiar", scNone);
+        Edit1->SetPopupMenu(Popup1);
+    }
+    const char* ClassName() const override { return "TF_Menus"; }
+    TMainMenu* Menu1;
+    TMenuItem* Bloqueado;
+    TPopupMenu* Popup1;
+    TEdit* Edit1;
+    std::vector<String> Clicados;
+};
+
+QAction* ActionOf(QWidget* menu, const QString& text) {
+    for (QAction* a : menu->findChildren<QAction*>())
+        if (a->text() == text) return a;
+    for (QAction* a : menu->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(QtWindows, MenusShowTheirItemsAndShortcutsAndTheirClicksReachTheItems) {
+    auto* form = CreateForm<TF_Menus>(&owner);
+    form->Show();
+    windows.SyncAll();
+    auto* bar = qt::WindowOf(*form)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 1);
+    QMenu* arquivo = bar->actions()[0]->menu();
+    ASSERT_NE(arquivo, nullptr);
+    EXPECT_EQ(bar->actions()[0]->text(), "Arquivo");
+    QAction* gravar = ActionOf(arquivo, "Gravar\tCtrl+G");
+    QAction* bloquear = ActionOf(arquivo, "Bloquear");
+    ASSERT_NE(gravar, nullptr);
+    ASSERT_NE(bloquear, nullptr);
+    EXPECT_FALSE(bloquear->isEnabled());
+    gravar->trigger();
+    EXPECT_EQ(form->Clicados, std::vector<String>{"Gravar"});
+    // The shortcut goes through the model's keys, not through Qt's.
+    qt::PressKey(qt::KeyTarget(*form), 'G', {ssCtrl});
+    EXPECT_EQ(form->Clicados, (std::vector<String>{"Gravar", "Gravar"}));
+
+    // The edit's popup menu: opened by the context-menu click, its item chosen.
+    QTimer::singleShot(20, [] {
+        if (auto* menu = dynamic_cast<QMenu*>(QApplication::activePopupWidget())) {
+            if (QAction* copiar = ActionOf(menu, "Copiar")) copiar->trigger();
+            menu->close();
+        }
+    });
+    QWidget* edit = qt::WidgetOf(*form->Edit1);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, edit->rect().center(), edit->mapToGlobal(edit->rect().center()));
+    QApplication::sendEvent(edit, &event);
+    EXPECT_EQ(form->Clicados, (std::vector<String>{"Gravar", "Gravar", "popup", "Copiar"}));
     form->Free();
 }
 
@@ -412,6 +523,19 @@ TEST_F(QtWindows, InputBoxesAndFileDialogsGiveWhatWasTypedOrChosen) {
     WhenDialogShows([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     TOpenDialog open(nullptr);
     EXPECT_FALSE(open.Execute());
+
+    // The printer's set-up dialog: OK goes on, Cancel abandons.
+    for (bool aceita : {true, false}) {
+        WhenDialogShows([aceita](QWidget* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Print Setup");
+            if (aceita)
+                static_cast<QDialog*>(dialog)->accept();
+            else
+                static_cast<QDialog*>(dialog)->reject();
+        });
+        TPrinterSetupDialog setup(nullptr);
+        EXPECT_EQ(setup.Execute(), aceita);
+    }
 }
 
 }  // namespace windowtest
@@ -446,6 +570,39 @@ TEST(QtHost, TheProductRegistryOpensAsARealWindowAndTheLibraryUnloadsAfterIt) {
     host.LibExit();
     host.Unload();
     for (int i = 0; i < Screen->FormCount(); ++i) EXPECT_STRNE(Screen->Forms(i)->ClassName(), "TF_Produtos");
+}
+
+}  // namespace windowtest
+
+namespace windowtest {
+
+TEST(QtPreview, TheCharacterPrintersPreviewShowsItsPagesInColumns) {
+    charprint::TRDprint printer;
+    printer.TamanhoQteLinhas = 10;
+    printer.TamanhoQteColunas = 40;
+    printer.OpcoesPreview.Preview = true;
+    auto driver = QtDriver();
+    driver->Window("RDpreview", [&](TDriver& d) {
+        QWidget* window = qt::WindowOf(d.Form());
+        auto* pages = window->findChild<QPlainTextEdit*>();
+        ASSERT_NE(pages, nullptr);
+        const QStringList lines = pages->toPlainText().split('\n');
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines[0], "NOTA DE ENTRADA");
+        EXPECT_EQ(lines[2], "Item              Quantidade");
+        // Columns line up: a face whose letters are all as wide.
+        EXPECT_TRUE(QFontInfo(pages->font()).fixedPitch());
+        EXPECT_TRUE(pages->isReadOnly());
+        qt::Screenshot(window, "print_preview");
+        d.CloseBox();
+    });
+    driver->Run([&] {
+        printer.Abrir();
+        printer.Imp(1, 1, "NOTA DE ENTRADA");
+        printer.Imp(3, 1, "Item");
+        printer.Imp(3, 19, "Quantidade");
+        printer.Fechar();
+    });
 }
 
 }  // namespace windowtest
