@@ -28,6 +28,9 @@ TMenuItem* NovoItem(rtl::TComponent* owner, TMenu* menu, const char* nome, const
 
 }  // namespace
 
+const std::vector<const char*> kOperadoresLocalizar{"Iniciado", "Finalizado", "Contendo", "=", "<",
+                                                    "<=",       ">",          ">=",       "<>"};
+
 String Predicado(const String& operador, const String& valor) {
     const String literal = rtl::StringReplace(rtl::Trim(valor), "'", "''", rtl::rfReplaceAll);
     if (operador == "Contendo") return "LIKE '%" + literal + "%' ";
@@ -36,11 +39,11 @@ String Predicado(const String& operador, const String& valor) {
     return operador + " '" + literal + "' ";
 }
 
-void EmbrulhaSQL(rtl::TStrings& sql, const String& base) {
+void EmbrulhaSQL(rtl::TStrings& sql, const String& base, const char* abre, const char* fecha) {
     sql.Clear();
-    sql.Add("SELECT * FROM (");
+    sql.Add(abre);
     sql.Add(base);
-    sql.Add(")");
+    sql.Add(fecha);
     sql.Add(kMarcaWhere);
     sql.Add(kMarcaOrderBy);
 }
@@ -93,12 +96,16 @@ TF_PesquisaBase::TF_PesquisaBase(rtl::TComponent* owner, const TDesenho& desenho
     DataSource1 = new db::TDataSource(this);
     DataSource1->SetName("DataSource1");
     DataSource1->SetDataSet(Query);
-    DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1");
-    DBGrid1->Align = alClient;
-    DBGrid1->SetDataSource(DataSource1);
-    DBGrid1->ReadOnly = true;
-    DBGrid1->Options = TDBGridOptions{dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs};
-    DBGrid1->OnDblClick = [this](rtl::TComponent* s) { DBGrid1DblClick(s); };
+    DBGrid1 = nullptr;
+    if (!desenho.gradeDoPacote) {
+        DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1");
+        DBGrid1->Align = alClient;
+        DBGrid1->SetDataSource(DataSource1);
+        DBGrid1->ReadOnly = true;
+        DBGrid1->Options = TDBGridOptions{dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs};
+        DBGrid1->OnDblClick = [this](rtl::TComponent* s) { DBGrid1DblClick(s); };
+        Lista = DBGrid1;
+    }
 
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
@@ -108,7 +115,7 @@ TF_PesquisaBase::TF_PesquisaBase(rtl::TComponent* owner, const TDesenho& desenho
     Pesquisar1->OnClick = [this](rtl::TComponent*) { BotaoPesquisa->Click(); };
     OK1->OnClick = [this](rtl::TComponent*) { B_OK->Click(); };
     Cancela1->OnClick = [this](rtl::TComponent*) { B_Cancela->Click(); };
-    if (desenho.menuNaGrade) DBGrid1->SetPopupMenu(PopupMenu1);
+    if (desenho.menuNaGrade && DBGrid1) DBGrid1->SetPopupMenu(PopupMenu1);
     else SetPopupMenu(PopupMenu1);
 
     PopupMenu2 = new TPopupMenu(this);
@@ -116,7 +123,7 @@ TF_PesquisaBase::TF_PesquisaBase(rtl::TComponent* owner, const TDesenho& desenho
     Localizar1 = NovoItem(this, PopupMenu2, "Localizar1", desenho.menuLocalizar, ShortCut(VK_RETURN, {}));
     Localizar1->OnClick = [this](rtl::TComponent*) {
         BotaoPesquisa->Click();
-        DBGrid1->SetFocus();
+        if (Lista) Lista->SetFocus();
     };
     if (desenho.menuNoTexto) Word_Search->SetPopupMenu(PopupMenu2);
     else Panel1->SetPopupMenu(PopupMenu2);
@@ -181,7 +188,7 @@ TF_PesquisaColuna::TF_PesquisaColuna(rtl::TComponent* owner, const TDesenho& des
     RadioIdentico = radio("RadioIdentico", "&Idêntico");
     RadioMaiuscula->SetChecked(true);
 
-    DBGrid1->OnTitleClick = [this](TColumn* column) { DBGrid1TitleClick(column); };
+    if (DBGrid1) DBGrid1->OnTitleClick = [this](TColumn* column) { DBGrid1TitleClick(column); };
 }
 
 String TF_PesquisaColuna::Predicado(const String& operador, const String& valor) const {
@@ -204,8 +211,7 @@ void TF_PesquisaColuna::Prepara(const String& sql, int defaultField, int default
     ComboBox2->SetItemIndex(defaultOperator - 1);
 }
 
-void TF_PesquisaColuna::Pesquisa() {
-    TAmpulheta ampulheta;
+String TF_PesquisaColuna::LinhaWhere() const {
     const String coluna = NomeCitado(ComboBox1->Text());
     const String texto = Word_Search->Text();
     String expressao = coluna, valor = texto;
@@ -218,9 +224,14 @@ void TF_PesquisaColuna::Pesquisa() {
         expressao = "Lower(" + coluna + ")";
         valor = rtl::AnsiLowerCase(texto);
     }
+    return "WHERE " + expressao + " " + Predicado(ComboBox2->Text(), valor);
+}
+
+void TF_PesquisaColuna::Pesquisa() {
+    TAmpulheta ampulheta;
     rtl::TStringList linhas;
     linhas.Assign(Query->SQL);
-    TrocaClausulaWhere(linhas, "WHERE " + expressao + " " + Predicado(ComboBox2->Text(), valor));
+    TrocaClausulaWhere(linhas, LinhaWhere());
     Query->Close();
     Query->SQL.Assign(linhas);
     Query->Open();

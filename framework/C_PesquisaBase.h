@@ -31,9 +31,15 @@ enum pgStyle { pgSingle, pgWordSearch };
 // a blank.
 String Predicado(const String& operador, const String& valor);
 
-// The base statement wrapped for searching and sorting: "SELECT * FROM (",
-// the statement, ")", then the WHERE and ORDER BY marker lines.
-void EmbrulhaSQL(rtl::TStrings& sql, const String& base);
+// The operators of the windows whose search button is "&Localizar", in
+// their order.
+extern const std::vector<const char*> kOperadoresLocalizar;
+
+// The base statement wrapped for searching and sorting: "SELECT * FROM ("
+// (or ABRE), the statement, ")" (or FECHA), then the WHERE and ORDER BY
+// marker lines.
+void EmbrulhaSQL(rtl::TStrings& sql, const String& base, const char* abre = "SELECT * FROM (",
+                 const char* fecha = ")");
 
 // Puts LINHAWHERE right after the WHERE marker, in place of any condition
 // that an earlier search left there; the ORDER BY marker and what follows
@@ -73,6 +79,7 @@ public:
         const char* menuLocalizar;  // caption of the word panel's Enter item
         bool menuNaGrade;           // the list's menu on the grid (else on the window)
         bool menuNoTexto;           // the word panel's menu on the word box (else on the panel)
+        bool gradeDoPacote = false; // the window makes its own list, of the grid pack (no DBGrid1)
     };
 
 protected:
@@ -80,6 +87,9 @@ protected:
 
     // The search button (B_Pesquisa or B_Localiza), clicked by the menus.
     ui::TSpeedButton* BotaoPesquisa;
+    // The list the word panel's Enter moves on to (DBGrid1 unless the
+    // window makes its own).
+    ui::TWinControl* Lista = nullptr;
     // Shows or hides the word panel with the search button and the F3 item.
     void MostraPainel(bool mostra);
     // Runs the window modally. On OK: the value of column RESULTFIELD
@@ -105,11 +115,13 @@ public:
 protected:
     TF_PesquisaColuna(rtl::TComponent* owner, const TDesenho& desenho, const std::vector<const char*>& operadores);
 
+    // "WHERE " and the comparison of the chosen column, operator, case mode
+    // and typed text.
+    String LinhaWhere() const;
     // Wraps and opens the statement (ORDERBY, when given, as the order
     // line) and prepares the word panel for STYLE.
     void Prepara(const String& sql, int defaultField, int defaultOperator, pgStyle style, const String& orderBy);
-    // The WHERE line of the chosen column, operator, case mode and typed
-    // text replaces the previous one, and the query opens again.
+    // The WHERE line replaces the previous one, and the query opens again.
     void Pesquisa();
 };
 

@@ -18,7 +18,7 @@ bool EhRowId(const String& nome) { return rtl::UpperCase(nome) == "ROWID"; }
 }  // namespace
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(rtl::TComponent* owner)
-    : TF_PesquisaColuna(owner, kDesenho, {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}) {
+    : TF_PesquisaColuna(owner, kDesenho, kOperadoresLocalizar) {
     Position = poDesigned;
     B_Localiza = BotaoPesquisa;
     B_Localiza->SetEnabled(false);
