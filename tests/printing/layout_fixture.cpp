@@ -52,7 +52,7 @@ INSERT INTO torel_mat.categoria_nota_entrada (sequencial_categoria_entrada, desc
 INSERT INTO torel_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_classificacao, codigo_ncm) VALUES
   (1, '0102', '01022990'), (2, '3923', '39232190');
 INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida, tipo_material, id_classificacao_fiscal)
-SELECT 3000 + n, 'MATERIAL DE TESTE ' || lpad(n::text, 2, '0'), 'UN', 'M', 2 FROM generate_series(1, 30) n;
+SELECT 3000 + n, 'MATERIAL DE TESTE ' || lpad(n::text, 2, '0'), 'UN', 'M', 2 FROM generate_series(1, 40) n;
 INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida, tipo_material, id_classificacao_fiscal)
 SELECT 3100 + n, 'SERVIÇO DE TESTE ' || lpad(n::text, 2, '0'), 'UN', 'S', NULL FROM generate_series(1, 30) n;
 INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida, tipo_material, id_classificacao_fiscal)
@@ -78,7 +78,7 @@ void Nota::Grava() const {
       << ", '2025-04-01', '2025-04-02 08:15:00', 97785.43, 197785.43, 150, 0, 0, "
       << (observacoes ? "E'" + Escapa(observacoes) + "'" : std::string("NULL")) << ", " << usoInterno
       << ", 'NJX-7C40', 'CAIXAS', 1280.5, 1195, 'C');\n";
-    if (itens == 4) {
+    if (itens < 0) {
         s << "INSERT INTO torel_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,"
              " quantidade_und, unidade_entrada, valor_unitario_item, valor_unitario, valor_total, detalhes,"
              " codigo_situacao_tributaria, icms, ipi) VALUES "

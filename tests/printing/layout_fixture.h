@@ -26,7 +26,7 @@ struct Nota {
     int chave;
     int empresa = 1;
     bool cliente = false;
-    int itens = 4;        // 4: the fixture's mixed items; otherwise that many test items
+    int itens = -1;       // -1: the fixture's four mixed items; otherwise that many test items
     int titulos = 6;
     const char* observacoes = kObservacoes;
     int numero = 4521;

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "platform/ui/testing.h"
+#include "platform/charprint/rdprint.h"
 #include "printing/U_ImpressaoNotaEntradaNorbelTavelia.h"
 #include "printing/U_Impressao_Nota_Entrada.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Astrelo.h"
@@ -44,8 +46,63 @@ protected:
         Nota{.chave = ++chave, .cliente = true, .itens = itens, .titulos = 0, .observacoes = observacoes}.Grava();
         return chave;
     }
+    // A supplier's note of goods (test items) and services.
+    static int NotaZelcora(int bens, int servicos, const char* iss = nullptr, int numero = 4521,
+                           const char* valorUnitario = "2.5") {
+        static int chave = 3000;
+        Nota{.chave = ++chave, .itens = bens, .titulos = 0, .numero = numero, .valorUnitario = valorUnitario,
+             .servicos = servicos, .iss = iss}
+            .Grava();
+        return chave;
+    }
     testsupport::TestConnection conexao;
 };
+
+// The pages of a report (form feeds between them).
+std::vector<std::string> Paginas(const std::string& relatorio) {
+    std::vector<std::string> paginas(1);
+    for (char c : relatorio) {
+        if (c == '\f')
+            paginas.emplace_back();
+        else
+            paginas.back() += c;
+    }
+    return paginas;
+}
+
+// Line `numero` (1-based) of a page; "" past its end.
+std::string Linha(const std::string& pagina, int numero) {
+    std::istringstream in(pagina);
+    std::string l;
+    for (int i = 1; std::getline(in, l); ++i)
+        if (i == numero) return l;
+    return "";
+}
+
+// The text of a line from a column (1-based, a column per character) on;
+// with a width, only that many characters.
+std::string Desde(const std::string& pagina, int linha, int coluna, size_t largura = std::string::npos) {
+    const std::string l = Linha(pagina, linha);
+    auto byte = [&l](size_t from, size_t chars) {
+        size_t i = from;
+        for (size_t n = 0; i < l.size() && n < chars; ++n)
+            do ++i;
+            while (i < l.size() && (static_cast<unsigned char>(l[i]) & 0xC0) == 0x80);
+        return i;
+    };
+    const size_t inicio = byte(0, size_t(coluna - 1));
+    return l.substr(inicio, largura == std::string::npos ? largura : byte(inicio, largura) - inicio);
+}
+
+// Prints the note with the routine and gives its pages (the one report).
+std::vector<std::string> Imprime(TRotinaImpressao rotina, int nota) {
+    ui::test::TScript script;  // no message expected
+    Impressora impressora;
+    rotina(nullptr, &impressora.printer, nota);
+    EXPECT_EQ(impressora.paginas.size(), 1u);
+    EXPECT_TRUE(impressora.erros.empty()) << impressora.erros[0];
+    return impressora.paginas.empty() ? std::vector<std::string>{} : Paginas(impressora.paginas[0]);
+}
 
 }  // namespace
 
@@ -72,4 +129,249 @@ TEST_F(Transporte, VelmoraContinuoFillsItsPagesAndCarriesTheItemTotalsForward) {
         EXPECT_EQ(ColunaDaNota(nota, "uso_interno"), "I");
         EXPECT_EQ(impressora.setups, 1);
     }
+}
+
+TEST_F(Transporte, QuenlarAndNorbelTaveliaPrintTheirOwnLastPageFieldsAndTheFootNumberOnEveryPage) {
+    struct Caso {
+        const char* golden;
+        TRotinaImpressao rotina;
+        int itens;  // one more than the first page takes
+    } casos[] = {
+        {"quenlar_26", imprime_nota_entrada_velmora_quenlar, 26},
+        {"norbeltavelia_33", ImpressaoNotaEntradaNorbelTavelia, 33},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.golden);
+        const int nota = NotaContinua(c.itens);
+        Impressora impressora;
+        c.rotina(nullptr, &impressora.printer, nota);
+        ASSERT_EQ(impressora.paginas.size(), 1u);
+        ComparaComGolden(c.golden, impressora.paginas[0]);
+        EXPECT_TRUE(impressora.erros.empty()) << impressora.erros[0];
+        EXPECT_EQ(ColunaDaNota(nota, "uso_interno"), "I");
+    }
+    // Astrelo's pages take 24 item lines, its item code from column 1.
+    auto paginas = Imprime(imprime_nota_entrada_velmora_astrelo, NotaContinua(25));
+    ASSERT_EQ(paginas.size(), 2u);
+    EXPECT_EQ(Desde(paginas[0], 51, 1, 4), "3024");
+    EXPECT_EQ(Desde(paginas[0], 52, 10), "A TRANSPORTAR....           750,00");
+    EXPECT_EQ(Desde(paginas[1], 28, 10), "DE TRANSPORTE....           750,00");
+    EXPECT_EQ(Desde(paginas[1], 29, 1, 4), "3025");
+    for (const auto& p : paginas) EXPECT_EQ(Desde(p, 81, 147), "004521");
+}
+
+TEST_F(Transporte, ACarriedAmountOfZeroStillPrintsBothLinesAndTheTotalsStandOnlyOnTheLastPage) {
+    Nota{.chave = 2001, .cliente = true, .itens = 26, .titulos = 0, .valorUnitario = "0"}.Grava();
+    auto paginas = Imprime(imprime_nota_entrada_velmora_continuo, 2001);
+    ASSERT_EQ(paginas.size(), 2u);
+    EXPECT_EQ(Desde(paginas[0], 53, 10), "A TRANSPORTAR....           0,00");
+    EXPECT_EQ(Desde(paginas[1], 28, 10), "DE TRANSPORTE....           0,00");
+    EXPECT_EQ(Desde(paginas[0], 59, 145), "********");
+    EXPECT_EQ(Desde(paginas[1], 59, 145), "197.785,43");
+    EXPECT_EQ(Desde(paginas[0], 84, 147), "004521");
+}
+
+TEST_F(Transporte, ObservationsLongerThanTheItemAreaGoOnOnANewPageAboveItsTotals) {
+    // Thirty pieces of 130 characters, each telling its number.
+    std::string observacoes;
+    for (int i = 1; i <= 30; ++i) {
+        char peca[131];
+        std::snprintf(peca, sizeof peca, "Peca %02d%123s", i, "");
+        observacoes += peca;
+    }
+    Nota{.chave = 2002, .cliente = true, .itens = 3, .titulos = 0, .observacoes = observacoes.c_str()}.Grava();
+    auto paginas = Imprime(imprime_nota_entrada_velmora_continuo, 2002);
+    ASSERT_EQ(paginas.size(), 3u);
+    // The last item takes its page with the room the observations leave.
+    EXPECT_EQ(Desde(paginas[0], 30, 10), "A TRANSPORTAR....           7,50");
+    EXPECT_EQ(Desde(paginas[1], 29, 2, 4), "3003");
+    EXPECT_EQ(Desde(paginas[1], 30, 11), "Peca 01");
+    EXPECT_EQ(Desde(paginas[1], 52, 11), "Peca 23");
+    EXPECT_EQ(Desde(paginas[1], 53, 10), "A TRANSPORTAR....           15,00");
+    EXPECT_EQ(Desde(paginas[1], 57, 145), "********");
+    EXPECT_EQ(Desde(paginas[2], 28, 10), "DE TRANSPORTE....           15,00");
+    EXPECT_EQ(Desde(paginas[2], 29, 11), "Peca 24");
+    EXPECT_EQ(Desde(paginas[2], 35, 11), "Peca 30");
+    EXPECT_EQ(Desde(paginas[2], 57, 145), " 97.785,43");
+    // No piece stands below the item area.
+    for (const auto& p : paginas)
+        for (int linha = 53; linha <= 88; ++linha) EXPECT_EQ(Desde(p, linha, 11).find("Peca"), std::string::npos);
+}
+
+TEST_F(Transporte, ANoteWithoutItemsPrintsNoObservationsAndItsTotalsOnTheFirstPage) {
+    Nota{.chave = 2003, .cliente = true, .itens = 0, .titulos = 0}.Grava();
+    auto paginas = Imprime(ImpressaoNotaEntradaNorbelTavelia, 2003);
+    ASSERT_EQ(paginas.size(), 1u);
+    for (int linha = 24; linha <= 56; ++linha) EXPECT_EQ(Linha(paginas[0], linha), "") << linha;
+    EXPECT_EQ(Desde(paginas[0], 61, 145), "197.785,43");
+}
+
+TEST_F(Transporte, NotesOfCompanies4And5PrintInThoseFormsExceptThroughNorbelTavelia) {
+    Nota{.chave = 2004, .empresa = 4, .cliente = true, .itens = 3, .titulos = 0}.Grava();
+    Nota{.chave = 2005, .empresa = 5, .cliente = true, .itens = 3, .titulos = 0}.Grava();
+    for (TRotinaImpressao rotina : {imprime_nota_entrada_velmora_continuo, imprime_nota_entrada_velmora_astrelo,
+                                    imprime_nota_entrada_velmora_quenlar}) {
+        for (auto [nota, destino] : {std::pair<int, TRotinaImpressao>{2004, imprime_nota_entrada_velmora_olvena},
+                                     std::pair<int, TRotinaImpressao>{2005, imprime_nota_entrada_velmora_umbrosa}}) {
+            SCOPED_TRACE(nota);
+            Impressora impressora;
+            destino(nullptr, &impressora.printer, nota);
+            EXPECT_THROW(rotina(nullptr, &impressora.printer, nota), rtl::EAbort);
+            ASSERT_EQ(impressora.paginas.size(), 2u);
+            EXPECT_EQ(impressora.paginas[1], impressora.paginas[0]);
+            EXPECT_FALSE(impressora.printer.Aberto());
+        }
+    }
+    auto paginas = Imprime(ImpressaoNotaEntradaNorbelTavelia, 2004);
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_EQ(Desde(paginas[0], 83, 100, 13), "Valor Total: ");
+}
+
+TEST_F(Transporte, AFailureAfterThePagesAreLaidOutStillShowsThemAndTheNextPrintIsNotRefused) {
+    // The printed mark of these notes is refused by the database.
+    TestDatabase::Get().Exec(R"SQL(
+CREATE OR REPLACE FUNCTION torel_mat.recusa_marca() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  IF NEW.sequencial_nota_entrada IN (2006, 2007) AND NEW.uso_interno = 'I' THEN
+    RAISE EXCEPTION 'marca recusada';
+  END IF;
+  RETURN NEW;
+END $$;
+DROP TRIGGER IF EXISTS recusa_marca ON torel_mat.nota_entrada;
+CREATE TRIGGER recusa_marca BEFORE UPDATE ON torel_mat.nota_entrada
+  FOR EACH ROW EXECUTE FUNCTION torel_mat.recusa_marca();
+)SQL");
+    Nota{.chave = 2006, .cliente = true, .itens = 30, .titulos = 0}.Grava();
+    Nota{.chave = 2007, .itens = 12, .titulos = 0}.Grava();
+    struct Caso {
+        TRotinaImpressao rotina;
+        int nota;
+        int setups;
+    } casos[] = {{imprime_nota_entrada_velmora_continuo, 2006, 1}, {imprime_nota_entrada_zelcora, 2007, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nota);
+        Impressora impressora;
+        try {
+            c.rotina(nullptr, &impressora.printer, c.nota);
+            ADD_FAILURE() << "no failure";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(e.Message.find("marca recusada"), std::string::npos) << e.Message;
+        }
+        ASSERT_EQ(impressora.paginas.size(), 1u);
+        EXPECT_EQ(Paginas(impressora.paginas[0]).size(), 2u);
+        EXPECT_EQ(impressora.setups, c.setups);
+        EXPECT_EQ(ColunaDaNota(c.nota, "uso_interno"), "");
+        EXPECT_FALSE(impressora.printer.Aberto());
+    }
+    TestDatabase::Get().Exec("DROP TRIGGER recusa_marca ON torel_mat.nota_entrada");
+
+    // Pages that cannot go out: the note was marked before, and the printer
+    // is free for the next print.
+    Impressora impressora;
+    TRDprint::Print = [](TRDprint&, const charprint::TRelatorio&) { throw rtl::Exception("impressora sem papel"); };
+    EXPECT_THROW(imprime_nota_entrada_velmora_continuo(nullptr, &impressora.printer, 2006), rtl::Exception);
+    EXPECT_FALSE(impressora.printer.Aberto());
+    EXPECT_EQ(ColunaDaNota(2006, "uso_interno"), "I");
+}
+
+TEST_F(Transporte, TheSetUpDialogShowsOncePerPrinterAndZelcoraNeverAsksAndPreviews) {
+    const int continua = NotaContinua(3), zelcora = NotaZelcora(3, 2);
+    Impressora impressora;
+    imprime_nota_entrada_velmora_continuo(nullptr, &impressora.printer, continua);
+    ImpressaoNotaEntradaNorbelTavelia(nullptr, &impressora.printer, continua);
+    EXPECT_EQ(impressora.setups, 1);
+    EXPECT_FALSE(impressora.printer.OpcoesPreview.Preview);
+
+    Impressora outra;
+    imprime_nota_entrada_zelcora(nullptr, &outra.printer, zelcora);
+    EXPECT_EQ(outra.setups, 0);
+    EXPECT_EQ(outra.printer.Tag, 0);
+    EXPECT_TRUE(outra.printer.OpcoesPreview.Preview);
+    EXPECT_EQ(outra.paginas.size(), 1u);
+    EXPECT_EQ(ColunaDaNota(zelcora, "uso_interno"), "I");
+}
+
+TEST_F(Transporte, ZelcoraPagesGoodsAndServicesInTheirTwoAreas) {
+    struct Caso {
+        const char* golden;
+        int bens, servicos;
+        const char* iss;
+    } casos[] = {
+        {"zelcora_12_bens", 12, 0, nullptr},
+        {"zelcora_3_bens_5_servicos", 3, 5, "12.5"},
+        {"zelcora_20_servicos", 0, 20, nullptr},  // no row of the tax: 0,00
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.golden);
+        const int nota = NotaZelcora(c.bens, c.servicos, c.iss);
+        ui::test::TScript script;
+        Impressora impressora;
+        imprime_nota_entrada_zelcora(nullptr, &impressora.printer, nota);
+        ASSERT_EQ(impressora.paginas.size(), 1u);
+        ComparaComGolden(c.golden, impressora.paginas[0]);
+        EXPECT_TRUE(impressora.erros.empty()) << impressora.erros[0];
+        EXPECT_EQ(ColunaDaNota(nota, "uso_interno"), "I");
+    }
+}
+
+TEST_F(Transporte, ZelcoraFootNumberShowsSixDigitsOnAContinuedPageAndTheWholePaddedNumberOnTheLast) {
+    struct Caso {
+        int numero;
+        const char* continuada;
+        const char* ultima;
+    } casos[] = {{1234567, "234567", "1234567"}, {4521, "4521", "004521"}};
+    for (const auto& c : casos) {
+        auto paginas = Imprime(imprime_nota_entrada_zelcora, NotaZelcora(12, 0, nullptr, c.numero));
+        ASSERT_EQ(paginas.size(), 2u);
+        EXPECT_EQ(Desde(paginas[0], 84, 87), c.continuada);
+        EXPECT_EQ(Desde(paginas[1], 84, 87), c.ultima);
+    }
+}
+
+TEST_F(Transporte, ZelcoraAreaWithAZeroTotalCarriesNoLineAndItsPageCountsItsGoodsAfresh) {
+    auto paginas = Imprime(imprime_nota_entrada_zelcora, NotaZelcora(12, 0, nullptr, 4521, "0"));
+    ASSERT_EQ(paginas.size(), 2u);
+    for (const auto& p : paginas) EXPECT_EQ(p.find("TRANSPORT"), std::string::npos);
+    EXPECT_EQ(Desde(paginas[0], 35, 11, 20), "MATERIAL DE TESTE 10");
+    EXPECT_EQ(Desde(paginas[1], 26, 11, 20), "MATERIAL DE TESTE 11");
+    EXPECT_EQ(Desde(paginas[1], 27, 11, 20), "MATERIAL DE TESTE 12");
+    EXPECT_EQ(Desde(paginas[1], 28, 2), "Nota referente à compra conforme pedido nº 2025/0417.");
+}
+
+TEST_F(Transporte, ZelcoraLastGoodsRowWaitingForManyServicesLetsTheServicesPageOut) {
+    auto paginas = Imprime(imprime_nota_entrada_zelcora, NotaZelcora(1, 13));
+    ASSERT_EQ(paginas.size(), 2u);
+    EXPECT_EQ(Linha(paginas[0], 26), "");
+    EXPECT_EQ(Desde(paginas[0], 42, 5, 19), "SERVIÇO DE TESTE 01");
+    EXPECT_EQ(Desde(paginas[0], 53, 5, 19), "SERVIÇO DE TESTE 12");
+    EXPECT_EQ(Desde(paginas[0], 54, 28), "A TRANSPORTAR....    780,00");
+    EXPECT_EQ(Desde(paginas[1], 42, 2), "DE TRANSPORTE ..... 780,00");
+    EXPECT_EQ(Desde(paginas[1], 26, 11, 20), "MATERIAL DE TESTE 01");
+    EXPECT_EQ(Desde(paginas[1], 43, 5, 19), "SERVIÇO DE TESTE 13");
+}
+
+TEST_F(Transporte, ZelcoraEndsEveryMixOfGoodsAndServicesWithEachRowPrintedOnce) {
+    int notas = 0;
+    for (int bens = 0; bens <= 12; ++bens)
+        for (int servicos = 0; servicos <= 27; ++servicos) {
+            SCOPED_TRACE(std::to_string(bens) + " goods, " + std::to_string(servicos) + " services");
+            auto paginas = Imprime(imprime_nota_entrada_zelcora, NotaZelcora(bens, servicos, nullptr, 4521));
+            ++notas;
+            int vistosBens = 0, vistosServicos = 0;
+            for (size_t p = 0; p < paginas.size(); ++p)
+                for (int linha = 1; linha <= 88; ++linha) {
+                    const std::string l = Linha(paginas[p], linha);
+                    if (l.find("MATERIAL DE TESTE") != std::string::npos) {
+                        ++vistosBens;
+                        EXPECT_TRUE(linha >= 26 && linha <= 41) << "page " << p + 1 << ", line " << linha;
+                    }
+                    if (l.find("SERVIÇO DE TESTE") != std::string::npos) {
+                        ++vistosServicos;
+                        EXPECT_TRUE(linha >= 42 && linha <= 55) << "page " << p + 1 << ", line " << linha;
+                    }
+                }
+            EXPECT_EQ(vistosBens, bens);
+            EXPECT_EQ(vistosServicos, servicos);
+        }
+    EXPECT_EQ(notas, 13 * 28);
 }
