@@ -48,6 +48,8 @@ TF_Preview::TF_Preview(rtl::TComponent* owner) : TForm(owner) {
         b->Flat = true;
         b->Left = esquerda;
         b->Width = largura;
+        // Inside a group, under its title.
+        b->Top = pai == ToolBar1 ? 0 : 20;
         b->Height = pai == ToolBar1 ? ToolBar1->ButtonHeight : 24;
         esquerda += largura;
         return b;
@@ -66,10 +68,13 @@ TF_Preview::TF_Preview(rtl::TComponent* owner) : TForm(owner) {
     GroupBox1->Width = 4 * 26 + 70 + 12;
     GroupBox1->Height = ToolBar1->ButtonHeight;
     esquerda = 6;
-    SpeedButton3 = botao(GroupBox1, "SpeedButton3", "", "Primeira página", 26);
-    SpeedButton4 = botao(GroupBox1, "SpeedButton4", "", "Página anterior", 26);
+    // Arrows where the buttons have their glyphs.
+    SpeedButton3 = botao(GroupBox1, "SpeedButton3", "|<", "Primeira página", 26);
+    SpeedButton4 = botao(GroupBox1, "SpeedButton4", "<", "Página anterior", 26);
     NumEdit1 = NewControl<TNumEdit>(this, GroupBox1, "NumEdit1");
     NumEdit1->Left = esquerda;
+    NumEdit1->Top = 20;
+    NumEdit1->Height = 22;
     NumEdit1->Width = 70;
     NumEdit1->SetAlignment(taCenter);
     NumEdit1->SetDecimals(0);
@@ -78,8 +83,8 @@ TF_Preview::TF_Preview(rtl::TComponent* owner) : TForm(owner) {
     NumEdit1->Hint = "Ir para a página ...";
     NumEdit1->ShowHint = true;
     esquerda += NumEdit1->Width;
-    SpeedButton5 = botao(GroupBox1, "SpeedButton5", "", "Próxima página", 26);
-    SpeedButton6 = botao(GroupBox1, "SpeedButton6", "", "Última página", 26);
+    SpeedButton5 = botao(GroupBox1, "SpeedButton5", ">", "Próxima página", 26);
+    SpeedButton6 = botao(GroupBox1, "SpeedButton6", ">|", "Última página", 26);
 
     GroupBox2 = NewControl<TGroupBox>(this, ToolBar1, "GroupBox2");
     GroupBox2->Caption = "Zoom";
@@ -91,6 +96,7 @@ TF_Preview::TF_Preview(rtl::TComponent* owner) : TForm(owner) {
     AdrockComboBox1->Hint = "Zoom";
     AdrockComboBox1->ShowHint = true;
     AdrockComboBox1->Left = 6;
+    AdrockComboBox1->Top = 20;
     AdrockComboBox1->Width = 138;
     AdrockComboBox1->DropDownCount = int(std::size(kZooms));
     for (const auto& zoom : kZooms) AdrockComboBox1->Items.Add(zoom.Texto);
@@ -102,6 +108,7 @@ TF_Preview::TF_Preview(rtl::TComponent* owner) : TForm(owner) {
     L_Status = NewControl<TLabel>(this, Panel1, "L_Status");
     L_Status->Left = 6;
     L_Status->Top = 3;
+    L_Status->Width = 400;
 
     ppViewer1 = NewControl<TppViewer>(this, this, "ppViewer1");
     ppViewer1->Align = alClient;
