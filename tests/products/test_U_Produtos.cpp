@@ -60,6 +60,7 @@ INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produt
   (4, 1, '104', 105, 'COSTELA BOVINA', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, NULL, NULL, 'P', 0, 0, 'C', 'A', 'CI', 1),
   (5, 1, '106', 106, 'ACÉM BOVINO', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, '7891234000066', 3, 'P', 0, 0, 'C', 'A', 'CI', 1),
   (9, 2, '901', NULL, 'PRODUTO DE OUTRA EMPRESA', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, NULL, NULL, 'P', 0, 0, 'C', 'A', 'CI', 1);
+UPDATE torel_ven.produto SET data_criacao = '2024-03-15 10:20:00' WHERE sequencial_produto = 3;
 INSERT INTO torel_ven.produto_ean VALUES (1, 1, '13', '7891234000011'), (2, 2, '14', '17891234000025'),
   (3, 5, '13', '7891234000066');
 INSERT INTO torel_ven.produto_pcp VALUES (1, 1, 1, 'PICANHA BOVINA RESFRIADA'), (2, 5, 1, 'ACÉM BOVINO');
@@ -187,6 +188,9 @@ TEST_F(Produtos, TheSearchAddsOneQuotedUpperCasedConditionAndMovesTheOrder) {
         {"Produto", "Finalizado", "bovina", {"104"}},
         {"Código Produto", "=", "103", {"103"}},
         {"Familia", "Contendo", "embut", {"103"}},
+        // Numbers and dates are compared by their text.
+        {"Código Familia", "Contendo", "2", {"103"}},
+        {"Data Criação", "Contendo", "/03/2024", {"103"}},
         {"Código Barra Produto", ">=", "7891234000028", {"102", "103", "106"}},
     };
     for (const Caso& c : casos) {
