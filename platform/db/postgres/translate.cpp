@@ -150,6 +150,7 @@ bool IsCall(const Tokens& t, Range r) {
 // server would give a syntax error or, worse, another meaning.
 void RefuseUnsupported(const Tokens& t) {
     const size_t first = Skip(t, 0);
+    if (At(t, first, "SET") && At(t, Next(t, first), "ROLE")) return;  // its password is no SQL
     if (At(t, first, "DECLARE")) NotSupported("A PL/SQL block with declarations (DECLARE)");
     bool returning = false;
     for (size_t i = first; i < t.size(); ++i) {

@@ -288,6 +288,9 @@ TEST(TranslateText, RolePasswordIsBoundNotWritten) {
         EXPECT_EQ(t.text, "SELECT torel_set_role($1, $2)") << sql;
         EXPECT_EQ(t.fixed, (std::vector<std::string>{"TOREL_USER", "1ABC2DEF"})) << sql;
     }
+    // Also a password that is an SQL word this translator refuses.
+    EXPECT_EQ(TranslateUncached("SET ROLE TOREL_USER IDENTIFIED BY ROWNUM").fixed,
+              (std::vector<std::string>{"TOREL_USER", "ROWNUM"}));
 }
 
 TEST(TranslateText, SavepointStatementsAreToldApart) {
