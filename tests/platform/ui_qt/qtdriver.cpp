@@ -248,9 +248,17 @@ private:
             ADD_FAILURE() << "the windows did not go as expected: waiting for "
                           << (expected_.empty() ? String("nothing") : expected_.front().match) << ", the active window is "
                           << (active ? String(active->ClassName()) : String("none"))
-                          << (QApplication::activeModalWidget() ? ", a dialog shows" : "");
+                          << (dynamic_cast<QMessageBox*>(QApplication::activeModalWidget())
+                                  ? ", a message shows: " + FromQt(static_cast<QMessageBox*>(QApplication::activeModalWidget())->text())
+                                  : String());
             if (auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
             TWindows::Current()->Fail(std::make_exception_ptr(ui::ETestFailure("timed out")));
+            return;
+        }
+        auto* shown = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (shown && (expected_.empty() || expected_.front().window)) {
+            ADD_FAILURE() << "unexpected message: " << FromQt(shown->text());
+            shown->reject();
             return;
         }
         if (expected_.empty()) return;

@@ -121,7 +121,13 @@ TEST_F(QtWindows, TheDetailWindowShowsItsLabelsBesideTheirFieldsAndTheFocusFollo
         EXPECT_EQ(grava->text(), "Grava");
         EXPECT_GT(qt::Ink(shot, QRect(grava->mapTo(window, QPoint()), grava->size()).adjusted(3, 3, -3, -3)), 10);
 
+        // Letters the keyboard makes beyond the keys' own codes arrive as typed.
+        d.Type("DBEdit_Descricao", "Acém ç");
+        EXPECT_EQ(form->DBEdit_Descricao->Text(), "Acém ç");
+        EXPECT_EQ(descricao->text(), "Acém ç");
+        EXPECT_EQ(descricao->cursorPosition(), 6);
         d.Press(VK_RETURN);
+        EXPECT_EQ(tabela->FieldByName("DESCRICAO")->AsString(), "Acém ç");
         EXPECT_EQ(QApplication::focusWidget(), quantidade);
         // What the model's controls are, the widgets are.
         form->DBEdit_Quantidade->ReadOnly = true;
@@ -140,7 +146,9 @@ TEST_F(QtWindows, TheDetailWindowShowsItsLabelsBesideTheirFieldsAndTheFocusFollo
         EXPECT_FALSE(quantidade->isVisible());
         d.Click("B_Sair");
     });
+    driver->Message("Dados alterados. Deseja gravar o registro?", mrNo);
     driver->Run([&] { form->AlteraRegistro(tabela); });
+    EXPECT_EQ(Gravado(), "1=Alcatra/2.50,2=Picanha/1.25,3=Cupim/4.00");
     form->Free();
 }
 
@@ -284,6 +292,13 @@ TEST_F(QtWindows, AListOfTenThousandRowsReadsOnlyTheRowsInView) {
     EXPECT_EQ(ds->RecNo(), 10000);
     EXPECT_EQ(bar->value(), 10000);
     EXPECT_EQ(table->item(table->rowCount() - 1, 1)->text(), "Item 10000");
+    // The scroll bar moves the current record a page at a time, and to the top.
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(ds->RecNo(), 10000 - bar->pageStep());
+    EXPECT_EQ(bar->value(), ds->RecNo());
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(ds->RecNo(), 1);
+    EXPECT_EQ(table->item(0, 1)->text(), "Item 1");
     form->Free();
 }
 
