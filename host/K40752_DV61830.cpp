@@ -16,6 +16,8 @@
 #include "printing/U_ImpressaoNotaEntradaFerim.h"
 #include "printing/U_ImpressaoNotaEntradaNorbelTavelia.h"
 #include "printing/U_Impressao_Nota_Entrada_BrundelKV.h"
+#include "printing/U_Impressao_Nota_Entrada_Ostrane.h"
+#include "printing/U_Impressao_Nota_Entrada_Pelvaro.h"
 #include "printing/U_Impressao_Nota_Entrada_Quisel.h"
 #include "printing/U_Impressao_Nota_Entrada_Tarvesco.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora.h"
@@ -150,3 +152,5 @@ TOREL_PRINT(ex_imprime_nota_entrada_velmora_astrelo, imprime_nota_entrada_velmor
 TOREL_PRINT(ex_imprime_nota_entrada_velmora_quenlar, imprime_nota_entrada_velmora_quenlar)
 TOREL_PRINT(ex_ImpressaoNotaEntradaNorbelTavelia, ImpressaoNotaEntradaNorbelTavelia)
 TOREL_PRINT(ex_imprime_nota_entrada_zelcora, imprime_nota_entrada_zelcora)
+TOREL_PRINT(ex_imprime_nota_entrada_ostrane, imprime_nota_entrada_ostrane)
+TOREL_PRINT(ex_imprime_nota_entrada_pelvaro, imprime_nota_entrada_pelvaro)

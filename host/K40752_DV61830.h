@@ -34,6 +34,8 @@ TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_velmora_astrelo);
 TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_velmora_quenlar);
 TOREL_PRINT_EXPORT(ex_ImpressaoNotaEntradaNorbelTavelia);
 TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_zelcora);
+TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_ostrane);
+TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_pelvaro);
 
 namespace host {
 

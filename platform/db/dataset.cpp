@@ -699,6 +699,21 @@ void TDataSet::RefreshRecord(const std::vector<Variant>& values) {
     DataEvent(deDataSetChange);
 }
 
+void TDataSet::RefreshField(TField& field, const Variant& value) {
+    CheckActive();
+    if (field.DataSet() != this || field.index_ < 0) Error("Field '" + field.FieldName + "' not found");
+    const size_t i = size_t(field.index_);
+    const Variant stored = ConvertForType(field.DataType(), value);
+    if (state_ == dsEdit || state_ == dsInsert) edit_[i] = stored;
+    if (state_ != dsInsert && cur_ >= 0) {
+        Row& r = rows_[size_t(cur_)];
+        if (!r.base) r.base = std::make_unique<Values>(BaseValues(r));
+        (*r.base)[i] = stored;
+        if (r.current) (*r.current)[i] = stored;
+    }
+    DataEvent(deRecordChange);
+}
+
 // ---------------------------------------------------------------- data sources
 
 void TDataSet::AddDataSource(TDataSource* source) {

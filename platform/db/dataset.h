@@ -129,6 +129,11 @@ public:
     // values, as if just read from the database, and forgets its own pending
     // change; the other records keep theirs. A pending edit is cancelled.
     void RefreshRecord(const std::vector<Variant>& values);
+    // The current record's field takes VALUE as its stored value, as if
+    // just read from the database, and so do the record's pending change and
+    // its edit in progress, so that neither writes the old value back. The
+    // record's state and its other pending changes stay as they are.
+    void RefreshField(TField& field, const Variant& value);
 
     // --- controls
     void DisableControls() { ++disableCount_; }

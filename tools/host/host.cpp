@@ -10,6 +10,7 @@
 #include "platform/db/postgres/pgdriver.h"
 #include "platform/db/query.h"
 #include "platform/ui/forms.h"
+#include "printing/U_JanelaNotaEntrada.h"
 
 namespace hoststandin {
 
@@ -90,8 +91,9 @@ void THost::ExProdutos(bool modal) { Entry<void (*)(void*, bool)>(*this, "Ex_F_P
 namespace {
 
 // The host's entry-note window: its entry-note dataset positioned on the
-// note being printed, and its character printer.
-class TF_NotaEntrada : public ui::TForm {
+// note being printed, the rural property chosen on it (the note's own), and
+// its character printer.
+class TF_NotaEntrada : public ui::TForm, public printing::TJanelaNotaEntrada {
 public:
     TF_NotaEntrada(rtl::TComponent* owner, const std::string& database, double nota) : ui::TForm(owner) {
         SetName("F_NotaEntrada");
@@ -106,6 +108,8 @@ public:
         RDprint1->SetName("RDprint1");
     }
     const char* ClassName() const override { return "TF_NotaEntrada"; }
+    db::TDataSet& NotaEntrada() override { return *Q_NotaEntrada; }
+    double PropriedadeRural() override { return Q_NotaEntrada->FieldByName("ID_PROPRIEDADE_RURAL")->AsFloat(); }
 
     db::TQuery* Q_NotaEntrada;
     charprint::TRDprint* RDprint1;

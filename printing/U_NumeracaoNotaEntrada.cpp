@@ -1,0 +1,110 @@
+#include "printing/U_NumeracaoNotaEntrada.h"
+
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/ui/dialogs.h"
+
+namespace printing {
+
+namespace {
+
+String TextoNumero(double numero) { return rtl::FormatFloat("0", numero); }
+
+std::unique_ptr<db::TQuery> Consulta(rtl::TComponent* dono, const db::TDatabase& base,
+                                     std::initializer_list<String> linhas) {
+    auto q = std::make_unique<db::TQuery>(dono);
+    q->DatabaseName = base.DatabaseName();
+    for (const String& l : linhas) q->SQL.Add(l);
+    return q;
+}
+
+String Comando(const char* palavra, const String& programa) {
+    return programa.empty() ? String(palavra) : String(palavra) + " " + programa;
+}
+
+}  // namespace
+
+String TextoNumeroNota(double numero) {
+    const String texto = TextoNumero(numero);
+    const int n = rtl::Length(texto);
+    return n > 6 ? rtl::Copy(texto, n - 5, 6) : texto;
+}
+
+double NumeraNotaEntrada(TJanelaNotaEntrada& janela, rtl::TComponent* owner, const TNumeracaoNota& n) {
+    db::TDataSet& registro = janela.NotaEntrada();
+    db::TDatabase& base = *registro.Database();
+    double numero = 0;
+    bool numerada = false, semSequencia = false;
+    base.RunAtomically([&] {
+        Consulta(nullptr, base, {"Begin ", "lock table torel_mat.nota_saida_sequencia in exclusive mode; ", "End; "})
+            ->ExecSQL();
+
+        // Under the lock: a print that waited for it finds the note as the
+        // one before it left it.
+        auto nota = Consulta(nullptr, base,
+                             {Comando("Select", n.programa) + " uso_interno, nota_entrada ",
+                              "  from torel_mat.nota_entrada ",
+                              " where sequencial_nota_entrada = :sequencial_nota_entrada "});
+        nota->ParamByName("sequencial_nota_entrada")->SetAsFloat(n.nota);
+        nota->Open();
+        if (nota->FieldByName("uso_interno")->AsString() == "I") {
+            numero = nota->FieldByName("nota_entrada")->AsFloat();
+            numerada = true;
+            return;
+        }
+
+        auto proxima = Consulta(nullptr, base,
+                                {Comando("Select", n.programa) + " Max(sequencia_nota) + 1 proxima_nota ",
+                                 "  from torel_mat.nota_saida_sequencia ", " where codigo_empresa = :empresa "});
+        proxima->ParamByName("empresa")->SetAsFloat(n.empresa);
+        proxima->Open();
+        if (proxima->FieldByName("proxima_nota")->IsNull()) {
+            semSequencia = true;
+            return;
+        }
+        numero = proxima->FieldByName("proxima_nota")->AsFloat();
+        const String texto = TextoNumero(numero);
+        if (rtl::Length(texto) > 6 && rtl::Copy(texto, rtl::Length(texto) - 5, 6) == "000000") numero += 1;
+
+        std::vector<String> bloco = {
+            "Begin ",
+            "  update " + (n.programa.empty() ? String() : n.programa + " ") + "torel_mat.nota_saida_sequencia ",
+            "     set sequencia_nota = :nota ",
+            "   where codigo_empresa = :empresa; ",
+            "  update torel_mat.nota_entrada ",
+            String("     set uso_interno = 'I', nota_entrada = :nota") +
+                (n.propriedade != 0 ? ", id_propriedade_rural = :propriedade " : " "),
+            "   where sequencial_nota_entrada = :sequencial_nota_entrada; ",
+            // The movements this note's items made; other notes' movements of
+            // the same materials keep their own documents.
+            "  update torel_mat.conta_corrente_estoque ",
+            "     set documento = :documento ",
+            "   where sequencial_item_entrada in (select i.sequencial_item_entrada ",
+            "                                       from torel_mat.item_entrada i ",
+            "                                      where i.sequencial_nota_entrada = :sequencial_nota_entrada); ",
+            "End; ",
+        };
+        auto grava = Consulta(owner, base, {});
+        for (const String& l : bloco) grava->SQL.Add(l);
+        grava->ParamByName("nota")->SetAsFloat(numero);
+        grava->ParamByName("documento")->SetAsFloat(numero);
+        grava->ParamByName("empresa")->SetAsFloat(n.empresa);
+        grava->ParamByName("sequencial_nota_entrada")->SetAsFloat(n.nota);
+        if (n.propriedade != 0) grava->ParamByName("propriedade")->SetAsFloat(n.propriedade);
+        grava->ExecSQL();
+    });
+    if (semSequencia) {
+        ui::MessageDlg("A empresa " + TextoNumero(n.empresa) +
+                           " não tem sequência de notas de saída: a nota não foi numerada nem impressa.",
+                       ui::mtWarning, {ui::mbOK}, 0);
+        rtl::Abort();
+    }
+    // The window's row shows what is stored now; whatever else the user
+    // changed on it stays pending for the host to save.
+    if (db::TField* campo = registro.FindField("nota_entrada")) registro.RefreshField(*campo, rtl::Variant(numero));
+    if (db::TField* campo = registro.FindField("uso_interno")) registro.RefreshField(*campo, rtl::Variant("I"));
+    (void)numerada;
+    return numero;
+}
+
+}  // namespace printing

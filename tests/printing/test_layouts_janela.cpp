@@ -1,0 +1,346 @@
+// The entry-note layouts that read the client (and the carrier) from the
+// host's entry-note window, and the numbering of the notes that the plant
+// prints as its own documents. Pages are compared with expected pages.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/charprint/rdprint.h"
+#include "platform/db/database.h"
+#include "platform/ui/testing.h"
+#include "printing/U_Impressao_Nota_Entrada.h"
+#include "printing/U_Impressao_Nota_Entrada_Ostrane.h"
+#include "printing/U_Impressao_Nota_Entrada_Pelvaro.h"
+#include "printing/U_Impressao_Nota_Entrada_Velmora_Olvena.h"
+#include "printing/U_JanelaNotaEntrada.h"
+#include "printing/U_NumeracaoNotaEntrada.h"
+#include "tests/support/testdb.h"
+#include "tests/support/uitest.h"
+
+using namespace printing;
+using charprint::TRDprint;
+using testsupport::TestDatabase;
+
+namespace {
+
+// Companies 21 (numbering from 999999) and 22 (no numbering row); clients
+// 21 in the country and 22 abroad; the note's carrier 21 and the window's 22.
+void Cadastros() {
+    TestDatabase::Get().Exec(R"SQL(
+INSERT INTO torel_fis.empresa (codigo_empresa, razao_social) VALUES
+  (21, 'Frigorífico Vale do Juruena Ltda'), (22, 'Entreposto Juruena Ltda');
+INSERT INTO torel_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, cpf_cnpj, rg_inscricao,
+       endereco, numero, bairro, cep, cidade, uf, fone) VALUES
+  (21, 221, 'Casa de Carnes Bom Jesus Ltda', 'J', '07.315.990/0001-44', '133.402.118.019',
+   'Rua Cândido Mariano', '912', 'Centro Norte', '78005-120', 'Cuiabá', 'MT', '(65) 3623-1180'),
+  (22, 222, 'Carnicería La Pampa SRL', 'J', '30715559913', 'AR-4471',
+   'Avenida Corrientes', '1450', 'San Nicolás', 'C1043AAX', 'Buenos Aires', 'EX', '+54 11 4372-0099');
+INSERT INTO torel_fin.cliente (codigo_cliente, id_entidade) VALUES (21, 21), (22, 22);
+INSERT INTO torel_ven.transportadora (sequencial_transportadora, razao_social, cgc, inscricao_estadual,
+       endereco, numero, bairro, cidade, uf, placa_veiculo) VALUES
+  (21, 'Expresso Chapada Cargas Ltda', '40555666000190', '133.870.221.004', 'Avenida dos Trabalhadores',
+   '77', 'Distrito Industrial', 'Cuiabá', 'MT', 'QBC-2D41'),
+  (22, 'Rodonorte Transportes Ltda', '52111222000133', '131.004.555.210', 'Rodovia BR-364', 'Km 12',
+   'Zona Rural', 'Várzea Grande', 'MT', 'QBD-7F02');
+INSERT INTO torel_mat.natureza_operacao (codigo_natureza_operacao, nome, codigo_natureza_devolucao) VALUES
+  ('5.949', 'Outra saída de mercadoria não especificada', NULL);
+INSERT INTO torel_mat.categoria_nota_entrada (sequencial_categoria_entrada, descricao, frete, devolucao) VALUES
+  (21, 'REMESSA A CLIENTE', 'N', 'N');
+INSERT INTO torel_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_classificacao, codigo_ncm) VALUES
+  (21, '0202', '02023000'), (22, '1601', '16010000'), (23, '9999', '99999999');
+INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida, tipo_material) VALUES
+  (5001, 'ACEM BOVINO CONGELADO EM CAIXAS DE 20 KG', 'KG', 'P'),
+  (5002, 'LINGUICA TOSCANA', 'KG', 'P'),
+  (5003, 'PALETE DE MADEIRA', 'UN', 'M');
+INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida, tipo_material)
+SELECT 5100 + n, 'ITEM DE TESTE ' || lpad(n::text, 2, '0'), 'UN', 'M' FROM generate_series(1, 40) n;
+-- The same material stocked by products of two companies: its item prints once.
+INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material, descricao,
+       id_classificacao_fiscal) VALUES
+  (5001, 21, '5001', 5001, 'ACEM BOVINO CONGELADO', 21), (5011, 22, '5001', 5001, 'ACEM BOVINO', 23),
+  (5002, 21, '5002', 5002, 'LINGUICA TOSCANA', 22);
+INSERT INTO torel_mat.nota_saida_sequencia (codigo_empresa, sequencia_nota) VALUES (21, 999999);
+)SQL");
+}
+
+const char* const kObservacoes =
+    "Remessa conforme pedido 2025/0533.\n"
+    "Temperatura de recebimento conferida: -18 graus.\n"
+    "Entregar na doca 3.";
+
+// A client's note. Itens 3: the three mixed items (one on each of the
+// materials 5001 to 5003); otherwise that many test items.
+struct Nota {
+    int chave;
+    int empresa = 21;
+    int cliente = 21;
+    const char* transportadora = "21";  // "NULL": none of its own
+    int itens = 3;
+    const char* observacoes = kObservacoes;
+    int numero = 7310;
+    const char* usoInterno = "'I'";
+
+    void Grava() const {
+        std::ostringstream s;
+        s << "INSERT INTO torel_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie,"
+             " codigo_cliente, sequencial_categoria_entrada, sequencial_transportadora, codigo_natureza_operacao,"
+             " data_emissao, data_entrada, total_produtos, valor_total, frete, despesas_acessorias, descontos,"
+             " observacoes, uso_interno, especie_volumes, peso_bruto, peso_liquido) VALUES ("
+          << chave << ", " << empresa << ", " << numero << ", '1', 'NF', " << cliente << ", 21, " << transportadora
+          << ", '5.949', '2025-05-02', '2025-05-03 14:20:00', 27779.2, 27779.2, 0, 0, 0, "
+          << (observacoes ? "E'" + Escapa(observacoes) + "'" : std::string("NULL")) << ", " << usoInterno
+          << ", 'CAIXAS', 1620.5, 1550.5);\n";
+        if (itens == 3) {
+            s << "INSERT INTO torel_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,"
+                 " quantidade_und, unidade_entrada, valor_unitario_item, valor_total, codigo_situacao_tributaria,"
+                 " icms) VALUES "
+              << "(" << chave * 100 + 1 << ", " << chave << ", 5002, 300, 'KG', 15.9, 4770, '020', 7),"
+              << "(" << chave * 100 + 2 << ", " << chave << ", 5003, 0, 'UN', 0, 0, '090', 0),"
+              << "(" << chave * 100 + 3 << ", " << chave << ", 5001, 1250.5, 'KG', 18.4, 23009.2, '000', 12);\n";
+        } else if (itens > 0) {
+            s << "INSERT INTO torel_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,"
+                 " quantidade_und, unidade_entrada, valor_unitario_item, valor_total, codigo_situacao_tributaria, icms)"
+                 " SELECT "
+              << chave * 100 << " + n, " << chave << ", 5100 + n, n, 'UN', 2.5, n * 2.5, '000', 12"
+              << " FROM generate_series(1, " << itens << ") n;\n";
+        }
+        TestDatabase::Get().Exec(s.str());
+    }
+    static std::string Escapa(const std::string& t) {
+        std::string out;
+        for (char c : t) {
+            if (c == '\n') out += "\\n";
+            else if (c == '\'') out += "''";
+            else out += c;
+        }
+        return out;
+    }
+};
+
+// The host's entry-note window: its note row, read with cached updates as
+// the host reads it, and the rural property chosen on it.
+class Janela : public rtl::TComponent, public TJanelaNotaEntrada {
+public:
+    explicit Janela(int nota, const char* database = "Data_Base") {
+        q = new db::TQuery(this);
+        q->DatabaseName = database;
+        q->SQL.Add("SELECT * FROM TOREL_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA");
+        q->ParamByName("NOTA")->SetAsFloat(nota);
+        q->SetCachedUpdates(true);
+        q->Open();
+    }
+    db::TDataSet& NotaEntrada() override { return *q; }
+    double PropriedadeRural() override { return propriedade; }
+
+    // The user's choice on the window, not saved yet.
+    void Escolhe(const char* campo, const rtl::Variant& valor) {
+        q->Edit();
+        q->FieldByName(campo)->SetValue(valor);
+        q->Post();
+    }
+
+    db::TQuery* q;
+    double propriedade = 0;
+};
+
+// Catches the pages shown in the preview and printed, and the set-up dialogs.
+struct Impressora {
+    TRDprint printer;
+    std::vector<std::string> paginas, previstas;
+    int setups = 0;
+    decltype(TRDprint::SetupDialog) savedSetup = TRDprint::SetupDialog;
+    decltype(TRDprint::ShowPreview) savedPreview = TRDprint::ShowPreview;
+    decltype(TRDprint::Print) savedPrint = TRDprint::Print;
+
+    Impressora() {
+        TRDprint::SetupDialog = [this](TRDprint&) { return ++setups, true; };
+        TRDprint::ShowPreview = [this](TRDprint&, const charprint::TRelatorio& r) {
+            paginas.push_back(r.Texto());
+            previstas.push_back(r.Texto());
+        };
+        TRDprint::Print = [this](TRDprint&, const charprint::TRelatorio& r) { paginas.push_back(r.Texto()); };
+    }
+    ~Impressora() {
+        TRDprint::SetupDialog = savedSetup;
+        TRDprint::ShowPreview = savedPreview;
+        TRDprint::Print = savedPrint;
+    }
+};
+
+std::string Golden(const std::string& nome) { return std::string(TOREL_GOLDEN_DIR) + "/" + nome + ".txt"; }
+
+void ComparaComGolden(const std::string& nome, const std::string& pagina) {
+    std::ifstream in(Golden(nome), std::ios::binary);
+    ASSERT_TRUE(in) << Golden(nome);
+    std::stringstream esperado;
+    esperado << in.rdbuf();
+    EXPECT_EQ(pagina, esperado.str()) << nome;
+}
+
+// Line n (1-based) of a page, from column c (1-based) on.
+std::string Linha(const std::string& pagina, int n, int c = 1) {
+    std::istringstream in(pagina);
+    std::string l;
+    for (int i = 0; i < n && std::getline(in, l);) ++i;
+    return l.size() >= size_t(c) ? l.substr(size_t(c - 1)) : std::string();
+}
+
+std::string Scalar(const std::string& sql) { return TestDatabase::Get().Scalar(sql); }
+
+std::string Coluna(const char* coluna, int nota) {
+    return Scalar(std::string("SELECT ") + coluna + " FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = " +
+                  std::to_string(nota));
+}
+
+class LayoutsJanela : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Cadastros();
+        Nota{501}.Grava();                                        // own carrier, three observation lines
+        Nota{.chave = 502, .transportadora = "NULL"}.Grava();     // no carrier of its own
+        Nota{.chave = 503, .cliente = 22, .observacoes = nullptr}.Grava();  // client abroad
+    }
+    void SetUp() override {
+        conexao.Database().Connection().Execute("SET torel.clock_fixed = '2025-05-03 15:00:00'", {});
+    }
+    testsupport::TestConnection conexao;
+};
+
+}  // namespace
+
+TEST_F(LayoutsJanela, EachFormPrintsTheClientsNoteAtItsPositionsInThePreview) {
+    struct Caso {
+        const char* golden;
+        TRotinaImpressao rotina;
+    } casos[] = {{"ostrane", imprime_nota_entrada_ostrane}, {"pelvaro", imprime_nota_entrada_pelvaro}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.golden);
+        ui::test::TScript script;  // no message
+        Impressora impressora;
+        Janela janela(501);
+        // The note has a carrier of its own: the one chosen on the window is not printed.
+        janela.Escolhe("sequencial_transportadora", rtl::Variant(22));
+        c.rotina(&janela, &impressora.printer, 501);
+        ASSERT_EQ(impressora.previstas.size(), 1u);
+        ComparaComGolden(c.golden, impressora.previstas[0]);
+        EXPECT_TRUE(impressora.printer.OpcoesPreview.Preview);
+        EXPECT_FALSE(impressora.printer.Aberto());
+        EXPECT_EQ(impressora.setups, 1);
+    }
+}
+
+TEST_F(LayoutsJanela, TheCarrierIsTheNotesOwnElseTheWindowsAndWithoutEitherNothingPrints) {
+    struct Caso {
+        int nota;
+        rtl::Variant janela;
+        const char* transportadora;  // nullptr: nothing printed
+    } casos[] = {
+        {501, rtl::Variant(22), "Expresso Chapada Cargas Ltda"},
+        {502, rtl::Variant(22), "Rodonorte Transportes Ltda"},
+        {502, rtl::Null, nullptr},
+        {502, rtl::Variant(99), nullptr},  // a key of no carrier
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.nota) + " with the window's carrier " + rtl::VarToStr(c.janela));
+        TestDatabase::Get().Exec("UPDATE torel_mat.nota_entrada SET uso_interno = NULL WHERE sequencial_nota_entrada = " +
+                                 std::to_string(c.nota));
+        Impressora impressora;
+        Janela janela(c.nota);
+        janela.Escolhe("sequencial_transportadora", c.janela);
+        imprime_nota_entrada_ostrane(&janela, &impressora.printer, c.nota);
+        EXPECT_FALSE(impressora.printer.Aberto());
+        if (!c.transportadora) {
+            EXPECT_TRUE(impressora.paginas.empty());
+            EXPECT_EQ(impressora.setups, 0);
+            EXPECT_EQ(Coluna("uso_interno", c.nota), "");
+            continue;
+        }
+        ASSERT_EQ(impressora.paginas.size(), 1u);
+        EXPECT_EQ(Linha(impressora.paginas[0], 52, 2).substr(0, strlen(c.transportadora)), c.transportadora);
+        EXPECT_EQ(Coluna("uso_interno", c.nota), "I");
+    }
+}
+
+TEST_F(LayoutsJanela, AClientAbroadPrintsNoPostalCodeStateOrRegistration) {
+    Impressora impressora;
+    Janela janela(503);
+    imprime_nota_entrada_pelvaro(&janela, &impressora.printer, 503);
+    ASSERT_EQ(impressora.paginas.size(), 1u);
+    const std::string& p = impressora.paginas[0];
+    EXPECT_EQ(Linha(p, 15, 2).find("Carnicería La Pampa SRL"), 0u);
+    EXPECT_NE(Linha(p, 17).find("San Nicolás"), std::string::npos);
+    EXPECT_EQ(p.find("C1043AAX"), std::string::npos);  // postal code
+    EXPECT_EQ(p.find("AR-4471"), std::string::npos);   // state registration
+    EXPECT_EQ(Linha(p, 20, 103), "");                  // nor the state, nor the registration after it
+    EXPECT_EQ(Linha(p, 20, 2).find("Buenos Aires"), 0u);
+}
+
+TEST_F(LayoutsJanela, EachFormHoldsItsItemsAndRefusesOneMoreWithTheObservationsBelowThemAboveTheTotals) {
+    struct Forma {
+        const char* nome;
+        TRotinaImpressao rotina;
+        int limite, primeiraLinha, colunaObservacao, linhaTotais;
+    } formas[] = {
+        {"ostrane", imprime_nota_entrada_ostrane, 11, 25, 8, 47},
+        {"pelvaro", imprime_nota_entrada_pelvaro, 20, 32, 2, 60},
+    };
+    // More stored lines than the space between the last item and the totals.
+    std::string observacoes;
+    for (int i = 1; i <= 15; ++i) observacoes += "observacao " + std::to_string(i) + (i < 15 ? "\n" : "");
+    int chave = 600;
+    for (const auto& f : formas) {
+        for (int itens : {f.limite, f.limite + 1}) {
+            SCOPED_TRACE(std::string(f.nome) + ", " + std::to_string(itens) + " items");
+            ++chave;
+            Nota{.chave = chave, .itens = itens, .observacoes = observacoes.c_str(), .usoInterno = "NULL"}.Grava();
+            Impressora impressora;
+            Janela janela(chave);
+            ui::test::TScript script;
+            if (itens > f.limite) {
+                script.Message("A nota possui mais itens que o permitido!").Answer(ui::mrOk);
+                EXPECT_THROW(f.rotina(&janela, &impressora.printer, chave), rtl::EAbort);
+                EXPECT_TRUE(impressora.paginas.empty());
+                EXPECT_FALSE(impressora.printer.Aberto());
+                EXPECT_EQ(Coluna("uso_interno", chave), "");
+                continue;
+            }
+            f.rotina(&janela, &impressora.printer, chave);
+            ASSERT_EQ(impressora.paginas.size(), 1u);
+            const std::string& p = impressora.paginas[0];
+            const int abaixo = f.primeiraLinha + itens;  // the line right below the last item
+            char ultimo[32];
+            std::snprintf(ultimo, sizeof ultimo, "ITEM DE TESTE %02d", itens);
+            EXPECT_NE(Linha(p, abaixo - 1).find(ultimo), std::string::npos);
+            EXPECT_EQ(Linha(p, abaixo, f.colunaObservacao), "observacao 1");
+            const int cabem = f.linhaTotais - abaixo;
+            EXPECT_EQ(Linha(p, f.linhaTotais - 1, f.colunaObservacao), "observacao " + std::to_string(cabem));
+            EXPECT_EQ(p.find("observacao " + std::to_string(cabem + 1) + "\n"), std::string::npos);
+            EXPECT_EQ(Coluna("uso_interno", chave), "I");
+        }
+    }
+}
+
+TEST_F(LayoutsJanela, ThePreviewStaysOnForTheNextPrintOnThePrinter) {
+    Impressora impressora;
+    Janela janela(501);
+    imprime_nota_entrada_ostrane(&janela, &impressora.printer, 501);
+    EXPECT_EQ(impressora.previstas.size(), 1u);
+    // Another form through the same printer, one that does not set the preview.
+    imprime_nota_entrada_velmora_olvena(nullptr, &impressora.printer, 501);
+    EXPECT_EQ(impressora.previstas.size(), 2u);
+    EXPECT_TRUE(impressora.printer.OpcoesPreview.Preview);
+}
+
+TEST_F(LayoutsJanela, AFormThatReadsTheWindowRefusesAnOwnerThatIsNone) {
+    Impressora impressora;
+    try {
+        imprime_nota_entrada_pelvaro(nullptr, &impressora.printer, 501);
+        ADD_FAILURE() << "printed";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(e.Message.find("janela de notas de entrada"), std::string::npos) << e.Message;
+    }
+    EXPECT_FALSE(impressora.printer.Aberto());
+}
