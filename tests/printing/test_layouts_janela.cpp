@@ -344,3 +344,134 @@ TEST_F(LayoutsJanela, AFormThatReadsTheWindowRefusesAnOwnerThatIsNone) {
     }
     EXPECT_FALSE(impressora.printer.Aberto());
 }
+
+namespace {
+
+// Stock movements of materials 5001 and 5002: those of note 701's items,
+// one of note 501's item of the same material, one of no note.
+void Movimentos() {
+    TestDatabase::Get().Exec(R"SQL(
+INSERT INTO torel_mat.conta_corrente_estoque (sequencial_conta_corrente, codigo_material, sequencial_item_entrada,
+       data_movimento, quantidade, documento) VALUES
+  (1, 5002, 70101, '2025-05-03', 300, NULL), (2, 5001, 70103, '2025-05-03', 1250.5, NULL),
+  (3, 5001, 50103, '2025-05-03', 1250.5, 7310), (4, 5001, NULL, '2025-05-04', -80, 555);
+)SQL");
+}
+
+std::string Documentos() {
+    return Scalar("SELECT string_agg(coalesce(documento::text, '-'), ' ' ORDER BY sequencial_conta_corrente)"
+                  " FROM torel_mat.conta_corrente_estoque");
+}
+
+std::string Sequencia(int empresa) {
+    return Scalar("SELECT sequencia_nota FROM torel_mat.nota_saida_sequencia WHERE codigo_empresa = " +
+                  std::to_string(empresa));
+}
+
+TNumeracaoNota Pedido(int nota, int empresa = 21) {
+    return {.programa = "/*PRG# 1688*/", .empresa = double(empresa), .nota = double(nota)};
+}
+
+}  // namespace
+
+class Numeracao : public LayoutsJanela {
+protected:
+    void SetUp() override {
+        LayoutsJanela::SetUp();
+        Nota{.chave = 701, .numero = 0, .usoInterno = "NULL"}.Grava();
+        Nota{.chave = 702, .empresa = 22, .numero = 0, .usoInterno = "NULL"}.Grava();
+        Movimentos();
+    }
+};
+
+TEST_F(Numeracao, TheNextNumberGoesToTheSequenceTheNoteItsOwnMovementsAndTheWindowsRow) {
+    Janela janela(701);
+    // A change the user made on the window and has not saved.
+    janela.Escolhe("observacoes", rtl::Variant("Conferir lacres."));
+    // At 999999 the next is 1000000, whose six printed digits are zeros.
+    EXPECT_EQ(NumeraNotaEntrada(janela, &janela, Pedido(701)), 1000001);
+    EXPECT_EQ(TextoNumeroNota(1000001), "000001");
+    EXPECT_FALSE(conexao.Database().InTransaction());
+
+    EXPECT_EQ(Sequencia(21), "1000001");
+    EXPECT_EQ(Coluna("uso_interno || nota_entrada", 701), "I1000001");
+    EXPECT_EQ(Coluna("observacoes", 701), kObservacoes);  // the window's change is the host's to save
+    // The note's own movements; note 501's movement of the same material and
+    // the movement of no note keep their documents.
+    EXPECT_EQ(Documentos(), "1000001 1000001 7310 555");
+
+    db::TQuery& linha = *janela.q;
+    EXPECT_EQ(linha.FieldByName("nota_entrada")->AsFloat(), 1000001);
+    EXPECT_EQ(linha.FieldByName("uso_interno")->AsString(), "I");
+    EXPECT_EQ(linha.FieldByName("observacoes")->AsString(), "Conferir lacres.");
+    EXPECT_TRUE(linha.UpdatesPending());
+    // What the numbering wrote is stored data: dropping the user's change
+    // leaves it.
+    linha.CancelUpdates();
+    EXPECT_FALSE(linha.UpdatesPending());
+    EXPECT_EQ(linha.FieldByName("nota_entrada")->AsFloat(), 1000001);
+    EXPECT_EQ(linha.FieldByName("observacoes")->AsString(), kObservacoes);
+
+    // Without a change of the user's the row has nothing pending.
+    Nota{.chave = 703, .numero = 0, .usoInterno = "NULL"}.Grava();
+    Janela outra(703);
+    EXPECT_EQ(NumeraNotaEntrada(outra, &outra, Pedido(703)), 1000002);
+    EXPECT_FALSE(outra.q->UpdatesPending());
+    EXPECT_EQ(outra.q->FieldByName("nota_entrada")->AsFloat(), 1000002);
+}
+
+TEST_F(Numeracao, ANoteNumberedMeanwhileKeepsItsNumberAndNothingIsWritten) {
+    Janela janela(701);
+    TestDatabase::Get().Exec("UPDATE torel_mat.nota_entrada SET uso_interno = 'I', nota_entrada = 1000000 + 44"
+                             " WHERE sequencial_nota_entrada = 701");
+    EXPECT_EQ(NumeraNotaEntrada(janela, &janela, Pedido(701)), 1000044);
+    EXPECT_EQ(Sequencia(21), "999999");
+    EXPECT_EQ(Documentos(), "- - 7310 555");
+    EXPECT_EQ(janela.q->FieldByName("nota_entrada")->AsFloat(), 1000044);
+}
+
+TEST_F(Numeracao, ACompanyWithoutASequenceRowIsRefusedAndNothingChanges) {
+    Janela janela(702);
+    ui::test::TScript script;
+    script.Message("A empresa 22 não tem sequência de notas de saída: a nota não foi numerada nem impressa.")
+        .Answer(ui::mrOk);
+    EXPECT_THROW(NumeraNotaEntrada(janela, &janela, Pedido(702, 22)), rtl::EAbort);
+    EXPECT_EQ(Coluna("coalesce(uso_interno, '-') || nota_entrada", 702), "-0");
+    EXPECT_EQ(Sequencia(22), "");
+    EXPECT_EQ(janela.q->FieldByName("nota_entrada")->AsFloat(), 0);
+    EXPECT_FALSE(janela.q->UpdatesPending());
+    EXPECT_FALSE(conexao.Database().InTransaction());
+}
+
+TEST_F(Numeracao, InsideTheHostsTransactionAFailedNumberingUndoesOnlyItsOwnWork) {
+    // The second note's update fails on the server.
+    Nota{.chave = 704, .numero = 0, .usoInterno = "NULL"}.Grava();
+    TestDatabase::Get().Exec(R"SQL(
+CREATE FUNCTION pg_temp_recusa() RETURNS trigger LANGUAGE plpgsql AS
+  $$ BEGIN RAISE EXCEPTION 'nota 704 recusada'; END $$;
+CREATE TRIGGER recusa_704 BEFORE UPDATE ON torel_mat.nota_entrada
+  FOR EACH ROW WHEN (NEW.sequencial_nota_entrada = 704) EXECUTE FUNCTION pg_temp_recusa();
+)SQL");
+    db::TDatabase& base = conexao.Database();
+    base.StartTransaction();
+    auto valor = [&](const std::string& sql) {
+        auto q = conexao.Query(sql);
+        q->Open();
+        return q->Fields(0)->AsString();
+    };
+    base.Connection().Execute("UPDATE torel_mat.nota_entrada SET observacoes = 'do host'"
+                              " WHERE sequencial_nota_entrada = 503", {});
+    Janela primeira(701), segunda(704);
+    EXPECT_EQ(NumeraNotaEntrada(primeira, &primeira, Pedido(701)), 1000001);
+    EXPECT_THROW(NumeraNotaEntrada(segunda, &segunda, Pedido(704)), rtl::Exception);
+    ASSERT_TRUE(base.InTransaction());
+    EXPECT_EQ(valor("SELECT sequencia_nota FROM torel_mat.nota_saida_sequencia WHERE codigo_empresa = 21"), "1000001");
+    EXPECT_EQ(valor("SELECT uso_interno || nota_entrada FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = 701"),
+              "I1000001");
+    EXPECT_EQ(valor("SELECT observacoes FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = 503"), "do host");
+    EXPECT_EQ(segunda.q->FieldByName("nota_entrada")->AsFloat(), 0);
+    // The host's transaction decides: nothing of it stays.
+    base.Rollback();
+    EXPECT_EQ(Sequencia(21), "999999");
+    EXPECT_EQ(Coluna("coalesce(uso_interno, '-') || nota_entrada", 701), "-0");
+}

@@ -197,3 +197,21 @@ TEST(PrintHost, StationsPrintingOneUnmarkedNoteAtOnceAllPrintTheOneNumberItStore
                        "WHERE sequencial_nota_entrada = 15"),
               "I1");
 }
+
+TEST(PrintHost, TheFormsOfAClientsNoteReadTheClientFromTheWindowAndShowThePreview) {
+    Host h;
+    std::vector<std::string> previstas;
+    auto salvo = charprint::TRDprint::ShowPreview;
+    charprint::TRDprint::ShowPreview = [&](charprint::TRDprint&, const charprint::TRelatorio& r) {
+        previstas.push_back(r.Texto());
+    };
+    h.host.Print("ex_imprime_nota_entrada_ostrane", 31, false);
+    h.host.Print("ex_imprime_nota_entrada_pelvaro", 32, false);
+    charprint::TRDprint::ShowPreview = salvo;
+    ASSERT_EQ(previstas.size(), 2u);
+    EXPECT_EQ(Em(previstas[0], 14, 2, 25), "Supermercados Pantanal Co");
+    EXPECT_EQ(Em(previstas[1], 15, 2, 8), "Açougue");
+    EXPECT_EQ(h.Scalar("SELECT string_agg(uso_interno, '' ORDER BY 1) FROM torel_mat.nota_entrada "
+                       "WHERE sequencial_nota_entrada IN (31, 32)"),
+              "II");
+}
