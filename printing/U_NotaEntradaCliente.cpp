@@ -7,18 +7,6 @@ namespace printing {
 
 namespace {
 
-String Comando(const char* palavra, const String& programa) {
-    return programa.empty() ? String(palavra) : String(palavra) + " " + programa;
-}
-
-std::unique_ptr<db::TQuery> Consulta(rtl::TComponent* dono, const std::vector<String>& linhas, double nota) {
-    auto q = std::make_unique<db::TQuery>(dono);
-    q->DatabaseName = "Data_Base";
-    for (const String& l : linhas) q->SQL.Add(l);
-    q->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(nota);
-    return q;
-}
-
 // The client's address columns: the rural property's, bound as texts, or
 // the client's own, whose state registration, postal code and state a
 // client abroad ("EX") has none of.
@@ -193,7 +181,7 @@ std::unique_ptr<db::TQuery> CabecalhoCliente(rtl::TComponent* owner, TJanelaNota
          })
         s.push_back(l);
 
-    auto q = Consulta(owner, s, nota);
+    auto q = ConsultaNota(owner, s, nota);
     // A row without a client gives no client and so no header row.
     db::TField* cliente = janela.NotaEntrada().FieldByName("codigo_cliente");
     if (cliente->IsNull())
@@ -223,7 +211,7 @@ void ImprimeNotaEntradaCliente(const TLayoutNotaCliente& l, rtl::TComponent* own
                                double nota) {
     TJanelaNotaEntrada& janela = JanelaNotaEntrada(owner);
     auto cabecalho = CabecalhoCliente(owner, janela, nota, {.programa = l.programa, .transportadoraDaJanela = true});
-    auto itens = Consulta(owner, SqlItens(l.programa), nota);
+    auto itens = ConsultaNota(owner, SqlItens(l.programa), nota);
     cabecalho->Open();
     cabecalho->First();
     itens->Open();

@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/dialogs.h"
+#include "printing/U_Impressao_Nota_Entrada.h"
 
 namespace printing {
 
@@ -18,10 +19,6 @@ std::unique_ptr<db::TQuery> Consulta(rtl::TComponent* dono, const db::TDatabase&
     return q;
 }
 
-String Comando(const char* palavra, const String& programa) {
-    return programa.empty() ? String(palavra) : String(palavra) + " " + programa;
-}
-
 }  // namespace
 
 String TextoNumeroNota(double numero) {
@@ -34,7 +31,7 @@ double NumeraNotaEntrada(TJanelaNotaEntrada& janela, rtl::TComponent* owner, con
     db::TDataSet& registro = janela.NotaEntrada();
     db::TDatabase& base = *registro.Database();
     double numero = 0;
-    bool numerada = false, semSequencia = false;
+    bool semSequencia = false;
     base.RunAtomically([&] {
         Consulta(nullptr, base, {"Begin ", "lock table torel_mat.nota_saida_sequencia in exclusive mode; ", "End; "})
             ->ExecSQL();
@@ -49,7 +46,6 @@ double NumeraNotaEntrada(TJanelaNotaEntrada& janela, rtl::TComponent* owner, con
         nota->Open();
         if (nota->FieldByName("uso_interno")->AsString() == "I") {
             numero = nota->FieldByName("nota_entrada")->AsFloat();
-            numerada = true;
             return;
         }
 
@@ -103,7 +99,6 @@ double NumeraNotaEntrada(TJanelaNotaEntrada& janela, rtl::TComponent* owner, con
     // changed on it stays pending for the host to save.
     if (db::TField* campo = registro.FindField("nota_entrada")) registro.RefreshField(*campo, rtl::Variant(numero));
     if (db::TField* campo = registro.FindField("uso_interno")) registro.RefreshField(*campo, rtl::Variant("I"));
-    (void)numerada;
     return numero;
 }
 

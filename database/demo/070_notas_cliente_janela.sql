@@ -57,7 +57,7 @@ SELECT 100 + s.nota * 100 + n, s.nota, (ARRAY[1001, 1002, 1003, 1004])[1 + n % 4
   FROM (VALUES (33, 25), (35, 20)) s(nota, itens), generate_series(1, s.itens) n;
 SELECT setval('torel_mat.sq_item_entrada', (SELECT max(sequencial_item_entrada) FROM torel_mat.item_entrada)::bigint);
 UPDATE torel_mat.nota_entrada n
-   SET total_produtos = t.total, valor_total = t.total
+   SET total_produtos = t.total, valor_total = t.total + torel_mat.f_valor_ipi(n.sequencial_nota_entrada)
   FROM (SELECT sequencial_nota_entrada, sum(valor_total) total FROM torel_mat.item_entrada GROUP BY 1) t
  WHERE t.sequencial_nota_entrada = n.sequencial_nota_entrada AND n.sequencial_nota_entrada IN (33, 34, 35);
 
