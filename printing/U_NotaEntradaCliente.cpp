@@ -50,6 +50,15 @@ std::vector<String> SqlItens(const String& programa) {
     };
 }
 
+// The number of the window's row, null as null.
+void ParametroDaJanela(db::TQuery& q, const char* parametro, TJanelaNotaEntrada& janela, const char* campo) {
+    db::TField* f = janela.NotaEntrada().FieldByName(campo);
+    if (f->IsNull())
+        q.ParamByName(parametro)->Clear();
+    else
+        q.ParamByName(parametro)->SetAsFloat(f->AsFloat());
+}
+
 [[noreturn]] void Recusa() {
     ui::MessageDlg("A nota possui mais itens que o permitido!", ui::mtInformation, {ui::mbOK}, 0);
     rtl::Abort();
@@ -183,18 +192,8 @@ std::unique_ptr<db::TQuery> CabecalhoCliente(rtl::TComponent* owner, TJanelaNota
 
     auto q = ConsultaNota(owner, s, nota);
     // A row without a client gives no client and so no header row.
-    db::TField* cliente = janela.NotaEntrada().FieldByName("codigo_cliente");
-    if (cliente->IsNull())
-        q->ParamByName("CODIGO_CLIENTE")->Clear();
-    else
-        q->ParamByName("CODIGO_CLIENTE")->SetAsFloat(cliente->AsFloat());
-    if (c.transportadoraDaJanela) {
-        db::TField* transportadora = janela.NotaEntrada().FieldByName("sequencial_transportadora");
-        if (transportadora->IsNull())
-            q->ParamByName("TRANSPORTADORA")->Clear();
-        else
-            q->ParamByName("TRANSPORTADORA")->SetAsFloat(transportadora->AsFloat());
-    }
+    ParametroDaJanela(*q, "CODIGO_CLIENTE", janela, "codigo_cliente");
+    if (c.transportadoraDaJanela) ParametroDaJanela(*q, "TRANSPORTADORA", janela, "sequencial_transportadora");
     if (const TEnderecoPropriedade* p = c.propriedade) {
         for (const auto& [nome, valor] : {std::pair{"ENDERECO_CLIENTE", &p->endereco},
                                           std::pair{"BAIRRO_CLIENTE", &p->bairro},

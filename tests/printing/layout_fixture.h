@@ -44,6 +44,7 @@ struct Nota {
 struct Impressora {
     TRDprint printer;
     std::vector<std::string> paginas, erros;
+    std::vector<std::string> previstas;  // those of paginas that the preview showed
     int setups = 0;
     bool aceitaSetup = true;
     std::function<void()> noSetup;  // what happens while the set-up dialog is open
@@ -58,8 +59,10 @@ struct Impressora {
             if (noSetup) noSetup();
             return aceitaSetup;
         };
-        TRDprint::ShowPreview = TRDprint::Print = [this](TRDprint&, const charprint::TRelatorio& r) {
+        TRDprint::Print = [this](TRDprint&, const charprint::TRelatorio& r) { paginas.push_back(r.Texto()); };
+        TRDprint::ShowPreview = [this](TRDprint&, const charprint::TRelatorio& r) {
             paginas.push_back(r.Texto());
+            previstas.push_back(r.Texto());
         };
     }
     ~Impressora() {

@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 #include "platform/charprint/rdprint.h"
@@ -17,11 +16,14 @@
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Olvena.h"
 #include "printing/U_JanelaNotaEntrada.h"
 #include "printing/U_NumeracaoNotaEntrada.h"
+#include "tests/printing/layout_fixture.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
 
 using namespace printing;
 using charprint::TRDprint;
+using layouttest::ComparaComGolden;
+using layouttest::Impressora;
 using testsupport::TestDatabase;
 
 namespace {
@@ -91,7 +93,7 @@ struct Nota {
              " observacoes, uso_interno, especie_volumes, peso_bruto, peso_liquido) VALUES ("
           << chave << ", " << empresa << ", " << numero << ", '1', 'NF', " << cliente << ", 21, " << transportadora
           << ", '5.949', '2025-05-02', '2025-05-03 14:20:00', 27779.2, 27779.2, 0, 0, 0, "
-          << (observacoes ? "E'" + Escapa(observacoes) + "'" : std::string("NULL")) << ", " << usoInterno
+          << (observacoes ? "E'" + layouttest::Nota::Escapa(observacoes) + "'" : std::string("NULL")) << ", " << usoInterno
           << ", 'CAIXAS', 1620.5, 1550.5);\n";
         if (itens == 3) {
             s << "INSERT INTO torel_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,"
@@ -108,15 +110,6 @@ struct Nota {
               << " FROM generate_series(1, " << itens << ") n;\n";
         }
         TestDatabase::Get().Exec(s.str());
-    }
-    static std::string Escapa(const std::string& t) {
-        std::string out;
-        for (char c : t) {
-            if (c == '\n') out += "\\n";
-            else if (c == '\'') out += "''";
-            else out += c;
-        }
-        return out;
     }
 };
 
@@ -145,40 +138,6 @@ public:
     db::TQuery* q;
     double propriedade = 0;
 };
-
-// Catches the pages shown in the preview and printed, and the set-up dialogs.
-struct Impressora {
-    TRDprint printer;
-    std::vector<std::string> paginas, previstas;
-    int setups = 0;
-    decltype(TRDprint::SetupDialog) savedSetup = TRDprint::SetupDialog;
-    decltype(TRDprint::ShowPreview) savedPreview = TRDprint::ShowPreview;
-    decltype(TRDprint::Print) savedPrint = TRDprint::Print;
-
-    Impressora() {
-        TRDprint::SetupDialog = [this](TRDprint&) { return ++setups, true; };
-        TRDprint::ShowPreview = [this](TRDprint&, const charprint::TRelatorio& r) {
-            paginas.push_back(r.Texto());
-            previstas.push_back(r.Texto());
-        };
-        TRDprint::Print = [this](TRDprint&, const charprint::TRelatorio& r) { paginas.push_back(r.Texto()); };
-    }
-    ~Impressora() {
-        TRDprint::SetupDialog = savedSetup;
-        TRDprint::ShowPreview = savedPreview;
-        TRDprint::Print = savedPrint;
-    }
-};
-
-std::string Golden(const std::string& nome) { return std::string(TOREL_GOLDEN_DIR) + "/" + nome + ".txt"; }
-
-void ComparaComGolden(const std::string& nome, const std::string& pagina) {
-    std::ifstream in(Golden(nome), std::ios::binary);
-    ASSERT_TRUE(in) << Golden(nome);
-    std::stringstream esperado;
-    esperado << in.rdbuf();
-    EXPECT_EQ(pagina, esperado.str()) << nome;
-}
 
 // Line n (1-based) of a page, from column c (1-based) on.
 std::string Linha(const std::string& pagina, int n, int c = 1) {
