@@ -161,6 +161,7 @@ void TF_PesquisaGlobal5Report::MontaColunas() {
     // fields; it is the only column the user edits.
     grdColunSelecionado = coluna("grdColunSelecionado", multipla_ ? kCampoSelecao : "");
     grdColunSelecionado->Options.Editing = true;
+    grdColunSelecionado->CheckBox = TcxCheckBoxProperties{"1", "0"};
     grdColunSelecionado->Visible = multipla_;
     if (multipla_) Query->FieldByName(kCampoSelecao);
     int numero = 2;

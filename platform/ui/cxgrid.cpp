@@ -198,6 +198,13 @@ void TcxGridDBTableView::KeyDown(Word& key, TShiftState shift) {
 void TcxGridDBTableView::KeyPress(Char& key) {
     if (key == 0 || key == 9) return;
     TcxGridDBColumn* column = Controller.FocusedColumn();
+    if (column && column->CheckBox) {
+        db::TField* field = column->DataBinding.Field();
+        if (key != ' ' || !field || field->ReadOnly || !CanEditCell() || !DataController.link_.Edit()) return;
+        const TcxCheckBoxProperties& box = *column->CheckBox;
+        field->SetAsString(field->AsString() == box.ValueChecked ? box.ValueUnchecked : box.ValueChecked);
+        return;
+    }
     DataController.link_.CellChar(key, column ? column->DataBinding.Field() : nullptr, CanEditCell());
 }
 

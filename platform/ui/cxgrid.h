@@ -10,6 +10,7 @@
 // in the dataset's order: the system sorts by querying again.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/records.h"
@@ -43,6 +44,14 @@ struct TcxGridColumnOptions {
     bool Filtering = true;
 };
 
+// The editor of a check box column: the space bar ticks and unticks the
+// current row, writing one value or the other (a row holding neither counts
+// as unticked); the record stays in edit state until the row is left.
+struct TcxCheckBoxProperties {
+    String ValueChecked = "True";
+    String ValueUnchecked = "False";
+};
+
 class TcxGridDBColumn : public rtl::TComponent, public TTextProperties {
 public:
     // Made by the view's CreateColumn.
@@ -60,6 +69,8 @@ public:
     TcxGridDataBinding DataBinding{*this};
     TcxGridColumnOptions Options;
     TcxDataSortOrder SortOrder = soNone;
+    // Set for a check box column; a text editor otherwise.
+    std::optional<TcxCheckBoxProperties> CheckBox;
 
     bool GetTextProperty(std::string_view name, String& value) const override;
     bool SetTextProperty(std::string_view name, const String& value) override;

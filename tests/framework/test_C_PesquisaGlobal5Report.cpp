@@ -47,18 +47,6 @@ Textos Coluna(db::TQuery& query, const char* campo) {
     return valores;
 }
 
-// What the tick column does to the row of CODIGO.
-void Marca(db::TQuery& query, int codigo, const char* valor = "1") {
-    for (query.First(); !query.Eof(); query.Next())
-        if (query.FieldByName("CODIGO")->AsInteger() == codigo) {
-            query.Edit();
-            query.FieldByName("SEL")->SetAsString(valor);
-            query.Post();
-            return;
-        }
-    ADD_FAILURE() << "no row " << codigo;
-}
-
 bool Reiniciados(const TParametrosPesquisa& p) {
     return p.Sql.empty() && p.ResultField.AsInteger() == 1 && p.DefaultField.AsInteger() == 2 &&
            p.DefaultOperator.AsInteger() == 3 && p.nomeCampoAtivo.empty() && p.Style == framework::pgWordSearch &&
@@ -109,9 +97,13 @@ TEST_F(PesquisaMultipla, TickedRowsComeBackAsTextInTheListsOrder) {
                 EXPECT_FALSE(f->grdAtivo->Visible);
                 EXPECT_EQ(f->grdAtivo->DataBinding.FieldName, "ATIVO");
                 EXPECT_TRUE(user.Render().find("Picanha") != String::npos);
-                Marca(*f->Query, 4);
-                Marca(*f->Query, 2);
             })
+        // The space bar ticks the current row in the tick column.
+        .Focus("cxGrid1")
+        .Press(VK_DOWN)
+        .Type(" ")
+        .Press(VK_DOWN)
+        .Type(" ")
         .Click("B_OK");
     auto escolhidos = f->Open();
     EXPECT_EQ(Lista(escolhidos.get()), (Textos{"2", "4"}));
@@ -121,12 +113,17 @@ TEST_F(PesquisaMultipla, TickedRowsComeBackAsTextInTheListsOrder) {
     // A double click ticks the row it is on and confirms.
     Multipla(kCortes);
     script.Window("F_PesquisaGlobal5Report")
-        .Do("tick one, then double click another",
-            [&](TUser&) {
-                Marca(*f->Query, 5);
-                f->Query->First();
-                f->Query->Next();
-            })
+        .Focus("cxGrid1")
+        .Press(VK_DOWN)
+        .Press(VK_DOWN)
+        .Press(VK_DOWN)
+        .Type(" ")
+        .Press(VK_UP)
+        .Press(VK_UP)
+        .Do("the fifth ticked, on the second", [&](TUser&) {
+            EXPECT_EQ(Coluna(*f->Query, "SEL"), (Textos{"0", "0", "0", "1"}));
+            EXPECT_EQ(f->Query->FieldByName("CODIGO")->AsString(), "2");
+        })
         .DblClick("cxGrid1");
     EXPECT_EQ(Lista(f->Open().get()), (Textos{"2", "5"}));
 }
@@ -153,6 +150,15 @@ TEST_F(PesquisaMultipla, ASingleRowIsReturnedTickedOrNot) {
     Multipla(kCortes);
     script.Window("F_PesquisaGlobal5Report").Click("B_OK");
     EXPECT_EQ(Lista(f->Open().get()), Textos{});
+
+    // Nothing found: OK chooses nothing, rather than an empty value.
+    f->parametrosPesquisa.Sql = "SELECT CODIGO, DESCRICAO FROM pesqr.corte";
+    script.Window("F_PesquisaGlobal5Report")
+        .Type("Word_Search", "zzz")
+        .Click("B_Localiza")
+        .Do("none", [&](TUser&) { EXPECT_TRUE(f->Query->Active() && f->Query->IsEmpty()); })
+        .Click("B_OK");
+    EXPECT_EQ(Lista(f->Open().get()), Textos{});
 }
 
 TEST_F(PesquisaMultipla, TheSituationBoxesFilterByTheActiveField) {
@@ -178,8 +184,9 @@ TEST_F(PesquisaMultipla, TheSituationBoxesFilterByTheActiveField) {
     EXPECT_EQ(Lista(f->Open().get()), (Textos{"3"}));
     script.Verify();
 
-    // Both: every row, the inactive one in red; each showing starts again
-    // from the active rows.
+    // Both: every row, the inactive one in red. Each showing starts again
+    // from the active rows, without passing through neither situation
+    // (only "Inativos" was left checked).
     f->parametrosPesquisa.Sql = cortes;
     f->parametrosPesquisa.ResultField = 2;
     script.Window("F_PesquisaGlobal5Report")
@@ -269,7 +276,7 @@ TEST_F(PesquisaMultipla, TheTickButtonsWalkEveryRowAndKeepTheCurrentOne) {
             EXPECT_EQ(sel(), (Textos{"0", "0", "0"}));
             EXPECT_EQ(atual(), "2");
         })
-        .Click("B_Cancela");
+        .Press(VK_ESCAPE);
     EXPECT_EQ(f->Open(), nullptr);
     EXPECT_TRUE(Reiniciados(f->parametrosPesquisa));
     EXPECT_FALSE(f->Query->Active());

@@ -116,3 +116,31 @@ TEST(UiCxGrid, TypingEditsOnlyEditableColumnsAndIsWrittenWhenTheGridIsLeft) {
     EXPECT_DOUBLE_EQ(f->Q_Itens->FieldByName("QTDE")->AsFloat(), 4.25);
     EXPECT_EQ(other->Focused(), true);
 }
+
+TEST(UiCxGrid, TheSpaceBarTicksACheckBoxColumnAndTypingLeavesIt) {
+    rtl::TComponent owner;
+    auto* f = CreateForm<TF_Itens>(&owner);
+    f->Obs->CheckBox = TcxCheckBoxProperties{"S", "N"};
+    f->Show();
+    TUser user(*f);
+    f->View->Controller.SetFocusedColumn(f->Obs);
+    auto obs = [&] { return f->Q_Itens->FieldByName("OBS")->AsString(); };
+    user.Type("cxGrid1", "x");
+    EXPECT_EQ(obs(), "a");
+    EXPECT_EQ(f->Q_Itens->State(), db::dsBrowse);
+    // A value that is neither counts as unticked.
+    user.Type(" ");
+    EXPECT_EQ(obs(), "S");
+    EXPECT_EQ(f->Q_Itens->State(), db::dsEdit);
+    user.Type(" ");
+    EXPECT_EQ(obs(), "N");
+    user.Press(VK_DOWN);
+    EXPECT_EQ(f->Q_Itens->State(), db::dsBrowse);
+    user.Type(" ");
+    EXPECT_EQ(obs(), "S");
+    // Only where the column may be edited.
+    f->Obs->Options.Editing = false;
+    user.Press(VK_DOWN);
+    user.Type(" ");
+    EXPECT_EQ(obs(), "c");
+}
