@@ -49,3 +49,9 @@ CREATE TABLE torel_mat.integracao_log (
 CREATE INDEX integracao_log_pendentes
   ON torel_mat.integracao_log (id_integracao_recurso, identificador, chave, resolve_integracao);
 CREATE SEQUENCE torel_mat.sq_integracao_log;
+
+-- The material's columns that a product published from its material carries.
+ALTER TABLE torel_mat.material
+  ADD COLUMN codigo_almoxarifado numeric(10),
+  ADD COLUMN codigo_familia      numeric(10),
+  ADD COLUMN codigo_grupo        numeric(10);

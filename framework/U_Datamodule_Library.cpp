@@ -14,17 +14,6 @@ TDataModule_Library* DataModule_Library = nullptr;
 
 namespace {
 
-// The application role's password is the installation's (TOREL_ROLE_PASSWORD):
-// 29 upper-case letters and digits, checked before it goes into a statement.
-String SenhaPapel() {
-    auto senha = rtl::InstallationSetting("TOREL_ROLE_PASSWORD");
-    bool valida = senha && senha->size() == 29 &&
-                  std::all_of(senha->begin(), senha->end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
-    if (!valida)
-        throw rtl::EDatabaseError("A senha do papel da aplicação (TOREL_ROLE_PASSWORD) não está configurada corretamente.");
-    return *senha;
-}
-
 void Executa(const String& sql, double empresa = 0, bool comEmpresa = false) {
     db::TQuery q;
     q.DatabaseName = "Data_Base";
@@ -34,6 +23,15 @@ void Executa(const String& sql, double empresa = 0, bool comEmpresa = false) {
 }
 
 }  // namespace
+
+String SenhaPapel() {
+    auto senha = rtl::InstallationSetting("TOREL_ROLE_PASSWORD");
+    bool valida = senha && senha->size() == 29 &&
+                  std::all_of(senha->begin(), senha->end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+    if (!valida)
+        throw rtl::EDatabaseError("A senha do papel da aplicação (TOREL_ROLE_PASSWORD) não está configurada corretamente.");
+    return *senha;
+}
 
 TDataModule_Library::TDataModule_Library(rtl::TComponent* owner) : ui::TDataModule(owner) {
     SetName("DataModule_Library");

@@ -38,5 +38,8 @@ extern TDataModule_Library* DataModule_Library;
 // The folder of the running program (the host's executable, not the
 // library), with its final separator.
 rtl::String PastaExecutavel();
+// The application role's password, the installation's TOREL_ROLE_PASSWORD:
+// 29 upper-case letters and digits, checked before it goes into a statement.
+rtl::String SenhaPapel();
 
 }  // namespace framework

@@ -1,0 +1,42 @@
+#pragma once
+// HTTP requests with a body over libcurl, as the integration client sends
+// them: HTTP/1.1, basic authentication sent with the first request, the
+// server's certificate and host name always verified over HTTPS.
+
+#include <string>
+#include <vector>
+
+#include "platform/rtl/exceptions.h"
+
+namespace http {
+
+struct TRequest {
+    std::string Method = "POST";  // POST, PUT or DELETE: each sends the body
+    std::string Url;
+    std::string Body;
+    std::vector<std::string> Headers;  // "Name: value" lines
+    std::string UserName, Password;    // basic authentication when a user is given
+    // A file of trusted authorities in place of the system's; empty keeps the system's.
+    std::string CaFile;
+    long ConnectTimeoutSeconds = 10;
+    long TimeoutSeconds = 60;
+};
+
+struct TResponse {
+    long StatusCode = 0;
+    std::string Body;
+};
+
+// The transport failed: no answer came (refused, unreachable, timed out,
+// certificate not trusted). A refused connection reads as the socket error
+// "Socket Error # 10061" followed by the reason, as the callers expect it.
+class EHttpTransport : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
+// Sends the request and returns whatever status the server answered with,
+// error statuses included; EHttpTransport when there was no answer.
+TResponse Send(const TRequest& request);
+
+}  // namespace http

@@ -1,0 +1,312 @@
+// The integration web-service client against a real web service on
+// loopback: the document, the request, the answer rules and the call log,
+// which its own connection commits whatever happens to the caller's save.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "integration/Webhooks.API.Conn.h"
+#include "integration/Webhooks.API.Familia.h"
+#include "integration/Webhooks.API.Produtos.h"
+#include "tests/products/webservice.h"
+#include "tests/support/testdb.h"
+
+using integration::TConexao;
+using integration::TFamilia;
+using integration::TMetodoHttp;
+using integration::TProdutos;
+using testsupport::TestConnection;
+using testsupport::TestDatabase;
+using testsupport::TWebService;
+using rtl::String;
+
+namespace {
+
+const char* const kSenhaPapel = "WEBHOOKSROLEPASSWORD000000001";
+
+// One product (key 5, code 106), two families, one material, and the API
+// with its two resources; the URL is set by each test.
+const char* const kCadastro = R"(
+DELETE FROM torel_mat.integracao_log; DELETE FROM torel_mat.integracao_recurso; DELETE FROM torel_mat.integracao_api;
+DELETE FROM torel_ven.produto WHERE sequencial_produto IN (5, 6); DELETE FROM torel_mat.familia WHERE codigo_familia IN (1, 2);
+DELETE FROM torel_mat.material WHERE codigo_material = 106;
+INSERT INTO torel_mat.familia VALUES (1, 'CORTES BOVINOS'), (2, 'EMBUTIDOS');
+INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida, tipo_material, codigo_almoxarifado,
+  codigo_familia, codigo_grupo) VALUES (106, 'ACÉM', 'KG', 'P', 3, 2, 4);
+INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material, descricao,
+  codigo_unidade_medida, codigo_almoxarifado, codigo_familia, codigo_grupo) VALUES
+  (5, 1, '106', 106, 'ACÉM "BOVINO"', 'KG', 1, 1, 7),
+  (6, 1, 'A7', NULL, 'CÓDIGO COM LETRA', 'UN', NULL, NULL, NULL);
+INSERT INTO torel_mat.integracao_api VALUES (1, 'DALVIREMWEBHOOKS', NULL, ' webhook ', ' s3cret ');
+INSERT INTO torel_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure)
+  VALUES (10, 1, 'Produtos', 'api/produtos'), (11, 1, 'Familia', 'api/familias');
+)";
+
+class Webhooks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TOREL_ROLE_PASSWORD", kSenhaPapel, 1);
+        Sql(std::string("SELECT torel_define_role('TOREL_USER', '") + kSenhaPapel + "')");
+        Sql(kCadastro);
+    }
+    void TearDown() override {
+        unsetenv("TOREL_ROLE_PASSWORD");
+        unsetenv("TOREL_WEBHOOKS_CA_FILE");
+        unsetenv("TOREL_WEBHOOKS_TIMEOUT");
+    }
+    static void Sql(const std::string& sql) { TestDatabase::Get().Exec(sql); }
+    static std::string Valor(const std::string& sql) { return TestDatabase::Get().Scalar(sql); }
+    static void Url(const std::string& url) { Sql("UPDATE torel_mat.integracao_api SET url = '" + url + "'"); }
+    // The log rows as "status situation|resolve|resolved by" lines, oldest first.
+    static std::string Log() {
+        return Valor(
+            "SELECT string_agg(identificador || ' ' || chave || ' ' || situacao || '|' || resolve_integracao || '|' ||"
+            " coalesce(id_resolve_integracao - (SELECT min(id_integracao_log) FROM torel_mat.integracao_log) + 1, 0),"
+            " E'\\n' ORDER BY id_integracao_log) FROM torel_mat.integracao_log");
+    }
+    static std::string Produto(const char* chave = "5", const char* operacao = "U") {
+        TProdutos produtos(nullptr);
+        return produtos.Post_Produto_Novo(chave, operacao, "N");
+    }
+
+    TestConnection conn;
+};
+
+const std::string kDocumentoProduto =
+    R"({"documento":"Produtos","operacao":"update","id_integracao":106,"dados":{"codigo_produto":"106",)"
+    R"("nome":"ACÉM \"BOVINO\"","tipo":"P","codigo_unidade_medida":"KG","codigo_almoxarifado":1,)"
+    R"("codigo_familia":1,"codigo_grupo":7}})";
+
+}  // namespace
+
+TEST_F(Webhooks, AProductIsPostedAsItsDocumentWithTheHeadersAndCredentialsAndLogged) {
+    TWebService ws;
+    Url(ws.Url() + "/");  // the trailing slash is dropped
+    EXPECT_EQ(Produto(), "OK");
+    auto r = ws.Recebidos();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].method, "POST");
+    EXPECT_EQ(r[0].path, "/api/produtos");
+    EXPECT_EQ(r[0].body, kDocumentoProduto);
+    EXPECT_EQ(r[0].Header("Authorization"), "Basic d2ViaG9vazpzM2NyZXQ=");
+    EXPECT_EQ(r[0].Header("Content-Type"), "application/json");
+    EXPECT_EQ(r[0].Header("Content-Encoding"), "UTF-8");
+    EXPECT_EQ(r[0].Header("Accept"), "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+    EXPECT_EQ(r[0].Header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
+    EXPECT_EQ(Log(), "ALTERAÇÃO 106 Integração Concluida|0|0");
+    EXPECT_EQ(Valor("SELECT json_envio || '|' || json_retorno || '|' || mensagem_retorno FROM torel_mat.integracao_log"),
+              kDocumentoProduto + R"(|{"status":"OK","message":"Registro integrado"}|{"status":"OK","message":"Registro integrado"})");
+    EXPECT_EQ(Valor("SELECT ultima_mensagem || '|' || (ponteiro_integracao IS NOT NULL) FROM torel_mat.integracao_recurso"
+                    " WHERE id_integracao_recurso = 10"),
+              "Integração OK|true");
+}
+
+TEST_F(Webhooks, TheMaterialAndTheFamilyGoOutAsTheirOwnDocuments) {
+    TWebService ws;
+    Url(ws.Url());
+    {
+        TProdutos produtos(nullptr);
+        EXPECT_EQ(produtos.Post_Produto("106", "I", "N"), "OK");
+        TFamilia familia(nullptr);
+        EXPECT_EQ(familia.Post_Familia("2", "U", "N"), "OK");
+    }
+    auto r = ws.Recebidos();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].body,
+              R"({"documento":"Produtos","operacao":"insert","id_integracao":106,"dados":{"codigo_produto":106,)"
+              R"("nome":"ACÉM","tipo":"P","codigo_unidade_medida":"KG","codigo_almoxarifado":3,"codigo_familia":2,)"
+              R"("codigo_grupo":4}})");
+    EXPECT_EQ(r[1].path, "/api/familias");
+    EXPECT_EQ(r[1].body,
+              R"({"documento":"Familia","operacao":"update","id_integracao":2,"dados":{"codigo_familia":2,"descricao":"EMBUTIDOS"}})");
+    EXPECT_EQ(Log(), "INCLUSÃO 106 Integração Concluida|0|0\nALTERAÇÃO 2 Integração Concluida|0|0");
+}
+
+// Each answer: the publication's result and the log rows it leaves.
+TEST_F(Webhooks, TheAnswerDecidesTheResultAndTheLogRows) {
+    const std::string erro = R"({"errorCode":"404","status":"Erro","message":)";
+    const std::string foraDoPadrao =
+        "Atenção Json fora do padrão esperado pelo Dalvirem ERP! Campos esperados: status e message, por favor verifique!";
+    struct Caso {
+        int status;
+        std::string corpo, resultado, log;
+    } casos[] = {
+        {200, R"({"status":"OK","message":"feito"})", "OK", "ALTERAÇÃO 106 Integração Concluida|0|0"},
+        {201, R"({"mensagem":"feito","status":"OK"})", "OK", "ALTERAÇÃO 106 Integração Concluida|0|0"},
+        {200, R"({"status":"ERRO","message":"X"})", "X",
+         "ALTERAÇÃO 106 Integração Concluida|0|0\nALTERAÇÃO 106 Integração Pendente (Cliente)|1|0"},
+        {200, R"({"status":"ok","message":"minúsculo"})", "minúsculo",
+         "ALTERAÇÃO 106 Integração Concluida|0|0\nALTERAÇÃO 106 Integração Pendente (Cliente)|1|0"},
+        {200, R"({"message":"status sem par"})", R"({"message":"status sem par"})",
+         "ALTERAÇÃO 106 Integração Concluida|0|0"},
+        {200, R"({"resultado":"feito"})", foraDoPadrao, "ALTERAÇÃO 106 Integração Pendente (Cliente)|1|0"},
+        {200, "", foraDoPadrao, "ALTERAÇÃO 106 Integração Pendente (Cliente)|1|0"},
+        {403, "", erro + R"("403 : Permissão negada"})", "ALTERAÇÃO 106 Integração Pendente (Cliente)|1|0"},
+        {403, "proibido", erro + R"("proibido"})", "ALTERAÇÃO 106 Integração Pendente (Cliente)|1|0"},
+        {500, "OK", erro + R"("OK"})", "ALTERAÇÃO 106 Integração Pendente (Servidor)|1|0"},
+        {503, R"({"status":"OK","message":"x"})", erro + R"("{\"status\":\"OK\",\"message\":\"x\"}"})",
+         "ALTERAÇÃO 106 Integração Pendente (Servidor)|1|0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.corpo);
+        Sql("DELETE FROM torel_mat.integracao_log");
+        TWebService ws;
+        Url(ws.Url());
+        ws.Responde(c.status, c.corpo);
+        EXPECT_EQ(Produto(), c.resultado);
+        EXPECT_EQ(ws.Recebidos().size(), 1u);
+        EXPECT_EQ(Log(), c.log);
+    }
+}
+
+TEST_F(Webhooks, AFailedTransportIsLoggedAndReturnedAsItsText) {
+    Url("http://127.0.0.1:" + std::to_string(testsupport::PortaFechada()));
+    String recusada = Produto();
+    EXPECT_EQ(recusada.substr(0, 20), "Socket Error # 10061") << recusada;
+    EXPECT_EQ(Log(), "ALTERAÇÃO 106 Conexão Recusada (Servidor não está online)|1|0");
+    EXPECT_EQ(Valor("SELECT ultima_mensagem FROM torel_mat.integracao_recurso WHERE id_integracao_recurso = 10"),
+              "Não Houve Integração");
+
+    Sql("DELETE FROM torel_mat.integracao_log");
+    setenv("TOREL_WEBHOOKS_TIMEOUT", "1", 1);
+    testsupport::TServidorMudo mudo;
+    Url(mudo.Url());
+    String tempo = Produto();
+    EXPECT_NE(tempo.find("timed out"), String::npos) << tempo;
+    EXPECT_EQ(Log(), "ALTERAÇÃO 106 Integração Pendente (Cliente)|1|0");
+}
+
+TEST_F(Webhooks, OverHttpsTheCertificateMustBeTrusted) {
+    setenv("TOREL_WEBHOOKS_CA_FILE", testsupport::TCertificados::Get().ca.c_str(), 1);
+    {
+        TWebService ws(TWebService::TTipo::Https);
+        Url(ws.Url());
+        EXPECT_EQ(Produto(), "OK");
+        EXPECT_EQ(ws.Recebidos().size(), 1u);
+    }
+    Sql("DELETE FROM torel_mat.integracao_log");
+    TWebService estranho(TWebService::TTipo::HttpsEstranho);
+    Url(estranho.Url());
+    String resultado = Produto();
+    EXPECT_NE(resultado, "OK");
+    EXPECT_TRUE(estranho.Recebidos().empty());
+    EXPECT_EQ(Log(), "ALTERAÇÃO 106 Integração Pendente (Cliente)|1|0");
+}
+
+TEST_F(Webhooks, NothingIsSentForADisabledResourceAMissingRowOrACodeThatIsNoNumber) {
+    TWebService ws;
+    EXPECT_EQ(Produto(), "OK");  // no URL: not enabled
+    Url(ws.Url());
+    Sql("UPDATE torel_mat.integracao_recurso SET nome_recurso = 'Outro' WHERE id_integracao_recurso = 10");
+    EXPECT_EQ(Produto(), "OK");
+    Sql("UPDATE torel_mat.integracao_recurso SET nome_recurso = 'PRODUTOS' WHERE id_integracao_recurso = 10");
+    EXPECT_EQ(Produto("999"), "Produto não foi encontrado, Verifique.");
+    EXPECT_EQ(Produto("abc"), "Produto não foi encontrado, Verifique.");
+    EXPECT_EQ(Produto("6"), "O código \"A7\" não é um número inteiro e não pode ser publicado.");
+    TFamilia familia(nullptr);
+    EXPECT_EQ(familia.Post_Familia("9", "I", "N"), "Familia não foi encontrada, Verifique.");
+    EXPECT_TRUE(ws.Recebidos().empty());
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(Webhooks, TheLogSurvivesTheRollbackOfTheCallersTransaction) {
+    TWebService ws;
+    Url(ws.Url());
+    ws.Responde(200, R"({"status":"ERRO","message":"recusado"})");
+    conn.Database().StartTransaction();
+    auto q = conn.Query("UPDATE torel_ven.produto SET descricao = 'NOVA' WHERE sequencial_produto = 5");
+    q->ExecSQL();
+    EXPECT_EQ(Produto(), "recusado");
+    EXPECT_EQ(ws.Recebidos()[0].body.find(R"("nome":"NOVA")") != std::string::npos, true);  // the save in progress
+    conn.Database().Rollback();
+    EXPECT_EQ(Valor("SELECT descricao FROM torel_ven.produto WHERE sequencial_produto = 5"), "ACÉM \"BOVINO\"");
+    EXPECT_EQ(Log(), "ALTERAÇÃO 106 Integração Concluida|0|0\nALTERAÇÃO 106 Integração Pendente (Cliente)|1|0");
+}
+
+TEST_F(Webhooks, TheCredentialsReachNoLogRowAndNoResult) {
+    Url("http://127.0.0.1:" + std::to_string(testsupport::PortaFechada()));
+    String recusada = Produto();
+    TWebService ws;
+    Url(ws.Url());
+    ws.Responde(401, "");
+    String negada = Produto();
+    for (const String& texto : {recusada, negada}) EXPECT_EQ(texto.find("s3cret"), String::npos) << texto;
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_mat.integracao_log WHERE concat(json_envio, json_retorno,"
+                    " mensagem_retorno, situacao) LIKE '%s3cret%'"),
+              "0");
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_mat.integracao_log"), "2");
+}
+
+// The situation by status, and how a later failure of the same resource,
+// operation and key resolves the one before it.
+TEST_F(Webhooks, TheLogsSituationFollowsTheStatus) {
+    struct Caso {
+        int status;
+        const char* situacao;
+        int resolve;
+        const char* ultima;
+    } casos[] = {
+        {200, "Integração Concluida", 0, "Integração OK"},
+        {299, "Integração Concluida", 0, "Integração OK"},
+        {300, "Integração Pendente (Cliente)", 1, "Integração com pendências"},
+        {414, "Integração Pendente (Cliente)", 1, "Integração com pendências"},
+        {415, "ERRO DESCONHECIDO", 1, "Integração com pendências"},
+        {499, "ERRO DESCONHECIDO", 1, "Integração com pendências"},
+        {500, "Integração Pendente (Servidor)", 1, "Integração com pendências"},
+        {511, "Integração Pendente (Servidor)", 1, "Integração com pendências"},
+        {512, "ERRO DESCONHECIDO", 1, "Integração com pendências"},
+        {10061, "Conexão Recusada (Servidor não está online)", 1, "Não Houve Integração"},
+        {404, "Integração Pendente (Cliente)", 1, "Integração com pendências"},
+        {0, "ERRO DESCONHECIDO", 1, "Integração com pendências"},
+    };
+    Url("http://127.0.0.1:1");
+    TConexao conexao(nullptr);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.status);
+        Sql("DELETE FROM torel_mat.integracao_log");
+        conexao.GravaLogIntegracao("api/produtos", TMetodoHttp::Put, c.status, "106", "{}", "resposta", "", "DalviremWebhooks", "");
+        EXPECT_EQ(Valor("SELECT situacao || '|' || resolve_integracao || '|' || mensagem_retorno FROM torel_mat.integracao_log"),
+                  std::string(c.situacao) + "|" + std::to_string(c.resolve) + "|resposta");
+        EXPECT_EQ(Valor("SELECT ultima_mensagem FROM torel_mat.integracao_recurso WHERE id_integracao_recurso = 10"), c.ultima);
+    }
+}
+
+TEST_F(Webhooks, ALaterCallResolvesTheEarlierFailureOfTheSameOperationAndKey) {
+    Url("http://127.0.0.1:1");
+    TConexao conexao(nullptr);
+    struct Chamada {
+        TMetodoHttp metodo;
+        int status;
+        const char* chave;
+    } chamadas[] = {
+        {TMetodoHttp::Put, 500, "106"},   // 1: resolved by 3
+        {TMetodoHttp::Put, 500, "107"},   // 2: another key, stays
+        {TMetodoHttp::Put, 10061, "106"}, // 3: resolved by 5
+        {TMetodoHttp::Post, 500, "106"},  // 4: another operation, stays
+        {TMetodoHttp::Put, 200, "106"},   // 5: the success resolves 3
+    };
+    for (const auto& c : chamadas)
+        conexao.GravaLogIntegracao("api/produtos", c.metodo, c.status, c.chave, "{}", "r", "", "DalviremWebhooks", "m");
+    EXPECT_EQ(Log(),
+              "ALTERAÇÃO 106 Integração Pendente (Servidor)|0|3\n"
+              "ALTERAÇÃO 107 Integração Pendente (Servidor)|1|0\n"
+              "ALTERAÇÃO 106 Conexão Recusada (Servidor não está online)|0|5\n"
+              "INCLUSÃO 106 Integração Pendente (Servidor)|1|0\n"
+              "ALTERAÇÃO 106 Integração Concluida|0|0");
+    // The resource's summary follows only the calls that resolved nothing:
+    // the last of them is the failure of another operation.
+    EXPECT_EQ(Valor("SELECT ultima_mensagem FROM torel_mat.integracao_recurso WHERE id_integracao_recurso = 10"),
+              "Integração com pendências");
+    EXPECT_EQ(Valor("SELECT mensagem_retorno FROM torel_mat.integracao_log ORDER BY id_integracao_log LIMIT 1"), "m");
+    // A resource that is not the API's logs nothing.
+    conexao.GravaLogIntegracao("api/outra", TMetodoHttp::Put, 200, "106", "{}", "r", "", "DalviremWebhooks", "");
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_mat.integracao_log"), "5");
+}
+
+TEST_F(Webhooks, TheOperationLettersAndTheErrorObject) {
+    EXPECT_EQ(TConexao::RetornaOperacao("I"), "insert");
+    EXPECT_EQ(TConexao::RetornaOperacao("D"), "delete");
+    for (const char* l : {"U", "X", ""}) EXPECT_EQ(TConexao::RetornaOperacao(l), "update");
+    EXPECT_EQ(TConexao::RetornaJsonErro("falhou").dump(), R"({"errorCode":"404","status":"Erro","message":"falhou"})");
+}

@@ -1,0 +1,152 @@
+#pragma once
+// A real web service on 127.0.0.1 for the integration client's tests: it
+// records every request it gets and answers with the status and body the
+// test gives. Over HTTPS it presents a certificate of a test authority made
+// when the program runs (or, for the untrusted case, a self-signed one).
+
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+struct TRecebido {
+    std::string method, path, body;
+    httplib::Headers headers;
+    std::string Header(const std::string& name) const {
+        auto it = headers.find(name);
+        return it == headers.end() ? std::string() : it->second;
+    }
+};
+
+// The test authority and two server certificates, made once per program:
+// "trusted" signed by the authority for 127.0.0.1, "untrusted" self-signed.
+struct TCertificados {
+    std::string pasta, ca, chave, certificado, chaveEstranha, certificadoEstranho;
+    static const TCertificados& Get() {
+        static TCertificados c = Make();
+        return c;
+    }
+
+private:
+    static TCertificados Make() {
+        TCertificados c;
+        c.pasta = (std::filesystem::temp_directory_path() / ("torel-ca-" + std::to_string(getpid()))).string();
+        std::filesystem::create_directories(c.pasta);
+        const std::string p = c.pasta + "/";
+        std::ofstream(p + "san.ext") << "subjectAltName=IP:127.0.0.1\n";
+        const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+        const std::string cmd =
+            "(cd " + c.pasta + " && openssl req -x509" + ec + " -keyout ca.key -out ca.pem -days 2 -subj '/CN=Torel Test CA'" +
+            " && openssl req" + ec + " -keyout srv.key -out srv.csr -subj '/CN=127.0.0.1'" +
+            " && openssl x509 -req -in srv.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out srv.pem -days 2 -extfile san.ext" +
+            " && openssl req -x509" + ec + " -keyout other.key -out other.pem -days 2 -subj '/CN=127.0.0.1'" +
+            " -addext subjectAltName=IP:127.0.0.1) > /dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0) throw std::runtime_error("openssl could not make the test certificates");
+        c.ca = p + "ca.pem";
+        c.chave = p + "srv.key";
+        c.certificado = p + "srv.pem";
+        c.chaveEstranha = p + "other.key";
+        c.certificadoEstranho = p + "other.pem";
+        return c;
+    }
+};
+
+class TWebService {
+public:
+    enum class TTipo { Http, Https, HttpsEstranho };
+    explicit TWebService(TTipo tipo = TTipo::Http) : tipo_(tipo) {
+        const auto& c = TCertificados::Get();
+        if (tipo == TTipo::Http)
+            server_ = std::make_unique<httplib::Server>();
+        else if (tipo == TTipo::Https)
+            server_ = std::make_unique<httplib::SSLServer>(c.certificado.c_str(), c.chave.c_str());
+        else
+            server_ = std::make_unique<httplib::SSLServer>(c.certificadoEstranho.c_str(), c.chaveEstranha.c_str());
+        auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            recebidos_.push_back({req.method, req.path, req.body, req.headers});
+            res.status = status_;
+            res.set_content(corpo_, "application/json");
+        };
+        server_->Post(".*", handler);
+        server_->Put(".*", handler);
+        server_->Delete(".*", handler);
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+    }
+    ~TWebService() {
+        server_->stop();
+        thread_.join();
+    }
+    std::string Url() const {
+        return std::string(tipo_ == TTipo::Http ? "http" : "https") + "://127.0.0.1:" + std::to_string(port_);
+    }
+    void Responde(int status, std::string corpo) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        status_ = status;
+        corpo_ = std::move(corpo);
+    }
+    std::vector<TRecebido> Recebidos() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return recebidos_;
+    }
+
+private:
+    TTipo tipo_;
+    std::unique_ptr<httplib::Server> server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<TRecebido> recebidos_;
+    int status_ = 200;
+    std::string corpo_ = R"({"status":"OK","message":"Registro integrado"})";
+};
+
+// A port where nothing listens: connecting is refused.
+inline int PortaFechada() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+// A server that takes connections and never answers.
+class TServidorMudo {
+public:
+    TServidorMudo() {
+        s_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(s_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(s_, 4);
+        socklen_t n = sizeof a;
+        getsockname(s_, reinterpret_cast<sockaddr*>(&a), &n);
+        port_ = ntohs(a.sin_port);
+    }
+    ~TServidorMudo() { close(s_); }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int s_ = -1;
+    int port_ = 0;
+};
+
+}  // namespace testsupport
