@@ -127,6 +127,16 @@ TEST_F(PrintForm5, TheBarOfAReportWindow) {
     EXPECT_EQ(visiveis, (std::vector<String>{"&Visualiza (Exibir o relatório em vídeo)",
                                              "&Imprime (Imprimir o relatório)", "&Sair (Fechar a janela)"}));
     EXPECT_EQ(form->B_Sair->Left, form->Panel_Separator_1->Left + form->Panel_Separator_1->Width);
+
+    i18n::TsiLangDispatcher idiomas;
+    form->siLang_F_Print_Form5->SetDispatcher(&idiomas);
+    idiomas.SetActiveLanguage(3);
+    EXPECT_EQ(form->Caption, "Report");
+    EXPECT_EQ(form->B_Visualiza->Caption + form->B_Imprime->Caption + form->B_Sair->Caption, "&View&PrintE&xit");
+    EXPECT_EQ(form->B_Sair->Hint, "Close the window");
+    idiomas.SetActiveLanguage(2);
+    EXPECT_EQ(form->Caption, "Reporte");
+    EXPECT_EQ(form->B_Visualiza->Hint, "Vea el informe en video");
     form->Free();
 }
 
