@@ -151,8 +151,9 @@ void Names(Tokens& t);
 // Query blocks: sub-queries in FROM get an alias, (+) outer joins become
 // LEFT JOINs, CONNECT BY becomes a recursive walk.
 void QueryBlocks(Tokens& t);
-// Functions and operators: NVL, DECODE, WM_CONCAT, texts of numbers and
-// dates for UPPER, LOWER, LIKE and ||.
+// Functions and operators: NVL, DECODE, WM_CONCAT, GREATEST, LEAST, REPLACE,
+// RR years, exact division, texts of numbers and dates for UPPER, LOWER,
+// LIKE and ||.
 void Expressions(Tokens& t);
 
 }  // namespace db::postgres::rewrite

@@ -1,7 +1,9 @@
 // Rewrites of functions and operators whose Oracle meaning PostgreSQL's
 // namesakes do not keep: NVL and DECODE resolve no type from untyped binds
-// and literals, || gives NULL when one side is NULL, and UPPER, LOWER and
-// LIKE take no numbers or dates. Where Oracle converts a value to text the
+// and literals and take their type from every branch, || gives NULL when one
+// side is NULL, / between whole numbers drops the fraction, GREATEST, LEAST
+// and REPLACE skip NULLs, RR years are unknown, and UPPER, LOWER and LIKE
+// take no numbers or dates. Where Oracle converts a value to text the
 // stand-in function torel_char gives the text Oracle would.
 
 #include "platform/db/postgres/rewrite.h"
