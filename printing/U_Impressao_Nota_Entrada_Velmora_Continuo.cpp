@@ -42,9 +42,13 @@ TFormaContinua VelmoraContinuo() {
 
 }  // namespace
 
-void imprime_nota_entrada_velmora_continuo(rtl::TComponent* owner, charprint::TRDprint* printer, double nota) {
+const TFormaContinua& FormaVelmoraContinuo() {
     static const TFormaContinua forma = VelmoraContinuo();
-    ImprimeNotaContinua(forma, owner, printer, nota);
+    return forma;
+}
+
+void imprime_nota_entrada_velmora_continuo(rtl::TComponent* owner, charprint::TRDprint* printer, double nota) {
+    ImprimeNotaContinua(FormaVelmoraContinuo(), owner, printer, nota);
 }
 
 }  // namespace printing

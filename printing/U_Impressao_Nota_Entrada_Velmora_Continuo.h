@@ -9,4 +9,8 @@ namespace printing {
 
 void imprime_nota_entrada_velmora_continuo(rtl::TComponent* owner, charprint::TRDprint* printer, double nota);
 
+struct TFormaContinua;
+// The form's table.
+const TFormaContinua& FormaVelmoraContinuo();
+
 }  // namespace printing

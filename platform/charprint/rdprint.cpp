@@ -18,37 +18,59 @@
 
 namespace charprint {
 
-std::vector<String> TRelatorio::Pagina(int numero) const {
+namespace {
+
+// The lines of a page from its texts in the order placed.
+std::vector<String> Linhas(int linhas, int colunas, const std::vector<const TTextoImpresso*>& textos) {
     int altura = linhas;
-    for (const auto& t : textos)
-        if (t.pagina == numero && t.linha > altura) altura = t.linha;
-    // Cells hold one character each (a UTF-8 sequence).
-    std::vector<std::vector<String>> cells(size_t(altura), std::vector<String>(size_t(colunas), " "));
-    for (const auto& t : textos) {
-        if (t.pagina != numero) continue;
-        auto& row = cells[size_t(t.linha - 1)];
-        size_t col = size_t(t.coluna - 1);
-        for (size_t i = 0; i < t.texto.size() && col < row.size(); ++col) {
+    for (const TTextoImpresso* t : textos) altura = std::max(altura, t->linha);
+    // Cells hold one character each (a UTF-8 sequence), seen in the texts.
+    static const String branco = " ";
+    // Rows that no text reaches stay without cells.
+    std::vector<std::vector<std::string_view>> cells(static_cast<size_t>(altura));
+    for (const TTextoImpresso* t : textos) {
+        auto& row = cells[size_t(t->linha - 1)];
+        if (row.empty()) row.assign(size_t(colunas), branco);
+        size_t col = size_t(t->coluna - 1);
+        for (size_t i = 0; i < t->texto.size() && col < row.size(); ++col) {
             size_t start = i;
-            char32_t c = rtl::utf8::Next(t.texto, i);
-            row[col] = c < 32 || c == 127 ? String(" ") : t.texto.substr(start, i - start);
+            char32_t c = rtl::utf8::Next(t->texto, i);
+            row[col] = c < 32 || c == 127 ? std::string_view(branco) : std::string_view(t->texto).substr(start, i - start);
         }
     }
     std::vector<String> out;
     out.reserve(cells.size());
     for (const auto& row : cells) {
+        if (row.empty()) {
+            out.emplace_back();
+            continue;
+        }
         String line;
-        for (const auto& c : row) line += c;
+        line.reserve(row.size());
+        for (std::string_view c : row) line += c;
         out.push_back(rtl::TrimRight(line));
     }
     return out;
 }
 
+}  // namespace
+
+std::vector<String> TRelatorio::Pagina(int numero) const {
+    std::vector<const TTextoImpresso*> daPagina;
+    for (const auto& t : textos)
+        if (t.pagina == numero) daPagina.push_back(&t);
+    return Linhas(linhas, colunas, daPagina);
+}
+
 String TRelatorio::Texto() const {
+    // Each text is looked at once, whatever the number of pages.
+    std::vector<std::vector<const TTextoImpresso*>> porPagina(size_t(std::max(paginas, 0)));
+    for (const auto& t : textos)
+        if (t.pagina >= 1 && t.pagina <= paginas) porPagina[size_t(t.pagina - 1)].push_back(&t);
     String out;
     for (int p = 1; p <= paginas; ++p) {
         if (p > 1) out += "\f";
-        for (const auto& line : Pagina(p)) out += line + "\n";
+        for (const auto& line : Linhas(linhas, colunas, porPagina[size_t(p - 1)])) out += line + "\n";
     }
     return out;
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -214,4 +215,38 @@ TEST(PrintHost, TheFormsOfAClientsNoteReadTheClientFromTheWindowAndShowThePrevie
     EXPECT_EQ(h.Scalar("SELECT string_agg(uso_interno, '' ORDER BY 1) FROM torel_mat.nota_entrada "
                        "WHERE sequencial_nota_entrada IN (31, 32)"),
               "II");
+}
+
+TEST(PrintHost, TheLongDemoNotesPrintOnSeveralPagesThroughTheirExports) {
+    Host h;
+    ui::test::TScript script;
+    struct Caso {
+        const char* exportacao;
+        int nota;
+        size_t paginas;
+    } casos[] = {{"ex_imprime_nota_entrada_velmora_continuo", 21, 2},
+                 {"ex_imprime_nota_entrada_velmora_continuo", 27, 1},
+                 {"ex_imprime_nota_entrada_velmora_astrelo", 22, 2},
+                 {"ex_imprime_nota_entrada_velmora_quenlar", 23, 3},
+                 {"ex_ImpressaoNotaEntradaNorbelTavelia", 24, 3}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.exportacao + std::string(" ") + std::to_string(c.nota));
+        const std::string paginas = h.Imprime(c.exportacao, c.nota);
+        // Each page ends with a form feed.
+        EXPECT_EQ(size_t(std::count(paginas.begin(), paginas.end(), '\f')), c.paginas);
+        EXPECT_EQ(h.Scalar("SELECT uso_interno FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = " +
+                           std::to_string(c.nota)),
+                  "I");
+    }
+
+    // The goods-and-services form always shows its preview.
+    std::vector<int> previstas;
+    auto antes = charprint::TRDprint::ShowPreview;
+    charprint::TRDprint::ShowPreview = [&](charprint::TRDprint&, const charprint::TRelatorio& r) {
+        previstas.push_back(r.paginas);
+    };
+    h.host.Print("ex_imprime_nota_entrada_zelcora", 25, false);
+    h.host.Print("ex_imprime_nota_entrada_zelcora", 26, false);
+    charprint::TRDprint::ShowPreview = antes;
+    EXPECT_EQ(previstas, (std::vector<int>{2, 1}));
 }
