@@ -3,8 +3,9 @@
 // "Data_Base", the word panel, OK and cancel, their menus, and the choice
 // handed back as a Variant (Null when the user cancelled). The column
 // search (field, operator, value and case mode over a wrapped statement)
-// is shared by TF_PesquisaGlobal2 and TF_PesquisaGlobal5, which differ in
-// their operator lists and in what a search does once it has run.
+// is shared by TF_PesquisaGlobal2, TF_PesquisaGlobal5 and the multi-select
+// TF_PesquisaGlobal5Report, which differ in their operator lists, their
+// lists and in what a search does once it has run.
 
 #include <vector>
 

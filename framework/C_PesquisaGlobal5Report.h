@@ -79,8 +79,8 @@ private:
     void Embrulha(rtl::TStrings& sql) const;
     void MontaColunas();
     void PreparaLista();
-    // Runs the search; with SILENCIOSO true the several-hits end does not
-    // abort.
+    // The search: one hit clicks OK, several end silently (an abort) with
+    // the first row current.
     void Localiza();
     // Sets SEL of every row to what NOVO makes of it, keeping the current row.
     void MarcaLinhas(String (*novo)(const String& atual));
