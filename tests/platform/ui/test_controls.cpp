@@ -111,3 +111,29 @@ TEST(UiControls, APageChangeCanBeRefusedAndTakesTheFocusOffTheOldPage) {
     f->Fiscal->SetPageIndex(0);
     EXPECT_EQ(f->Pages->Pages(0), f->Fiscal);
 }
+
+TEST(UiControls, ATabControlsChangeCanBeRefusedAndTheProgramsChoiceRunsNoEvent) {
+    rtl::TComponent owner;
+    auto* f = CreateForm<TForm>(&owner);
+    auto* tabs = NewControl<TTabControl>(f, f, "TabControl");
+    EXPECT_EQ(tabs->TabIndex(), -1);
+    for (const char* t : {"Aprovados", "Pendentes"}) tabs->Tabs.Add(t);
+    tabs->SetTabIndex(0);
+    bool allow = false;
+    int changes = 0;
+    tabs->OnChanging = [&](rtl::TComponent*, bool& allowChange) { allowChange = allow; };
+    tabs->OnChange = [&](rtl::TComponent*) { ++changes; };
+    tabs->SelectTab(1);
+    EXPECT_EQ(tabs->TabIndex(), 0);
+    allow = true;
+    tabs->SelectTab(1);
+    EXPECT_EQ(tabs->TabIndex(), 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(tabs->ViewText(), "tabs: Aprovados [Pendentes]");
+    tabs->SetTabIndex(0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_THROW(tabs->SetTabIndex(2), rtl::EListError);
+    // Without its tabs the control has no tab chosen.
+    tabs->Tabs.Clear();
+    EXPECT_EQ(tabs->TabIndex(), -1);
+}

@@ -143,4 +143,29 @@ TEST(UiCxGrid, TheSpaceBarTicksACheckBoxColumnAndTypingLeavesIt) {
     user.Press(VK_DOWN);
     user.Type(" ");
     EXPECT_EQ(obs(), "c");
+
+TEST(UiCxGrid, RowColoursComeFromTheWindowWithTheRowReadable) {
+    rtl::TComponent owner;
+    auto* f = CreateForm<TF_Itens>(&owner);
+    TColor texto, fundo;
+    f->View->ContentColors(1, texto, fundo);
+    EXPECT_EQ(texto, clWindowText);
+    EXPECT_EQ(fundo, clWindow);
+    f->View->OnGetContentColors = [&](TcxGridDBTableView*, int, bool selected, TColor& t, TColor& c) {
+        t = f->Q_Itens->FieldByName("ITEM")->AsString() == "Cupim" ? clRed : clBlack;
+        if (selected) c = clNavy;
+    };
+    f->Q_Itens->SetRecNo(2);
+    const struct {
+        int registro;
+        TColor texto, fundo;
+    } casos[] = {{0, clBlack, clWindow}, {1, clBlack, clNavy}, {2, clRed, clWindow}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.registro);
+        f->View->ContentColors(c.registro, texto, fundo);
+        EXPECT_EQ(texto, c.texto);
+        EXPECT_EQ(fundo, c.fundo);
+    }
+    // Reading a row moves nothing.
+    EXPECT_EQ(f->Q_Itens->RecNo(), 2);
 }

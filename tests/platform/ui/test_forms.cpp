@@ -346,3 +346,30 @@ TEST(UiForm, ReleasedAndFreedWindowsRunOnDestroyAndLeaveTheirOwner) {
     EXPECT_EQ(owner.ComponentCount(), 0);
     EXPECT_EQ(Screen->ActiveForm(), nullptr);
 }
+
+TEST(UiForm, APostedCloseRunsOnceTheShowHasEnded) {
+    rtl::TComponent owner;
+    for (bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "modal" : "modeless");
+        auto* f = CreateForm<TF_Teste>(&owner);
+        int shows = 0;
+        f->OnShow = [&](rtl::TComponent*) {
+            ++shows;
+            f->PostClose();
+        };
+        if (modal) {
+            TScript script;
+            script.Window("TF_Teste");  // no step: the posted close ends the run
+            EXPECT_EQ(f->ShowModal(), mrCancel);
+        } else {
+            f->Show();
+        }
+        EXPECT_FALSE(f->Visible());
+        EXPECT_EQ(shows, 1);
+        // Once run, the command is gone.
+        f->OnShow = nullptr;
+        f->Show();
+        EXPECT_TRUE(f->Visible());
+        f->Free();
+    }
+}
