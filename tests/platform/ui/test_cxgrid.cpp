@@ -143,6 +143,7 @@ TEST(UiCxGrid, TheSpaceBarTicksACheckBoxColumnAndTypingLeavesIt) {
     user.Press(VK_DOWN);
     user.Type(" ");
     EXPECT_EQ(obs(), "c");
+}
 
 TEST(UiCxGrid, RowColoursComeFromTheWindowWithTheRowReadable) {
     rtl::TComponent owner;
