@@ -58,11 +58,13 @@ public:
         auto* layout = new QGridLayout(Widget());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
+        // The bands sit over their columns, and scroll with them.
         bands_ = new QWidget(Widget());
-        new QHBoxLayout(bands_);
-        bands_->layout()->setContentsMargins(0, 0, 0, 0);
-        bands_->layout()->setSpacing(0);
         bands_->hide();
+        strip_ = new QWidget(bands_);
+        new QHBoxLayout(strip_);
+        strip_->layout()->setContentsMargins(0, 0, 0, 0);
+        strip_->layout()->setSpacing(0);
         table_ = new TGridTable(Widget(), grid);
         table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -84,6 +86,7 @@ public:
             const int target = bar_->sliderPosition();
             Act([this, target] { Move([this, target](db::TDataSet& ds) { ds.MoveBy(target - ds.RecNo()); }); });
         });
+        QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, bands_, [this] { PlaceBands(); });
         table_->installEventFilter(new TResizeWatch(table_, [this] {
             if (Widget()->isVisible()) Sync();
         }));
@@ -125,8 +128,8 @@ protected:
     virtual db::TDataSet* DataSet() const = 0;
     // The widths of the shown columns.
     virtual std::vector<int> ColumnWidths() const = 0;
-    // The bands over the shown columns: their captions and widths.
-    virtual std::vector<std::pair<String, int>> Bands() const { return {}; }
+    // The bands over the shown columns: each one's caption and columns.
+    virtual std::vector<std::pair<String, std::vector<int>>> Bands() const { return {}; }
     // The colours of the row of a record (counted from 0), where the window sets them.
     virtual void RowColors(int, TColor& text, TColor& back) const {
         text = clWindowText;
@@ -239,26 +242,39 @@ private:
     void SyncBands() {
         const auto bands = Bands();
         bands_->setVisible(!bands.empty());
-        auto* layout = static_cast<QHBoxLayout*>(bands_->layout());
+        if (bands.empty()) return;
+        auto* layout = static_cast<QHBoxLayout*>(strip_->layout());
         while (int(bandLabels_.size()) > int(bands.size())) {
             delete bandLabels_.back();
             bandLabels_.pop_back();
         }
         while (bandLabels_.size() < bands.size()) {
-            auto* label = new QLabel(bands_);
+            auto* label = new QLabel(strip_);
             label->setFrameStyle(QFrame::Panel | QFrame::Raised);
             label->setAlignment(Qt::AlignCenter);
             layout->addWidget(label);
             bandLabels_.push_back(label);
         }
-        if (!bands.empty() && layout->count() == int(bands.size())) layout->addStretch(1);
+        int height = 0;
         for (size_t i = 0; i < bands.size(); ++i) {
+            int width = 0;
+            for (int c : bands[i].second) width += c < table_->columnCount() ? table_->columnWidth(c) : 0;
             bandLabels_[i]->setText(ToQt(bands[i].first));
-            bandLabels_[i]->setFixedWidth(std::max(1, bands[i].second));
+            bandLabels_[i]->setFixedWidth(std::max(1, width));
+            height = std::max(height, bandLabels_[i]->sizeHint().height());
         }
+        bands_->setFixedHeight(height);
+        PlaceBands();
+    }
+
+    void PlaceBands() {
+        const int left = table_->frameWidth() + (table_->verticalHeader()->isVisible() ? table_->verticalHeader()->width() : 0);
+        strip_->adjustSize();
+        strip_->move(left - table_->horizontalScrollBar()->value(), 0);
     }
 
     QWidget* bands_;
+    QWidget* strip_;
     std::vector<QLabel*> bandLabels_;
     TGridTable* table_;
     QScrollBar* bar_;
@@ -318,19 +334,19 @@ protected:
             for (TcxGridDBColumn* c : View()->ShownColumns()) widths.push_back(c->Width);
         return widths;
     }
-    std::vector<std::pair<String, int>> Bands() const override {
+    std::vector<std::pair<String, std::vector<int>>> Bands() const override {
         auto* banded = dynamic_cast<TcxGridDBBandedTableView*>(View());
         if (!banded || banded->BandCount() == 0) return {};
-        std::vector<std::pair<String, int>> bands;
+        std::vector<std::pair<String, std::vector<int>>> bands;
         const auto shown = banded->ShownColumns();
         for (int b = 0; b < banded->BandCount(); ++b) {
             if (!banded->Bands(b)->Visible) continue;
-            int width = 0;
-            for (TcxGridDBColumn* c : shown) {
-                auto* column = dynamic_cast<TcxGridDBBandedColumn*>(c);
-                if ((column ? column->Position.BandIndex : 0) == b) width += c->Width;
+            std::vector<int> columns;
+            for (size_t i = 0; i < shown.size(); ++i) {
+                auto* column = dynamic_cast<TcxGridDBBandedColumn*>(shown[i]);
+                if ((column ? column->Position.BandIndex : 0) == b) columns.push_back(int(i));
             }
-            bands.push_back({banded->Bands(b)->Caption, width});
+            bands.push_back({banded->Bands(b)->Caption, columns});
         }
         return bands;
     }

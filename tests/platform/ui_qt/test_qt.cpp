@@ -578,7 +578,26 @@ TEST(QtHost, TheProductRegistryOpensAsARealWindowAndTheLibraryUnloadsAfterIt) {
         const QImage shot = qt::Screenshot(window, "product_registry");
         EXPECT_GE(shot.width(), 600);
         EXPECT_GE(shot.height(), 400);
-        EXPECT_FALSE(window->findChildren<QTableWidget*>().isEmpty());
+        // The first band (the approval one is hidden without the workflow)
+        // spans its own columns, over them.
+        auto* view = dynamic_cast<TcxGridDBBandedTableView*>(d.Form().FindComponent("grdMaterialDBTableView1"));
+        ASSERT_NE(view, nullptr);
+        auto* table = window->findChild<QTableWidget*>();
+        ASSERT_NE(table, nullptr);
+        const auto bands = table->parentWidget()->findChildren<QLabel*>();
+        ASSERT_EQ(bands.size(), 1);
+        QLabel* band = bands.front();
+        const auto shown = view->ShownColumns();
+        int width = 0, first = -1;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (static_cast<TcxGridDBBandedColumn*>(shown[i])->Position.BandIndex == 0) {
+                width += table->columnWidth(int(i));
+                if (first < 0) first = int(i);
+            }
+        ASSERT_GE(first, 0);
+        EXPECT_EQ(band->width(), width);
+        EXPECT_EQ(band->mapTo(window, QPoint()).x(),
+                  table->viewport()->mapTo(window, QPoint(table->columnViewportPosition(first), 0)).x());
         d.CloseBox();
     });
     driver->Run([&] { host.ExProdutos(true); });
