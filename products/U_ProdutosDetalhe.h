@@ -5,6 +5,8 @@
 // stock-change flag, the code the product had when the window opened, the
 // controls the rules focus and the pages of the language and GTIN rows.
 
+#include <cstdint>
+
 #include "framework/C_DetailGrid2.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/comctrls.h"
@@ -13,6 +15,7 @@
 namespace products {
 
 using rtl::String;
+class TF_Produtos;
 
 class TF_ProdutosDetalhe : public framework::TF_DetailGrid2 {
 public:
@@ -46,10 +49,64 @@ public:
     db::TQuery* Q_Descricao;
     db::TQuery* Q_EAN13;
 
+    ui::TSpeedButton* B_ImprimirFichaTecnica;
+    // The barcode standard of shipping by barcode, chosen among the GTIN
+    // rows other than internal use.
+    ui::TDBLookupComboBox* comboCodigoBarras;
+    db::TQuery* Q_PadraoCodBar;
+    db::TDataSource* DSQ_PadraoCodBar;
+
+    void FormCreate(rtl::TComponent* Sender) override;
     void FormShow(rtl::TComponent* Sender) override;
+    // The unsaved-changes question; both publication fields go back to "N"
+    // whatever the answer.
+    void FormClose(rtl::TComponent* Sender, ui::TCloseAction& Action) override;
+    void FormDestroy(rtl::TComponent* Sender);
+    // Saves and closes, after this window's own checks.
+    void B_GravaClick(rtl::TComponent* Sender) override;
+    // A new product is always started from the list window.
+    void B_NovoClick(rtl::TComponent* Sender) override;
+    void Novo1Click(rtl::TComponent* Sender) override;
+    // Saves pending changes before the technical sheet is printed.
+    void B_ImprimirFichaTecnicaClick(rtl::TComponent* Sender);
+
+    // VALOR to two decimal places, an exact half to the even neighbour;
+    // CASAS is not used (every caller asks for two).
+    static double arredondaValor(uint8_t Casas, double Valor);
+    // The picture kind by the file's first bytes (JPEG, BMP, PNG), else the
+    // extension in upper case; an empty file leaves TIPO as it was.
+    static void retornaTipoImagem(const String& Arquivo, String& Tipo);
+    // Digits, backspace, carriage return and escape only (true when empty).
+    static bool somenteNumeros(const String& Texto);
+    // True, after telling the user, when an order of the company has an
+    // item of the product already shipped.
+    bool existePedidoExpedido(double SequencialProduto, double CodigoEmpresa);
+
+
+private:
+    // The list window whose data source the controls show.
+    TF_Produtos* Lista() const;
+    db::TDataSource* dados_;
 };
 
 extern TF_ProdutosDetalhe* F_ProdutosDetalhe;
+
+// The publication hook of a product save, installed as the window's
+// OnCommit: inside the save transaction it publishes a created or changed
+// product when the list window marked it, and raises when the web service
+// refuses it, which undoes the save.
+void EnviaProdutoWebHooks(bool Exclusao);
+
+// The child-row windows of the product (bare record windows until their
+// own rules are built).
+extern framework::TF_DetailGrid2* F_ProdutosDetalheComposicaoProduto;
+extern framework::TF_DetailGrid2* F_ProdutosDetalheDescricao;
+extern framework::TF_DetailGrid2* F_ProdutosDetalheComposicaoCertificado;
+extern framework::TF_DetailGrid2* F_ProdutosDetalheTabelaNutricional;
+extern framework::TF_DetailGrid2* F_ProdutosDetalheGuiaEan13;
+extern framework::TF_DetailGrid2* F_ProdutosDetalheEnderecamento;
+extern framework::TF_DetailGrid2* F_ProdutosDetalheConversaoUnidade;
+extern framework::TF_DetailGrid2* F_ProdutosDetalheFornecimento;
 
 // A query of the registry's windows on "Data_Base", owned by DONO.
 db::TQuery* NovaConsulta(rtl::TComponent* dono, const char* nome, const String& sql);

@@ -352,7 +352,8 @@ TEST_F(Produtos, AChangedProductIsShownAgainOnTheTabOfItsApprovalState) {
     EXPECT_EQ(f.TabControl->TabIndex(), 1);
     EXPECT_EQ(Q().FieldByName("SEQUENCIAL_PRODUTO")->AsInteger(), 5);
     EXPECT_EQ(Valor("SELECT descricao FROM torel_ven.produto WHERE sequencial_produto = 5"), "ACÉM BOVINO EM PEÇA");
-    EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "U");
+    // The window's close gives the publication fields back.
+    EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "N");
 }
 
 TEST_F(Produtos, TheListingPrintsTheGridsBandedView) {
@@ -447,8 +448,11 @@ TEST_F(Produtos, ANewProductIsSavedThroughTheDetailWindowAndTheListGoesToIt) {
                 for (const auto& [campo, valor] : valores) Q().FieldByName(campo)->SetValue(valor);
             })
         .Click("B_Grava")
-        // Saved once without its language and GTIN rows, so that they can be added.
-        .Click("B_Grava");
+        // Saved once without its language and GTIN rows, as a child row's
+        // window saves it before its row is added; the save button itself
+        // checks the rows every time.
+        .Do("a child row's window saves the product", [](TUser&) { F_ProdutosDetalhe->Grava(); })
+        .Click("B_Sair");
     script.Message("É obrigatório informar ao menos um Idioma para o Produto!").Answer(mrOk);
     TUser(f).Click("B_Novo");
 
@@ -456,8 +460,8 @@ TEST_F(Produtos, ANewProductIsSavedThroughTheDetailWindowAndTheListGoesToIt) {
                     "aliquota_icms, dias_incubacao, dias_validade, quantidade_maxima_pecas, codigo_empresa, "
                     "aliquota_ipi, tributa_ipi) FROM torel_ven.produto WHERE sequencial_produto = 101"),
               "201|201|Paleta bovina|P|0|0|0.00|0|20|99|1|0.00|0");
-    EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "I");
-    EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "S");
+    EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "N");
+    EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "N");
     EXPECT_EQ(Q().FieldByName("CODIGO_PRODUTO")->AsString(), "201");
     EXPECT_EQ(Codigos().size(), 6u);
 }

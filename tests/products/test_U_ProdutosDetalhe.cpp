@@ -1,0 +1,331 @@
+// The product detail window as a whole: its save with the publication to
+// the integration web service inside the save transaction (a real web
+// service on loopback), the close question, the shipping-standard refusal
+// and the shared helpers.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "framework/U_Erro.h"
+#include "platform/ui/application.h"
+#include "platform/ui/testing.h"
+#include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "tests/products/webservice.h"
+#include "tests/support/testdb.h"
+#include "tests/support/uitest.h"
+
+using namespace ui;
+using products::F_ProdutosDetalhe;
+using products::TF_Produtos;
+using products::TF_ProdutosDetalhe;
+using rtl::String;
+using rtl::Variant;
+using testsupport::TestConnection;
+using testsupport::TestDatabase;
+using testsupport::TWebService;
+using ui::test::TScript;
+using ui::test::TUser;
+
+namespace {
+
+const char* const kSenhaPapel = "DETALHEROLEPASSWORD0000000001";
+
+// Product 5 (code 106) of company 1 with its language and GTIN rows, edited
+// by a user without a permission row, so that the field checks stand aside; the API with the resource
+// "Produtos", its URL set by each test.
+const char* const kProduto = R"(
+DELETE FROM torel_mat.integracao_log; DELETE FROM torel_mat.integracao_recurso; DELETE FROM torel_mat.integracao_api;
+DELETE FROM torel_ven.item_pedido; DELETE FROM torel_ven.pedido;
+DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp; DELETE FROM torel_mat.estoque;
+DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material;
+DELETE FROM torel_ven.permissao_produto; DELETE FROM torel.config_torel; DELETE FROM torel_mat.parametro_materiais;
+DELETE FROM torel_mat.familia; DELETE FROM torel_ven.grupo_produto; DELETE FROM torel_pcp.idioma;
+INSERT INTO torel_pcp.idioma VALUES (1, 'PORTUGUÊS');
+INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) VALUES (1);
+INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
+  VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
+INSERT INTO torel_mat.familia VALUES (1, 'CORTES BOVINOS');
+INSERT INTO torel_ven.grupo_produto VALUES (1, 'RESFRIADOS');
+INSERT INTO torel_mat.material (codigo_material, nome) VALUES (106, 'ACÉM');
+INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material, descricao,
+  codigo_unidade_medida, codigo_familia, codigo_grupo, dias_validade, tipo, situacao, usuario_aprovacao,
+  forma_movimentacao, movimentacao_producao, regra_saida, codigo_almoxarifado) VALUES
+  (5, 1, '106', 106, 'ACÉM BOVINO', 'KG', 1, 1, 30, 'P', 0, 0, 'C', 'A', 'CI', 1);
+INSERT INTO torel_ven.produto_ean VALUES (3, 5, '13', '7891234000066');
+INSERT INTO torel_ven.produto_pcp VALUES (2, 5, 1, 'ACÉM BOVINO');
+INSERT INTO torel_mat.integracao_api VALUES (1, 'DALVIREMWEBHOOKS', NULL, 'webhook', 's3cret');
+INSERT INTO torel_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure)
+  VALUES (10, 1, 'Produtos', 'api/produtos');
+)";
+
+class ProdutosDetalhe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TOREL_ROLE_PASSWORD", kSenhaPapel, 1);
+        setenv("TOREL_WEBHOOKS_CA_FILE", testsupport::TCertificados::Get().ca.c_str(), 1);
+        setenv("TOREL_WEBHOOKS_TIMEOUT", "1", 1);
+        Sql(std::string("SELECT torel_define_role('TOREL_USER', '") + kSenhaPapel + "')");
+        Sql(kProduto);
+        framework::F_Erro = CreateForm<framework::TF_Erro>(Application);
+        Application->OnException = [](rtl::TComponent* s, const rtl::Exception& e) { framework::F_Erro->Translate(s, e); };
+        lista = CreateForm<TF_Produtos>(&owner);
+        lista->Show();
+        ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+    }
+    void TearDown() override {
+        lista->Free();
+        Application->OnException = nullptr;
+        framework::F_Erro->Free();
+        framework::F_Erro = nullptr;
+        for (const char* v : {"TOREL_ROLE_PASSWORD", "TOREL_WEBHOOKS_CA_FILE", "TOREL_WEBHOOKS_TIMEOUT"}) unsetenv(v);
+    }
+    static void Sql(const std::string& sql) { TestDatabase::Get().Exec(sql); }
+    static std::string Valor(const std::string& sql) { return TestDatabase::Get().Scalar(sql); }
+    static void Url(const std::string& url) { Sql("UPDATE torel_mat.integracao_api SET url = '" + url + "'"); }
+    static std::string Descricao() { return Valor("SELECT descricao FROM torel_ven.produto WHERE sequencial_produto = 5"); }
+    static std::string Log() {
+        return Valor("SELECT string_agg(situacao, ',' ORDER BY id_integracao_log) FROM torel_mat.integracao_log");
+    }
+    db::TQuery& Q() { return *lista->Q_Produto; }
+    void Altera() { TUser(*lista).Click("B_Altera"); }
+
+    TestConnection conn;
+    rtl::TComponent owner;
+    TF_Produtos* lista = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ProdutosDetalhe, AChangedDescriptionIsPublishedOnceInsideTheSaveAndCommitted) {
+    TWebService ws;
+    Url(ws.Url());
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Do("the window",
+            [](TUser&) {
+                EXPECT_EQ(F_ProdutosDetalhe->Caption, "Detalhes Produto");
+                EXPECT_FALSE(F_ProdutosDetalhe->B_Novo->Enabled());
+                EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "U");
+            })
+        .Type("DBEdit_Descricao", "ACÉM BOVINO EM PEÇA")
+        .Do("the save publishes and keeps the window open",
+            [&](TUser&) {
+                F_ProdutosDetalhe->Grava();
+                EXPECT_EQ(ws.Recebidos().size(), 1u);
+                EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "N");
+                EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "U");
+                F_ProdutosDetalhe->MainTable->Edit();
+            })
+        // Nothing more to publish: the next save sends nothing.
+        .Click("B_Grava");
+    Altera();
+    auto r = ws.Recebidos();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_NE(r[0].body.find(R"("operacao":"update","id_integracao":106,)"), std::string::npos) << r[0].body;
+    EXPECT_NE(r[0].body.find(R"("nome":"ACÉM BOVINO EM PEÇA")"), std::string::npos) << r[0].body;
+    EXPECT_EQ(Descricao(), "ACÉM BOVINO EM PEÇA");
+    EXPECT_EQ(Log(), "Integração Concluida");
+    EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "N");
+    EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "N");
+}
+
+// Each failure: the save is undone, the row stays in edit with what was
+// typed, the user is told, and the log rows remain.
+TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
+    const std::string erro = R"({"errorCode":"404","status":"Erro","message":)";
+    struct Caso {
+        const char* nome;
+        int status;
+        std::string corpo, mensagem;
+        int tipo;  // 0 web service, 1 refused, 2 never answers, 3 untrusted certificate
+        const char* log;
+    } casos[] = {
+        {"refused", 200, R"({"status":"ERRO","message":"X"})", "X", 0,
+         "Integração Concluida,Integração Pendente (Cliente)"},
+        {"lower-case ok", 200, R"({"status":"ok","message":"minúsculo"})", "minúsculo", 0,
+         "Integração Concluida,Integração Pendente (Cliente)"},
+        {"no status", 200, R"({"resultado":"feito"})",
+         "Atenção Json fora do padrão esperado pelo Dalvirem ERP! Campos esperados: status e message, por favor verifique!",
+         0, "Integração Pendente (Cliente)"},
+        {"403", 403, "", erro + R"("403 : Permissão negada"})", 0, "Integração Pendente (Cliente)"},
+        {"500 OK", 500, "OK", erro + R"("OK"})", 0, "Integração Pendente (Servidor)"},
+        {"connection refused", 0, "", "Socket Error # 10061 Connection refused.", 1,
+         "Conexão Recusada (Servidor não está online)"},
+        {"time-out", 0, "", "Socket Error # 10060", 2, "Integração Pendente (Cliente)"},
+        {"untrusted", 0, "", "", 3, "Integração Pendente (Cliente)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel_mat.integracao_log");
+        std::unique_ptr<TWebService> ws;
+        std::unique_ptr<testsupport::TServidorMudo> mudo;
+        if (c.tipo == 0 || c.tipo == 3) {
+            ws = std::make_unique<TWebService>(c.tipo == 0 ? TWebService::TTipo::Http : TWebService::TTipo::HttpsEstranho);
+            ws->Responde(c.status, c.corpo);
+            Url(ws->Url());
+        } else if (c.tipo == 1) {
+            Url("http://127.0.0.1:" + std::to_string(testsupport::PortaFechada()));
+        } else {
+            mudo = std::make_unique<testsupport::TServidorMudo>();
+            Url(mudo->Url());
+        }
+        String mostrada;
+        TScript script;
+        script.Window("TF_ProdutosDetalhe")
+            .Type("DBEdit_Descricao", "ACÉM NOVO")
+            .Click("B_Grava")
+            .Do("still open, in edit, with the typed text",
+                [&](TUser&) {
+                    EXPECT_TRUE(F_ProdutosDetalhe->Visible());
+                    EXPECT_EQ(Q().State(), db::dsEdit);
+                    EXPECT_EQ(Q().FieldByName("DESCRICAO_PRODUTO")->AsString(), "ACÉM NOVO");
+                    EXPECT_EQ(Descricao(), "ACÉM BOVINO");
+                    EXPECT_EQ(Log(), c.log);
+                    EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "S");
+                })
+            .Click("B_Sair");
+        script.Window("TF_Erro")
+            .Do("the message", [&](TUser&) { mostrada = framework::F_Erro->sMensagemTecnica; })
+            .Click("SpeedButton1");
+        script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        Altera();
+        EXPECT_EQ(mostrada.substr(0, 33), "Erro ao comunicar com o WebHooks ");
+        if (!c.mensagem.empty()) {
+            EXPECT_EQ(mostrada.substr(33, c.mensagem.size()), c.mensagem) << mostrada;
+        }
+        EXPECT_EQ(mostrada.find("s3cret"), String::npos);
+        EXPECT_EQ(Descricao(), "ACÉM BOVINO");
+        EXPECT_EQ(Log(), c.log);
+    }
+}
+
+TEST_F(ProdutosDetalhe, NothingIsPublishedUnlessAChangeOfAnEnabledResourceIsMarked) {
+    TWebService ws;
+    // Not enabled: the save goes through without a call.
+    {
+        TScript script;
+        script.Window("TF_ProdutosDetalhe").Type("DBEdit_Descricao", "SEM URL").Click("B_Grava");
+        Altera();
+        EXPECT_EQ(Descricao(), "SEM URL");
+    }
+    Url(ws.Url());
+    // A field that is not published marks nothing.
+    {
+        TScript script;
+        script.Window("TF_ProdutosDetalhe").Type("cxDBSpinEdit1", "45").Click("B_Grava");
+        Altera();
+        EXPECT_EQ(Valor("SELECT dias_validade FROM torel_ven.produto WHERE sequencial_produto = 5"), "45");
+    }
+    // A delete, or an operation other than insert and update, never publishes.
+    F_ProdutosDetalhe->MainTable = &Q();
+    for (const char* operacao : {"U", "N", "X"}) {
+        F_ProdutosDetalhe->Tipo_Operacao = operacao;
+        F_ProdutosDetalhe->EnviaWebHooks = "S";
+        products::EnviaProdutoWebHooks(String(operacao) == "U");
+    }
+    EXPECT_TRUE(ws.Recebidos().empty());
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(ProdutosDetalhe, TheCloseQuestionSavesDropsOrStaysAndGivesTheFlagsBack) {
+    TWebService ws;
+    Url(ws.Url());
+    struct Caso {
+        TModalResult resposta;
+        const char* descricao;
+        size_t chamadas;
+    } casos[] = {{mrYes, "GRAVADA NO FECHAR", 1}, {mrNo, "GRAVADA NO FECHAR", 1}, {mrCancel, "GRAVADA NO FECHAR", 1}};
+    const char* digitado[] = {"GRAVADA NO FECHAR", "DESCARTADA", "CANCELADA"};
+    for (int i = 0; i < 3; ++i) {
+        const auto& c = casos[i];
+        SCOPED_TRACE(i);
+        TScript script;
+        auto& janela = script.Window("TF_ProdutosDetalhe").Type("DBEdit_Descricao", digitado[i]).Click("B_Sair");
+        script.Message("Dados alterados. Deseja gravar o registro?").Answer(c.resposta);
+        if (c.resposta == mrCancel) {
+            janela.Do("still open, flags given back",
+                      [](TUser&) {
+                          EXPECT_TRUE(F_ProdutosDetalhe->Visible());
+                          EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "N");
+                          EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "N");
+                      })
+                .Click("B_Sair");
+            script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        }
+        Altera();
+        EXPECT_EQ(Descricao(), c.descricao);
+        EXPECT_EQ(ws.Recebidos().size(), c.chamadas);
+        EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "N");
+        EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "N");
+    }
+}
+
+TEST_F(ProdutosDetalhe, ShippingByBarcodeWithoutABarcodeStandardIsRefused) {
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Do("shipping by barcode", [&](TUser&) { Q().FieldByName("REGRA_SAIDA")->SetAsString("CB"); })
+        .Type("DBEdit_Descricao", "NÃO GRAVA")
+        .Click("B_Grava")
+        .Do("nothing saved", [](TUser&) { EXPECT_TRUE(F_ProdutosDetalhe->Visible()); })
+        .Click("B_Sair");
+    script
+        .Message("Quando é marcado a forma de expedição por código de barras nas Regras de Saída, é obrigatório informar "
+                 "um padrão de código de barras.")
+        .Answer(mrOk);
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    Altera();
+    EXPECT_EQ(Descricao(), "ACÉM BOVINO");
+}
+
+TEST_F(ProdutosDetalhe, TheChildRowWindowsLiveWithTheWindow) {
+    ASSERT_NE(products::F_ProdutosDetalheGuiaEan13, nullptr);
+    EXPECT_EQ(products::F_ProdutosDetalheGuiaEan13->Caption, "Detalhes GTIN");
+    EXPECT_EQ(products::F_ProdutosDetalheComposicaoCertificado->Caption,
+              "Detalhes da Composição do Certificado e Guia de Trânsito");
+    lista->Free();
+    lista = CreateForm<TF_Produtos>(&owner);
+    EXPECT_NE(products::F_ProdutosDetalheFornecimento, nullptr);
+}
+
+TEST_F(ProdutosDetalhe, TheHelpers) {
+    struct {
+        double valor, arredondado;
+    } valores[] = {{0.125, 0.12}, {0.375, 0.38}, {2.5, 2.5}, {-0.125, -0.12}, {1.234, 1.23}, {1.236, 1.24}, {0, 0}};
+    for (const auto& v : valores) EXPECT_DOUBLE_EQ(TF_ProdutosDetalhe::arredondaValor(2, v.valor), v.arredondado) << v.valor;
+
+    struct {
+        const char* texto;
+        bool numeros;
+    } textos[] = {{"", true}, {"0123456789", true}, {"12\b\r\x1b", true}, {"12a", false}, {"1.5", false}, {" 1", false}};
+    for (const auto& t : textos) EXPECT_EQ(TF_ProdutosDetalhe::somenteNumeros(t.texto), t.numeros) << t.texto;
+
+    const auto pasta = std::filesystem::temp_directory_path() / ("torel-img-" + std::to_string(getpid()));
+    std::filesystem::create_directories(pasta);
+    struct {
+        const char* nome;
+        std::string bytes;
+        const char* tipo;
+    } arquivos[] = {{"a.jpg", "\xFF\xD8\xFF\xE0", "JPEG"}, {"b.dat", "BM\x10", "BMP"}, {"c.bin", "\x89PNG", "PNG"},
+                    {"d.gif", "GIF89a", "GIF"},           {"e.tiff", "I", "TIFF"},   {"f.png", "", "ANTES"}};
+    for (const auto& a : arquivos) {
+        const String caminho = (pasta / a.nome).string();
+        std::ofstream(caminho, std::ios::binary) << a.bytes;
+        String tipo = "ANTES";
+        TF_ProdutosDetalhe::retornaTipoImagem(caminho, tipo);
+        EXPECT_EQ(tipo, a.tipo) << a.nome;
+    }
+    std::filesystem::remove_all(pasta);
+
+    Sql("INSERT INTO torel_ven.pedido VALUES (1, 1), (2, 2);"
+        "INSERT INTO torel_ven.item_pedido VALUES (1, 1, 5, 0), (2, 2, 5, 1);");
+    F_ProdutosDetalhe->MainTable = &Q();
+    EXPECT_FALSE(F_ProdutosDetalhe->existePedidoExpedido(5, 1));  // shipped only for company 2
+    TScript script;
+    script.Message("Atenção! A Composição não pode ser excluída!\rExistem Pedidos Expedidos com o Produto 106.")
+        .Answer(mrOk);
+    EXPECT_TRUE(F_ProdutosDetalhe->existePedidoExpedido(5, 2));
+}
