@@ -316,8 +316,14 @@ TF_Produtos::TF_Produtos(rtl::TComponent* owner) : TF_EntryGrid2(owner) {
     ckbFiltrosDinamicos = NewControl<TCheckBox>(this, this, "ckbFiltrosDinamicos");
     ckbFiltrosDinamicos->Caption = "Ativar os filtros dinâmicos da grade de dados";
 
+    // Sized as the maximised window on a full-HD screen.
+    Width = 1280;
+    Height = 960;
     TabControl = NewControl<TTabControl>(this, this, "TabControl");
     TabControl->Align = alClient;
+    TabControl->Top = 100;
+    TabControl->Width = Width;
+    TabControl->Height = 820;
     TabControl->OnChange = [this](rtl::TComponent* s) { TabControlChange(s); };
 
     Q_Produto = NovaConsulta(this, "Q_Produto", SqlProduto());
@@ -343,6 +349,8 @@ TF_Produtos::TF_Produtos(rtl::TComponent* owner) : TF_EntryGrid2(owner) {
 
     grdMaterial = NewControl<TcxGrid>(this, TabControl, "grdMaterial");
     grdMaterial->Align = alClient;
+    grdMaterial->Width = TabControl->Width;
+    grdMaterial->Height = TabControl->Height - 20;
     grdMaterialDBTableView1 = new TcxGridDBBandedTableView(this);
     grdMaterialDBTableView1->SetName("grdMaterialDBTableView1");
     grdMaterialDBTableView1->DataController.SetDataSource(DSQ_Produto);
