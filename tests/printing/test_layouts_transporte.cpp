@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "platform/ui/testing.h"
@@ -374,4 +375,25 @@ TEST_F(Transporte, ZelcoraEndsEveryMixOfGoodsAndServicesWithEachRowPrintedOnce) 
             EXPECT_EQ(vistosServicos, servicos);
         }
     EXPECT_EQ(notas, 13 * 28);
+}
+
+TEST_F(Transporte, ANoteWhoseCompanyCannotBeReadIsWarnedOfBeforeTheFormGoesOn) {
+    // A key no statement takes: the company's statement fails first and is
+    // only warned of; the form's own header statement then fails, before
+    // any report is opened.
+    const double chave = std::numeric_limits<double>::infinity();
+    for (TRotinaImpressao rotina : {imprime_nota_entrada_velmora_continuo, ImpressaoNotaEntradaNorbelTavelia}) {
+        ui::test::TScript script;
+        script.Message("Nota Fiscal não encontrada para impressão.").Answer(ui::mrOk);
+        Impressora impressora;
+        try {
+            rotina(nullptr, &impressora.printer, chave);
+            ADD_FAILURE() << "printed";
+        } catch (const rtl::Exception& e) {
+            EXPECT_NE(e.Message.find("SEQUENCIAL_NOTA_ENTRADA"), std::string::npos) << e.Message;
+        }
+        EXPECT_TRUE(impressora.paginas.empty());
+        EXPECT_EQ(impressora.setups, 0);
+        EXPECT_FALSE(impressora.printer.Aberto());
+    }
 }
