@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QListWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -331,11 +333,24 @@ public:
         Abas->SetTabIndex(0);
         Progresso = NewControl<TProgressBar>(this, Abas, "Progresso");
         Progresso->Position = 40;
+        Cortes = NewControl<TListBox>(this, this, "Cortes");
+        Cortes->Items.Add("Alcatra");
+        Cortes->Items.Add("Picanha");
+        Obs = NewControl<TMemo>(this, this, "Obs");
+        Foto = NewControl<TImage>(this, this, "Foto");
+        Status = NewControl<TStatusBar>(this, this, "Status");
+        Status->Align = alBottom;
+        Status->AddPanel()->Text = "Empresa 1";
+        Status->AddPanel()->Text = "Usuário TESTE";
         OK = NewControl<TButton>(this, this, "OK");
         OK->Caption = "OK";
         OK->ModalResult = mrOk;
     }
     const char* ClassName() const override { return "TF_Controles"; }
+    TListBox* Cortes;
+    TMemo* Obs;
+    TImage* Foto;
+    TStatusBar* Status;
     TCheckBox* Ativo;
     TRadioGroup* Tipo;
     TComboBox* Unidade;
@@ -390,6 +405,36 @@ TEST_F(QtWindows, ClicksOnTheControlsReachTheModelAndRefusedFocusKeepsTheClickAw
         EXPECT_EQ(form->Abas->TabIndex(), 1);
         EXPECT_EQ(abas->currentIndex(), 1);
         EXPECT_EQ(static_cast<QProgressBar*>(qt::WidgetOf(*form->Progresso))->value(), 40);
+
+        auto* cortes = static_cast<QListWidget*>(qt::WidgetOf(*form->Cortes));
+        qt::ClickAt(cortes->viewport(), cortes->visualItemRect(cortes->item(1)).center());
+        EXPECT_EQ(form->Cortes->ItemIndex(), 1);
+        EXPECT_EQ(cortes->currentRow(), 1);
+
+        // A memo takes Enter as a line break.
+        auto* obs = static_cast<QPlainTextEdit*>(qt::WidgetOf(*form->Obs));
+        qt::Click(obs);
+        EXPECT_EQ(form->ActiveControl(), form->Obs);
+        qt::TypeText(qt::KeyTarget(*form), "Sem");
+        qt::PressKey(qt::KeyTarget(*form), VK_RETURN);
+        qt::TypeText(qt::KeyTarget(*form), "osso");
+        EXPECT_EQ(form->Obs->Lines.Count(), 2);
+        EXPECT_EQ(obs->toPlainText(), "Sem\nosso");
+        EXPECT_EQ(form->ModalResult, mrNone);
+
+        // A picture shows as its bytes decode.
+        QImage image(12, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        image.save(&buffer, "PNG");
+        form->Foto->Picture.Data = String(png.constData(), size_t(png.size()));
+        windows.SyncAll();
+        EXPECT_EQ(static_cast<QLabel*>(qt::WidgetOf(*form->Foto))->pixmap().size(), QSize(12, 8));
+
+        const auto panels = qt::WidgetOf(*form->Status)->findChildren<QLabel*>();
+        ASSERT_EQ(panels.size(), 2);
+        EXPECT_EQ(panels[1]->text(), "Usuário TESTE");
 
         // An edit whose exit refuses keeps the focus, and the button is not clicked.
         form->Nome->SetFocus();
