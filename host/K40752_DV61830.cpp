@@ -15,7 +15,10 @@
 #include "printing/U_ImpressaoNotaEntradaCalvessa.h"
 #include "printing/U_ImpressaoNotaEntradaFerim.h"
 #include "printing/U_ImpressaoNotaEntradaNorbelTavelia.h"
+#include "printing/U_ImpressaoNotaEntradaMorvaneNovo.h"
 #include "printing/U_Impressao_Nota_Entrada_BrundelKV.h"
+#include "printing/U_Impressao_Nota_Entrada_Lumbrisa.h"
+#include "printing/U_Impressao_Nota_Entrada_Morvane.h"
 #include "printing/U_Impressao_Nota_Entrada_Ostrane.h"
 #include "printing/U_Impressao_Nota_Entrada_Pelvaro.h"
 #include "printing/U_Impressao_Nota_Entrada_Quisel.h"
@@ -154,3 +157,6 @@ TOREL_PRINT(ex_ImpressaoNotaEntradaNorbelTavelia, ImpressaoNotaEntradaNorbelTave
 TOREL_PRINT(ex_imprime_nota_entrada_zelcora, imprime_nota_entrada_zelcora)
 TOREL_PRINT(ex_imprime_nota_entrada_ostrane, imprime_nota_entrada_ostrane)
 TOREL_PRINT(ex_imprime_nota_entrada_pelvaro, imprime_nota_entrada_pelvaro)
+TOREL_PRINT(ex_imprime_nota_entrada_morvane, imprime_nota_entrada_morvane)
+TOREL_PRINT(ex_ImprimeNotaEntradaMorvaneNovo, ImprimeNotaEntradaMorvaneNovo)
+TOREL_PRINT(ex_imprime_nota_entrada_lumbrisa, imprime_nota_entrada_lumbrisa)

@@ -36,6 +36,9 @@ TOREL_PRINT_EXPORT(ex_ImpressaoNotaEntradaNorbelTavelia);
 TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_zelcora);
 TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_ostrane);
 TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_pelvaro);
+TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_morvane);
+TOREL_PRINT_EXPORT(ex_ImprimeNotaEntradaMorvaneNovo);
+TOREL_PRINT_EXPORT(ex_imprime_nota_entrada_lumbrisa);
 
 namespace host {
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -11,6 +12,9 @@
 #include "platform/db/database.h"
 #include "platform/ui/testing.h"
 #include "printing/U_Impressao_Nota_Entrada.h"
+#include "printing/U_ImpressaoNotaEntradaMorvaneNovo.h"
+#include "printing/U_Impressao_Nota_Entrada_Lumbrisa.h"
+#include "printing/U_Impressao_Nota_Entrada_Morvane.h"
 #include "printing/U_Impressao_Nota_Entrada_Ostrane.h"
 #include "printing/U_Impressao_Nota_Entrada_Pelvaro.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Olvena.h"
@@ -65,6 +69,10 @@ INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produt
   (5001, 21, '5001', 5001, 'ACEM BOVINO CONGELADO', 21), (5011, 22, '5001', 5001, 'ACEM BOVINO', 23),
   (5002, 21, '5002', 5002, 'LINGUICA TOSCANA', 22);
 INSERT INTO torel_mat.nota_saida_sequencia (codigo_empresa, sequencia_nota) VALUES (21, 999999);
+-- A cooperative's rural property without district, city or state.
+INSERT INTO torel_coop.propriedade_rural (id_propriedade_rural, endereco, bairro, inscricao_estadual,
+       inscricao_produtor, cnpj, cidade, cep, uf) VALUES
+  (21, 'Sítio Boa Vista, Linha 4', NULL, NULL, '13.550.204-1', '11.444.777/0001-61', NULL, '78740000', NULL);
 )SQL");
 }
 
@@ -433,4 +441,122 @@ CREATE TRIGGER recusa_704 BEFORE UPDATE ON torel_mat.nota_entrada
     base.Rollback();
     EXPECT_EQ(Sequencia(21), "999999");
     EXPECT_EQ(Coluna("coalesce(uso_interno, '-') || nota_entrada", 701), "-0");
+}
+
+class LayoutsNumerados : public LayoutsJanela {
+protected:
+    static void SetUpTestSuite() {
+        LayoutsJanela::SetUpTestSuite();
+        Nota{.chave = 801, .itens = 21, .numero = 0, .usoInterno = "NULL"}.Grava();
+        Nota{.chave = 802, .itens = 20}.Grava();
+        Nota{.chave = 803, .itens = 38, .numero = 1234567}.Grava();
+        Nota{.chave = 811, .itens = 15}.Grava();
+        Nota{.chave = 812, .itens = 16}.Grava();
+        Nota{.chave = 813, .itens = 31}.Grava();
+    }
+};
+
+TEST_F(LayoutsNumerados, EachFormPrintsItsPagesWithTheTotalsCarriedForward) {
+    struct Caso {
+        const char* golden;
+        TRotinaImpressao rotina;
+        int nota;
+        double propriedade;
+        size_t paginas;
+    } casos[] = {
+        // A note numbered already prints its number and changes nothing.
+        {"morvane_20", imprime_nota_entrada_morvane, 802, 0, 1},
+        {"morvane_21", imprime_nota_entrada_morvane, 801, 0, 2},  // numbered now: 1000001
+        {"morvane_38", imprime_nota_entrada_morvane, 803, 21, 3},
+        {"lumbrisa_15", imprime_nota_entrada_lumbrisa, 811, 0, 1},
+        {"lumbrisa_16", imprime_nota_entrada_lumbrisa, 812, 0, 2},
+        {"lumbrisa_31", imprime_nota_entrada_lumbrisa, 813, 0, 3},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.golden);
+        ui::test::TScript script;  // no message
+        Impressora impressora;
+        Janela janela(c.nota);
+        janela.propriedade = c.propriedade;
+        c.rotina(&janela, &impressora.printer, c.nota);
+        ASSERT_EQ(impressora.paginas.size(), 1u);
+        ComparaComGolden(c.golden, impressora.paginas[0]);
+        EXPECT_EQ(size_t(std::count(impressora.paginas[0].begin(), impressora.paginas[0].end(), '\f')) + 1,
+                  c.paginas);
+        EXPECT_FALSE(impressora.printer.Aberto());
+        if (c.nota == 802) {
+            EXPECT_EQ(Sequencia(21), "999999");
+        }
+    }
+    EXPECT_EQ(Sequencia(21), "1000001");
+    EXPECT_EQ(Coluna("uso_interno || nota_entrada", 801), "I1000001");
+    EXPECT_EQ(Coluna("uso_interno || nota_entrada", 803), "I1234567");  // a reprint stores nothing
+    EXPECT_EQ(Coluna("coalesce(id_propriedade_rural, 0)", 803), "0");
+}
+
+TEST_F(LayoutsNumerados, MorvaneStoresTheWindowsRuralPropertyWithTheNumber) {
+    Nota{.chave = 804, .numero = 0, .usoInterno = "NULL"}.Grava();
+    Impressora impressora;
+    Janela janela(804);
+    janela.propriedade = 21;
+    imprime_nota_entrada_morvane(&janela, &impressora.printer, 804);
+    EXPECT_EQ(Coluna("uso_interno || nota_entrada || '/' || id_propriedade_rural", 804), "I1000001/21");
+    EXPECT_EQ(janela.q->FieldByName("nota_entrada")->AsFloat(), 1000001);
+    EXPECT_FALSE(janela.q->UpdatesPending());
+}
+
+TEST_F(LayoutsNumerados, TheNewerMorvanePrintsTheItemsIpi) {
+    Nota{.chave = 805}.Grava();
+    TestDatabase::Get().Exec("UPDATE torel_mat.item_entrada SET ipi = 5, valor_ipi = 238.5"
+                             " WHERE sequencial_item_entrada = 80501");
+    Impressora impressora;
+    Janela janela(805);
+    ImprimeNotaEntradaMorvaneNovo(&janela, &impressora.printer, 805);
+    ASSERT_EQ(impressora.paginas.size(), 1u);
+    // LINGUICA TOSCANA, the second item: its total at 111 in 11, the ICMS
+    // rate at 123 and the IPI rate at 127 in 3, the IPI value at 129 in 9.
+    const std::string linha = Linha(impressora.paginas[0], 20);
+    EXPECT_NE(linha.find("LINGUICA TOSCANA"), std::string::npos);
+    EXPECT_EQ(linha.substr(110), "   4.770,00  7%  5   238,50");
+}
+
+TEST_F(LayoutsNumerados, LumbrisaNumbersNothingWhenTheSetUpIsCancelledOrNoCarrierIsFound) {
+    Nota{.chave = 814, .numero = 0, .usoInterno = "NULL"}.Grava();
+    Nota{.chave = 815, .transportadora = "NULL", .numero = 0, .usoInterno = "NULL"}.Grava();
+    {
+        Impressora impressora;
+        impressora.aceitaSetup = false;
+        Janela janela(814);
+        EXPECT_THROW(imprime_nota_entrada_lumbrisa(&janela, &impressora.printer, 814), rtl::EAbort);
+        EXPECT_TRUE(impressora.paginas.empty());
+        EXPECT_FALSE(impressora.printer.Aberto());
+    }
+    {
+        Impressora impressora;
+        Janela janela(815);  // no carrier on the window either
+        imprime_nota_entrada_lumbrisa(&janela, &impressora.printer, 815);
+        EXPECT_TRUE(impressora.paginas.empty());
+        EXPECT_FALSE(impressora.printer.Aberto());
+        // With the window's carrier it prints and numbers.
+        janela.Escolhe("sequencial_transportadora", rtl::Variant(22));
+        imprime_nota_entrada_lumbrisa(&janela, &impressora.printer, 815);
+        ASSERT_EQ(impressora.paginas.size(), 1u);
+        EXPECT_EQ(Linha(impressora.paginas[0], 47, 4).find("Rodonorte Transportes Ltda"), 0u);
+    }
+    EXPECT_EQ(Coluna("coalesce(uso_interno, '-') || nota_entrada", 814), "-0");
+    EXPECT_EQ(Coluna("uso_interno || nota_entrada", 815), "I1000001");
+    EXPECT_EQ(Sequencia(21), "1000001");
+}
+
+TEST_F(LayoutsNumerados, ACompanyWithoutNumberingIsRefusedBeforeAnythingPrints) {
+    Nota{.chave = 816, .empresa = 22, .numero = 0, .usoInterno = "NULL"}.Grava();
+    Impressora impressora;
+    Janela janela(816);
+    ui::test::TScript script;
+    script.Message("A empresa 22 não tem sequência de notas de saída: a nota não foi numerada nem impressa.")
+        .Answer(ui::mrOk);
+    EXPECT_THROW(imprime_nota_entrada_morvane(&janela, &impressora.printer, 816), rtl::EAbort);
+    EXPECT_TRUE(impressora.paginas.empty());
+    EXPECT_FALSE(impressora.printer.Aberto());
+    EXPECT_EQ(Coluna("coalesce(uso_interno, '-') || nota_entrada", 816), "-0");
 }

@@ -76,6 +76,32 @@ std::string Em(const std::string& pagina, int linha, int coluna, size_t largura)
     return l.size() >= size_t(coluna) ? l.substr(size_t(coluna - 1), largura) : std::string();
 }
 
+// A station printing the note through the export in a process of its own,
+// its pages to the file.
+pid_t Estacao(const std::string& exportacao, int nota, const std::string& saida) {
+    std::filesystem::remove(saida);
+    std::vector<std::string> args = {TOREL_PRINT_STATION, TestDatabase::Get().Name(), exportacao,
+                                     std::to_string(nota), saida};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, TOREL_PRINT_STATION, nullptr, nullptr, argv.data(), environ), 0);
+    return pid;
+}
+
+// How many connections of the database wait for a lock, once that many do
+// (or after 30 seconds).
+int Esperando(Host& h, int quantos) {
+    std::string esperando;
+    for (int i = 0; i < 1500 && esperando != std::to_string(quantos); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        esperando = h.Scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                             "AND wait_event_type = 'Lock'");
+    }
+    return std::stoi(esperando);
+}
+
 }  // namespace
 
 TEST(PrintHost, TheDemoNotesPrintThroughTheirExports) {
@@ -167,23 +193,9 @@ TEST(PrintHost, StationsPrintingOneUnmarkedNoteAtOnceAllPrintTheOneNumberItStore
     std::vector<std::string> saidas;
     for (int i = 0; i < kEstacoes; ++i) {
         saidas.push_back(h.saida + ".estacao_" + std::to_string(i));
-        std::filesystem::remove(saidas.back());
-        std::vector<std::string> args = {TOREL_PRINT_STATION, TestDatabase::Get().Name(),
-                                         "ex_imprime_nota_entrada_brundelKV", "15", saidas.back()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, TOREL_PRINT_STATION, nullptr, nullptr, argv.data(), environ), 0);
-        estacoes.push_back(pid);
+        estacoes.push_back(Estacao("ex_imprime_nota_entrada_brundelKV", 15, saidas.back()));
     }
-    std::string esperando;
-    for (int i = 0; i < 1500 && esperando != std::to_string(kEstacoes); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        esperando = h.Scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                             "AND wait_event_type = 'Lock'");
-    }
-    EXPECT_EQ(esperando, std::to_string(kEstacoes));
+    EXPECT_EQ(Esperando(h, kEstacoes), kEstacoes);
     trava->Connection().Commit();
 
     for (size_t i = 0; i < estacoes.size(); ++i) {
@@ -249,4 +261,44 @@ TEST(PrintHost, TheLongDemoNotesPrintOnSeveralPagesThroughTheirExports) {
     h.host.Print("ex_imprime_nota_entrada_zelcora", 26, false);
     charprint::TRDprint::ShowPreview = antes;
     EXPECT_EQ(previstas, (std::vector<int>{2, 1}));
+}
+
+TEST(PrintHost, StationsNumberingNotesOfOneCompanyAtOnceGiveEachNoteOneNumberAndNoNumberTwice) {
+    Host h;
+    constexpr int kEstacoes = 8;
+    // The numbering is held until every station waits for it, so all of
+    // them read their note before any has numbered it.
+    auto trava = TestDatabase::Get().NewHandle();
+    trava->Connection().StartTransaction();
+    trava->Connection().Execute("LOCK TABLE torel_mat.nota_saida_sequencia IN EXCLUSIVE MODE", {});
+    const std::pair<const char*, int> notas[] = {{"ex_imprime_nota_entrada_morvane", 33},
+                                                 {"ex_ImprimeNotaEntradaMorvaneNovo", 34},
+                                                 {"ex_imprime_nota_entrada_lumbrisa", 35}};
+    std::vector<pid_t> estacoes;
+    std::vector<std::string> saidas;
+    for (int i = 0; i < kEstacoes; ++i) {
+        saidas.push_back(h.saida + ".numerada_" + std::to_string(i));
+        estacoes.push_back(Estacao(notas[i % 3].first, notas[i % 3].second, saidas.back()));
+    }
+    EXPECT_EQ(Esperando(h, kEstacoes), kEstacoes);
+    trava->Connection().Commit();
+
+    auto numero = [&](int nota) {
+        return h.Scalar("SELECT nota_entrada FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = " +
+                        std::to_string(nota));
+    };
+    for (size_t i = 0; i < estacoes.size(); ++i) {
+        int status = 0;
+        ASSERT_EQ(waitpid(estacoes[i], &status, 0), estacoes[i]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "station " << i;
+        // The Morvane forms print the number in the page header.
+        if (notas[i % 3].second != 35) {
+            EXPECT_EQ(Em(Arquivo(saidas[i]), 3, 130, 6), numero(notas[i % 3].second)) << "station " << i;
+        }
+    }
+    EXPECT_EQ(h.Scalar("SELECT string_agg(uso_interno, '' ORDER BY nota_entrada) || ' ' || "
+                       "string_agg(nota_entrada::text, ' ' ORDER BY nota_entrada) FROM torel_mat.nota_entrada "
+                       "WHERE sequencial_nota_entrada IN (33, 34, 35)"),
+              "III 4891 4892 4893");
+    EXPECT_EQ(h.Scalar("SELECT sequencia_nota FROM torel_mat.nota_saida_sequencia WHERE codigo_empresa = 1"), "4893");
 }
