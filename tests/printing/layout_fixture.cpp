@@ -65,7 +65,7 @@ INSERT INTO torel_ven.parametros (codigo_empresa, especie, serie, controla_numer
 )SQL");
 }
 
-void Nota::Grava() const {
+std::string Nota::Sql() const {
     std::ostringstream s;
     s << "INSERT INTO torel_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie,"
          " codigo_fornecedor, codigo_cliente, sequencial_categoria_entrada, id_propriedade_rural,"
@@ -112,8 +112,10 @@ void Nota::Grava() const {
           // A title of another kind is no payable of the note.
           << "INSERT INTO torel_fin.titulo_pagar VALUES (" << chave * 100 + 99 << ", " << chave
           << ", 2, 'ADT-1', '2025-03-01', 500);\n";
-    TestDatabase::Get().Exec(s.str());
+    return s.str();
 }
+
+void Nota::Grava() const { TestDatabase::Get().Exec(Sql()); }
 
 std::string Nota::Escapa(const std::string& t) {
     std::string out;

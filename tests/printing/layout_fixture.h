@@ -37,6 +37,7 @@ struct Nota {
     const char* iss = nullptr;          // the service tax credited, when the note has a row of it
 
     void Grava() const;
+    std::string Sql() const;  // the statements that write it
     static std::string Escapa(const std::string& t);
 };
 

@@ -352,11 +352,19 @@ TEST_F(Transporte, ZelcoraLastGoodsRowWaitingForManyServicesLetsTheServicesPageO
 }
 
 TEST_F(Transporte, ZelcoraEndsEveryMixOfGoodsAndServicesWithEachRowPrintedOnce) {
+    // Up to two pages of goods and three of services, written at once.
+    constexpr int kBens = 12, kServicos = 27, kPrimeira = 5000;
+    std::string sql;
+    for (int bens = 0; bens <= kBens; ++bens)
+        for (int servicos = 0; servicos <= kServicos; ++servicos)
+            sql += Nota{.chave = kPrimeira + bens * 100 + servicos, .itens = bens, .titulos = 0, .servicos = servicos}
+                       .Sql();
+    TestDatabase::Get().Exec(sql);
     int notas = 0;
-    for (int bens = 0; bens <= 12; ++bens)
-        for (int servicos = 0; servicos <= 27; ++servicos) {
+    for (int bens = 0; bens <= kBens; ++bens)
+        for (int servicos = 0; servicos <= kServicos; ++servicos) {
             SCOPED_TRACE(std::to_string(bens) + " goods, " + std::to_string(servicos) + " services");
-            auto paginas = Imprime(imprime_nota_entrada_zelcora, NotaZelcora(bens, servicos, nullptr, 4521));
+            auto paginas = Imprime(imprime_nota_entrada_zelcora, kPrimeira + bens * 100 + servicos);
             ++notas;
             int vistosBens = 0, vistosServicos = 0;
             for (size_t p = 0; p < paginas.size(); ++p)
@@ -374,7 +382,7 @@ TEST_F(Transporte, ZelcoraEndsEveryMixOfGoodsAndServicesWithEachRowPrintedOnce) 
             EXPECT_EQ(vistosBens, bens);
             EXPECT_EQ(vistosServicos, servicos);
         }
-    EXPECT_EQ(notas, 13 * 28);
+    EXPECT_EQ(notas, (kBens + 1) * (kServicos + 1));
 }
 
 TEST_F(Transporte, ANoteWhoseCompanyCannotBeReadIsWarnedOfBeforeTheFormGoesOn) {
