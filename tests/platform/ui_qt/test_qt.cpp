@@ -685,3 +685,53 @@ TEST(QtPreview, TheCharacterPrintersPreviewShowsItsPagesInColumns) {
 }
 
 }  // namespace windowtest
+
+namespace windowtest {
+
+TEST_F(QtWindows, DataAwareChoicesWriteTheirFieldsAndShowTheRecord) {
+    auto* familias = new uitest::TMemDataSet(&owner, {{"SEQ", db::ftInteger, 0}, {"NOME", db::ftString, 20}},
+                                             {{Variant(1), Variant("Bovinos")}, {Variant(2), Variant("Suínos")}});
+    auto* produtos = new uitest::TMemDataSet(&owner, {{"CODIGO", db::ftInteger, 0}, {"FAMILIA", db::ftInteger, 0},
+                                                      {"ATIVO", db::ftString, 1}},
+                                             {{Variant(10), Variant(1), Variant("S")}});
+    auto* dsFamilias = new db::TDataSource(&owner);
+    dsFamilias->SetDataSet(familias);
+    auto* dsProdutos = new db::TDataSource(&owner);
+    dsProdutos->SetDataSet(produtos);
+    familias->Open();
+    produtos->Open();
+    auto* form = CreateForm<TForm>(&owner);
+    auto* familia = NewControl<TDBLookupComboBox>(form, form, "Familia");
+    familia->SetDataSource(dsProdutos);
+    familia->SetDataField("FAMILIA");
+    familia->SetListSource(dsFamilias);
+    familia->KeyField = "SEQ";
+    familia->ListField = "NOME";
+    auto* ativo = NewControl<TDBCheckBox>(form, form, "Ativo");
+    ativo->Caption = "Ativo";
+    ativo->SetDataSource(dsProdutos);
+    ativo->SetDataField("ATIVO");
+    ativo->ValueChecked = "S";
+    ativo->ValueUnchecked = "N";
+    form->Show();
+    windows.SyncAll();
+
+    auto* combo = static_cast<QComboBox*>(qt::WidgetOf(*familia));
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(1), "Suínos");
+    EXPECT_EQ(combo->currentText(), "Bovinos");
+    emit combo->activated(1);
+    EXPECT_EQ(produtos->FieldByName("FAMILIA")->AsInteger(), 2);
+    EXPECT_EQ(combo->currentText(), "Suínos");
+
+    auto* check = static_cast<QCheckBox*>(qt::WidgetOf(*ativo));
+    EXPECT_EQ(check->checkState(), Qt::Checked);
+    qt::ClickAt(check, QPoint(8, check->height() / 2));
+    EXPECT_EQ(form->ActiveControl(), ativo);
+    EXPECT_EQ(check->checkState(), Qt::Unchecked);
+    qt::PressKey(qt::KeyTarget(*form), VK_TAB);  // leaving it writes the field
+    EXPECT_EQ(produtos->FieldByName("ATIVO")->AsString(), "N");
+    form->Free();
+}
+
+}  // namespace windowtest
