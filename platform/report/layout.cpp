@@ -487,9 +487,31 @@ std::optional<Block> Layouter::LayoutBand(TReportBand* band) {
     std::stable_sort(byTop.begin(), byTop.end(), [](const Laid* a, const Laid* b) {
         return a->item->Top < b->item->Top || (a->item->Top == b->item->Top && a->item->Bottom() < b->item->Bottom());
     });
+    auto laidOf = [&](const TReportItem* item) -> Laid* {
+        for (auto& l : laid)
+            if (l.item == item) return &l;
+        return nullptr;
+    };
+    // A hidden item that follows another gives its room up.
     double designBottom = 0, bottom = 0;
+    for (const TReportItem* item : band->Items())
+        if (!item->Visible && item->ShiftRelativeTo) designBottom = std::max(designBottom, item->Bottom());
     for (size_t i = 0; i < byTop.size(); ++i) {
         Laid& l = *byTop[i];
+        designBottom = std::max(designBottom, l.item->Bottom());
+        if (const TReportItem* anchor = l.item->ShiftRelativeTo) {
+            const double gap = l.item->Top - anchor->Bottom();
+            Laid* followed = nullptr;
+            for (int hops = 0; anchor && !followed && hops < 64; ++hops) {
+                followed = anchor->Band() == band ? laidOf(anchor) : nullptr;
+                if (!followed) anchor = anchor->ShiftRelativeTo;
+            }
+            if (followed) {
+                l.shift = followed->item->Top + followed->shift + followed->content.Height + gap - l.item->Top;
+                bottom = std::max(bottom, l.item->Top + l.shift + l.content.Height);
+                continue;
+            }
+        }
         bool above = false;
         for (size_t j = 0; j < i; ++j) {
             const Laid& o = *byTop[j];
@@ -498,7 +520,6 @@ std::optional<Block> Layouter::LayoutBand(TReportBand* band) {
             l.shift = above ? std::max(l.shift, moved) : moved;
             above = true;
         }
-        designBottom = std::max(designBottom, l.item->Bottom());
         bottom = std::max(bottom, l.item->Top + l.shift + l.content.Height);
     }
 

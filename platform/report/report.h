@@ -132,6 +132,12 @@ public:
 
     double Left = 0, Top = 0, Width = 0, Height = 0;
     bool Visible = true;
+    // An item of the same band this one follows: it prints as far below
+    // where that item ends as it is designed below it, whatever that item
+    // grew, shrank or moved by. When that item is hidden this one follows
+    // the item that one follows, and so on; with none left to follow it
+    // keeps its own place.
+    TReportItem* ShiftRelativeTo = nullptr;
     double Right() const { return Left + Width; }
     double Bottom() const { return Top + Height; }
     TBox Bounds() const { return {Left, Top, Width, Height}; }

@@ -226,6 +226,20 @@ void Functions(Tokens& t) {
             if (At(t, first, "DISTINCT")) e.Replace({first, Skip(t, first + 1)}, t[first].text + " torel_char(");
             else e.After(open, "torel_char(");
             e.Before(close, "), ','");
+        } else if (Is(t[i], "LISTAGG") && (args.size() == 1 || args.size() == 2)) {
+            // LISTAGG(x, sep) WITHIN GROUP (ORDER BY o): the ordered
+            // string_agg; without a separator the texts are joined as they are.
+            const size_t within = Next(t, close), group = Next(t, within), order = Next(t, group);
+            if (!At(t, within, "WITHIN") || !At(t, group, "GROUP") || !AtSymbol(t, order, "(")) continue;
+            const size_t orderClose = e.Close(order);
+            if (orderClose == t.size()) continue;
+            e.Replace(i, "string_agg");
+            e.After(open, "torel_char(");
+            Pieces tail(args.size() == 1 ? "), '' " : " ");
+            if (args.size() == 2) e.Before(args[0].end, ")");  // the comma
+            tail += Range{Next(t, order), orderClose};
+            tail += ")";
+            e.Replace(Range{close, orderClose + 1}, tail);
         } else if ((Is(t[i], "UPPER") || Is(t[i], "LOWER")) && args.size() == 1) {
             e.After(open, "torel_char(");
             e.Before(close, ")");

@@ -171,6 +171,8 @@ TEST(TranslateText, Expressions) {
          "ELSE (NULLIF(concat(torel_char(p), torel_char(q)), '')) END FROM t"},
         {"SELECT WM_CONCAT(n), wm_concat(DISTINCT t.n) FROM t",
          "SELECT string_agg(torel_char(n), ','), string_agg(DISTINCT torel_char(t.n), ',') FROM t"},
+        {"SELECT LISTAGG(t.d, ';') WITHIN GROUP (ORDER BY t.id DESC), LISTAGG(d) WITHIN GROUP (ORDER BY 1) FROM t",
+         "SELECT string_agg(torel_char(t.d), ';' ORDER BY t.id DESC), string_agg(torel_char(d), '' ORDER BY 1) FROM t"},
         {"SELECT 1 FROM t WHERE UPPER(a.n) LIKE UPPER(:p) AND \"Código\" NOT LIKE '1%' AND 'x' LIKE b",
          "SELECT 1 FROM t WHERE torel_char(UPPER(torel_char(a.n))) LIKE UPPER(torel_char($1)) AND "
          "torel_char(\"Código\") NOT LIKE '1%' AND 'x' LIKE b"},
@@ -382,6 +384,8 @@ TEST(TranslateOnServer, QueriesGiveOraclesRows) {
         // Package function without parentheses.
         {"SELECT NVL(torel.pkg_torel.tr_bloqueio, 0) NO_INSERT FROM DUAL", {}, "NO_INSERT\n0"},
         {"SELECT WM_CONCAT(codigo) L FROM (SELECT codigo FROM tr.cliente WHERE codigo < 4 ORDER BY codigo)", {}, "L\n1,2,3"},
+        {"SELECT LISTAGG(codigo, ';') WITHIN GROUP (ORDER BY codigo DESC) L FROM tr.cliente WHERE codigo < 4", {},
+         "L\n3;2;1"},
         // Functions with untyped binds and literals.
         {"SELECT NVL(:p, 'x') A, NVL(:q, 'x') B, NVL(limite, 0) C FROM tr.cliente WHERE codigo = 2",
          {{"p", ""}, {"q", "a"}}, "A|B|C\nx|a|0"},
