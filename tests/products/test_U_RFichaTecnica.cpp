@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <variant>
 
 #include "framework/C_PesquisaGlobal5.h"
@@ -98,6 +102,13 @@ INSERT INTO torel_pcp.imagens_ficha_tecnica VALUES
 class FichaTecnica : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The PDF files of this program in a temporary folder of its own, as
+        // the tests run side by side under one user.
+        temporaria_ = std::filesystem::path(::testing::TempDir()) / ("ficha_tecnica_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(temporaria_);
+        const char* anterior = std::getenv("TMPDIR");
+        tmpdirAnterior_ = anterior ? std::optional<std::string>(anterior) : std::nullopt;
+        ::setenv("TMPDIR", temporaria_.c_str(), 1);
         TestDatabase::Get().Exec(kFicha);
         framework::F_Erro = CreateForm<framework::TF_Erro>(Application);
         framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
@@ -109,6 +120,11 @@ protected:
         framework::F_PesquisaGlobal5 = nullptr;
         framework::F_Erro->Free();
         framework::F_Erro = nullptr;
+        if (tmpdirAnterior_)
+            ::setenv("TMPDIR", tmpdirAnterior_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        std::filesystem::remove_all(temporaria_);
     }
     static std::string Texto(const std::string& pdf) {
         return testsupport::Output("pdftotext -layout '" + pdf + "' - 2>&1");
@@ -146,6 +162,8 @@ protected:
     TestConnection conn;
     rtl::TComponent owner;
     TF_RFichaTecnica* janela = nullptr;
+    std::filesystem::path temporaria_;
+    std::optional<std::string> tmpdirAnterior_;
 };
 
 TEST_F(FichaTecnica, ThePdfOfTheResearchLayoutHoldsItsSectionsAndIsWrittenToThePrivateFolder) {
@@ -170,7 +188,8 @@ TEST_F(FichaTecnica, ThePdfOfTheResearchLayoutHoldsItsSectionsAndIsWrittenToTheP
     EXPECT_EQ(texto.find("7891234000099"), std::string::npos) << "only the first GTIN-13";
     // The component sheets come round to each other: each material once.
     EXPECT_EQ(texto.find("FITA ADESIVA"), texto.rfind("FITA ADESIVA"));
-    report::SavePagePng(janela->ppRelatorio->Pages().front(), ::testing::TempDir() + "ficha_pd.png");
+    // The first page, for a person to look at.
+    report::SavePagePng(janela->ppRelatorio->Pages().front(), ::testing::TempDir() + "ficha_tecnica_pd.png");
 }
 
 TEST_F(FichaTecnica, EachLayoutShowsItsOwnSections) {
