@@ -13,8 +13,9 @@ using charprint::EXPANDIDO;
 
 TLayoutNotaCliente Ostrane() {
     TLayoutNotaCliente l;
-    l.programa = "/*PRG #7653*/";
-    l.linhas = 72, l.colunas = 83, l.lpp = charprint::Seis, l.pitch = charprint::S10cpp;
+    l.pagina.programa = "/*PRG #7653*/";
+    l.pagina.linhas = 72, l.pagina.colunas = 83, l.pagina.lpp = charprint::Seis, l.pagina.pitch = charprint::S10cpp;
+    l.pagina.spooler = true;
 
     l.marca = {6, 61};
     l.numero = {6, 70, EXPANDIDO};

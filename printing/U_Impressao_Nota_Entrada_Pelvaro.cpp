@@ -8,8 +8,9 @@ namespace {
 
 TLayoutNotaCliente Pelvaro() {
     TLayoutNotaCliente l;
-    l.programa = "/*PRG #7653*/";
-    l.linhas = 96, l.colunas = 175, l.lpp = charprint::Oito, l.pitch = charprint::S20cpp;
+    l.pagina.programa = "/*PRG #7653*/";
+    l.pagina.linhas = 96, l.pagina.colunas = 175, l.pagina.lpp = charprint::Oito, l.pagina.pitch = charprint::S20cpp;
+    l.pagina.spooler = true;
 
     l.marca = {4, 125};
     l.numero = {4, 155};

@@ -20,14 +20,6 @@ std::vector<String> EnderecoCliente(const TConsultaCliente& c) {
             "       DECODE(E.UF, 'EX', NULL, E.CEP) CEP_CLIENTE, DECODE(E.UF, 'EX', NULL, E.UF) UF_CLIENTE,"};
 }
 
-void ImpTexto(charprint::TRDprint& printer, const TPosicao& pos, const String& texto) {
-    if (pos.linha <= 0) return;
-    if (pos.estilo)
-        printer.ImpF(pos.linha, pos.coluna, texto, pos.estilo);
-    else
-        printer.Imp(pos.linha, pos.coluna, texto);
-}
-
 String Texto(db::TQuery& q, const char* campo) { return q.FieldByName(campo)->AsString(); }
 double Numero(db::TQuery& q, const char* campo) { return q.FieldByName(campo)->AsFloat(); }
 
@@ -64,9 +56,11 @@ void ParametroDaJanela(db::TQuery& q, const char* parametro, TJanelaNotaEntrada&
     rtl::Abort();
 }
 
-void Itens(const TLayoutNotaCliente& l, charprint::TRDprint& printer, db::TQuery& itens, int& linha) {
+using Impressao = TLayoutNotaEntrada::TImpressao;
+
+void Itens(const TLayoutNotaCliente& l, const Impressao& p, db::TQuery& itens, int& linha) {
     const auto& c = l.itens;
-    auto imp = [&](int coluna, const String& texto) { ImpTexto(printer, {linha, coluna, l.estiloItens}, texto); };
+    auto imp = [&](int coluna, const String& texto) { p.Imp({linha, coluna, l.estiloItens}, texto); };
     int contagem = 0;
     linha = l.primeiraLinhaItem;
     for (itens.First(); !itens.Eof(); itens.Next()) {
@@ -86,8 +80,8 @@ void Itens(const TLayoutNotaCliente& l, charprint::TRDprint& printer, db::TQuery
     if (contagem > l.limite) Recusa();
 }
 
-void Corpo(const TLayoutNotaCliente& l, charprint::TRDprint& printer, db::TQuery& c, db::TQuery& itens) {
-    auto imp = [&](const TPosicao& p, const String& texto) { ImpTexto(printer, p, texto); };
+void Corpo(const TLayoutNotaCliente& l, const Impressao& p, db::TQuery& c, db::TQuery& itens) {
+    auto imp = [&](const TPosicao& pos, const String& texto) { p.Imp(pos, texto); };
     imp(l.marca, "XX");
     imp(l.numero, FormataNumeroNota(Numero(c, "NOTA_ENTRADA")));
     imp(l.natureza, rtl::Copy(Texto(c, "DESCRICAO_NATUREZA_OPERACAO"), 1, 40));
@@ -105,7 +99,7 @@ void Corpo(const TLayoutNotaCliente& l, charprint::TRDprint& printer, db::TQuery
     imp(l.ie, Texto(c, "IE_CLIENTE"));
 
     int linha = 0;
-    Itens(l, printer, itens, linha);
+    Itens(l, p, itens, linha);
     // The observations as stored, a line each, right below the last item;
     // what does not fit above the totals is left out.
     rtl::TStringList observacoes;
@@ -209,17 +203,14 @@ std::unique_ptr<db::TQuery> CabecalhoCliente(rtl::TComponent* owner, TJanelaNota
 void ImprimeNotaEntradaCliente(const TLayoutNotaCliente& l, rtl::TComponent* owner, charprint::TRDprint* printer,
                                double nota) {
     TJanelaNotaEntrada& janela = JanelaNotaEntrada(owner);
-    auto cabecalho = CabecalhoCliente(owner, janela, nota, {.programa = l.programa, .transportadoraDaJanela = true});
-    auto itens = ConsultaNota(owner, SqlItens(l.programa), nota);
+    auto cabecalho =
+        CabecalhoCliente(owner, janela, nota, {.programa = l.pagina.programa, .transportadoraDaJanela = true});
+    auto itens = ConsultaNota(owner, SqlItens(l.pagina.programa), nota);
     cabecalho->Open();
     cabecalho->First();
     itens->Open();
 
-    printer->FonteTamanhoPadrao = l.pitch;
-    printer->TamanhoQteColunas = l.colunas;
-    printer->TamanhoQteLinhas = l.linhas;
-    printer->TamanhoQteLPP = l.lpp;
-    printer->UsaGerenciadorImpr = true;
+    ConfiguraPagina(l.pagina, printer);
     printer->OpcoesPreview.Preview = true;
     printer->Abrir();
     try {
@@ -228,7 +219,7 @@ void ImprimeNotaEntradaCliente(const TLayoutNotaCliente& l, rtl::TComponent* own
             printer->Abortar();
             return;
         }
-        Corpo(l, *printer, *cabecalho, *itens);
+        Corpo(l, Impressao{owner, printer, nota}, *cabecalho, *itens);
         printer->NovaPagina();
         if (printer->Tag == 0) {
             printer->Setup();
@@ -239,9 +230,7 @@ void ImprimeNotaEntradaCliente(const TLayoutNotaCliente& l, rtl::TComponent* own
         if (printer->Aberto()) printer->Abortar();
         throw;
     }
-    TLayoutNotaEntrada marca;
-    marca.programa = l.programa;
-    MarcaImpressa(marca, nota);
+    MarcaImpressa(l.pagina, nota);
 }
 
 }  // namespace printing

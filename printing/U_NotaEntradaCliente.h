@@ -50,10 +50,9 @@ String PreencheEsquerda(const String& texto, int largura);
 
 // The positions of a single-sheet form of a client's note.
 struct TLayoutNotaCliente {
-    String programa;
-    int linhas = 66, colunas = 80;
-    charprint::TLPP lpp = charprint::Seis;
-    charprint::TFonteTamanho pitch = charprint::S10cpp;
+    // The statements' program number and the page set-up, as the frame
+    // takes them.
+    TLayoutNotaEntrada pagina;
 
     // Header; a width above zero prints the first so many characters.
     TPosicao marca, numero, natureza, codigoNatureza, cliente, documento, emissao, endereco, bairro, cep, entrada,
