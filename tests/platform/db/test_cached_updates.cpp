@@ -231,3 +231,32 @@ TEST(CachedUpdates, RefreshingOneRowLeavesTheOtherPendingChanges) {
     f.q->CommitUpdates();
     EXPECT_EQ(f.Rows(), "1:PENDENTE:<null> 2:DOIS:x 3:TRES:<null>");  // only row 1 was sent
 }
+
+TEST(CachedUpdates, RefreshingOneFieldKeepsTheRowsPendingChangeAndItsEdit) {
+    Fixture f;
+    f.q->Edit();
+    f.q->FieldByName("NOME")->SetAsString("PENDENTE");
+    f.q->Post();  // row 1: a pending change of another field
+    TestDatabase::Get().Exec("UPDATE item SET obs = 'do banco' WHERE codigo = 1");
+    f.q->RefreshField(*f.q->FieldByName("OBS"), Variant("do banco"));
+    EXPECT_EQ(f.q->UpdateStatus(), usModified);
+    EXPECT_EQ(f.q->FieldByName("NOME")->AsString(), "PENDENTE");
+    EXPECT_EQ(f.q->FieldByName("OBS")->AsString(), "do banco");
+    EXPECT_EQ(f.q->FieldByName("OBS")->OldValue().AsString(), "do banco");
+    // Applying the pending change does not write the old value back.
+    f.q->ApplyUpdates();
+    f.q->CommitUpdates();
+    EXPECT_EQ(f.Rows(), "1:PENDENTE:do banco 2:DOIS:x 3:TRES:<null>");
+
+    // A record being edited keeps its state and its other edits.
+    f.q->Locate("CODIGO", Variant(2));
+    f.q->Edit();
+    f.q->FieldByName("NOME")->SetAsString("EM EDIÇÃO");
+    f.q->RefreshField(*f.q->FieldByName("OBS"), Variant("y"));
+    EXPECT_EQ(f.q->State(), dsEdit);
+    EXPECT_EQ(f.q->FieldByName("OBS")->AsString(), "y");
+    f.q->Cancel();
+    EXPECT_EQ(f.q->FieldByName("NOME")->AsString(), "DOIS");
+    EXPECT_EQ(f.q->FieldByName("OBS")->AsString(), "y");
+    EXPECT_FALSE(f.q->UpdatesPending());
+}
