@@ -29,7 +29,11 @@ String TextoNumeroNota(double numero) {
 
 double NumeraNotaEntrada(TJanelaNotaEntrada& janela, rtl::TComponent* owner, const TNumeracaoNota& n) {
     db::TDataSet& registro = janela.NotaEntrada();
-    db::TDatabase& base = *registro.Database();
+    db::TDatabase* banco = registro.Database();
+    if (!banco)
+        throw rtl::Exception(
+            "A janela da nota de entrada não informou o banco de dados da nota: a nota não foi numerada.");
+    db::TDatabase& base = *banco;
     double numero = 0;
     bool semSequencia = false;
     base.RunAtomically([&] {
