@@ -524,7 +524,9 @@ std::optional<Block> Layouter::LayoutBand(TReportBand* band) {
     }
 
     Block block;
-    block.Height = std::max(0.0, band->Height + bottom - designBottom);
+    // The band holds its items where they were placed for this print, even
+    // below the height it was designed with.
+    block.Height = std::max(0.0, std::max(band->Height, designBottom) + bottom - designBottom);
     for (auto& l : laid) block.Append(std::move(l.content), 0, l.shift);
     std::sort(block.Breaks.begin(), block.Breaks.end());
     return block;

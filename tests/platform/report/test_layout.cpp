@@ -286,6 +286,49 @@ TEST_F(ReportLayout, SubReportPrintsItsRowsInsideTheBandAndPushesWhatFollows) {
     EXPECT_NEAR(FindRun(page, "2")->Baseline, top + 40 + 26 + ascent, kEps);
 }
 
+TEST_F(ReportLayout, AnItemFollowsTheItemItShiftsRelativeToAndTakesTheRoomOfAHiddenOne) {
+    // Three sections one below the other, 4 points apart: a memo that grows,
+    // a section that may be hidden, and one that follows it.
+    const std::string text = "Corte bovino resfriado, embalado a vácuo, sem osso, com capa de gordura uniforme.";
+    struct Case {
+        bool middleVisible;
+        double middleTop;  // moved by the band's BeforePrint, as a layout does
+    } cases[] = {{true, 16}, {false, 16}, {true, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.middleVisible) + " " + std::to_string(c.middleTop));
+        TReport r;
+        auto* band = r.AddBand(rbDetail, 48);
+        auto* first = band->AddMemo(text, {0, 0, 100, 12});
+        auto* middle = band->AddLabel("meio", {0, 16, 80, 12});
+        auto* last = band->AddLabel("fim", {0, 32, 80, 12});
+        middle->ShiftRelativeTo = first;
+        last->ShiftRelativeTo = middle;
+        band->BeforePrint = [&](TReportBand*, bool&) {
+            middle->Visible = c.middleVisible;
+            middle->Top = c.middleTop;
+            last->Top = c.middleTop + 16;
+        };
+        r.AddBand(rbSummary, 10)->AddLabel("resumo", {0, 0, 50, 10});
+        const TPage& page = r.Prepare()[0];
+        const double grow = double(WrapText(first->Font, text, 100).size()) * FontMetrics(first->Font).LineHeight - 12;
+        const double top = Mm(10), ascent = Ascent();
+        // The middle keeps its distance below the memo's end, the last its
+        // distance below the middle's end, also below the memo's when the
+        // middle is hidden; what follows the band moves with them.
+        const double middleTop = 12 + grow + (c.middleTop - 12);
+        const double lastTop = c.middleVisible ? middleTop + 12 + 4 : 12 + grow + 4;
+        if (c.middleVisible) {
+            EXPECT_NEAR(FindRun(page, "meio")->Baseline, top + middleTop + ascent, kEps);
+        }
+        EXPECT_EQ(FindRun(page, "meio") != nullptr, c.middleVisible);
+        EXPECT_NEAR(FindRun(page, "fim")->Baseline, top + lastTop + ascent, kEps);
+        // The band's room below its last item, none once that was moved
+        // below the band's designed height.
+        const double below = c.middleTop + 16 + 12 > 48 ? 0 : 4;
+        EXPECT_NEAR(FindRun(page, "resumo")->Baseline, top + lastTop + 12 + below + ascent, kEps);
+    }
+}
+
 TEST_F(ReportLayout, LongSubReportBreaksBetweenItsRowsOntoNewPages) {
     auto master = Table({{"PEDIDO", db::ftInteger}}, {{7}});
     std::vector<std::vector<Variant>> rows;
