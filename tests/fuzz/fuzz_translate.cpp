@@ -1,6 +1,7 @@
 // Any text given to the lexer and the translator comes back as tokens and a
 // translation (or the refusal, by name, of a construct it does not run),
-// never as a crash: malformed statements are the server's to refuse. The lexer also gives back the text it was given, to the byte.
+// never as a crash: malformed statements are the server's to refuse. The
+// lexer also gives back the text it was given, to the byte.
 
 #include <cstdint>
 #include <cstdlib>

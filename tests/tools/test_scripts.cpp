@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/testdb.h"
 #include "tests/tools/program.h"
@@ -37,6 +38,28 @@ TEST(Scripts, RunTellsHowToUseIt) {
     EXPECT_EQ(bare.status, 2);
     EXPECT_EQ(bare.out, "");
     EXPECT_EQ(bare.err, run.out);
+}
+
+// The help and the README list every print export the library has (the
+// ones torel-host names when it refuses another), with its demo note.
+TEST(Scripts, TheHelpAndTheReadmeNameEveryPrintExport) {
+    testsupport::TestDatabase::Get().LoadDemoData();
+    auto refusal = RunProgram(std::string(TOREL_HOST_BIN) + " --database " + testsupport::TestDatabase::Get().Name() +
+                              " print nenhuma 11");
+    ASSERT_EQ(refusal.status, 1) << refusal.err;
+    std::vector<std::string> exports;
+    for (size_t at = refusal.err.find("\n  "); at != std::string::npos; at = refusal.err.find("\n  ", at + 1)) {
+        const size_t begin = at + 3, end = refusal.err.find('\n', begin);
+        exports.push_back(refusal.err.substr(begin, end - begin));
+    }
+    ASSERT_GT(exports.size(), 10u) << refusal.err;
+    const std::string help = RunProgram(kScripts + "run --help").out;
+    const std::string readme = testsupport::FileText(std::string(TOREL_SOURCE_DIR) + "/README.md");
+    for (const std::string& name : exports) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Contains(help, "\n  " + name + " ")) << "not in scripts/run --help";
+        EXPECT_TRUE(Contains(readme, "| `" + name + "` | ")) << "not in README.md";
+    }
 }
 
 // The cluster refuses every local user but its owner and root: the socket's

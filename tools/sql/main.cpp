@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
         }
     }
     if (statements.empty()) statements = ReadStatements(std::cin);
-    if (statements.empty() || db::sql::IsOnlyComment(statements.front())) return Usage("nothing to run: no statement was given, none came on the standard input");
+    if (statements.empty() || db::sql::IsOnlyComment(statements.front()))
+        return Usage("nothing to run: no statement was given, none came on the standard input");
 
     try {
         db::TDatabase database;
