@@ -192,6 +192,17 @@ TEST_F(FichaTecnica, ThePdfOfTheResearchLayoutHoldsItsSectionsAndIsWrittenToTheP
     report::SavePagePng(janela->ppRelatorio->Pages().front(), ::testing::TempDir() + "ficha_tecnica_pd.png");
 }
 
+TEST_F(FichaTecnica, WithoutATemporaryFolderThePdfFailsAndSaysSo) {
+    ::setenv("TMPDIR", (temporaria_ / "nao_existe").c_str(), 1);
+    EXPECT_EQ(TF_RFichaTecnica::RetornaPastaTemporaria(), "");
+    try {
+        janela->gerarPDF(Variant(5), products::ltPD);
+        FAIL() << "no exception";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(String(e.what()).find("pasta temporária do usuário não está disponível"), String::npos) << e.what();
+    }
+}
+
 TEST_F(FichaTecnica, EachLayoutShowsItsOwnSections) {
     struct Caso {
         TLayoutType layout;
