@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"
 #include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalheFilhas.h"
 
 namespace products {
 
@@ -20,8 +21,6 @@ using namespace ui;
 TF_ProdutosDetalhe* F_ProdutosDetalhe = nullptr;
 
 framework::TF_DetailGrid2* F_ProdutosDetalheComposicaoProduto = nullptr;
-framework::TF_DetailGrid2* F_ProdutosDetalheDescricao = nullptr;
-framework::TF_DetailGrid2* F_ProdutosDetalheComposicaoCertificado = nullptr;
 framework::TF_DetailGrid2* F_ProdutosDetalheTabelaNutricional = nullptr;
 framework::TF_DetailGrid2* F_ProdutosDetalheGuiaEan13 = nullptr;
 framework::TF_DetailGrid2* F_ProdutosDetalheEnderecamento = nullptr;
@@ -38,9 +37,6 @@ struct TJanelaFilha {
 
 const TJanelaFilha kFilhas[] = {
     {&F_ProdutosDetalheComposicaoProduto, "F_ProdutosDetalheComposicaoProduto", "Detalhes Composição Produto"},
-    {&F_ProdutosDetalheDescricao, "F_ProdutosDetalheDescricao", "Detalhe Descrição Produto"},
-    {&F_ProdutosDetalheComposicaoCertificado, "F_ProdutosDetalheComposicaoCertificado",
-     "Detalhes da Composição do Certificado e Guia de Trânsito"},
     {&F_ProdutosDetalheTabelaNutricional, "F_ProdutosDetalheTabelaNutricional", "Detalhes da Tabela Nutricional"},
     {&F_ProdutosDetalheGuiaEan13, "F_ProdutosDetalheGuiaEan13", "Detalhes GTIN"},
     {&F_ProdutosDetalheEnderecamento, "F_ProdutosDetalheEnderecamento", "Detalhes Endereçamento"},
@@ -99,8 +95,10 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     PageControl2->SetActivePage(TabFichaTecnica);
     pgFichaTecnica->SetActivePage(TabGeral);
 
-    Q_Descricao = NovaConsulta(this, "Q_Descricao",
-                        "SELECT D.* FROM TOREL_VEN.PRODUTO_PCP D WHERE D.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
+    Q_Descricao = CriaTabelaFilha(*this, kDescricao);
+    Q_Composicao_Certificado = CriaTabelaFilha(*this, kComposicaoCertificado);
+    Q_RegistroRotulo = CriaTabelaFilha(*this, kRegistroRotulo);
+    for (const TTabelaFilha* t : {&kDescricao, &kComposicaoCertificado, &kRegistroRotulo}) CriaAbaFilha(*this, PageControl2, *t);
     Q_EAN13 = NovaConsulta(this, "Q_EAN13", "SELECT E.* FROM TOREL_VEN.PRODUTO_EAN E WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
     Q_PadraoCodBar = NovaConsulta(this, "Q_PadraoCodBar",
                                   "SELECT E.ID_PRODUTO_EAN, E.CODIGO_EAN\n"
@@ -131,6 +129,7 @@ void TF_ProdutosDetalhe::FormCreate(rtl::TComponent* Sender) {
         janela->Caption = j.caption;
         *j.instancia = janela;
     }
+    CriaJanelasFilhas(*this);
 }
 
 void TF_ProdutosDetalhe::FormDestroy(rtl::TComponent*) {
@@ -150,6 +149,11 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
         Q_PadraoCodBar->Open();
     }
     framework::OrdenaBotoesBarra(ToolBar1);
+    // The child tables of the product shown.
+    for (db::TQuery* q : {Q_Descricao, Q_Composicao_Certificado, Q_RegistroRotulo}) {
+        q->Close();
+        q->Open();
+    }
 }
 
 void TF_ProdutosDetalhe::FormClose(rtl::TComponent*, TCloseAction& Action) {

@@ -48,6 +48,8 @@ public:
     // The product's descriptions per language and its GTIN rows.
     db::TQuery* Q_Descricao;
     db::TQuery* Q_EAN13;
+    db::TQuery* Q_Composicao_Certificado;
+    db::TQuery* Q_RegistroRotulo;
 
     ui::TSpeedButton* B_ImprimirFichaTecnica;
     // The barcode standard of shipping by barcode, chosen among the GTIN
@@ -82,10 +84,10 @@ public:
     // item of the product already shipped.
     bool existePedidoExpedido(double SequencialProduto, double CodigoEmpresa);
 
-
-private:
     // The list window whose data source the controls show.
     TF_Produtos* Lista() const;
+
+private:
     db::TDataSource* dados_;
 };
 
@@ -97,11 +99,9 @@ extern TF_ProdutosDetalhe* F_ProdutosDetalhe;
 // refuses it, which undoes the save.
 void EnviaProdutoWebHooks(bool Exclusao);
 
-// The child-row windows of the product (bare record windows until their
-// own rules are built).
+// The child-row windows of the product still without rules of their own
+// (bare record windows); the others are in their units.
 extern framework::TF_DetailGrid2* F_ProdutosDetalheComposicaoProduto;
-extern framework::TF_DetailGrid2* F_ProdutosDetalheDescricao;
-extern framework::TF_DetailGrid2* F_ProdutosDetalheComposicaoCertificado;
 extern framework::TF_DetailGrid2* F_ProdutosDetalheTabelaNutricional;
 extern framework::TF_DetailGrid2* F_ProdutosDetalheGuiaEan13;
 extern framework::TF_DetailGrid2* F_ProdutosDetalheEnderecamento;

@@ -14,6 +14,7 @@
 #include "platform/ui/testing.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "tests/products/webservice.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"

@@ -1,0 +1,243 @@
+#include "products/U_ProdutosDetalheFilhas.h"
+
+#include <optional>
+#include <utility>
+
+#include "framework/U_TOREL.h"
+#include "platform/db/updatesql.h"
+#include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
+#include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheComposicaoCertificado.h"
+#include "products/U_ProdutosDetalheDescricao.h"
+#include "products/U_ProdutosDetalhe_Rotulo.h"
+
+namespace products {
+
+using namespace ui;
+using P = TProdutoPrimeiro;
+
+namespace {
+
+db::TDataSource* Fonte(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela) {
+    return static_cast<db::TDataSource*>(produto.FindComponent(tabela.fonte));
+}
+
+// Gives the list window's child-row check back when it ends, on every path.
+struct TValidacaoFilhas {
+    ~TValidacaoFilhas() {
+        if (F_Produtos) F_Produtos->ValidarTabelasFilhasProduto = true;
+    }
+};
+
+}  // namespace
+
+const TTabelaFilha kDescricao = {
+    "Q_Descricao",
+    "DS_Descricao",
+    // A language written in Unicode shows its marker; the texts are read
+    // by the window.
+    "SELECT P.ID_PRODUTO_PCP, P.ID_IDIOMA, P.SEQUENCIAL_PRODUTO,\n"
+    "       DECODE(I.UNICODE, 0, SUBSTR(P.DESCRICAO, 1, 255), '(UNICODE)') DESCRICAO,\n"
+    "       DECODE(I.UNICODE, 0, SUBSTR(P.DESCRICAO_MINISTERIO, 1, 255), '(UNICODE)') DESCRICAO_MINISTERIO,\n"
+    "       I.DESCRICAO IDIOMA\n"
+    "  FROM TOREL_VEN.PRODUTO_PCP P, TOREL_PCP.IDIOMA I\n"
+    " WHERE I.ID_IDIOMA = P.ID_IDIOMA\n"
+    "   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+    " ORDER BY P.ID_PRODUTO_PCP",
+    "INSERT /*PRG# 1737*/ INTO TOREL_VEN.PRODUTO_PCP\n"
+    "  (ID_PRODUTO_PCP, ID_IDIOMA, SEQUENCIAL_PRODUTO, DESCRICAO, DESCRICAO_MINISTERIO)\n"
+    "VALUES (:ID_PRODUTO_PCP, :ID_IDIOMA, :SEQUENCIAL_PRODUTO, '(UNICODE)', '(UNICODE)')",
+    "UPDATE /*PRG# 1737*/ TOREL_VEN.PRODUTO_PCP\n"
+    "   SET ID_IDIOMA = :ID_IDIOMA, SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+    " WHERE ID_PRODUTO_PCP = :OLD_ID_PRODUTO_PCP",
+    "DELETE /*PRG# 1737*/ FROM TOREL_VEN.PRODUTO_PCP WHERE ID_PRODUTO_PCP = :OLD_ID_PRODUTO_PCP",
+    "TOREL_VEN.SQ_Produto_PCP",
+    "ID_PRODUTO_PCP",
+    "SEQUENCIAL_PRODUTO",
+    "TabIdiomas",
+    "Idiomas",
+    "cxGridIdiomas",
+    {"B_AdicionaDescricao", "B_ModificaDescricao", "B_ExcluiDescricao"},
+    {P::GravaSemValidarFilhas, P::GravaSemValidarFilhas, P::NaoGrava},
+    [](TF_ProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheDescricao; },
+    false,
+    [](TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
+        db::TField* vinculo = linha->FieldByName("SEQUENCIAL_PRODUTO");
+        if (vinculo->IsNull()) vinculo->SetValue(produto.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->Value());
+    },
+    nullptr,
+};
+
+const TTabelaFilha kComposicaoCertificado = {
+    "Q_Composicao_Certificado",
+    "DS_Composicao_Certificado",
+    "SELECT C.ID_COMPOSICAO_CERTIFICADO, C.SEQUENCIAL_PRODUTO, C.DESCRICAO, C.QUANTIDADE, C.PERCENTUAL\n"
+    "  FROM TOREL_VEN.COMPOSICAO_CERTIFICADO C\n"
+    " WHERE C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+    " ORDER BY C.ID_COMPOSICAO_CERTIFICADO",
+    "INSERT /*PRG# 1737*/ INTO TOREL_VEN.COMPOSICAO_CERTIFICADO\n"
+    "  (ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO, DESCRICAO, QUANTIDADE, PERCENTUAL)\n"
+    "VALUES (:ID_COMPOSICAO_CERTIFICADO, :SEQUENCIAL_PRODUTO, :DESCRICAO, :QUANTIDADE, :PERCENTUAL)",
+    "UPDATE /*PRG# 1737*/ TOREL_VEN.COMPOSICAO_CERTIFICADO\n"
+    "   SET DESCRICAO = :DESCRICAO, QUANTIDADE = :QUANTIDADE, PERCENTUAL = :PERCENTUAL\n"
+    " WHERE ID_COMPOSICAO_CERTIFICADO = :OLD_ID_COMPOSICAO_CERTIFICADO",
+    "DELETE /*PRG# 1737*/ FROM TOREL_VEN.COMPOSICAO_CERTIFICADO\n"
+    " WHERE ID_COMPOSICAO_CERTIFICADO = :OLD_ID_COMPOSICAO_CERTIFICADO",
+    "TOREL_VEN.SQ_COMPOSICAO_CERTIFICADO",
+    "ID_COMPOSICAO_CERTIFICADO",
+    "SEQUENCIAL_PRODUTO",
+    "TabCertificado",
+    "Certificado e Guia de Trânsito",
+    "cxGridCertificado",
+    {"btnAddCertificado", "btnAlteraCertificado", "btnExcluiCertificado"},
+    {P::Grava, P::Grava, P::Grava},
+    [](TF_ProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheComposicaoCertificado; },
+    false,
+    [](TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
+        ValidaComposicaoCertificado(linha, produto.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
+    },
+    [](db::TDataSet* linhas) {
+        linhas->FieldByName("QUANTIDADE")->DisplayFormat = "##,###,##0.00";
+        linhas->FieldByName("PERCENTUAL")->DisplayFormat = "##0.00";
+    },
+};
+
+const TTabelaFilha kRegistroRotulo = {
+    "Q_RegistroRotulo",
+    "DS_RegistroRotulo",
+    "SELECT R.*, E.RAZAO_SOCIAL\n"
+    "  FROM TOREL_VEN.PRODUTO_REGISTRO_ROTULO R, TOREL_FIS.EMPRESA E\n"
+    " WHERE E.CODIGO_EMPRESA = R.CODIGO_EMPRESA\n"
+    "   AND R.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+    " ORDER BY R.CODIGO_EMPRESA",
+    "INSERT /*PRG# 1737*/ INTO TOREL_VEN.PRODUTO_REGISTRO_ROTULO\n"
+    "  (ID_REGISTRO_ROTULO, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, REGISTRO_ROTULO)\n"
+    "VALUES (:ID_REGISTRO_ROTULO, :SEQUENCIAL_PRODUTO, :CODIGO_EMPRESA, :REGISTRO_ROTULO)",
+    "UPDATE /*PRG# 1737*/ TOREL_VEN.PRODUTO_REGISTRO_ROTULO\n"
+    "   SET CODIGO_EMPRESA = :CODIGO_EMPRESA, REGISTRO_ROTULO = :REGISTRO_ROTULO\n"
+    " WHERE ID_REGISTRO_ROTULO = :OLD_ID_REGISTRO_ROTULO",
+    "DELETE /*PRG# 1737*/ FROM TOREL_VEN.PRODUTO_REGISTRO_ROTULO WHERE ID_REGISTRO_ROTULO = :OLD_ID_REGISTRO_ROTULO",
+    "TOREL_VEN.SQ_REGISTRO_ROTULO",
+    "ID_REGISTRO_ROTULO",
+    "SEQUENCIAL_PRODUTO",
+    "TabRegistroRotulo",
+    "Registro Rótulo",
+    "cxgRegistroRotulo",
+    {"pbtNovoRotulo", "sbtnAlteraRotulo", "sbtnExcluiRotulo"},
+    {P::NaoGrava, P::NaoGrava, P::NaoGrava},
+    [](TF_ProdutosDetalhe& produto) -> framework::TF_DetailGrid2* {
+        return CreateForm<TF_ProdutosDetalhe_Rotulo>(&produto, Fonte(produto, kRegistroRotulo));
+    },
+    true,
+    nullptr,
+    nullptr,
+};
+
+db::TQuery* CriaTabelaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela) {
+    db::TQuery* dados = NovaConsulta(&produto, tabela.dataset, tabela.select);
+    dados->SetCachedUpdates(true);
+    auto* gravacao = new db::TUpdateSQL(&produto);
+    gravacao->SetName(String("Upd_") + tabela.dataset);
+    gravacao->InsertSQL.SetText(tabela.insere);
+    gravacao->ModifySQL.SetText(tabela.altera);
+    gravacao->DeleteSQL.SetText(tabela.exclui);
+    dados->SetUpdateObject(gravacao);
+    auto* fonte = new db::TDataSource(&produto);
+    fonte->SetName(tabela.fonte);
+    fonte->SetDataSet(dados);
+    TF_ProdutosDetalhe* janela = &produto;
+    const TTabelaFilha* t = &tabela;
+    dados->BeforeOpen = [janela, t](db::TDataSet* d) {
+        if (janela->MainTable)
+            static_cast<db::TQuery*>(d)->ParamByName(t->vinculo)->SetValue(janela->MainTable->FieldByName(t->vinculo)->Value());
+    };
+    dados->AfterInsert = [janela, t](db::TDataSet* d) {
+        d->FieldByName(t->chave)->SetAsFloat(framework::ProximaSequencia(t->sequencia));
+        d->FieldByName(t->vinculo)->SetValue(janela->MainTable->FieldByName(t->vinculo)->Value());
+    };
+    if (tabela.antesGravar) dados->BeforePost = [janela, t](db::TDataSet* d) { t->antesGravar(*janela, d); };
+    if (tabela.depoisAbrir) dados->AfterOpen = tabela.depoisAbrir;
+    return dados;
+}
+
+TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, TPageControl* paginas, const TTabelaFilha& tabela) {
+    auto* aba = dynamic_cast<TTabSheet*>(produto.FindComponent(tabela.aba));
+    if (!aba) {
+        aba = NewControl<TTabSheet>(&produto, paginas, tabela.aba);
+        aba->Caption = tabela.caption;
+    }
+    const TTabelaFilha* t = &tabela;
+    TF_ProdutosDetalhe* janela = &produto;
+    for (int op = opAdiciona; op <= opExclui; ++op) {
+        auto* botao = NewControl<TSpeedButton>(&produto, aba, t->botoes[op]);
+        botao->OnClick = [janela, t, op](rtl::TComponent*) { EditaLinhaFilha(*janela, *t, TOperacaoFilha(op)); };
+    }
+    auto* grade = NewControl<TDBGrid>(&produto, aba, tabela.grade);
+    grade->SetDataSource(Fonte(produto, tabela));
+    return aba;
+}
+
+void EditaLinhaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela, TOperacaoFilha operacao) {
+    auto* botao = dynamic_cast<TControl*>(produto.FindComponent(tabela.botoes[operacao]));
+    if (botao && !botao->Enabled()) return;
+    auto* dados = static_cast<db::TQuery*>(produto.FindComponent(tabela.dataset));
+    const TProdutoPrimeiro primeiro = tabela.primeiro[operacao];
+    {
+        std::optional<TValidacaoFilhas> validacao;
+        if (primeiro == P::GravaSemValidarFilhas) {
+            validacao.emplace();
+            if (F_Produtos) F_Produtos->ValidarTabelasFilhasProduto = false;
+        }
+        db::TQuery* produtoRow = produto.MainTable;
+        if (primeiro != P::NaoGrava && produtoRow &&
+            (produtoRow->State() == db::dsInsert || produtoRow->State() == db::dsEdit)) {
+            produto.Grava();
+            produtoRow->Edit();
+        }
+    }
+    framework::TF_DetailGrid2* janela = tabela.janela(produto);
+    if (!janela) return;
+    struct TLibera {
+        framework::TF_DetailGrid2* janela;
+        bool porUso;
+        ~TLibera() {
+            if (!porUso) return;
+            janela->Free();
+            F_ProdutosDetalhe_Rotulo = nullptr;
+        }
+    } libera{janela, tabela.porUso};
+    if (tabela.porUso) F_ProdutosDetalhe_Rotulo = static_cast<TF_ProdutosDetalhe_Rotulo*>(janela);
+    switch (operacao) {
+        case opAdiciona: janela->NovoRegistro(dados); break;
+        case opModifica: janela->AlteraRegistro(dados); break;
+        case opExclui: janela->ExcluiRegistro(dados); break;
+    }
+}
+
+namespace {
+
+// Frees the kept child-row windows with the detail window that owns it.
+class TJanelasFilhas : public rtl::TComponent {
+public:
+    using rtl::TComponent::TComponent;
+    ~TJanelasFilhas() override {
+        if (F_ProdutosDetalheDescricao) std::exchange(F_ProdutosDetalheDescricao, nullptr)->Free();
+        if (F_ProdutosDetalheComposicaoCertificado)
+            std::exchange(F_ProdutosDetalheComposicaoCertificado, nullptr)->Free();
+    }
+};
+
+}  // namespace
+
+void CriaJanelasFilhas(TF_ProdutosDetalhe& produto) {
+    if (!F_ProdutosDetalheDescricao)
+        F_ProdutosDetalheDescricao = CreateForm<TF_ProdutosDetalheDescricao>(Application, Fonte(produto, kDescricao));
+    if (!F_ProdutosDetalheComposicaoCertificado)
+        F_ProdutosDetalheComposicaoCertificado =
+            CreateForm<TF_ProdutosDetalheComposicaoCertificado>(Application, Fonte(produto, kComposicaoCertificado));
+    new TJanelasFilhas(&produto);
+}
+
+}  // namespace products

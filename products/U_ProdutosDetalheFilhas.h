@@ -1,0 +1,79 @@
+#pragma once
+// The child tables of the product detail window and the one way their rows
+// are added, changed and deleted through a child-row window: the product
+// first (a product with unsaved changes is saved, and published, before its
+// child row), then the row in a transaction of its own. Each child table is
+// a table of what it differs in: its statements, key, sequence, link, tab,
+// buttons, window and whether its buttons save the product first.
+
+#include "framework/C_DetailGrid2.h"
+#include "platform/db/datasource.h"
+#include "platform/db/query.h"
+#include "platform/ui/comctrls.h"
+#include "platform/ui/dbgrids.h"
+
+namespace products {
+
+using rtl::String;
+class TF_ProdutosDetalhe;
+
+// What the add, change or delete button does with a product that has
+// unsaved changes.
+enum class TProdutoPrimeiro {
+    Grava,                  // saves it with its checks
+    GravaSemValidarFilhas,  // saves it without asking for a language and a GTIN row
+    NaoGrava,               // leaves it as it is
+};
+
+enum TOperacaoFilha { opAdiciona, opModifica, opExclui };
+
+struct TTabelaFilha {
+    const char* dataset;  // "Q_Descricao"
+    const char* fonte;    // its data source, which the child-row window's controls show
+    const char* select;   // the rows of the link parameter
+    const char* insere;
+    const char* altera;
+    const char* exclui;
+    const char* sequencia;  // of the key of a new row
+    const char* chave;
+    const char* vinculo;  // the product's column the rows are linked by
+    // The tab: sheet, caption, grid and the add, change and delete buttons.
+    const char* aba;
+    const char* caption;
+    const char* grade;
+    const char* botoes[3];
+    TProdutoPrimeiro primeiro[3];
+    // The child-row window of a use. A kept window is returned as it is;
+    // a window made for one use (POR_USO) is freed after it.
+    framework::TF_DetailGrid2* (*janela)(TF_ProdutosDetalhe& produto);
+    bool porUso;
+    // Its own rules, when it has any: before a row is posted (the product
+    // window's row given) and after the dataset opens.
+    void (*antesGravar)(TF_ProdutosDetalhe& produto, db::TDataSet* linha);
+    void (*depoisAbrir)(db::TDataSet* linhas);
+};
+
+extern const TTabelaFilha kDescricao;
+extern const TTabelaFilha kComposicaoCertificado;
+extern const TTabelaFilha kRegistroRotulo;
+
+// The dataset of the child table (cached updates, its update object, the
+// new row's key and link, the link parameter taken from the product before
+// every open) and its data source, both owned by the window.
+db::TQuery* CriaTabelaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela);
+
+// The child table's tab on the page control: its grid and its three
+// buttons, which run EditaLinhaFilha. The tab sheet is made unless the
+// window already has one of that name.
+ui::TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, ui::TPageControl* paginas, const TTabelaFilha& tabela);
+
+// One button of a child table: nothing while the button is disabled;
+// otherwise the product first, as the table says, then the child-row window
+// opens the new row, the current row or the delete of the current row.
+void EditaLinhaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela, TOperacaoFilha operacao);
+
+// The kept child-row windows, made with the detail window (owned by the
+// application) and freed when it is freed.
+void CriaJanelasFilhas(TF_ProdutosDetalhe& produto);
+
+}  // namespace products

@@ -1,0 +1,122 @@
+#include "products/U_ProdutosDetalhe_Rotulo.h"
+
+#include <memory>
+
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/U_TOREL.h"
+#include "platform/rtl/formats.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/stdctrls.h"
+#include "products/U_ProdutosDetalhe.h"
+
+namespace products {
+
+using namespace ui;
+
+TF_ProdutosDetalhe_Rotulo* F_ProdutosDetalhe_Rotulo = nullptr;
+
+namespace {
+
+double SequencialDoProduto() {
+    return F_ProdutosDetalhe && F_ProdutosDetalhe->MainTable
+               ? F_ProdutosDetalhe->MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat()
+               : 0;
+}
+
+}  // namespace
+
+TF_ProdutosDetalhe_Rotulo::TF_ProdutosDetalhe_Rotulo(rtl::TComponent* owner, db::TDataSource* dados)
+    : TF_DetailGrid2(owner) {
+    SetName("F_ProdutosDetalhe_Rotulo");
+    Caption = "Detalhes Registro Rótulo";
+    auto campo = [&](TDBEdit*& edit, const char* nome, const char* rotulo, const char* field) {
+        edit = NewControl<TDBEdit>(this, this, nome);
+        edit->SetDataSource(dados);
+        edit->SetDataField(field);
+        auto* l = NewControl<TLabel>(this, this, String("lbl_") + nome);
+        l->Caption = rotulo;
+        l->SetFocusControl(edit);
+    };
+    campo(edtEmpresa, "edtEmpresa", "Empresa", "CODIGO_EMPRESA");
+    edtEmpresa->OnExit = [this](rtl::TComponent* s) { edtEmpresaExit(s); };
+    edtEmpresa->OnKeyDown = [this](rtl::TComponent*, Word& Key, TShiftState) {
+        if (Key == 114) btnEmpresa->Click();
+    };
+    btnEmpresa = NewControl<TSpeedButton>(this, this, "btnEmpresa");
+    btnEmpresa->OnClick = [this](rtl::TComponent* s) { btnEmpresaClick(s); };
+    DBText_RazaoSocial = NewControl<TDBText>(this, this, "DBText_RazaoSocial");
+    DBText_RazaoSocial->SetDataSource(dados);
+    DBText_RazaoSocial->SetDataField("RAZAO_SOCIAL");
+    campo(edtRotulo, "edtRotulo", "Registro Rótulo", "REGISTRO_ROTULO");
+    FirstTabField = edtEmpresa;
+}
+
+void TF_ProdutosDetalhe_Rotulo::FormShow(rtl::TComponent* Sender) {
+    FirstTabField = edtEmpresa;
+    TF_DetailGrid2::FormShow(Sender);
+}
+
+void TF_ProdutosDetalhe_Rotulo::Recusa(const String& texto, TMsgDlgType tipo, TWinControl* campo) {
+    MessageDlg(texto, tipo, TMsgDlgButtons{mbOK}, 0);
+    if (campo->CanFocus()) campo->SetFocus();
+    rtl::Abort();
+}
+
+void TF_ProdutosDetalhe_Rotulo::edtEmpresaExit(rtl::TComponent*) {
+    if (rtl::Trim(edtEmpresa->Text()).empty()) return;
+    const Variant nome = framework::RetornaValorCampo("TOREL_FIS.Empresa", "Razao_Social", "Codigo_empresa", "",
+                                                      MainTable->FieldByName("CODIGO_EMPRESA")->Value());
+    if (nome.IsNull()) {
+        MessageDlg("Código Empresa não encontrado!", mtError, TMsgDlgButtons{mbOK}, 0);
+        if (edtEmpresa->CanFocus()) edtEmpresa->SetFocus();
+        MainTable->FieldByName("CODIGO_EMPRESA")->Clear();
+        rtl::Abort();
+    }
+    MainTable->FieldByName("RAZAO_SOCIAL")->SetValue(nome);
+}
+
+bool TF_ProdutosDetalhe_Rotulo::ValidaEmpresaRotulo(double sequencialProduto, double empresa) const {
+    std::unique_ptr<db::TQuery> q(new db::TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(
+        "SELECT 1 FROM TOREL_VEN.PRODUTO_REGISTRO_ROTULO P "
+        "WHERE P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO "
+        "  AND P.CODIGO_EMPRESA = :EMPRESA");
+    q->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(sequencialProduto);
+    q->ParamByName("EMPRESA")->SetAsFloat(empresa);
+    q->Open();
+    return !q->IsEmpty();
+}
+
+void TF_ProdutosDetalhe_Rotulo::B_GravaClick(rtl::TComponent* Sender) {
+    ExecutaOnExit();
+    db::TField* empresa = MainTable->FieldByName("CODIGO_EMPRESA");
+    if (empresa->IsNull())
+        Recusa("Código Empresa não encontrado. Por favor, verifique!", mtWarning, edtEmpresa);
+    if (rtl::Trim(MainTable->FieldByName("REGISTRO_ROTULO")->AsString()).empty())
+        Recusa("Registro Rótulo não encontrado. Por favor, verifique!", mtWarning, edtRotulo);
+    const bool produtoNovo = F_ProdutosDetalhe && F_ProdutosDetalhe->MainTable &&
+                             F_ProdutosDetalhe->MainTable->State() == db::dsInsert;
+    const bool outraEmpresa = MainTable->State() == db::dsInsert || empresa->OldValue().IsNull() ||
+                              empresa->OldValue().AsDouble() != empresa->AsFloat();
+    if ((outraEmpresa || produtoNovo) && ValidaEmpresaRotulo(SequencialDoProduto(), empresa->AsFloat()))
+        Recusa("Já existe empresa cadastrada para esse produto. Por Favor, verifique!", mtError, edtEmpresa);
+    TF_DetailGrid2::B_GravaClick(Sender);
+}
+
+void TF_ProdutosDetalhe_Rotulo::btnEmpresaClick(rtl::TComponent*) {
+    framework::TF_PesquisaGlobal2* pesquisa = framework::F_PesquisaGlobal2;
+    if (!pesquisa) return;
+    // The product's key is a number the program holds, never typed text.
+    const Variant escolhido = pesquisa->Open(
+        "SELECT E.CODIGO_EMPRESA \"Código\", E.RAZAO_SOCIAL \"Razão Social\" FROM TOREL_FIS.EMPRESA E WHERE NOT EXISTS "
+        "(SELECT 1 FROM TOREL_VEN.PRODUTO_REGISTRO_ROTULO P WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND "
+        "P.SEQUENCIAL_PRODUTO = " +
+            rtl::FloatToStr(SequencialDoProduto()) + ")",
+        1, 2, 1, framework::pgWordSearch);
+    if (escolhido.IsNull()) return;
+    MainTable->FieldByName("CODIGO_EMPRESA")->SetValue(escolhido);
+    edtEmpresaExit(edtEmpresa);
+}
+
+}  // namespace products
