@@ -24,11 +24,21 @@ db::TDataSource* Fonte(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela) 
     return static_cast<db::TDataSource*>(produto.FindComponent(tabela.fonte));
 }
 
-// Gives the list window's child-row check back when it ends, on every path.
-struct TValidacaoFilhas {
-    ~TValidacaoFilhas() {
-        if (F_Produtos) F_Produtos->ValidarTabelasFilhasProduto = true;
+// The list window whose query the product window edits.
+TF_Produtos* Lista(TF_ProdutosDetalhe& produto) {
+    return produto.MainTable ? dynamic_cast<TF_Produtos*>(produto.MainTable->Owner()) : nullptr;
+}
+
+// Turns the list window's check for a language and a GTIN row off while it
+// lives, and back on when it ends, on every path.
+struct TSemValidarFilhas {
+    explicit TSemValidarFilhas(TF_Produtos* lista) : lista(lista) {
+        if (lista) lista->ValidarTabelasFilhasProduto = false;
     }
+    ~TSemValidarFilhas() {
+        if (lista) lista->ValidarTabelasFilhasProduto = true;
+    }
+    TF_Produtos* lista;
 };
 
 }  // namespace
@@ -185,11 +195,8 @@ void EditaLinhaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela, TO
     auto* dados = static_cast<db::TQuery*>(produto.FindComponent(tabela.dataset));
     const TProdutoPrimeiro primeiro = tabela.primeiro[operacao];
     {
-        std::optional<TValidacaoFilhas> validacao;
-        if (primeiro == P::GravaSemValidarFilhas) {
-            validacao.emplace();
-            if (F_Produtos) F_Produtos->ValidarTabelasFilhasProduto = false;
-        }
+        std::optional<TSemValidarFilhas> semValidar;
+        if (primeiro == P::GravaSemValidarFilhas) semValidar.emplace(Lista(produto));
         db::TQuery* produtoRow = produto.MainTable;
         if (primeiro != P::NaoGrava && produtoRow &&
             (produtoRow->State() == db::dsInsert || produtoRow->State() == db::dsEdit)) {

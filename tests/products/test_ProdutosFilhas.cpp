@@ -1,0 +1,256 @@
+// The product's child tables and their child-row windows on the real
+// server: the product saved first, each row in its own transaction.
+
+#include <gtest/gtest.h>
+
+#include "framework/U_Erro.h"
+#include "framework/U_TOREL.h"
+#include "platform/ui/application.h"
+#include "platform/ui/testing.h"
+#include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheComposicaoCertificado.h"
+#include "products/U_ProdutosDetalheDescricao.h"
+#include "products/U_ProdutosDetalheFilhas.h"
+#include "products/U_ProdutosDetalhe_Rotulo.h"
+#include "tests/support/testdb.h"
+#include "tests/support/uitest.h"
+
+using namespace ui;
+using namespace products;
+using rtl::String;
+using rtl::Variant;
+using testsupport::TestConnection;
+using testsupport::TestDatabase;
+using ui::test::TScript;
+using ui::test::TUser;
+
+namespace {
+
+const char* const kRegistroBase = R"(
+DELETE FROM torel.etiqueta; DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp;
+DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_mat.estoque;
+DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material; DELETE FROM torel_mat.endereco_almoxarifado;
+DELETE FROM torel_mat.camara; DELETE FROM torel_ven.categoria_sif; DELETE FROM torel_mat.parametro_materiais;
+DELETE FROM torel_ven.permissao_produto; DELETE FROM torel.config_torel; DELETE FROM torel_mat.familia;
+DELETE FROM torel_ven.grupo_produto; DELETE FROM torel_pcp.idioma; DELETE FROM torel_ven.linha;
+INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) VALUES (1);
+INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
+  VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
+INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);
+INSERT INTO torel_mat.familia VALUES (1, 'CORTES BOVINOS'), (2, 'EMBUTIDOS');
+INSERT INTO torel_ven.grupo_produto VALUES (1, 'RESFRIADOS');
+INSERT INTO torel_pcp.idioma VALUES (1, 'PORTUGUÊS');
+INSERT INTO torel_ven.linha VALUES (1, 10, 'LINHA BOVINA');
+INSERT INTO torel_ven.categoria_sif VALUES (1, 'CARNES E DERIVADOS');
+INSERT INTO torel_mat.camara VALUES (1, 7, 'CÂMARA 07');
+INSERT INTO torel_mat.endereco_almoxarifado VALUES (1, 1, 1, 'RUA A', 'A-01');
+INSERT INTO torel_mat.material (codigo_material, nome) VALUES
+  (101, 'PICANHA'), (102, 'BIFE'), (103, 'LINGUIÇA'), (105, 'COSTELA'), (106, 'ACÉM'), (150, 'SAL GROSSO');
+INSERT INTO torel_mat.estoque VALUES (101, 1), (106, 1);
+INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material, descricao,
+  codigo_unidade_medida, codigo_familia, codigo_grupo, codigo_identificacao, codigo_marca, sequencial_linha,
+  especie_volume, id_tipo_conservacao, dias_validade, peso_bruto, peso_liquido, codigo_barra, id_produto_ean,
+  tipo, situacao, usuario_aprovacao, forma_movimentacao, movimentacao_producao, regra_saida, codigo_almoxarifado) VALUES
+  (1, 1, '101', 101, 'PICANHA BOVINA RESFRIADA', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, '7891234000011', 1, 'P', 0, 0, 'C', 'A', 'CI', 1),
+  (2, 1, '102', 102, 'BIFE O''BRIEN', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, '7891234000028', 2, 'P', 0, 0, 'C', 'A', 'CI', 1),
+  (3, 1, '103', 103, 'LINGUIÇA TOSCANA', 'KG', 2, 1, 1, 1, 1, 'CAIXA', 1, 45, 1, 1, '7891234000035', NULL, 'P', 0, 0, 'C', 'A', 'CI', 1),
+  (4, 1, '104', 105, 'COSTELA BOVINA', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, NULL, NULL, 'P', 0, 0, 'C', 'A', 'CI', 1),
+  (5, 1, '106', 106, 'ACÉM BOVINO', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, '7891234000066', 3, 'P', 0, 0, 'C', 'A', 'CI', 1),
+  (9, 2, '901', NULL, 'PRODUTO DE OUTRA EMPRESA', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, NULL, NULL, 'P', 0, 0, 'C', 'A', 'CI', 1);
+UPDATE torel_ven.produto SET data_criacao = '2024-03-15 10:20:00' WHERE sequencial_produto = 3;
+INSERT INTO torel_ven.produto_ean VALUES (1, 1, '13', '7891234000011'), (2, 2, '14', '17891234000025'),
+  (3, 5, '13', '7891234000066');
+INSERT INTO torel_ven.produto_pcp VALUES (1, 1, 1, 'PICANHA BOVINA RESFRIADA'), (2, 5, 1, 'ACÉM BOVINO');
+INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo,
+  situacao_aprovacao) VALUES (1, 101, '2025-01-01', 'B', 'A');
+SELECT setval('torel_ven.sq_produto', 100); SELECT setval('torel_mat.sq_codigo_material', 200);
+)";
+
+// Language 4 is written in Unicode; product 5 has certificate lines of 60
+// and 40 and a label registration with company 1.
+const char* const kFilhas = R"(
+DELETE FROM torel_ven.composicao_certificado; DELETE FROM torel_ven.produto_registro_rotulo;
+INSERT INTO torel_pcp.idioma (id_idioma, descricao, unicode) VALUES (4, 'RUSSO', 1);
+INSERT INTO torel_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'EMPRESA UM'), (2, 'EMPRESA DOIS')
+  ON CONFLICT DO NOTHING;
+INSERT INTO torel_ven.composicao_certificado VALUES (1, 5, 'CARNE', 60, 60), (2, 5, 'GORDURA', 40, 40);
+INSERT INTO torel_ven.produto_registro_rotulo VALUES (1, 5, 1, 'R-1');
+SELECT setval('torel_ven.sq_composicao_certificado', 10); SELECT setval('torel_ven.sq_registro_rotulo', 10);
+SELECT setval('torel_ven.sq_produto_pcp', 10);
+)";
+
+class Filhas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestDatabase::Get().Exec(kRegistroBase);
+        TestDatabase::Get().Exec(kFilhas);
+        framework::F_Erro = CreateForm<framework::TF_Erro>(Application);
+        Application->OnException = [](rtl::TComponent* s, const rtl::Exception& e) { framework::F_Erro->Translate(s, e); };
+        lista = CreateForm<TF_Produtos>(&owner);
+        lista->Show();
+        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+        detalhe = F_ProdutosDetalhe;
+        // As the record-editing protocol leaves it while the product is open.
+        detalhe->MainTable = lista->Q_Produto;
+        detalhe->v_codigo_produto_old = 106;
+        for (db::TQuery* q : {detalhe->Q_Descricao, detalhe->Q_Composicao_Certificado, detalhe->Q_RegistroRotulo, detalhe->Q_EAN13}) {
+            q->Close();
+            if (q == detalhe->Q_EAN13) q->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(5);
+            q->Open();
+        }
+    }
+    void TearDown() override {
+        lista->Free();
+        Application->OnException = nullptr;
+        framework::F_Erro->Free();
+        framework::F_Erro = nullptr;
+    }
+    static std::string Valor(const std::string& sql) { return TestDatabase::Get().Scalar(sql); }
+    static void Sql(const std::string& sql) { TestDatabase::Get().Exec(sql); }
+
+    TestConnection conn;
+    rtl::TComponent owner;
+    TF_Produtos* lista = nullptr;
+    TF_ProdutosDetalhe* detalhe = nullptr;
+};
+
+TEST_F(Filhas, AUnicodeLanguageStoresTheHexOfItsTextsAndShowsThemAgainAsTyped) {
+    TScript script;
+    script.Window("TF_ProdutosDetalheDescricao")
+        .Type("DBEdit2", "4")
+        .Do("type the texts", [](TUser& u) {
+            u.Find<TEdit>("edtDescricao").SetText("AЖ");
+            u.Find<TEdit>("edtDescricaoMinisterio").SetText("Ж");
+        })
+        .Click("B_Grava");
+    EditaLinhaFilha(*detalhe, kDescricao, opAdiciona);
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT descricao || '/' || descricao_ministerio FROM torel_ven.produto_pcp WHERE id_idioma = 4"),
+              "41001604/1604");
+    // The grid shows the marker, the window the texts.
+    ASSERT_TRUE(detalhe->Q_Descricao->Locate("ID_IDIOMA", Variant(4)));
+    EXPECT_EQ(detalhe->Q_Descricao->FieldByName("DESCRICAO")->AsString(), "(UNICODE)");
+    EXPECT_EQ(detalhe->Q_Descricao->FieldByName("IDIOMA")->AsString(), "RUSSO");
+    script.Window("TF_ProdutosDetalheDescricao").Do("read the texts", [](TUser& u) {
+        EXPECT_EQ(u.Find<TEdit>("edtDescricao").Text(), "AЖ");
+        EXPECT_EQ(u.Find<TEdit>("edtDescricaoMinisterio").Text(), "Ж");
+    }).Click("B_Sair");
+    EditaLinhaFilha(*detalhe, kDescricao, opModifica);
+    script.Verify();
+}
+
+TEST_F(Filhas, AnOtherLanguageStoresItsTextsAsTypedInUpperCase) {
+    Sql("INSERT INTO torel_pcp.idioma (id_idioma, descricao) VALUES (2, 'ESPANHOL')");
+    TScript script;
+    script.Window("TF_ProdutosDetalheDescricao")
+        .Type("DBEdit2", "2")
+        .Type("edtDescricao", "paleta")
+        .Type("edtDescricaoMinisterio", "paleta bovina")
+        .Click("B_Grava");
+    EditaLinhaFilha(*detalhe, kDescricao, opAdiciona);
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT descricao || '/' || descricao_ministerio FROM torel_ven.produto_pcp WHERE id_idioma = 2"),
+              "PALETA/PALETA BOVINA");
+    ASSERT_TRUE(detalhe->Q_Descricao->Locate("ID_IDIOMA", Variant(2)));
+    EXPECT_EQ(detalhe->Q_Descricao->FieldByName("DESCRICAO")->AsString(), "PALETA");
+}
+
+TEST_F(Filhas, AFailureWritingTheTextsLeavesNeitherTheRowNorItsMarker) {
+    // The row goes in with its marker; only its texts are refused.
+    Sql("ALTER TABLE torel_ven.produto_pcp ADD CONSTRAINT recusa_teste CHECK (descricao <> 'FALHA')");
+    const std::string antes = Valor("SELECT count(*) FROM torel_ven.produto_pcp");
+    TScript script;
+    script.Window("TF_ProdutosDetalheDescricao")
+        .Type("DBEdit2", "1")
+        .Type("edtDescricao", "falha")
+        .Click("B_Grava")
+        .Click("B_Sair");
+    script.Window("TF_Erro").Click("SpeedButton1");
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    EditaLinhaFilha(*detalhe, kDescricao, opAdiciona);
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_ven.produto_pcp"), antes);
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_ven.produto_pcp WHERE descricao = '(UNICODE)'"), "0");
+    Sql("ALTER TABLE torel_ven.produto_pcp DROP CONSTRAINT recusa_teste");
+}
+
+TEST_F(Filhas, CertificateLinesAddUpToAtMostAHundred) {
+    TScript script;
+    ASSERT_TRUE(detalhe->Q_Composicao_Certificado->Locate("ID_COMPOSICAO_CERTIFICADO", Variant(2)));
+    script.Window("TF_ProdutosDetalheComposicaoCertificado").Type("DBEdit3", "40").Click("B_Grava");
+    EditaLinhaFilha(*detalhe, kComposicaoCertificado, opModifica);
+    script.Verify();
+    script.Window("TF_ProdutosDetalheComposicaoCertificado")
+        .Type("DBEdit1", "SAL")
+        .Type("DBEdit3", "0,01")
+        .Click("B_Grava")
+        .Click("B_Sair");
+    script.Message("Porcentagem não deve ultrapassar a 100% !").Answer(mrOk);
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    EditaLinhaFilha(*detalhe, kComposicaoCertificado, opAdiciona);
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT count(*) || '/' || sum(percentual) FROM torel_ven.composicao_certificado"), "2/100.00");
+}
+
+TEST_F(Filhas, TheProductIsSavedFirstAndItsCancelKeepsTheSavedChildRows) {
+    lista->Q_Produto->Edit();
+    lista->Q_Produto->FieldByName("DESCRICAO_PRODUTO")->SetAsString("ACÉM BOVINO NOVO");
+    Sql("UPDATE torel_ven.composicao_certificado SET percentual = 10");
+    TScript script;
+    script.Window("TF_ProdutosDetalheComposicaoCertificado")
+        .Type("DBEdit1", "SAL")
+        .Type("DBEdit3", "5")
+        .Click("B_Grava");
+    EditaLinhaFilha(*detalhe, kComposicaoCertificado, opAdiciona);
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT descricao FROM torel_ven.produto WHERE sequencial_produto = 5"), "ACÉM BOVINO NOVO");
+    EXPECT_EQ(lista->Q_Produto->State(), db::dsEdit);
+    lista->Q_Produto->FieldByName("DESCRICAO_PRODUTO")->SetAsString("OUTRA");
+    lista->Q_Produto->Cancel();
+    lista->Q_Produto->CancelUpdates();
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_ven.composicao_certificado WHERE descricao = 'SAL'"), "1");
+}
+
+TEST_F(Filhas, TheFirstLanguageSavesTheProductWithoutTheLanguageRefusal) {
+    Sql("DELETE FROM torel_ven.produto_pcp WHERE sequencial_produto = 5");
+    detalhe->Q_Descricao->Close();
+    detalhe->Q_Descricao->Open();
+    lista->Q_Produto->Edit();
+    lista->Q_Produto->FieldByName("DESCRICAO_PRODUTO")->SetAsString("ACÉM BOVINO NOVO");
+    TScript script;
+    // A certificate line asks for the product's checks in full.
+    script.MessageContaining("É obrigatório informar ao menos um Idioma").Answer(mrOk);
+    EXPECT_THROW(EditaLinhaFilha(*detalhe, kComposicaoCertificado, opAdiciona), rtl::EAbort);
+    script.Verify();
+    script.Window("TF_ProdutosDetalheDescricao").Click("B_Sair");
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    EditaLinhaFilha(*detalhe, kDescricao, opAdiciona);
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT descricao FROM torel_ven.produto WHERE sequencial_produto = 5"), "ACÉM BOVINO NOVO");
+    EXPECT_TRUE(lista->ValidarTabelasFilhasProduto);
+}
+
+TEST_F(Filhas, ALabelRegistrationIsOnePerCompanyAndItsWindowIsFreedAfterEachUse) {
+    TScript script;
+    script.Window("TF_ProdutosDetalhe_Rotulo")
+        .Click("B_Grava")
+        .Type("edtEmpresa", "1")
+        .Click("B_Grava")
+        .Type("edtRotulo", "R-2")
+        .Click("B_Grava")
+        .Type("edtEmpresa", "2")
+        .Click("B_Grava");
+    script.Message("Código Empresa não encontrado. Por favor, verifique!").Answer(mrOk);
+    script.Message("Registro Rótulo não encontrado. Por favor, verifique!").Answer(mrOk);
+    script.Message("Já existe empresa cadastrada para esse produto. Por Favor, verifique!").Answer(mrOk);
+    EditaLinhaFilha(*detalhe, kRegistroRotulo, opAdiciona);
+    script.Verify();
+    EXPECT_EQ(F_ProdutosDetalhe_Rotulo, nullptr);
+    EXPECT_EQ(detalhe->FindComponent("F_ProdutosDetalhe_Rotulo"), nullptr);
+    EXPECT_EQ(Valor("SELECT string_agg(codigo_empresa || ':' || registro_rotulo, ',' ORDER BY codigo_empresa) "
+                    "FROM torel_ven.produto_registro_rotulo"),
+              "1:R-1,2:R-2");
+}
+
+}  // namespace
