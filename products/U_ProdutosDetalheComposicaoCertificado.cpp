@@ -1,10 +1,10 @@
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 
-#include <cmath>
 #include <memory>
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"
+#include "products/U_ProdutosDetalhe.h"
 
 namespace products {
 
@@ -49,7 +49,7 @@ void ValidaComposicaoCertificado(db::TDataSet* linha, double sequencialProduto) 
     // A changed line is still in the stored sum with its old percentage.
     if (linha->State() != db::dsInsert && F_ProdutosDetalheComposicaoCertificado)
         soma -= F_ProdutosDetalheComposicaoCertificado->porcentagem_anterior;
-    const double total = std::nearbyint((soma + linha->FieldByName("PERCENTUAL")->AsFloat()) * 100) / 100;
+    const double total = TF_ProdutosDetalhe::arredondaValor(2, soma + linha->FieldByName("PERCENTUAL")->AsFloat());
     if (total > 100) {
         MessageDlg("Porcentagem não deve ultrapassar a 100% !", mtInformation, TMsgDlgButtons{mbOK}, 0);
         rtl::Abort();

@@ -24,11 +24,6 @@ db::TDataSource* Fonte(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela) 
     return static_cast<db::TDataSource*>(produto.FindComponent(tabela.fonte));
 }
 
-// The list window whose query the product window edits.
-TF_Produtos* Lista(TF_ProdutosDetalhe& produto) {
-    return produto.MainTable ? dynamic_cast<TF_Produtos*>(produto.MainTable->Owner()) : nullptr;
-}
-
 // Turns the list window's check for a language and a GTIN row off while it
 // lives, and back on when it ends, on every path.
 struct TSemValidarFilhas {
@@ -196,7 +191,7 @@ void EditaLinhaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela, TO
     const TProdutoPrimeiro primeiro = tabela.primeiro[operacao];
     {
         std::optional<TSemValidarFilhas> semValidar;
-        if (primeiro == P::GravaSemValidarFilhas) semValidar.emplace(Lista(produto));
+        if (primeiro == P::GravaSemValidarFilhas) semValidar.emplace(produto.Lista());
         db::TQuery* produtoRow = produto.MainTable;
         if (primeiro != P::NaoGrava && produtoRow &&
             (produtoRow->State() == db::dsInsert || produtoRow->State() == db::dsEdit)) {
