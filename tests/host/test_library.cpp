@@ -1,10 +1,8 @@
 // The real shared object, loaded and driven by the host stand-in.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,8 +12,11 @@
 #include "platform/ui/testing.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
+#include "tests/tools/program.h"
 #include "tools/host/host.h"
 
+using testsupport::ProgramRun;
+using testsupport::RunProgram;
 using testsupport::TestDatabase;
 
 namespace {
@@ -60,22 +61,6 @@ struct Host {
     }
 };
 
-struct ProgramRun {
-    std::string output;  // standard output and error together
-    int status = -1;     // the exit status; -1 when a signal ended it
-};
-
-ProgramRun RunProgram(const std::string& command) {
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    ProgramRun r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = pclose(p);
-    if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    return r;
-}
-
 }  // namespace
 
 TEST(Library, EndsCleanlyAndReallyUnloadsWhateverTheHostDoes) {
@@ -93,8 +78,9 @@ TEST(Library, EndsCleanlyAndReallyUnloadsWhateverTheHostDoes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const ProgramRun r = RunProgram(std::string(c.host) + " " + TOREL_LIBRARY_PATH + " " + c.args);
-        EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(r.output, c.output);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.output);
+        EXPECT_EQ(r.err, "");
     }
 }
 
@@ -102,8 +88,8 @@ TEST(Library, EndsCleanlyAndReallyUnloadsWhateverTheHostDoes) {
 // and keep it loaded; a unique symbol would keep it loaded too.
 TEST(Library, ExportsItsEntryPointsOnly) {
     const ProgramRun r = RunProgram(std::string("readelf -W --dyn-syms ") + TOREL_LIBRARY_PATH);
-    ASSERT_EQ(r.status, 0) << r.output;
-    std::istringstream lines(r.output);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
     std::vector<std::string> others;
     int entryPoints = 0;
     for (std::string line; std::getline(lines, line);) {
@@ -130,9 +116,10 @@ TEST(Library, AMalformedTranslationFileBesideTheHostIsAnErrorNotAnAbort) {
     std::ofstream(folder / "traducaodevexpress.ini") << "[Español]\nsem sinal de igual\n";
 
     const ProgramRun r = RunProgram((folder / "tiny_host").string() + " " + TOREL_LIBRARY_PATH + " --unload");
-    EXPECT_EQ(r.status, 2) << r.output;
-    EXPECT_EQ(r.output, "error: Arquivo de tradução inválido: " + (folder / "traducaodevexpress.ini").string() +
-                            ", linha 2\nunloaded\n");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err,
+              "error: Arquivo de tradução inválido: " + (folder / "traducaodevexpress.ini").string() + ", linha 2\n");
+    EXPECT_EQ(r.out, "unloaded\n");
     fs::remove_all(folder);
 }
 
