@@ -60,7 +60,7 @@ struct TRectRun {
     TColor Fill = clWhite;
 };
 
-// JPEG or PNG bytes; stretched to the box, or at its own size (one pixel a
+// Picture bytes (picture.h); stretched to the box, or at its own size (one pixel a
 // 1/96 inch) from the box's top left corner, clipped to the box.
 struct TImageRun {
     TBox Box;

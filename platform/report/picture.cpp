@@ -22,6 +22,56 @@ bool IsJpeg(std::string_view b) {
     return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xD8;
 }
 
+bool IsBmp(std::string_view b) { return b.size() >= 54 && b[0] == 'B' && b[1] == 'M'; }
+
+uint32_t LittleEndian(const char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes; i-- > 0;) v = v << 8 | uint32_t(static_cast<unsigned char>(p[i]));
+    return v;
+}
+
+// An uncompressed Windows bitmap of 24 or 32 bits a pixel, rows bottom-up
+// (or top-down for a negative height); any other kind is no picture here.
+struct BmpInfo {
+    int Width = 0, Height = 0, Bits = 0;
+    bool TopDown = false;
+    size_t Offset = 0, Stride = 0;
+};
+
+bool ReadBmpInfo(std::string_view b, BmpInfo& info) {
+    if (!IsBmp(b) || LittleEndian(b.data() + 14, 4) < 40) return false;
+    const int32_t width = int32_t(LittleEndian(b.data() + 18, 4)), height = int32_t(LittleEndian(b.data() + 22, 4));
+    info.Bits = int(LittleEndian(b.data() + 28, 2));
+    if (LittleEndian(b.data() + 30, 4) != 0 || (info.Bits != 24 && info.Bits != 32)) return false;
+    if (width <= 0 || width > 32768 || height == 0 || height < -32768 || height > 32768) return false;
+    info.Width = width;
+    info.TopDown = height < 0;
+    info.Height = info.TopDown ? -height : height;
+    info.Offset = LittleEndian(b.data() + 10, 4);
+    info.Stride = (size_t(info.Bits) * size_t(width) + 31) / 32 * 4;
+    return info.Offset <= b.size() && (b.size() - info.Offset) / info.Stride >= size_t(info.Height);
+}
+
+cairo_surface_t* ReadBmp(std::string_view b) {
+    BmpInfo info;
+    if (!ReadBmpInfo(b, info)) return nullptr;
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, info.Width, info.Height);
+    unsigned char* pixels = cairo_image_surface_get_data(out);
+    if (!pixels) {
+        cairo_surface_destroy(out);
+        return nullptr;
+    }
+    const int stride = cairo_image_surface_get_stride(out), step = info.Bits / 8;
+    for (int y = 0; y < info.Height; ++y) {
+        const int source = info.TopDown ? y : info.Height - 1 - y;
+        const auto* in = reinterpret_cast<const unsigned char*>(b.data() + info.Offset + size_t(source) * info.Stride);
+        auto* row = reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(stride));
+        for (int x = 0; x < info.Width; ++x, in += step) row[x] = uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
+    }
+    cairo_surface_mark_dirty(out);
+    return out;
+}
+
 uint32_t BigEndian32(const char* p) {
     auto u = [&](int i) { return uint32_t(static_cast<unsigned char>(p[i])); };
     return u(0) << 24 | u(1) << 16 | u(2) << 8 | u(3);
@@ -103,6 +153,8 @@ TPictureSize PictureSize(std::string_view bytes) {
         size = {int(BigEndian32(bytes.data() + 16)), int(BigEndian32(bytes.data() + 20))};
     else if (IsJpeg(bytes) && !ReadJpeg(bytes, size, nullptr))
         size = {};
+    else if (BmpInfo bmp; ReadBmpInfo(bytes, bmp))
+        size = {bmp.Width, bmp.Height};
     if (size.Width <= 0 || size.Height <= 0) throw rtl::Exception("Imagem em formato desconhecido");
     return size;
 }
@@ -125,6 +177,7 @@ cairo_surface_t* DecodePicture(const std::shared_ptr<const String>& bytes) {
         if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
         cairo_surface_destroy(surface);
     }
+    if (IsBmp(*bytes)) return ReadBmp(*bytes);
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Pictures of reports: JPEG (through libjpeg) and PNG (through cairo).
+// Pictures of reports, known by their bytes: JPEG (through libjpeg), PNG
+// (through cairo) and uncompressed Windows bitmaps of 24 or 32 bits.
 
 #include <memory>
 #include <string>
@@ -15,8 +16,8 @@ struct TPictureSize {
     int Width = 0, Height = 0;  // pixels
 };
 
-// rtl::Exception "Imagem em formato desconhecido" when the bytes are no
-// JPEG or PNG picture.
+// rtl::Exception "Imagem em formato desconhecido" when the bytes are none
+// of those pictures.
 TPictureSize PictureSize(std::string_view bytes);
 
 // The decoded picture, or nullptr when it cannot be read. A JPEG keeps its

@@ -202,12 +202,12 @@ public:
     TColor BrushColor = clWhite;
 };
 
-// A JPEG or PNG picture, or the picture held in DataField's bytes.
+// A picture (picture.h), or the picture held in DataField's bytes.
 class TReportImage : public TReportItem {
 public:
     using TReportItem::TReportItem;
     const char* ClassName() const override { return "TReportImage"; }
-    // Exception when the bytes are no JPEG or PNG picture (the image is
+    // Exception when the bytes are no picture it knows (the image is
     // then left as it was); empty bytes clear the picture.
     void SetPicture(const String& bytes);
     const std::shared_ptr<const String>& Picture() const { return picture_; }

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "platform/report/output.h"
+#include "platform/report/picture.h"
 #include "tests/platform/report/listing.h"
 
 using namespace reporttest;
@@ -111,6 +112,13 @@ private:
     cairo_surface_t* s_;
 };
 
+// Each of the colour's channels within Tolerance of the wanted one.
+bool Near(unsigned rgb, unsigned want, int tolerance) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((rgb >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > tolerance) return false;
+    return true;
+}
+
 class ReportOutput : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -199,16 +207,61 @@ TEST_F(ReportOutput, PicturesAreDrawnAndJpegEmbeddedAsItIs) {
     SavePagePng(pages[0], png);
     Png page(png);
     const int left = 38, top = 38;  // the 10 mm margins
-    auto near = [](unsigned rgb, unsigned want) {
-        for (int shift : {0, 8, 16})
-            if (std::abs(int((rgb >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 8) return false;
-        return true;
-    };
+    auto near = [](unsigned rgb, unsigned want) { return Near(rgb, want, 8); };
     EXPECT_TRUE(near(page.Rgb(left + 8, top + 8), 0xFF0000));         // the JPEG, 16 pixels across
     EXPECT_EQ(page.Rgb(left + 24, top + 8), 0xFFFFFFu);               // and no more
     EXPECT_TRUE(near(page.Rgb(left + 50 + 38, top + 38), 0x00FF00));  // the PNG, stretched to 40
     EXPECT_TRUE(near(page.Rgb(left + 10, top + 60 + 10), 0x0000FF));  // the field's picture
     EXPECT_EQ(page.Rgb(left + 10, top + 90 + 10), 0xFFFFFFu);         // what cannot be read stays empty
+}
+
+// A Windows bitmap of 2 x 2 pixels, 24 bits a pixel, rows bottom-up unless
+// topDown: the top row red and blue, the bottom row green and white.
+std::string BmpPicture(bool topDown, size_t cut = 0) {
+    auto le = [](std::string& s, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) s += char((v >> (8 * i)) & 0xFF);
+    };
+    std::string b = "BM";
+    le(b, 54 + 16, 4);
+    le(b, 0, 4);
+    le(b, 54, 4);
+    le(b, 40, 4);
+    le(b, 2, 4);
+    le(b, topDown ? uint32_t(-2) : 2u, 4);
+    le(b, 1, 2);
+    le(b, 24, 2);
+    le(b, 0, 4);
+    b += std::string(20, '\0');
+    const std::string top = std::string("\x00\x00\xff\xff\x00\x00", 6) + std::string(2, '\0');  // B, G, R
+    const std::string bottom = std::string("\x00\xff\x00\xff\xff\xff", 6) + std::string(2, '\0');
+    b += topDown ? top + bottom : bottom + top;
+    return b.substr(0, b.size() - cut);
+}
+
+TEST_F(ReportOutput, BitmapsAreReadByTheirBytesAndABrokenOneIsRefused) {
+    for (bool topDown : {false, true}) {
+        SCOPED_TRACE(topDown);
+        const std::string bytes = BmpPicture(topDown);
+        EXPECT_EQ(PictureSize(bytes).Width, 2);
+        TReport r;
+        auto* image = r.AddBand(rbTitle, Px(40))->AddImage({0, 0, Px(20), Px(20)});
+        image->SetPicture(bytes);
+        image->Stretch = true;
+        const std::string png = OutPath("bitmap.png");
+        SavePagePng(r.Prepare()[0], png);
+        Png page(png);
+        const int left = 38, top = 38;
+        // Stretching blends the pixels' edges a little.
+        auto near = [](unsigned rgb, unsigned want) { return Near(rgb, want, 16); };
+        EXPECT_TRUE(near(page.Rgb(left + 4, top + 4), 0xFF0000u));
+        EXPECT_TRUE(near(page.Rgb(left + 15, top + 4), 0x0000FFu));
+        EXPECT_TRUE(near(page.Rgb(left + 4, top + 15), 0x00FF00u));
+        EXPECT_TRUE(near(page.Rgb(left + 15, top + 15), 0xFFFFFFu));
+    }
+    EXPECT_THROW(PictureSize(BmpPicture(false, 3)), rtl::Exception);  // rows missing
+    std::string compressed = BmpPicture(false);
+    compressed[30] = 1;
+    EXPECT_THROW(PictureSize(compressed), rtl::Exception);
 }
 
 TEST_F(ReportOutput, PrintGoesToTheQueueOfTheInstallation) {
