@@ -30,3 +30,37 @@ CREATE TABLE torel_ven.produto_registro_rotulo (
   UNIQUE (sequencial_produto, codigo_empresa)
 );
 CREATE SEQUENCE torel_ven.sq_registro_rotulo;
+
+-- Label pictures; TIPO 'PR' those of products.
+CREATE TABLE torel_ven.imagem_etiqueta (
+  id_imagem_etiqueta numeric(10)  PRIMARY KEY,
+  descricao          varchar(100) NOT NULL,
+  tipo               varchar(2)   NOT NULL
+);
+-- The export label templates of a product: its finished-product technical
+-- sheet, label file and picture, the two layouts, tare and standard weight.
+CREATE TABLE torel_ven.produto_template_exportacao (
+  id_produto_template_exportacao numeric(10)   PRIMARY KEY,
+  sequencial_produto             numeric(10)   NOT NULL REFERENCES torel_ven.produto ON DELETE CASCADE,
+  id_ficha_tecnica               numeric(10)   REFERENCES torel_pcp.ficha_tecnica,
+  nome_arquivo_etiqueta          varchar(200),
+  id_imagem_etiqueta             numeric(10)   REFERENCES torel_ven.imagem_etiqueta,
+  id_layout_testeira             numeric(10)   REFERENCES torel_ven.layout_exp,
+  id_layout_interna              numeric(10)   REFERENCES torel_ven.layout_exp,
+  tara                           numeric(15,3),
+  peso_padrao                    numeric(15,3)
+);
+CREATE SEQUENCE torel_ven.sq_produto_template_exportacao;
+
+-- The change log of the registry's tables: one row per changed field.
+CREATE TABLE torel.parametro_log (
+  id_parametro_log   numeric(10)  PRIMARY KEY,
+  nome_tabela        varchar(60)  NOT NULL,
+  chave_tabela       numeric(10)  NOT NULL,
+  nome_campo         varchar(60)  NOT NULL,
+  valor_anterior     varchar(4000),
+  valor_novo         varchar(4000),
+  usuario_alteracao  varchar(30),
+  data_alteracao     date         NOT NULL
+);
+CREATE INDEX parametro_log_tabela ON torel.parametro_log (nome_tabela, chave_tabela);

@@ -98,6 +98,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     Q_Descricao = CriaTabelaFilha(*this, kDescricao);
     Q_Composicao_Certificado = CriaTabelaFilha(*this, kComposicaoCertificado);
     Q_RegistroRotulo = CriaTabelaFilha(*this, kRegistroRotulo);
+    qryTemplate = CriaTabelaFilha(*this, kTemplateExportacao);
     for (const TTabelaFilha* t : {&kDescricao, &kComposicaoCertificado, &kRegistroRotulo}) CriaAbaFilha(*this, PageControl2, *t);
     Q_EAN13 = NovaConsulta(this, "Q_EAN13", "SELECT E.* FROM TOREL_VEN.PRODUTO_EAN E WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
     Q_PadraoCodBar = NovaConsulta(this, "Q_PadraoCodBar",
@@ -150,7 +151,7 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
     }
     framework::OrdenaBotoesBarra(ToolBar1);
     // The child tables of the product shown.
-    for (db::TQuery* q : {Q_Descricao, Q_Composicao_Certificado, Q_RegistroRotulo}) {
+    for (db::TQuery* q : {Q_Descricao, Q_Composicao_Certificado, Q_RegistroRotulo, qryTemplate}) {
         q->Close();
         q->Open();
     }

@@ -50,6 +50,7 @@ public:
     db::TQuery* Q_EAN13;
     db::TQuery* Q_Composicao_Certificado;
     db::TQuery* Q_RegistroRotulo;
+    db::TQuery* qryTemplate;
 
     ui::TSpeedButton* B_ImprimirFichaTecnica;
     // The barcode standard of shipping by barcode, chosen among the GTIN

@@ -1,11 +1,13 @@
 #include "products/U_ProdutosDetalheFilhas.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "framework/U_TOREL.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/buttons.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
@@ -140,15 +142,91 @@ const TTabelaFilha kRegistroRotulo = {
     nullptr,
 };
 
+namespace {
+
+// The export template's label picture must be one of products, and its
+// technical sheet one of a finished product, whose key the row takes.
+void ValidaTemplateExportacao(TF_ProdutosDetalhe&, db::TDataSet* linha) {
+    const Variant imagem = linha->FieldByName("ID_IMAGEM_ETIQUETA")->Value();
+    if (!imagem.IsNull() &&
+        framework::RetornaValorCampo("TOREL_VEN.IMAGEM_ETIQUETA", "1", "ID_IMAGEM_ETIQUETA", "TIPO = 'PR'", imagem)
+            .IsNull()) {
+        MessageDlg("Imagem não cadastrada ou não é do tipo produtos!", mtInformation, TMsgDlgButtons{mbOK}, 0);
+        rtl::Abort();
+    }
+    db::TField* ficha = linha->FieldByName("ID_FICHA_TECNICA");
+    const String codigo = rtl::Trim(linha->FieldByName("CODIGO_FICHA_TECNICA")->AsString());
+    if (codigo.empty()) {
+        ficha->Clear();
+        return;
+    }
+    std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_FichaTecnica",
+                                               "select tipo, id_ficha_tecnica from torel_pcp.ficha_tecnica "
+                                               "where codigo_ficha_tecnica = :codigo_ficha_tecnica"));
+    q->ParamByName("codigo_ficha_tecnica")->SetAsString(codigo);
+    q->Open();
+    if (q->IsEmpty()) {
+        MessageDlg("Ficha técnica inexistente !", mtError, TMsgDlgButtons{mbOK}, 0);
+        rtl::Abort();
+    }
+    if (q->FieldByName("TIPO")->AsString() != "P") {
+        MessageDlg("A ficha técnica deve ser do tipo 'Produto Acabado' !", mtError, TMsgDlgButtons{mbOK}, 0);
+        rtl::Abort();
+    }
+    ficha->SetValue(q->FieldByName("ID_FICHA_TECNICA")->Value());
+}
+
+}  // namespace
+
+// No control shows or edits the templates; their rules bind whatever row
+// is put into the dataset.
+const TTabelaFilha kTemplateExportacao = {
+    "qryTemplate",
+    "DS_Template",
+    "SELECT T.*, P.CODIGO_PRODUTO, P.DESCRICAO DESC_PRODUTO,\n"
+    "       F.CODIGO_FICHA_TECNICA, F.DESCRICAO DESC_FICHA_TECNICA,\n"
+    "       NVL(T.NOME_ARQUIVO_ETIQUETA, '<nenhum>') ARQUIVO,\n"
+    "       I.DESCRICAO DESC_IMAGEM_ETIQUETA,\n"
+    "       LT.DESCRICAO DESCRICAO_LAYOUT_TESTEIRA, LI.DESCRICAO DESCRICAO_LAYOUT_INTERNA\n"
+    "  FROM TOREL_VEN.PRODUTO_TEMPLATE_EXPORTACAO T, TOREL_VEN.PRODUTO P, TOREL_PCP.FICHA_TECNICA F,\n"
+    "       TOREL_VEN.IMAGEM_ETIQUETA I, TOREL_VEN.LAYOUT_EXP LT, TOREL_VEN.LAYOUT_EXP LI\n"
+    " WHERE P.SEQUENCIAL_PRODUTO = T.SEQUENCIAL_PRODUTO\n"
+    "   AND F.ID_FICHA_TECNICA(+) = T.ID_FICHA_TECNICA\n"
+    "   AND I.ID_IMAGEM_ETIQUETA(+) = T.ID_IMAGEM_ETIQUETA\n"
+    "   AND LT.ID_LAYOUT_EXP(+) = T.ID_LAYOUT_TESTEIRA\n"
+    "   AND LI.ID_LAYOUT_EXP(+) = T.ID_LAYOUT_INTERNA\n"
+    "   AND T.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
+    nullptr,
+    nullptr,
+    nullptr,
+    "TOREL_VEN.SQ_Produto_TEMPLATE_EXPORTACAO",
+    "ID_PRODUTO_TEMPLATE_EXPORTACAO",
+    "SEQUENCIAL_PRODUTO",
+    nullptr,
+    nullptr,
+    nullptr,
+    {nullptr, nullptr, nullptr},
+    {P::NaoGrava, P::NaoGrava, P::NaoGrava},
+    nullptr,
+    false,
+    ValidaTemplateExportacao,
+    [](db::TDataSet* linhas) {
+        linhas->FieldByName("TARA")->DisplayFormat = ",0.000";
+        linhas->FieldByName("PESO_PADRAO")->DisplayFormat = ",0.000";
+    },
+};
+
 db::TQuery* CriaTabelaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela) {
     db::TQuery* dados = NovaConsulta(&produto, tabela.dataset, tabela.select);
     dados->SetCachedUpdates(true);
-    auto* gravacao = new db::TUpdateSQL(&produto);
-    gravacao->SetName(String("Upd_") + tabela.dataset);
-    gravacao->InsertSQL.SetText(tabela.insere);
-    gravacao->ModifySQL.SetText(tabela.altera);
-    gravacao->DeleteSQL.SetText(tabela.exclui);
-    dados->SetUpdateObject(gravacao);
+    if (tabela.insere) {
+        auto* gravacao = new db::TUpdateSQL(&produto);
+        gravacao->SetName(String("Upd_") + tabela.dataset);
+        gravacao->InsertSQL.SetText(tabela.insere);
+        gravacao->ModifySQL.SetText(tabela.altera);
+        gravacao->DeleteSQL.SetText(tabela.exclui);
+        dados->SetUpdateObject(gravacao);
+    }
     auto* fonte = new db::TDataSource(&produto);
     fonte->SetName(tabela.fonte);
     fonte->SetDataSet(dados);

@@ -31,13 +31,15 @@ struct TTabelaFilha {
     const char* dataset;  // "Q_Descricao"
     const char* fonte;    // its data source, which the child-row window's controls show
     const char* select;   // the rows of the link parameter
+    // The update object's statements; null: the table has none.
     const char* insere;
     const char* altera;
     const char* exclui;
     const char* sequencia;  // of the key of a new row
     const char* chave;
     const char* vinculo;  // the product's column the rows are linked by
-    // The tab: sheet, caption, grid and the add, change and delete buttons.
+    // The tab: sheet, caption, grid and the add, change and delete buttons
+    // (a null sheet: the table has no tab and no child-row window).
     const char* aba;
     const char* caption;
     const char* grade;
@@ -56,6 +58,7 @@ struct TTabelaFilha {
 extern const TTabelaFilha kDescricao;
 extern const TTabelaFilha kComposicaoCertificado;
 extern const TTabelaFilha kRegistroRotulo;
+extern const TTabelaFilha kTemplateExportacao;
 
 // The dataset of the child table (cached updates, its update object, the
 // new row's key and link, the link parameter taken from the product before

@@ -94,7 +94,8 @@ protected:
         // As the record-editing protocol leaves it while the product is open.
         detalhe->MainTable = lista->Q_Produto;
         detalhe->v_codigo_produto_old = 106;
-        for (db::TQuery* q : {detalhe->Q_Descricao, detalhe->Q_Composicao_Certificado, detalhe->Q_RegistroRotulo, detalhe->Q_EAN13}) {
+        for (db::TQuery* q : {detalhe->Q_Descricao, detalhe->Q_Composicao_Certificado, detalhe->Q_RegistroRotulo, detalhe->qryTemplate,
+                              detalhe->Q_EAN13}) {
             q->Close();
             if (q == detalhe->Q_EAN13) q->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(5);
             q->Open();
@@ -251,6 +252,46 @@ TEST_F(Filhas, ALabelRegistrationIsOnePerCompanyAndItsWindowIsFreedAfterEachUse)
     EXPECT_EQ(Valor("SELECT string_agg(codigo_empresa || ':' || registro_rotulo, ',' ORDER BY codigo_empresa) "
                     "FROM torel_ven.produto_registro_rotulo"),
               "1:R-1,2:R-2");
+}
+
+TEST_F(Filhas, AnExportTemplateTakesOnlyAProductsPictureAndAFinishedProductsSheet) {
+    Sql("DELETE FROM torel_pcp.ficha_tecnica WHERE codigo_ficha_tecnica IN (701, 702);"
+        "INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao) VALUES "
+        "(71, 701, 'P', 'ACÉM'), (72, 702, 'C', 'TEMPERO');"
+        "INSERT INTO torel_ven.imagem_etiqueta VALUES (1, 'FOTO PRODUTO', 'PR'), (2, 'LOGO', 'LG');");
+    struct {
+        Variant imagem;
+        const char* ficha;
+        const char* mensagem;  // null: accepted
+        const char* idFicha;
+    } casos[] = {
+        {Variant(2), "", "Imagem não cadastrada ou não é do tipo produtos!", nullptr},
+        {Variant(9), "", "Imagem não cadastrada ou não é do tipo produtos!", nullptr},
+        {Variant(1), "799", "Ficha técnica inexistente !", nullptr},
+        {rtl::Null, "702", "A ficha técnica deve ser do tipo 'Produto Acabado' !", nullptr},
+        {Variant(1), "701", nullptr, "71"},
+        {rtl::Null, "", nullptr, ""},
+    };
+    db::TQuery* t = detalhe->qryTemplate;
+    for (const auto& c : casos) {
+        TScript script;
+        t->Insert();
+        t->FieldByName("ID_FICHA_TECNICA")->SetAsFloat(72);
+        t->FieldByName("ID_IMAGEM_ETIQUETA")->SetValue(c.imagem);
+        t->FieldByName("CODIGO_FICHA_TECNICA")->SetAsString(c.ficha);
+        if (c.mensagem) {
+            script.Message(c.mensagem).Answer(mrOk);
+            EXPECT_THROW(t->Post(), rtl::EAbort) << c.mensagem;
+            t->Cancel();
+        } else {
+            t->Post();
+            EXPECT_EQ(t->FieldByName("ID_FICHA_TECNICA")->AsString(), c.idFicha) << c.ficha;
+            EXPECT_EQ(t->FieldByName("SEQUENCIAL_PRODUTO")->AsInteger(), 5);
+            EXPECT_FALSE(t->FieldByName("ID_PRODUTO_TEMPLATE_EXPORTACAO")->IsNull());
+        }
+        script.Verify();
+    }
+    t->CancelUpdates();
 }
 
 }  // namespace
