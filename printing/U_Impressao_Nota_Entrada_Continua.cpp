@@ -122,15 +122,19 @@ void ImprimeNotaContinua(const TFormaContinua& f, rtl::TComponent* owner, charpr
     p.itens = itens.get();
     cabecalho->Open();
     ConfiguraPagina(f.layout, printer);
+    bool impressa = false;
     ImprimeEFecha(printer, true, [&] {
         printer->Abrir();
         for (cabecalho->First(); !cabecalho->Eof();) {
             ImprimePaginasContinuas(f, p);
-            MarcaImpressa(f.layout, nota);
+            impressa = true;
             cabecalho->Next();
             if (!cabecalho->Eof()) printer->NovaPagina();
         }
     });
+    // Marked only once its pages went out (or their preview closed): a
+    // print that failed leaves the note to print again.
+    if (impressa) MarcaImpressa(f.layout, nota);
 }
 
 }  // namespace printing

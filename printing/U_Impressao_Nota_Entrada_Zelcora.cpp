@@ -215,6 +215,7 @@ void imprime_nota_entrada_zelcora(rtl::TComponent* owner, charprint::TRDprint* p
     auto bens = ConsultaNota(owner, SqlItens(false), nota);
     auto servicos = ConsultaNota(owner, SqlItens(true), nota);
     p.cabecalho = cabecalho.get();
+    bool impressa = false;
     ImprimeEFecha(printer, false, [&] {
         cabecalho->Open();
         ConfiguraPagina(layout, printer);
@@ -223,9 +224,12 @@ void imprime_nota_entrada_zelcora(rtl::TComponent* owner, charprint::TRDprint* p
         for (cabecalho->First(); !cabecalho->Eof();) {
             Paginas(layout, p, *bens, *servicos);
             cabecalho->Next();
-            MarcaImpressa(layout, nota);
+            impressa = true;
         }
     });
+    // Marked only once the preview closed: one that failed leaves the note
+    // to print again.
+    if (impressa) MarcaImpressa(layout, nota);
 }
 
 }  // namespace printing

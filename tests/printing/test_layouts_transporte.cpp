@@ -266,13 +266,13 @@ CREATE TRIGGER recusa_marca BEFORE UPDATE ON torel_mat.nota_entrada
     }
     TestDatabase::Get().Exec("DROP TRIGGER recusa_marca ON torel_mat.nota_entrada");
 
-    // Pages that cannot go out: the note was marked before, and the printer
-    // is free for the next print.
+    // Pages that cannot go out: the note stays unmarked, and the printer is
+    // free for the next print.
     Impressora impressora;
     TRDprint::Print = [](TRDprint&, const charprint::TRelatorio&) { throw rtl::Exception("impressora sem papel"); };
     EXPECT_THROW(imprime_nota_entrada_velmora_continuo(nullptr, &impressora.printer, 2006), rtl::Exception);
     EXPECT_FALSE(impressora.printer.Aberto());
-    EXPECT_EQ(ColunaDaNota(2006, "uso_interno"), "I");
+    EXPECT_EQ(ColunaDaNota(2006, "uso_interno"), "");
 }
 
 TEST_F(Transporte, TheSetUpDialogShowsOncePerPrinterAndZelcoraNeverAsksAndPreviews) {

@@ -157,7 +157,8 @@ TEST(PrintHost, APrinterCommandThatFailsReportsTheFailureAndLeavesTheNoteUnmarke
     Host h;
     setenv("TOREL_PRINTER", "command:cat > /dev/null; exit 1", 1);
     for (const auto& [exportacao, nota] : {std::pair{"ex_imprime_nota_entrada_velmora", 11},
-                                           std::pair{"ex_imprime_nota_entrada_brundelKV", 15}}) {
+                                           std::pair{"ex_imprime_nota_entrada_brundelKV", 15},
+                                           std::pair{"ex_imprime_nota_entrada_velmora_continuo", 21}}) {
         SCOPED_TRACE(exportacao);
         try {
             h.host.Print(exportacao, nota, false);
@@ -167,7 +168,17 @@ TEST(PrintHost, APrinterCommandThatFailsReportsTheFailureAndLeavesTheNoteUnmarke
                                  "o comando terminou com o código 1");
         }
     }
-    EXPECT_EQ(h.Scalar("SELECT uso_interno FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = 11"), "");
+    // The goods-and-services form always previews: its preview failing
+    // is its print failing.
+    auto antes = charprint::TRDprint::ShowPreview;
+    charprint::TRDprint::ShowPreview = [](charprint::TRDprint&, const charprint::TRelatorio&) {
+        throw rtl::Exception("A visualização não abriu");
+    };
+    EXPECT_THROW(h.host.Print("ex_imprime_nota_entrada_zelcora", 25, false), rtl::Exception);
+    charprint::TRDprint::ShowPreview = antes;
+    EXPECT_EQ(h.Scalar("SELECT count(uso_interno) FROM torel_mat.nota_entrada "
+                       "WHERE sequencial_nota_entrada IN (11, 21, 25)"),
+              "0");
     // The number the failed print took stays the note's; the next print
     // shows it and marks the note.
     EXPECT_EQ(h.Scalar("SELECT uso_interno || nota_entrada FROM torel_mat.nota_entrada "
@@ -261,6 +272,9 @@ TEST(PrintHost, TheLongDemoNotesPrintOnSeveralPagesThroughTheirExports) {
     h.host.Print("ex_imprime_nota_entrada_zelcora", 26, false);
     charprint::TRDprint::ShowPreview = antes;
     EXPECT_EQ(previstas, (std::vector<int>{2, 1}));
+    EXPECT_EQ(h.Scalar("SELECT string_agg(uso_interno, '' ORDER BY 1) FROM torel_mat.nota_entrada "
+                       "WHERE sequencial_nota_entrada IN (25, 26)"),
+              "II");
 }
 
 TEST(PrintHost, StationsNumberingNotesOfOneCompanyAtOnceGiveEachNoteOneNumberAndNoNumberTwice) {

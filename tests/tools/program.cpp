@@ -36,4 +36,19 @@ ProgramRun RunProgram(const std::string& command, const std::string& input, cons
     return run;
 }
 
+std::vector<std::string> PrintExportsOfTheLibrary() {
+    auto r = RunProgram(std::string("readelf -W --dyn-syms ") + TOREL_LIBRARY_PATH);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> names;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string num, value, size, type, bind, vis, ndx, name;
+        if (fields >> num >> value >> size >> type >> bind >> vis >> ndx >> name && ndx != "UND" &&
+            type == "FUNC" && name.starts_with("ex_"))
+            names.push_back(name);
+    }
+    return names;
+}
+
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 // catches what it says.
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -21,5 +22,9 @@ std::string FileText(const std::string& path);
 
 // The text as a single-quoted shell word.
 std::string ShellQuoted(const std::string& text);
+
+// The print exports the library's shared object really exports, as
+// readelf sees them.
+std::vector<std::string> PrintExportsOfTheLibrary();
 
 }  // namespace testsupport

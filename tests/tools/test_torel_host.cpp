@@ -44,6 +44,10 @@ TEST(TorelHost, CallsOnlyThePrintExports) {
             std::string(name) + " não é uma exportação de impressão da biblioteca. As que ela tem:\n  " + kExports;
         EXPECT_EQ(run.err.substr(0, refusal.size()), refusal);
     }
+    // The list names every print export the library has.
+    auto run = Host("print ex_imprime_nota_entrada_inexistente 11");
+    for (const auto& name : testsupport::PrintExportsOfTheLibrary())
+        EXPECT_TRUE(Contains(run.err, "\n  " + name + "\n")) << name;
 }
 
 TEST(TorelHost, RefusesAKeyThatIsNotAWholeNumber) {
