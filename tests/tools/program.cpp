@@ -36,8 +36,8 @@ ProgramRun RunProgram(const std::string& command, const std::string& input, cons
     return run;
 }
 
-std::vector<std::string> PrintExportsOfTheLibrary() {
-    auto r = RunProgram(std::string("readelf -W --dyn-syms ") + TOREL_LIBRARY_PATH);
+std::vector<std::string> PrintExportsOf(const std::string& library) {
+    auto r = RunProgram("readelf -W --dyn-syms " + ShellQuoted(library));
     EXPECT_EQ(r.status, 0) << r.err;
     std::vector<std::string> names;
     std::istringstream lines(r.out);

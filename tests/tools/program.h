@@ -23,8 +23,8 @@ std::string FileText(const std::string& path);
 // The text as a single-quoted shell word.
 std::string ShellQuoted(const std::string& text);
 
-// The print exports the library's shared object really exports, as
+// The print exports (ex_*) the shared object LIBRARY really exports, as
 // readelf sees them.
-std::vector<std::string> PrintExportsOfTheLibrary();
+std::vector<std::string> PrintExportsOf(const std::string& library);
 
 }  // namespace testsupport

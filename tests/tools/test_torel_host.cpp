@@ -46,7 +46,7 @@ TEST(TorelHost, CallsOnlyThePrintExports) {
     }
     // The list names every print export the library has.
     auto run = Host("print ex_imprime_nota_entrada_inexistente 11");
-    for (const auto& name : testsupport::PrintExportsOfTheLibrary())
+    for (const auto& name : testsupport::PrintExportsOf(TOREL_LIBRARY_PATH))
         EXPECT_TRUE(Contains(run.err, "\n  " + name + "\n")) << name;
 }
 
