@@ -65,35 +65,93 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     B_ImprimirFichaTecnica->OnClick = [this](rtl::TComponent* s) { B_ImprimirFichaTecnicaClick(s); };
     int ordem = 0;
     for (TSpeedButton* b : {B_Novo, B_Grava, B_Sair, B_ImprimirFichaTecnica}) b->Tag = ordem++;
-    PageControl2 = NewControl<TPageControl>(this, this, "PageControl2");
-    auto pagina = [this](TPageControl* paginas, const char* nome, const char* caption) {
-        auto* p = NewControl<TTabSheet>(this, paginas, nome);
-        p->Caption = caption;
-        return p;
-    };
-    TabFichaTecnica = pagina(PageControl2, "TabFichaTecnica", "Ficha Técnica");
-    TabIdiomas = pagina(PageControl2, "TabIdiomas", "Idiomas");
-    tabGtin = pagina(PageControl2, "tabGtin", "GTIN");
-    pgFichaTecnica = NewControl<TPageControl>(this, TabFichaTecnica, "pgFichaTecnica");
-    TabGeral = pagina(pgFichaTecnica, "TabGeral", "Geral");
+    // The product's code, description and approval state above the pages.
+    Panel5 = NewControl<TPanel>(this, this, "Panel5");
+    Panel5->Align = alTop;
+    pnlSituacao = NewControl<TPanel>(this, Panel5, "pnlSituacao");
 
-    auto campo = [&]<class T>(T*& controle, const char* nome, const char* rotulo, const char* field) {
-        auto* l = NewControl<TLabel>(this, TabGeral, String("lbl_") + nome);
+    // The page controls and their tab sheets, each page control inside the
+    // sheet named before it ("" for the window itself).
+    struct TPaginas {
+        const char* dentro;
+        const char* nome;
+        std::initializer_list<std::pair<const char*, const char*>> folhas;
+    };
+    const TPaginas paginas[] = {
+        {"", "PageControl2",
+         {{"TabInformacoesBasica", "Informações Básicas"}, {"TabFichaTecnica", "Ficha Técnica"},
+          {"TabComercial", "Comercial"}, {"tabFiscal", "Fiscal"}, {"tabHistoricoAlteracao", "Histórico Alteração"},
+          {"tabHistoricoBloqueio", "Histórico Bloqueio"}}},
+        {"TabInformacoesBasica", "pgEstoque",
+         {{"tabEstoque", "Estoque"}, {"tabConversaoUnidades", "Conversão Unidades"}, {"tabCompra", "Compra"}}},
+        {"TabFichaTecnica", "pgFichaTecnica",
+         {{"TabGeral", "Geral"}, {"tabInsumos", "Insumos"}, {"TabIdiomas", "Idiomas"},
+          {"tabPadraoMicrobiologico", "Padrão Microbiológico"}, {"tabCaracteristicasQualidade", "Características Qualidade"},
+          {"TabSheet19", "Tabela Nutricional"}, {"tabCaracteristicasProduto", "Características Produto"},
+          {"tabFichaEmbalagemPrimaria", "Embalagem Primária"}, {"tabFichaEmbalagemSecundaria", "Embalagem Secundária"}}},
+        {"TabGeral", "pgMovimentacao",
+         {{"tabTaras", "Taras"}, {"tabEmbalagem", "Peças/Embalagem"}, {"tabPeso", "Peso"}, {"tabEtiquetas", "Etiquetas"},
+          {"tabEstocagem", "Estocagem"}, {"tabRend", "Rendimento"}, {"tbsRotulo", "Registro Rótulo"},
+          {"TabMovimentacao", "Movimentação"}}},
+        {"TabComercial", "pgProdutosComercial",
+         {{"tabExpedicao", "Expedição"}, {"tabComposicao", "Composição"}, {"tabGtin", "GTIN"}, {"tabSimilares", "Similares"}}},
+        {"tabFiscal", "PageControl1",
+         {{"tabFaturamento", "Faturamento"}, {"tabEFD", "EFD"}, {"tabCertificado", "Certificado e Guia de Trânsito"},
+          {"tabCombustivel", "Combustível"}}},
+    };
+    for (const TPaginas& p : paginas) {
+        TWinControl* pai = *p.dentro ? static_cast<TWinControl*>(Folha(p.dentro)) : this;
+        auto* controle = NewControl<TPageControl>(this, pai, p.nome);
+        for (const auto& [nome, caption] : p.folhas) NewControl<TTabSheet>(this, controle, nome)->Caption = caption;
+    }
+    auto pagina = [this](const char* nome) { return static_cast<TPageControl*>(FindComponent(nome)); };
+    PageControl2 = pagina("PageControl2");
+    pgEstoque = pagina("pgEstoque");
+    pgFichaTecnica = pagina("pgFichaTecnica");
+    pgMovimentacao = pagina("pgMovimentacao");
+    pgProdutosComercial = pagina("pgProdutosComercial");
+    PageControl1 = pagina("PageControl1");
+    TabInformacoesBasica = Folha("TabInformacoesBasica");
+    TabFichaTecnica = Folha("TabFichaTecnica");
+    TabGeral = Folha("TabGeral");
+    TabIdiomas = Folha("TabIdiomas");
+    tabGtin = Folha("tabGtin");
+    tabEstoque = Folha("tabEstoque");
+
+    auto campo = [&]<class T>(TWinControl* pai, T*& controle, const char* nome, const char* rotulo, const char* field) {
+        auto* l = NewControl<TLabel>(this, pai, String("lbl_") + nome);
         l->Caption = rotulo;
-        controle = NewControl<T>(this, TabGeral, nome);
+        controle = NewControl<T>(this, pai, nome);
         controle->SetDataSource(dados);
         controle->SetDataField(field);
         l->SetFocusControl(controle);
     };
-    campo(DBEdit1, "DBEdit1", "Código", "CODIGO_PRODUTO");
-    campo(DBEdit_Descricao, "DBEdit_Descricao", "Descrição", "DESCRICAO_PRODUTO");
-    campo(DBEdit2, "DBEdit2", "Código Barra", "CODIGO_BARRA");
-    campo(DBEdit17, "DBEdit17", "Peso Máximo", "PESO_PECA_MAXIMO");
-    campo(cxDBSpinEdit1, "cxDBSpinEdit1", "Dias Validade", "DIAS_VALIDADE");
-    campo(edtCamara, "edtCamara", "Câmara", "CODIGO_CAMARA");
-    campo(edtCategoriaSIF, "edtCategoriaSIF", "Categoria SIF", "ID_CATEGORIA_SIF");
-    PageControl2->SetActivePage(TabFichaTecnica);
-    pgFichaTecnica->SetActivePage(TabGeral);
+    auto botao = [this](TWinControl* pai, const char* nome) {
+        auto* b = NewControl<TSpeedButton>(this, pai, nome);
+        b->Caption = "...";
+        return b;
+    };
+    campo(Panel5, DBEdit1, "DBEdit1", "Código", "CODIGO_PRODUTO");
+    campo(Panel5, DBEdit_Descricao, "DBEdit_Descricao", "Descrição", "DESCRICAO_PRODUTO");
+    DBEdit_Descricao->CharCase = ecUpperCase;
+    campo(TabInformacoesBasica, DBEdit3, "DBEdit3", "Unidade Peso", "CODIGO_UNIDADE_PESO");
+    b_unid_peso = botao(TabInformacoesBasica, "b_unid_peso");
+    campo(TabInformacoesBasica, DBRGTipoClassificacao, "DBRGTipoClassificacao", "Tipo Classificação", "TIPO_CLASSIFICACAO");
+    campo(TabGeral, DBEdit2, "DBEdit2", "Código Barra", "CODIGO_BARRA");
+    TTabSheet* taras = Folha("tabTaras");
+    campo(taras, DBEdit12, "DBEdit12", "Embalagem Individual", "EMBALAGEM_INDIVIDUAL");
+    campo(taras, DBEdit13, "DBEdit13", "Embalagem Coletiva", "EMBALAGEM_COLETIVA");
+    campo(taras, DBEdit7, "DBEdit7", "Embalagem", "ID_EMBALAGEM");
+    b_embalagem = botao(taras, "b_embalagem");
+    campo(taras, DBEdit38, "DBEdit38", "Tara Carretilha", "TARA_CARRETILHA");
+    campo(taras, dbTaraGancheira, "dbTaraGancheira", "Tara Gancheira", "TARA_GANCHEIRA");
+    campo(taras, dbCkGancheira, "dbCkGancheira", "Utiliza Gancheira", "UTILIZA_GANCHEIRA");
+    campo(Folha("tabPeso"), DBEdit17, "DBEdit17", "Peso Máximo", "PESO_PECA_MAXIMO");
+    campo(Folha("tabEstocagem"), cxDBSpinEdit1, "cxDBSpinEdit1", "Dias Validade", "DIAS_VALIDADE");
+    campo(Folha("tabEstocagem"), edtCamara, "edtCamara", "Câmara", "CODIGO_CAMARA");
+    rgApuracaoExpedicao = NewControl<TDBRadioGroup>(this, Folha("tabExpedicao"), "rgApuracaoExpedicao");
+    lblNomeDocumento = NewControl<TLabel>(this, TabGeral, "lblNomeDocumento");
+    campo(Folha("tabFaturamento"), edtCategoriaSIF, "edtCategoriaSIF", "Categoria SIF", "ID_CATEGORIA_SIF");
 
     Q_Descricao = CriaTabelaFilha(*this, kDescricao);
     Q_Composicao_Certificado = CriaTabelaFilha(*this, kComposicaoCertificado);
@@ -110,16 +168,53 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     DSQ_PadraoCodBar = new db::TDataSource(this);
     DSQ_PadraoCodBar->SetName("DSQ_PadraoCodBar");
     DSQ_PadraoCodBar->SetDataSet(Q_PadraoCodBar);
-    campo(comboCodigoBarras, "comboCodigoBarras", "Padrão Código Barras", "ID_PRODUTO_EAN");
+    campo(Folha("tabExpedicao"), comboCodigoBarras, "comboCodigoBarras", "Padrão Código Barras", "ID_PRODUTO_EAN");
     comboCodigoBarras->KeyField = "ID_PRODUTO_EAN";
     comboCodigoBarras->ListField = "CODIGO_EAN";
     comboCodigoBarras->SetListSource(DSQ_PadraoCodBar);
+
+    Q_Bloqueio = NovaConsulta(this, "Q_Bloqueio",
+                              "SELECT H.*\n"
+                              "  FROM TOREL_MAT.HISTORICO_BLOQUEIO_MATERIAL H\n"
+                              " WHERE H.CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
+                              " ORDER BY H.DATA DESC, H.ID_HISTORICO_BLOQUEIO_MATERIAL DESC");
+    DSQ_Bloqueio = new db::TDataSource(this);
+    DSQ_Bloqueio->SetName("DSQ_Bloqueio");
+    DSQ_Bloqueio->SetDataSet(Q_Bloqueio);
+    cxGridBloqueio = NewControl<TcxGrid>(this, Folha("tabHistoricoBloqueio"), "cxGridBloqueio");
+    cxGridBloqueio->Align = alClient;
+    cxGridBloqueioDBBTV = new TcxGridDBBandedTableView(this);
+    cxGridBloqueioDBBTV->SetName("cxGridBloqueioDBBTV");
+    cxGridBloqueioDBBTV->DataController.SetDataSource(DSQ_Bloqueio);
+    cxGridBloqueioDBBTV->OptionsData.Editing = false;
+    cxGridBloqueioDBBTV->AddBand();
+    cxGridBloqueioDBBTV->AddBand()->Caption = "Aprovação";
 }
+
+TTabSheet* TF_ProdutosDetalhe::Folha(const char* nome) const { return static_cast<TTabSheet*>(FindComponent(nome)); }
 
 TF_Produtos* TF_ProdutosDetalhe::Lista() const {
     if (F_Produtos) return F_Produtos;
     return dados_ ? dynamic_cast<TF_Produtos*>(dados_->Owner()) : nullptr;
 }
+
+namespace {
+
+// The first value of the statement with its one parameter; Null without a row.
+Variant PrimeiroValor(const String& sql, const String& parametro, const Variant& valor) {
+    std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_Valor", sql));
+    q->ParamByName(parametro)->SetValue(valor);
+    q->Open();
+    return q->IsEmpty() ? Variant::Null() : q->Fields(0)->Value();
+}
+
+void Reabre(db::TQuery* q, const char* parametro, double valor) {
+    q->Close();
+    q->ParamByName(parametro)->SetAsFloat(valor);
+    q->Open();
+}
+
+}  // namespace
 
 void TF_ProdutosDetalhe::FormCreate(rtl::TComponent* Sender) {
     TF_DetailGrid2::FormCreate(Sender);
@@ -144,17 +239,86 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
     if (MainTable) v_codigo_produto_old = MainTable->FieldByName("CODIGO_PRODUTO")->AsFloat();
     TF_DetailGrid2::FormShow(Sender);
     OnCommit = EnviaProdutoWebHooks;
-    if (MainTable) {
-        Q_PadraoCodBar->Close();
-        Q_PadraoCodBar->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
-        Q_PadraoCodBar->Open();
-    }
     framework::OrdenaBotoesBarra(ToolBar1);
+    if (!MainTable) return;
+    TF_Produtos* lista = Lista();
+    auto campo = [this](const char* nome) { return MainTable->FieldByName(nome); };
+    const double sequencial = campo("SEQUENCIAL_PRODUTO")->AsFloat();
+
     // The child tables of the product shown.
     for (db::TQuery* q : {Q_Descricao, Q_Composicao_Certificado, Q_RegistroRotulo, qryTemplate}) {
         q->Close();
         q->Open();
     }
+    for (db::TQuery* q : {Q_EAN13, Q_PadraoCodBar}) Reabre(q, "SEQUENCIAL_PRODUTO", sequencial);
+    Reabre(Q_Bloqueio, "CODIGO_MATERIAL", campo("CODIGO_MATERIAL")->AsFloat());
+
+    const bool workflow = lista && lista->vUtilizaAprovacaoWorkflow;
+    if (workflow && !Q_Bloqueio->IsEmpty() && Q_Bloqueio->FieldByName("SITUACAO_APROVACAO")->AsString() == "P")
+        MessageDlg("Existem Solicitações Pendentes de Aprovação para Este Produto! Aguarde passar pelo Processo de "
+                   "Aprovação para realizar novas alterações!",
+                   mtWarning, TMsgDlgButtons{mbOK}, 0);
+    cxGridBloqueioDBBTV->Bands(1)->Visible = workflow;
+
+    vSituacaoAprovacao = lista ? lista->retornaSituacaoAprovacao(campo("CODIGO_MATERIAL")->AsFloat()) : String("A");
+    // The research-and-development user may edit a product that is not
+    // waiting for approval.
+    const bool livre = lista && lista->vPermissaoProdutoPD && vSituacaoAprovacao != "P";
+
+    // Classification and weight unit are chosen only for a new product.
+    if (MainTable->State() == db::dsInsert) {
+        if (livre) {
+            DBRGTipoClassificacao->ReadOnly = false;
+            DBRGTipoClassificacao->SetEnabled(true);
+            DBEdit3->SetEnabled(true);
+            DBEdit3->Color = clWindow;
+            b_unid_peso->SetEnabled(true);
+        }
+    } else {
+        DBRGTipoClassificacao->ReadOnly = true;
+        DBRGTipoClassificacao->SetEnabled(false);
+        DBEdit3->SetEnabled(false);
+        DBEdit3->Color = clMenu;
+        b_unid_peso->SetEnabled(false);
+    }
+
+    V_PERMITE_ALTERAR_TARA_PRODUTO = rtl::StrToFloatDef(
+        rtl::VarToStr(PrimeiroValor("SELECT NVL(F.PERMITE_ALTERAR_TARA_PRODUTO, 0) PERMITE_ALTERAR_TARA_PRODUTO\n"
+                                    "  FROM TOREL_RH.FUNCIONARIO F\n"
+                                    " WHERE F.USERNAME = :USERNAME",
+                                    "USERNAME", Variant(framework::RetornaUsuario()))),
+        0);
+    if (V_PERMITE_ALTERAR_TARA_PRODUTO == 0 || livre) {
+        const bool tara = V_PERMITE_ALTERAR_TARA_PRODUTO != 0;
+        for (TDBEdit* e : {DBEdit12, DBEdit13, DBEdit7, DBEdit38, dbTaraGancheira}) e->ReadOnly = !tara;
+        dbCkGancheira->ReadOnly = !tara;
+        b_embalagem->SetEnabled(tara);
+    }
+
+    // A barcode that is generated is never typed.
+    if (rtl::VarToStr(framework::RetornaConfiguracao("VALIDAR_EAN_PRODUTO")) != "1") {
+        if (livre) {
+            DBEdit2->SetEnabled(true);
+            DBEdit2->Color = clWindow;
+        }
+    } else {
+        DBEdit2->SetEnabled(false);
+        DBEdit2->Color = clMenu;
+    }
+
+    // Once the product has stock movements its ascertainment mode stays.
+    rgApuracaoExpedicao->ReadOnly = !PrimeiroValor("SELECT 1 FROM TOREL_VEN.CONTA_CORRENTE_PRODUTO C\n"
+                                                   " WHERE C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
+                                                   "SEQUENCIAL_PRODUTO", Variant(sequencial))
+                                         .IsNull();
+
+    const db::TField* documento = MainTable->FindField("CAMINHO_DOCUMENTO");
+    const String caminho = documento ? rtl::Trim(documento->AsString()) : String();
+    lblNomeDocumento->Caption =
+        caminho.empty() ? String("Nenhum") : String(std::filesystem::path(caminho).filename().string());
+
+    for (TPageControl* p : {PageControl2, PageControl1, pgEstoque, pgMovimentacao, pgFichaTecnica, pgProdutosComercial})
+        p->SetActivePage(p->Pages(0));
 }
 
 void TF_ProdutosDetalhe::FormClose(rtl::TComponent*, TCloseAction& Action) {

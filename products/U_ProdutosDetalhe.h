@@ -10,7 +10,10 @@
 #include "framework/C_DetailGrid2.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/comctrls.h"
+#include "platform/ui/cxgrid.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/extctrls.h"
 
 namespace products {
 
@@ -32,12 +35,22 @@ public:
     // The code the product had when the window opened.
     double v_codigo_produto_old = 0;
 
+    // The page controls; their 34 tab sheets are found by name (Folha).
     ui::TPageControl* PageControl2;
+    ui::TPageControl* pgEstoque;
+    ui::TPageControl* pgFichaTecnica;
+    ui::TPageControl* pgMovimentacao;
+    ui::TPageControl* pgProdutosComercial;
+    ui::TPageControl* PageControl1;
+    ui::TTabSheet* TabInformacoesBasica;
     ui::TTabSheet* TabFichaTecnica;
     ui::TTabSheet* TabIdiomas;
     ui::TTabSheet* tabGtin;
-    ui::TPageControl* pgFichaTecnica;
     ui::TTabSheet* TabGeral;
+    ui::TTabSheet* tabEstoque;
+    ui::TTabSheet* Folha(const char* nome) const;
+    ui::TPanel* Panel5;
+    ui::TPanel* pnlSituacao;
     ui::TDBEdit* DBEdit1;
     ui::TDBEdit* DBEdit_Descricao;
     ui::TDBEdit* DBEdit2;
@@ -45,6 +58,29 @@ public:
     ui::TcxDBSpinEdit* cxDBSpinEdit1;
     ui::TDBEdit* edtCamara;
     ui::TDBEdit* edtCategoriaSIF;
+    // Chosen only for a new product.
+    ui::TDBEdit* DBEdit3;
+    ui::TSpeedButton* b_unid_peso;
+    ui::TDBRadioGroup* DBRGTipoClassificacao;
+    // The tare fields, editable by a user allowed to change tares.
+    ui::TDBEdit* DBEdit12;
+    ui::TDBEdit* DBEdit13;
+    ui::TDBEdit* DBEdit7;
+    ui::TDBEdit* DBEdit38;
+    ui::TDBEdit* dbTaraGancheira;
+    ui::TDBCheckBox* dbCkGancheira;
+    ui::TSpeedButton* b_embalagem;
+    // Read-only once the product has stock movements.
+    ui::TDBRadioGroup* rgApuracaoExpedicao;
+    // The file name of the technical-sheet document, or "Nenhum".
+    ui::TLabel* lblNomeDocumento;
+    // The product's block history, newest first, with its approval band.
+    db::TQuery* Q_Bloqueio;
+    db::TDataSource* DSQ_Bloqueio;
+    ui::TcxGrid* cxGridBloqueio;
+    ui::TcxGridDBBandedTableView* cxGridBloqueioDBBTV;
+    // The user's tare permission read when the window is shown.
+    double V_PERMITE_ALTERAR_TARA_PRODUTO = 0;
     // The product's descriptions per language and its GTIN rows.
     db::TQuery* Q_Descricao;
     db::TQuery* Q_EAN13;
@@ -89,6 +125,8 @@ public:
     TF_Produtos* Lista() const;
 
 private:
+    // "A" approved, "P" pending, "R" rejected, read when the window shows.
+    String vSituacaoAprovacao = "A";
     db::TDataSource* dados_;
 };
 

@@ -66,6 +66,7 @@ constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clYellow = 0x00FFFF;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clBtnFace = TColor(0xFF00000F);
+constexpr TColor clMenu = TColor(0xFF000004);
 constexpr TColor clWindow = TColor(0xFF000005);
 constexpr TColor clWindowText = TColor(0xFF000008);
 constexpr TColor clInfoBk = TColor(0xFF000018);

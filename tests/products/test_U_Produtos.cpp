@@ -344,6 +344,9 @@ TEST_F(Produtos, AChangedProductIsShownAgainOnTheTabOfItsApprovalState) {
     TF_Produtos& f = Abre();
     f.TabControl->SelectTab(1);
     ASSERT_EQ(Codigos(), (std::vector<String>{"106"}));
+    script.Message("Existem Solicitações Pendentes de Aprovação para Este Produto! Aguarde passar pelo Processo de "
+                   "Aprovação para realizar novas alterações!")
+        .Answer(mrOk);
     script.Window("TF_ProdutosDetalhe")
         .Do("the code is not typed on a change", [](TUser&) { EXPECT_FALSE(F_ProdutosDetalhe->DBEdit1->Enabled()); })
         .Type("DBEdit_Descricao", "ACÉM BOVINO EM PEÇA")
@@ -459,7 +462,7 @@ TEST_F(Produtos, ANewProductIsSavedThroughTheDetailWindowAndTheListGoesToIt) {
     EXPECT_EQ(Valor("SELECT concat_ws('|', codigo_produto, codigo_material, descricao, tipo, situacao, usuario_aprovacao, "
                     "aliquota_icms, dias_incubacao, dias_validade, quantidade_maxima_pecas, codigo_empresa, "
                     "aliquota_ipi, tributa_ipi) FROM torel_ven.produto WHERE sequencial_produto = 101"),
-              "201|201|Paleta bovina|P|0|0|0.00|0|20|99|1|0.00|0");
+              "201|201|PALETA BOVINA|P|0|0|0.00|0|20|99|1|0.00|0");  // the description is kept in capitals
     EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "N");
     EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "N");
     EXPECT_EQ(Q().FieldByName("CODIGO_PRODUTO")->AsString(), "201");

@@ -217,7 +217,9 @@ TEST_F(ProdutosDetalhe, NothingIsPublishedUnlessAChangeOfAnEnabledResourceIsMark
     // A field that is not published marks nothing.
     {
         TScript script;
-        script.Window("TF_ProdutosDetalhe").Type("cxDBSpinEdit1", "45").Click("B_Grava");
+        script.Window("TF_ProdutosDetalhe")
+            .Do("shelf life", [&](TUser&) { Q().FieldByName("DIAS_VALIDADE")->SetAsInteger(45); })
+            .Click("B_Grava");
         Altera();
         EXPECT_EQ(Valor("SELECT dias_validade FROM torel_ven.produto WHERE sequencial_produto = 5"), "45");
     }
@@ -329,4 +331,76 @@ TEST_F(ProdutosDetalhe, TheHelpers) {
     script.Message("Atenção! A Composição não pode ser excluída!\rExistem Pedidos Expedidos com o Produto 106.")
         .Answer(mrOk);
     EXPECT_TRUE(F_ProdutosDetalhe->existePedidoExpedido(5, 2));
+}
+
+// What the opening locks and tells, by the user's permissions, the
+// installation's settings and the product's history.
+TEST_F(ProdutosDetalhe, TheOpeningLocksAndWarnsByPermissionSettingAndHistory) {
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        bool pendente;  // the pending-approval warning
+        bool taraEditavel, barraHabilitada, apuracaoSomenteLeitura;
+    } casos[] = {
+        {"plain user", "", false, false, false, false},
+        {"research user allowed to change tares",
+         "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);"
+         "INSERT INTO torel_rh.funcionario VALUES (1, upper(session_user), 1);",
+         false, true, true, false},
+        {"research user, barcode generated",
+         "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);"
+         "UPDATE torel.config_torel SET validar_ean_produto = 1;",
+         false, false, false, false},
+        {"stock movements", "INSERT INTO torel_ven.conta_corrente_produto VALUES (1, 5, 10);", false, false, false, true},
+        {"pending approval",
+         "INSERT INTO torel_mat.parametro_materiais VALUES (1, 1);"
+         "INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo,"
+         " situacao_aprovacao) VALUES (1, 106, '2025-01-01', 'B', 'A'), (2, 106, '2025-02-02', 'D', 'P');",
+         true, false, false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel_ven.permissao_produto; DELETE FROM torel_rh.funcionario;"
+            "DELETE FROM torel_ven.conta_corrente_produto; DELETE FROM torel_mat.parametro_materiais;"
+            "DELETE FROM torel_mat.historico_bloqueio_material; UPDATE torel.config_torel SET validar_ean_produto = NULL;");
+        if (*c.preparo) Sql(c.preparo);
+        lista->Free();
+        lista = CreateForm<TF_Produtos>(&owner);
+        lista->Show();
+        if (c.pendente) lista->TabControl->SelectTab(1);
+        ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+        TScript script;
+        if (c.pendente)
+            script
+                .Message("Existem Solicitações Pendentes de Aprovação para Este Produto! Aguarde passar pelo Processo "
+                         "de Aprovação para realizar novas alterações!")
+                .Answer(mrOk);
+        script.Window("TF_ProdutosDetalhe")
+            .Do("the opening",
+                [&](TUser&) {
+                    auto* f = F_ProdutosDetalhe;
+                    EXPECT_EQ(f->cxGridBloqueioDBBTV->Bands(1)->Visible, c.pendente);
+                    EXPECT_EQ(f->V_PERMITE_ALTERAR_TARA_PRODUTO, c.taraEditavel ? 1 : 0);
+                    for (TDBEdit* e : {f->DBEdit12, f->DBEdit13, f->DBEdit7, f->DBEdit38, f->dbTaraGancheira})
+                        EXPECT_EQ(e->ReadOnly, !c.taraEditavel) << e->Name();
+                    EXPECT_EQ(f->b_embalagem->Enabled(), c.taraEditavel);
+                    if (String(c.nome).find("barcode") != String::npos) {
+                        EXPECT_FALSE(f->DBEdit2->Enabled());
+                        EXPECT_EQ(f->DBEdit2->Color, clMenu);
+                    } else if (c.barraHabilitada) {
+                        EXPECT_TRUE(f->DBEdit2->Enabled());
+                        EXPECT_EQ(f->DBEdit2->Color, clWindow);
+                    }
+                    EXPECT_EQ(f->rgApuracaoExpedicao->ReadOnly, c.apuracaoSomenteLeitura);
+                    // A change, not a new product: classification and weight unit stay.
+                    EXPECT_FALSE(f->DBRGTipoClassificacao->Enabled());
+                    EXPECT_FALSE(f->DBEdit3->Enabled());
+                    EXPECT_FALSE(f->b_unid_peso->Enabled());
+                    EXPECT_EQ(f->lblNomeDocumento->Caption, "Nenhum");
+                    EXPECT_EQ(f->PageControl2->ActivePage(), f->TabInformacoesBasica);
+                    EXPECT_EQ(f->pgEstoque->ActivePage(), f->tabEstoque);
+                })
+            .Click("B_Sair");
+        Altera();
+    }
 }
