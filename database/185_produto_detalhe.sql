@@ -1,7 +1,7 @@
 -- What the product detail window asks of the rest of the product's
 -- database: the orders of a company and their items (was the product
--- already shipped?), the employees' tare permission, and the product's
--- stock account (has it any movement?).
+-- already shipped?) and the product's stock account (has it any
+-- movement?).
 CREATE TABLE torel_ven.pedido (
   id_pedido      numeric(10) PRIMARY KEY,
   codigo_empresa numeric(4)  NOT NULL
@@ -13,13 +13,6 @@ CREATE TABLE torel_ven.item_pedido (
   expedido           numeric(1)  NOT NULL DEFAULT 0
 );
 CREATE INDEX item_pedido_produto ON torel_ven.item_pedido (sequencial_produto, expedido);
-
--- USERNAME is the employee's database user (upper case).
-CREATE TABLE torel_rh.funcionario (
-  id_funcionario                numeric(10)  PRIMARY KEY,
-  username                      varchar(30)  UNIQUE,
-  permite_alterar_tara_produto  numeric(1)   NOT NULL DEFAULT 0
-);
 
 CREATE TABLE torel_ven.conta_corrente_produto (
   id_conta_corrente_produto numeric(10)   PRIMARY KEY,

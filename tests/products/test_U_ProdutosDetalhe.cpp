@@ -345,7 +345,8 @@ TEST_F(ProdutosDetalhe, TheOpeningLocksAndWarnsByPermissionSettingAndHistory) {
         {"plain user", "", false, false, false, false},
         {"research user allowed to change tares",
          "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);"
-         "INSERT INTO torel_rh.funcionario VALUES (1, upper(session_user), 1);",
+         "INSERT INTO torel_rh.funcionario (codigo_funcionario, nome, username, permite_alterar_tara_produto)"
+         " VALUES (1, 'TESTE', upper(session_user), 1);",
          false, true, true, false},
         {"research user, barcode generated",
          "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);"
