@@ -363,3 +363,33 @@ TEST_F(FichaTecnica, TheFiscalLayoutTicksItsBoxesByTheProductsFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FichaTecnica, TheProductIsChosenThroughTheSearchAndTheLayoutsPrintInTurn) {
+    TScript script;
+    janela->Show();
+    EXPECT_EQ(janela->Height, 266);
+    user::Focus(*janela->edtProduto);
+    script.Window("F_PesquisaGlobal5").Type("Word_Search", "COSTELA").Press(VK_RETURN);
+    user::Key(*janela, VK_F3, {});
+    EXPECT_EQ(janela->edtProduto->Value(), 104);
+    EXPECT_EQ(janela->txtProduto->Caption, "COSTELA BOVINA");
+    EXPECT_EQ(janela->vSequencialProduto.AsDouble(), 4);
+
+    std::vector<String> impressos;
+    auto anterior = report::TReport::PrintPages;
+    report::TReport::PrintPages = [&](report::TReport& r, const report::TPages&) { impressos.push_back(r.Name()); };
+    janela->ckbLayoutPD->SetChecked(true);
+    user::Click(*janela->B_Imprime);
+    report::TReport::PrintPages = anterior;
+    EXPECT_EQ(impressos, (std::vector<String>{"ppRelatorio", "ppRelatorio"}));
+    script.Verify();
+
+    // Opened for a product of the detail window: no product choice.
+    janela->habilitaPesquisaProduto(false);
+    EXPECT_FALSE(janela->pnlProduto->Visible());
+    EXPECT_EQ(janela->Height, 266 - janela->pnlProduto->Height);
+}
+
+}  // namespace
