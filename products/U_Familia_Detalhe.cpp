@@ -5,6 +5,7 @@
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/U_TOREL.h"
 #include "integration/Webhooks.API.Familia.h"
+#include "integration/Webhooks.Publicacao.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/keys.h"
 
@@ -285,20 +286,15 @@ void TF_Familia_Detalhe::EnviaFamiliaWebHooks(bool Exclusao) {
     if (Tipo_Operacao != "I" && Tipo_Operacao != "U") return;
     if (EnviaWebHooks != "S") return;
     if (!framework::RecursoIntegracaoHabilitado(integration::kApiWebhooks, "Familia")) return;
-    try {
+    integration::ExigePublicacao([this] {
         std::unique_ptr<integration::TFamilia> familia(new integration::TFamilia(nullptr));
         integration::Familia = familia.get();
         struct TLimpa {
             ~TLimpa() { integration::Familia = nullptr; }
         } limpa;
-        const String resultado = familia->Post_Familia(Campo("codigo_familia")->AsString(), Tipo_Operacao, "N");
-        if (resultado != "OK") throw rtl::Exception(resultado);
-        EnviaWebHooks = "N";
-    } catch (const rtl::Exception& e) {
-        throw rtl::Exception("Erro ao comunicar com o WebHooks \r" + e.Message);
-    } catch (const std::exception& e) {
-        throw rtl::Exception("Erro ao comunicar com o WebHooks \r" + String(e.what()));
-    }
+        return familia->Post_Familia(Campo("codigo_familia")->AsString(), Tipo_Operacao, "N");
+    });
+    EnviaWebHooks = "N";
 }
 
 }  // namespace products

@@ -5,6 +5,7 @@
 #include "framework/U_TOREL.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "products/U_ProdutosCopiar.h"
 #include "products/U_ProdutosDetalhe.h"
 
 namespace products {
@@ -670,10 +671,16 @@ void TF_Produtos::b_bloquearClick(rtl::TComponent*) {
 
 void TF_Produtos::Bloquear1Click(rtl::TComponent*) { b_bloquear->Click(); }
 
-// The copy dialog is not built yet: only the refusal of a user without the
-// research and development permission.
 void TF_Produtos::btnCopiarClick(rtl::TComponent*) {
-    if (!vPermissaoProdutoPD) SemPermissao("Copiar Produtos");
+    if (!vPermissaoProdutoPD) return SemPermissao("Copiar Produtos");
+    auto* copia = CreateForm<TF_ProdutosCopiar>(Application, "Produtos");
+    struct TLibera {
+        TF_ProdutosCopiar* dialogo;
+        ~TLibera() { dialogo->Free(); }
+    } libera{copia};
+    copia->edt_CodigoOrigem->SetText(Q_Produto->FieldByName("CODIGO_PRODUTO")->AsString());
+    copia->ShowModal();
+    CarregaProdutos(true);
 }
 
 void TF_Produtos::Copiar1Click(rtl::TComponent*) { btnCopiar->Click(); }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/NumEdit.h"
+
 #include "framework/U_Erro.h"
 #include "framework/U_Listagem5.h"
 #include "framework/U_TOREL.h"
@@ -285,6 +287,22 @@ TEST_F(Produtos, AUserWithoutAPermissionRowBrowsesButIsRefusedNewDeleteCopyAndBl
         script.Verify();
     }
     EXPECT_EQ(Valor("SELECT count(*) FROM torel_ven.produto"), "6");
+}
+
+TEST_F(Produtos, TheCopyDialogOpensOnTheCurrentProductAndGoesWithItsRun) {
+    TF_Produtos& f = Abre();
+    ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", rtl::Variant(5)));
+    TScript script;
+    script.Window("TF_ProdutosCopiar")
+        .Do("the current product",
+            [](TUser& u) {
+                EXPECT_EQ(u.Form().Caption, "Copiar Produtos");
+                EXPECT_EQ(u.Find<framework::TNumEdit>("edt_CodigoOrigem").Value(), 106);
+            })
+        .Click("SpeedButton1");
+    TUser(f).Click("btnCopiar");
+    script.Verify();
+    EXPECT_EQ(Application->FindComponent("F_ProdutosCopiar"), nullptr);
 }
 
 TEST_F(Produtos, WithTheRegistrySwitchedOffTheWindowOnlyTellsAndCloses) {

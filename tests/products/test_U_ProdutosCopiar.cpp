@@ -1,0 +1,202 @@
+// The product copy dialog on the real server: the checks of the source and
+// the new code, the new key, code and bar code, the copy in one transaction
+// and its publication (a real web service on loopback) before the commit.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/ui/application.h"
+#include "platform/ui/testing.h"
+#include "products/U_ProdutosCopiar.h"
+#include "tests/products/webservice.h"
+#include "tests/support/testdb.h"
+#include "tests/support/uitest.h"
+
+using namespace ui;
+using products::TF_ProdutosCopiar;
+using rtl::String;
+using testsupport::TestConnection;
+using testsupport::TestDatabase;
+using testsupport::TWebService;
+using ui::test::TScript;
+using ui::test::TUser;
+
+namespace {
+
+const char* const kSenhaPapel = "COPIAROLEPASSWORD000000000001";
+
+// Product 5 (code 1234, an active layout) and product 6 (code 66, an
+// inactive layout); codes 500 and the bar codes 123 and 0123 are taken, so
+// the first key and code the sequences give are skipped; material 777
+// exists without a product.
+const char* const kProdutos = R"(
+DELETE FROM torel_mat.integracao_log; DELETE FROM torel_mat.integracao_recurso; DELETE FROM torel_mat.integracao_api;
+DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp; DELETE FROM torel_ven.tabela_nutricional;
+DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material; DELETE FROM torel_ven.layout_exp;
+INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
+  VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
+INSERT INTO torel_ven.layout_exp (id_layout_exp, descricao, ativo) VALUES (1, 'CAIXA', 1), (4, 'ANTIGA', 0);
+INSERT INTO torel_mat.material (codigo_material, nome, id_layout_exp) VALUES
+  (1234, 'PICANHA', 1), (66, 'ACÉM', 4), (777, 'EMBALAGEM', NULL), (900, 'X', NULL), (901, 'Y', NULL);
+INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material, descricao,
+  codigo_unidade_medida, codigo_barra, codigo_familia, peso_liquido, especie_volume, permite_tendal, numero_revisao) VALUES
+  (5, 1, '1234', 1234, 'PICANHA BOVINA', 'KG', '7891234000011', 3, 1.250, 'CAIXA', 1, 4),
+  (6, 1, '66', 66, 'ACÉM BOVINO', 'KG', NULL, NULL, NULL, NULL, NULL, NULL),
+  (7, 1, '500', 900, 'CÓDIGO OCUPADO', 'UN', '123', NULL, NULL, NULL, NULL, NULL),
+  (8, 1, '502', 901, 'OUTRO', 'UN', '0123', NULL, NULL, NULL, NULL, NULL);
+SELECT setval('torel_ven.sq_produto', 121), setval('torel_mat.sq_codigo_material', 499);
+INSERT INTO torel_mat.integracao_api VALUES (1, 'DALVIREMWEBHOOKS', NULL, 'webhook', 's3cret');
+INSERT INTO torel_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure)
+  VALUES (10, 1, 'Produtos', 'api/produtos');
+)";
+
+class ProdutosCopiar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TOREL_ROLE_PASSWORD", kSenhaPapel, 1);
+        setenv("TOREL_WEBHOOKS_TIMEOUT", "1", 1);
+        Sql(std::string("SELECT torel_define_role('TOREL_USER', '") + kSenhaPapel + "')");
+        Sql(kProdutos);
+        Application->OnException = [this](rtl::TComponent*, const rtl::Exception& e) {
+            if (!dynamic_cast<const rtl::EAbort*>(&e)) erros.push_back(e.Message);
+        };
+        copia = CreateForm<TF_ProdutosCopiar>(&owner, "Produto");
+    }
+    void TearDown() override {
+        Application->OnException = nullptr;
+        for (const char* v : {"TOREL_ROLE_PASSWORD", "TOREL_WEBHOOKS_TIMEOUT"}) unsetenv(v);
+    }
+    static void Sql(const std::string& sql) { TestDatabase::Get().Exec(sql); }
+    static std::string Valor(const std::string& sql) { return TestDatabase::Get().Scalar(sql); }
+    static void Url(const std::string& url) { Sql("UPDATE torel_mat.integracao_api SET url = '" + url + "'"); }
+    static std::string Produtos() { return Valor("SELECT count(*) FROM torel_ven.produto"); }
+    // The captions and texts of the dialogs shown, one a line.
+    static std::string Mostrados(const TScript& script) {
+        std::string s;
+        for (const auto& d : script.Shown()) s += d.Request.Caption + "|" + d.Request.Text + "\n";
+        return s;
+    }
+
+    TestConnection conn;
+    rtl::TComponent owner;
+    TF_ProdutosCopiar* copia = nullptr;
+    std::vector<String> erros;
+};
+
+const char* const kSucesso = "Operação concluída com sucesso! \rNovo Produto cadastrado.\rDeseja realizar uma nova cópia?";
+const char* const kProblemas = "Problemas ao Copiar Produto\r";
+
+}  // namespace
+
+TEST_F(ProdutosCopiar, TheDialogNeedsItsName) {
+    EXPECT_EQ(copia->Caption, "Copiar Produto");
+    EXPECT_TRUE(copia->geraNumero);
+    try {
+        TF_ProdutosCopiar semNome(&owner, "");
+        ADD_FAILURE() << "created without a name";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message, "vNomeTela: Parâmetro deve ser informado.");
+    }
+}
+
+TEST_F(ProdutosCopiar, ACopyTakesAFreeKeyCodeAndBarCodeAndIsPublishedBeforeTheCommit) {
+    TWebService ws;
+    Url(ws.Url());
+    TScript script;
+    script.Window("TF_ProdutosCopiar")
+        .Type("edt_CodigoOrigem", "1234")
+        .Focus("edt_NovoCodigo")
+        .Do("the source and the generated code",
+            [&](TUser&) {
+                EXPECT_EQ(copia->Q_DescricaoMaterial->FieldByName("DESCRICAO")->AsString(), "PICANHA BOVINA");
+                EXPECT_EQ(copia->edt_CodigoOrigem->DisplayText(), "1.234");
+                // (122, 500) is skipped: a product has code 500.
+                EXPECT_EQ(copia->vSQ_Produto, 123);
+                EXPECT_EQ(copia->edt_NovoCodigo->Value(), 501);
+                EXPECT_FALSE(copia->geraNumero);
+            })
+        .Click("SpeedButton2")
+        // Another copy: leaving the source again generates new codes.
+        .Focus("edt_CodigoOrigem")
+        .Focus("edt_NovoCodigo")
+        .Do("new codes", [&](TUser&) { EXPECT_EQ(copia->edt_NovoCodigo->Value(), 503); })
+        .Click("SpeedButton2");
+    script.Message(kSucesso).Answer(mrYes);
+    script.Message(kSucesso).Answer(mrNo);
+    copia->ShowModal();
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT string_agg(sequencial_produto || ' ' || codigo_produto || ' ' || codigo_material || ' ' ||"
+                    " codigo_barra || ' ' || descricao || ' ' || codigo_familia || ' ' || peso_liquido || ' ' ||"
+                    " especie_volume || ' ' || permite_tendal || ' ' || coalesce(numero_revisao::text, '-'), ','"
+                    " ORDER BY sequencial_produto) FROM torel_ven.produto WHERE sequencial_produto > 100"),
+              "123 501 501 00123 PICANHA BOVINA 3 1.250 CAIXA 1 -,"
+              "125 503 503 125 PICANHA BOVINA 3 1.250 CAIXA 1 -");
+    auto r = ws.Recebidos();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_NE(r[0].body.find(R"("operacao":"insert","id_integracao":501,)"), std::string::npos) << r[0].body;
+    EXPECT_NE(r[1].body.find(R"("operacao":"insert","id_integracao":503,)"), std::string::npos) << r[1].body;
+}
+
+TEST_F(ProdutosCopiar, TheSourceAndTheNewCodeAreChecked) {
+    TScript script;
+    script.Window("TF_ProdutosCopiar")
+        .Type("edt_CodigoOrigem", "999")
+        .Focus("edt_NovoCodigo")
+        .Do("the source keeps the focus", [&](TUser&) { EXPECT_EQ(copia->ActiveControl(), copia->edt_CodigoOrigem); })
+        .Do("the source emptied", [&](TUser&) { copia->edt_CodigoOrigem->SetValue(0); })
+        .Click("SpeedButton2")
+        .Type("edt_CodigoOrigem", "1234")
+        .Type("edt_NovoCodigo", "500")
+        .Click("SpeedButton2")
+        .Click("SpeedButton1");
+    script.Message("Produto não cadastrado.").Answer(mrOk);
+    script.Message("Operação não realizada!\rCadastro de origem deve ser informado.").Answer(mrOk);
+    copia->ShowModal();
+    script.Verify();
+    EXPECT_EQ(Mostrados(script),
+              ".:: Informação ::.|Produto não cadastrado.\n"
+              ".:: Adivertência ::.|Operação não realizada!\rCadastro de origem deve ser informado.\n");
+    EXPECT_EQ(erros, (std::vector<String>{"Código digitado já existe."}));
+    EXPECT_EQ(Produtos(), "4");
+}
+
+// Each refusal inside the transaction: its message, "Problemas ao Copiar
+// Produto" with the reason, nothing written, the dialog still open.
+TEST_F(ProdutosCopiar, ARefusalInsideTheCopyWritesNothing) {
+    TWebService ws;
+    ws.Responde(200, R"({"status":"ERRO","message":"Produto recusado"})");
+    struct Caso {
+        const char* origem;
+        const char* novo;
+        bool publica;
+        const char* mensagem;
+        std::string motivo;
+    } casos[] = {
+        {"66", nullptr, false,
+         "ATENÇÃO: O Layout (4) parametrizado nos Parâmetros Materiais, encontra-se \"Inativo\", alterar o Layout no "
+         "cadastro de Parâmetros! ",
+         "Operation aborted"},
+        {"1234", "777", false, "Já existe um Material com este Código Informado 777 informe outro Código",
+         "Operation aborted"},
+        {"1234", nullptr, true, nullptr, "Erro ao comunicar com o WebHooks \rProduto recusado"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.origem);
+        Url(c.publica ? ws.Url() : "");
+        TScript script;
+        auto& janela = script.Window("TF_ProdutosCopiar").Type("edt_CodigoOrigem", c.origem).Focus("edt_NovoCodigo");
+        if (c.novo) janela.Type("edt_NovoCodigo", c.novo);
+        janela.Click("SpeedButton2")
+            .Do("still open", [&](TUser&) { EXPECT_TRUE(copia->Visible()); })
+            .Click("SpeedButton1");
+        if (c.mensagem) script.Message(c.mensagem).Answer(mrOk);
+        script.Message(kProblemas + c.motivo).Answer(mrOk);
+        copia->ShowModal();
+        script.Verify();
+        EXPECT_EQ(script.Shown().back().Request.Caption, ".:: Erro ::.");
+        EXPECT_EQ(Produtos(), "4");
+    }
+    EXPECT_EQ(ws.Recebidos().size(), 1u);
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_mat.integracao_log"), "2");
+}
