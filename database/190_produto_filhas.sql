@@ -61,6 +61,6 @@ CREATE TABLE torel.parametro_log (
   valor_anterior     varchar(4000),
   valor_novo         varchar(4000),
   usuario_alteracao  varchar(30),
-  data_alteracao     date         NOT NULL
+  data_alteracao     timestamp(0) NOT NULL
 );
 CREATE INDEX parametro_log_tabela ON torel.parametro_log (nome_tabela, chave_tabela);

@@ -13,6 +13,7 @@
 #include "platform/ui/stdctrls.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalheFilhas.h"
+#include "products/U_ProdutosDetalheHistorico.h"
 
 namespace products {
 
@@ -157,6 +158,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     Q_Composicao_Certificado = CriaTabelaFilha(*this, kComposicaoCertificado);
     Q_RegistroRotulo = CriaTabelaFilha(*this, kRegistroRotulo);
     qryTemplate = CriaTabelaFilha(*this, kTemplateExportacao);
+    Historico = new THistoricoAlteracao(*this, PageControl2);
     for (const TTabelaFilha* t : {&kDescricao, &kComposicaoCertificado, &kRegistroRotulo}) CriaAbaFilha(*this, PageControl2, *t);
     Q_EAN13 = NovaConsulta(this, "Q_EAN13", "SELECT E.* FROM TOREL_VEN.PRODUTO_EAN E WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
     Q_PadraoCodBar = NovaConsulta(this, "Q_PadraoCodBar",

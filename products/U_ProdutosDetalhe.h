@@ -19,6 +19,7 @@ namespace products {
 
 using rtl::String;
 class TF_Produtos;
+class THistoricoAlteracao;
 
 class TF_ProdutosDetalhe : public framework::TF_DetailGrid2 {
 public:
@@ -87,6 +88,7 @@ public:
     db::TQuery* Q_Composicao_Certificado;
     db::TQuery* Q_RegistroRotulo;
     db::TQuery* qryTemplate;
+    THistoricoAlteracao* Historico;
 
     ui::TSpeedButton* B_ImprimirFichaTecnica;
     // The barcode standard of shipping by barcode, chosen among the GTIN

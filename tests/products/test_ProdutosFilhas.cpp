@@ -12,6 +12,7 @@
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/U_ProdutosDetalheDescricao.h"
 #include "products/U_ProdutosDetalheFilhas.h"
+#include "products/U_ProdutosDetalheHistorico.h"
 #include "products/U_ProdutosDetalhe_Rotulo.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
@@ -292,6 +293,42 @@ TEST_F(Filhas, AnExportTemplateTakesOnlyAProductsPictureAndAFinishedProductsShee
         script.Verify();
     }
     t->CancelUpdates();
+}
+
+TEST_F(Filhas, TheChangeLogListsTheDaysAskedForNewestFirst) {
+    Sql("INSERT INTO torel.parametro_log VALUES "
+        "(1, 'TOREL_VEN.PRODUTO', 5, 'DESCRICAO', 'ACEM', 'ACÉM', 'ANA', '2025-03-10 09:00'),"
+        "(2, 'TOREL_VEN.PRODUTO', 5, 'DIAS_VALIDADE', '20', '30', 'RUI', '2025-03-10 17:30'),"
+        "(3, 'TOREL_VEN.PRODUTO', 5, 'PESO_BRUTO', '1', '2', 'ANA', '2025-03-11 08:00'),"
+        "(4, 'TOREL_VEN.PRODUTO', 1, 'DESCRICAO', 'X', 'Y', 'ANA', '2025-03-10 12:00'),"
+        "(5, 'TOREL_MAT.MATERIAL', 5, 'NOME', 'X', 'Y', 'ANA', '2025-03-10 12:00')");
+    THistoricoAlteracao& h = *detalhe->Historico;
+    struct {
+        const char* inicial;
+        const char* final_;
+        const char* mensagem;
+    } recusas[] = {
+        {"  /  /    ", "10/03/2025", "Informe uma data inicial e final."},
+        {"10/03/2025", "  /  /    ", "Informe uma data inicial e final."},
+        {"11/03/2025", "10/03/2025", "A data inicial não pode ser maior que a data final."},
+    };
+    for (const auto& r : recusas) {
+        TScript script;
+        h.dedtDataInicial->SetText(r.inicial);
+        h.dedtDataFinal->SetText(r.final_);
+        script.Message(r.mensagem).Answer(mrOk);
+        EXPECT_THROW(h.b_executaClick(h.b_executa), rtl::EAbort);
+        script.Verify();
+        EXPECT_FALSE(h.Q_Historico->Active());
+    }
+    h.dedtDataInicial->SetText("10/03/2025");
+    h.dedtDataFinal->SetText("10/03/2025");
+    h.b_executaClick(h.b_executa);
+    std::vector<String> campos;
+    for (h.Q_Historico->First(); !h.Q_Historico->Eof(); h.Q_Historico->Next())
+        campos.push_back(h.Q_Historico->FieldByName("NOME_CAMPO")->AsString() + "/" +
+                         h.Q_Historico->FieldByName("NOME_TABELA")->AsString());
+    EXPECT_EQ(campos, (std::vector<String>{"DIAS_VALIDADE/PRODUTO", "DESCRICAO/PRODUTO"}));
 }
 
 }  // namespace

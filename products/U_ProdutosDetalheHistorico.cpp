@@ -1,0 +1,69 @@
+#include "products/U_ProdutosDetalheHistorico.h"
+
+#include "platform/rtl/formats.h"
+#include "platform/ui/dialogs.h"
+#include "products/U_ProdutosDetalhe.h"
+
+namespace products {
+
+using namespace ui;
+
+namespace {
+
+const char* const kSemData = "  /  /    ";
+
+}  // namespace
+
+THistoricoAlteracao::THistoricoAlteracao(TF_ProdutosDetalhe& produto, TPageControl* paginas)
+    : rtl::TComponent(&produto), produto_(produto) {
+    SetName("Historico");
+    auto* aba = NewControl<TTabSheet>(&produto, paginas, "TabHistorico");
+    aba->Caption = "Histórico Alteração";
+    auto data = [&](const char* nome) {
+        auto* edit = NewControl<TEdit>(&produto, aba, nome);
+        edit->SetText(kSemData);
+        return edit;
+    };
+    dedtDataInicial = data("dedtDataInicial");
+    dedtDataFinal = data("dedtDataFinal");
+    b_executa = NewControl<TButton>(&produto, aba, "b_executa");
+    b_executa->Caption = "Pesquisar";
+    b_executa->OnClick = [this](rtl::TComponent* s) { b_executaClick(s); };
+    // The product's code stands for its material's: the search finds the
+    // changes of a product whose two codes are equal.
+    Q_Historico = NovaConsulta(&produto, "Q_Historico",
+                               "SELECT L.DATA_ALTERACAO, L.USUARIO_ALTERACAO, 'PRODUTO' NOME_TABELA, L.CHAVE_TABELA,\n"
+                               "       L.NOME_CAMPO, L.VALOR_ANTERIOR, L.VALOR_NOVO\n"
+                               "  FROM TOREL.PARAMETRO_LOG L,\n"
+                               "       (SELECT SEQUENCIAL_PRODUTO, CODIGO_PRODUTO CODIGO_MATERIAL FROM TOREL_VEN.PRODUTO) P\n"
+                               " WHERE L.NOME_TABELA = 'TOREL_VEN.PRODUTO'\n"
+                               "   AND P.SEQUENCIAL_PRODUTO = L.CHAVE_TABELA\n"
+                               "   AND P.CODIGO_MATERIAL = :codigo_material\n"
+                               "   AND TRUNC(L.DATA_ALTERACAO) BETWEEN :data_alteracao_inicial AND :data_alteracao_final\n"
+                               " ORDER BY L.DATA_ALTERACAO DESC");
+    DS_Historico = new db::TDataSource(&produto);
+    DS_Historico->SetName("DS_Historico");
+    DS_Historico->SetDataSet(Q_Historico);
+    cxGridHistorico = NewControl<TDBGrid>(&produto, aba, "cxGridHistorico");
+    cxGridHistorico->SetDataSource(DS_Historico);
+}
+
+void THistoricoAlteracao::b_executaClick(rtl::TComponent*) {
+    auto recusa = [](const char* texto) {
+        MessageDlg(texto, mtInformation, TMsgDlgButtons{mbOK}, 0);
+        rtl::Abort();
+    };
+    if (dedtDataInicial->Text() == kSemData || dedtDataFinal->Text() == kSemData)
+        recusa("Informe uma data inicial e final.");
+    const rtl::TDateTime inicial = rtl::StrToDate(dedtDataInicial->Text());
+    const rtl::TDateTime final_ = rtl::StrToDate(dedtDataFinal->Text());
+    if (final_ < inicial) recusa("A data inicial não pode ser maior que a data final.");
+    Q_Historico->Close();
+    Q_Historico->ParamByName("codigo_material")
+        ->SetAsString(produto_.MainTable ? produto_.MainTable->FieldByName("CODIGO_MATERIAL")->AsString() : String());
+    Q_Historico->ParamByName("data_alteracao_inicial")->SetAsDate(inicial);
+    Q_Historico->ParamByName("data_alteracao_final")->SetAsDate(final_);
+    Q_Historico->Open();
+}
+
+}  // namespace products
