@@ -12,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"
 #include "products/U_Produtos.h"
+#include "products/U_RFichaTecnica.h"
 #include "products/U_ProdutosDetalheFilhas.h"
 #include "products/U_ProdutosDetalheHistorico.h"
 
@@ -180,6 +181,22 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
                               "  FROM TOREL_MAT.HISTORICO_BLOQUEIO_MATERIAL H\n"
                               " WHERE H.CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
                               " ORDER BY H.DATA DESC, H.ID_HISTORICO_BLOQUEIO_MATERIAL DESC");
+    Q_Enderecamento = NovaConsulta(this, "Q_Enderecamento",
+                                   "SELECT E.*\n  FROM TOREL_MAT.ESTOQUE E\n WHERE E.CODIGO_MATERIAL = :CODIGO_MATERIAL");
+    Q_PadraoProduto = NovaConsulta(this, "Q_PadraoProduto",
+                                   "SELECT P.*\n"
+                                   "  FROM TOREL_PCP.PADRAO_PRODUTO P\n"
+                                   " WHERE P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+                                   "   AND P.TIPO_PADRAO = :TIPO_PADRAO\n"
+                                   " ORDER BY P.ID_PADRAO_PRODUTO");
+    Q_ImagemFichaTecnica = NovaConsulta(this, "Q_ImagemFichaTecnica",
+                                        "SELECT I.*\n"
+                                        "  FROM TOREL_PCP.IMAGENS_FICHA_TECNICA I\n"
+                                        " WHERE I.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+                                        "   AND I.TIPO_IMAGEM = :TIPO_IMAGEM\n"
+                                        " ORDER BY I.ID_IMAGENS_FICHA_TECNICA");
+    pgEstoque->OnChange = [this](rtl::TComponent* s) { pgEstoqueChange(s); };
+    pgFichaTecnica->OnChange = [this](rtl::TComponent* s) { pgFichaTecnicaChange(s); };
     DSQ_Bloqueio = new db::TDataSource(this);
     DSQ_Bloqueio->SetName("DSQ_Bloqueio");
     DSQ_Bloqueio->SetDataSet(Q_Bloqueio);
@@ -358,14 +375,49 @@ void TF_ProdutosDetalhe::B_GravaClick(rtl::TComponent* Sender) {
     if (lista && MainTable && MainTable->State() == db::dsInsert) lista->ValidarTabelasFilhasProduto = false;
 }
 
+void TF_ProdutosDetalhe::pgEstoqueChange(rtl::TComponent*) {
+    if (MainTable && pgEstoque->ActivePage() == tabEstoque)
+        Reabre(Q_Enderecamento, "CODIGO_MATERIAL", MainTable->FieldByName("CODIGO_MATERIAL")->AsFloat());
+}
+
+void TF_ProdutosDetalhe::pgFichaTecnicaChange(rtl::TComponent*) {
+    if (!MainTable) return;
+    static const struct {
+        const char* folha;
+        bool imagem;
+        const char* tipo;
+    } kFolhas[] = {{"tabPadraoMicrobiologico", false, "M"},   {"tabCaracteristicasQualidade", false, "Q"},
+                   {"tabCaracteristicasProduto", true, "PR"}, {"tabFichaEmbalagemPrimaria", true, "EP"},
+                   {"tabFichaEmbalagemSecundaria", true, "ES"}};
+    for (const auto& f : kFolhas) {
+        if (pgFichaTecnica->ActivePage() != Folha(f.folha)) continue;
+        db::TQuery* q = f.imagem ? Q_ImagemFichaTecnica : Q_PadraoProduto;
+        q->Close();
+        q->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
+        q->ParamByName(f.imagem ? "TIPO_IMAGEM" : "TIPO_PADRAO")->SetAsString(f.tipo);
+        q->Open();
+    }
+}
+
 void TF_ProdutosDetalhe::B_NovoClick(rtl::TComponent*) {}
 void TF_ProdutosDetalhe::Novo1Click(rtl::TComponent*) {}
 
 void TF_ProdutosDetalhe::B_ImprimirFichaTecnicaClick(rtl::TComponent*) {
+    if (!MainTable) return;
     if (Editando()) {
         Grava();
         MainTable->Edit();
     }
+    auto* relatorio = CreateForm<TF_RFichaTecnica>(this);
+    struct TLibera {
+        TF_RFichaTecnica* janela;
+        ~TLibera() { janela->Free(); }
+    } libera{relatorio};
+    relatorio->Caption = "Impressão - " + MainTable->FieldByName("CODIGO_PRODUTO")->AsString() + " - " +
+                         MainTable->FieldByName("DESCRICAO_PRODUTO")->AsString();
+    relatorio->setSequencialProduto(MainTable->FieldByName("SEQUENCIAL_PRODUTO")->Value());
+    relatorio->habilitaPesquisaProduto(false);
+    relatorio->ShowModal();
 }
 
 void EnviaProdutoWebHooks(bool Exclusao) {

@@ -75,6 +75,12 @@ public:
     ui::TDBRadioGroup* rgApuracaoExpedicao;
     // The file name of the technical-sheet document, or "Nenhum".
     ui::TLabel* lblNomeDocumento;
+    // Reopened when their tab becomes active.
+    db::TQuery* Q_Enderecamento;
+    db::TQuery* Q_PadraoProduto;
+    db::TQuery* Q_ImagemFichaTecnica;
+    void pgEstoqueChange(rtl::TComponent* Sender);
+    void pgFichaTecnicaChange(rtl::TComponent* Sender);
     // The product's block history, newest first, with its approval band.
     db::TQuery* Q_Bloqueio;
     db::TDataSource* DSQ_Bloqueio;

@@ -405,3 +405,56 @@ TEST_F(ProdutosDetalhe, TheOpeningLocksAndWarnsByPermissionSettingAndHistory) {
         Altera();
     }
 }
+
+TEST_F(ProdutosDetalhe, ThePrintButtonSavesFirstAndOpensTheProductsTechnicalSheet) {
+    TWebService ws;
+    Url(ws.Url());
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Type("DBEdit_Descricao", "ACÉM PARA IMPRIMIR")
+        .Click("B_ImprimirFichaTecnica")
+        .Do("saved, still in edit", [&](TUser&) { EXPECT_EQ(Q().State(), db::dsEdit); })
+        .Click("B_Sair");
+    script.Window("TF_RFichaTecnica")
+        .Do("the product's sheet",
+            [&](TUser& u) {
+                EXPECT_EQ(Descricao(), "ACÉM PARA IMPRIMIR");
+                EXPECT_EQ(ws.Recebidos().size(), 1u);
+                EXPECT_EQ(u.Form().Caption, "Impressão - 106 - ACÉM PARA IMPRIMIR");
+            })
+        .Close();
+    Altera();
+}
+
+TEST_F(ProdutosDetalhe, ATabThatBecomesActiveReloadsItsRows) {
+    Sql("INSERT INTO torel_pcp.padrao_produto (id_padrao_produto, sequencial_produto, tipo_padrao, descricao) VALUES"
+        " (1, 5, 'M', 'SALMONELLA AUSENTE'), (2, 5, 'Q', 'COR VERMELHA'), (3, 5, 'Q', 'SEM ODOR');"
+        "INSERT INTO torel_mat.estoque (codigo_material, codigo_almoxarifado) VALUES (106, 1);");
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Do("the tabs",
+            [](TUser&) {
+                auto* f = F_ProdutosDetalhe;
+                struct {
+                    const char* folha;
+                    db::TQuery* linhas;
+                    const char* parametro;
+                    const char* valor;
+                    int quantas;
+                } casos[] = {{"tabPadraoMicrobiologico", f->Q_PadraoProduto, "TIPO_PADRAO", "M", 1},
+                             {"tabCaracteristicasQualidade", f->Q_PadraoProduto, "TIPO_PADRAO", "Q", 2},
+                             {"tabFichaEmbalagemPrimaria", f->Q_ImagemFichaTecnica, "TIPO_IMAGEM", "EP", 0},
+                             {"tabFichaEmbalagemSecundaria", f->Q_ImagemFichaTecnica, "TIPO_IMAGEM", "ES", 0}};
+                for (const auto& c : casos) {
+                    f->pgFichaTecnica->SetActivePage(f->Folha(c.folha));
+                    f->pgFichaTecnicaChange(f->pgFichaTecnica);
+                    EXPECT_EQ(c.linhas->ParamByName(c.parametro)->AsString(), c.valor) << c.folha;
+                    EXPECT_EQ(c.linhas->RecordCount(), c.quantas) << c.folha;
+                }
+                f->pgEstoque->SetActivePage(f->tabEstoque);
+                f->pgEstoqueChange(f->pgEstoque);
+                EXPECT_EQ(f->Q_Enderecamento->RecordCount(), 1);
+            })
+        .Click("B_Sair");
+    Altera();
+}
