@@ -92,6 +92,10 @@ INSERT INTO torel_pcp.revisao_ficha_tecnica (id_revisao_ficha_tecnica, sequencia
 INSERT INTO torel_ven.tabela_nutricional VALUES
   (1, 5, 'Valor energético', '120 kcal', '6%'), (2, 5, 'Carboidratos', '0 g', '0%'),
   (3, 5, 'Proteínas', '21 g', '28%'), (4, 5, 'Gorduras totais', '4 g', '7%'), (5, 5, 'Sódio', '60 mg', '3%');
+INSERT INTO torel_ven.log_produto_fiscal (id_log_produto_fiscal, sequencial_produto, data, usuario, campo,
+  valor_anterior, valor_novo, situacao_aprovacao) VALUES
+  (1, 5, '2025-04-01 09:30', 'FISCAL1', 'NBM', '0201', '0202', 'P'),
+  (2, 5, '2025-03-01 09:30', 'FISCAL1', 'HAM', '1', '2', 'A');
 INSERT INTO torel_pcp.padrao_produto VALUES (1, 5, 'Q', 'pH', '5,4 a 5,8'), (2, 5, 'M', 'Salmonella', 'Ausente');
 INSERT INTO torel_pcp.imagens_ficha_tecnica VALUES
   (1, 5, 'PR', decode(')") + kPng + R"(', 'hex'), 'Peça inteira', 'foto_peca.jpg'),
@@ -349,8 +353,11 @@ TEST_F(FichaTecnica, TheWindowChecksItsChoicesAndShowsEachTickedLayoutInTurn) {
 TEST_F(FichaTecnica, TheFiscalLayoutTicksItsBoxesByTheProductsFlags) {
     const std::string texto = Pdf(5, products::ltFiscal);
     for (const char* esperado : {"Produtos - Fiscal", "106 - ACÉM BOVINO", "Destaca IPI Base de Cálculo Imposto",
-                                 "Tipo de Frete:", "Sebo", "2,50", "ALTERAÇÕES", "EFD", "COMBUSTÍVEL"})
+                                 "Tipo de Frete:", "Sebo", "2,50", "ALTERAÇÕES", "EFD", "COMBUSTÍVEL",
+                                 // the change awaiting approval, not the approved one
+                                 "NBM: 0201 -> 0202", "FISCAL1", "01/04/2025 09:30"})
         EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+    EXPECT_EQ(texto.find("HAM: 1 -> 2"), std::string::npos);
     janela->Q_ProdutoFiscal->Close();
     janela->Q_ProdutoFiscal->ParamByName("SEQUENCIAL_PRODUTO")->SetValue(Variant(5));
     const report::TPages& pages = janela->ppReportFiscal->Prepare();
