@@ -33,6 +33,7 @@ const char* const kSenhaPapel = "COPIAROLEPASSWORD000000000001";
 const char* const kProdutos = R"(
 DELETE FROM torel_mat.integracao_log; DELETE FROM torel_mat.integracao_recurso; DELETE FROM torel_mat.integracao_api;
 DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp; DELETE FROM torel_ven.tabela_nutricional;
+DELETE FROM torel_ven.composicao_certificado; DELETE FROM torel_pcp.idioma;
 DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material; DELETE FROM torel_ven.layout_exp;
 INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
   VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
@@ -45,6 +46,10 @@ INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produt
   (6, 1, '66', 66, 'ACÉM BOVINO', 'KG', NULL, NULL, NULL, NULL, NULL, NULL),
   (7, 1, '500', 900, 'CÓDIGO OCUPADO', 'UN', '123', NULL, NULL, NULL, NULL, NULL),
   (8, 1, '502', 901, 'OUTRO', 'UN', '0123', NULL, NULL, NULL, NULL, NULL);
+INSERT INTO torel_pcp.idioma (id_idioma, descricao) VALUES (1, 'PORTUGUÊS'), (2, 'INGLÊS');
+INSERT INTO torel_ven.produto_pcp (id_produto_pcp, sequencial_produto, id_idioma, descricao, descricao_ministerio)
+  VALUES (901, 5, 1, 'PICANHA', 'PICANHA BOVINA RESFRIADA'), (902, 5, 2, 'RUMP CAP', NULL);
+INSERT INTO torel_ven.composicao_certificado VALUES (901, 5, 'CARNE BOVINA', 1.25, 100);
 SELECT setval('torel_ven.sq_produto', 121), setval('torel_mat.sq_codigo_material', 499);
 INSERT INTO torel_mat.integracao_api VALUES (1, 'DALVIREMWEBHOOKS', NULL, 'webhook', 's3cret');
 INSERT INTO torel_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure)
@@ -132,6 +137,14 @@ TEST_F(ProdutosCopiar, ACopyTakesAFreeKeyCodeAndBarCodeAndIsPublishedBeforeTheCo
                     " ORDER BY sequencial_produto) FROM torel_ven.produto WHERE sequencial_produto > 100"),
               "123 501 501 00123 PICANHA BOVINA 3 1.250 CAIXA 1 -,"
               "125 503 503 125 PICANHA BOVINA 3 1.250 CAIXA 1 -");
+    // The child rows of each copy, once.
+    EXPECT_EQ(Valor("SELECT string_agg(sequencial_produto || ' ' || id_idioma || ' ' || descricao || ' ' ||"
+                    " coalesce(descricao_ministerio, '-'), ',' ORDER BY sequencial_produto, id_idioma)"
+                    " FROM torel_ven.produto_pcp WHERE sequencial_produto > 100"),
+              "123 1 PICANHA PICANHA BOVINA RESFRIADA,123 2 RUMP CAP -,125 1 PICANHA PICANHA BOVINA RESFRIADA,125 2 RUMP CAP -");
+    EXPECT_EQ(Valor("SELECT string_agg(sequencial_produto || ' ' || descricao || ' ' || quantidade || ' ' || percentual, ','"
+                    " ORDER BY sequencial_produto) FROM torel_ven.composicao_certificado WHERE sequencial_produto > 100"),
+              "123 CARNE BOVINA 1.25 100.00,125 CARNE BOVINA 1.25 100.00");
     auto r = ws.Recebidos();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_NE(r[0].body.find(R"("operacao":"insert","id_integracao":501,)"), std::string::npos) << r[0].body;
@@ -196,6 +209,7 @@ TEST_F(ProdutosCopiar, ARefusalInsideTheCopyWritesNothing) {
         script.Verify();
         EXPECT_EQ(script.Shown().back().Request.Caption, ".:: Erro ::.");
         EXPECT_EQ(Produtos(), "4");
+        EXPECT_EQ(Valor("SELECT count(*) FROM torel_ven.produto_pcp"), "2");
     }
     EXPECT_EQ(ws.Recebidos().size(), 1u);
     EXPECT_EQ(Valor("SELECT count(*) FROM torel_mat.integracao_log"), "2");
