@@ -68,6 +68,7 @@ const TTabelaFilha kDescricao = {
     "cxGridIdiomas",
     {"B_AdicionaDescricao", "B_ModificaDescricao", "B_ExcluiDescricao"},
     {P::GravaSemValidarFilhas, P::GravaSemValidarFilhas, P::NaoGrava},
+    true,
     [](TF_ProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheDescricao; },
     false,
     [](TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
@@ -100,6 +101,7 @@ const TTabelaFilha kComposicaoCertificado = {
     "cxGridCertificado",
     {"btnAddCertificado", "btnAlteraCertificado", "btnExcluiCertificado"},
     {P::Grava, P::Grava, P::Grava},
+    false,
     [](TF_ProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheComposicaoCertificado; },
     false,
     [](TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
@@ -134,6 +136,7 @@ const TTabelaFilha kRegistroRotulo = {
     "cxgRegistroRotulo",
     {"pbtNovoRotulo", "sbtnAlteraRotulo", "sbtnExcluiRotulo"},
     {P::NaoGrava, P::NaoGrava, P::NaoGrava},
+    true,
     [](TF_ProdutosDetalhe& produto) -> framework::TF_DetailGrid2* {
         return CreateForm<TF_ProdutosDetalhe_Rotulo>(&produto, Fonte(produto, kRegistroRotulo));
     },
@@ -207,6 +210,7 @@ const TTabelaFilha kTemplateExportacao = {
     nullptr,
     {nullptr, nullptr, nullptr},
     {P::NaoGrava, P::NaoGrava, P::NaoGrava},
+    false,
     nullptr,
     false,
     ValidaTemplateExportacao,
@@ -259,6 +263,8 @@ TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, TPageControl* paginas, cons
     }
     auto* grade = NewControl<TDBGrid>(&produto, aba, tabela.grade);
     grade->SetDataSource(Fonte(produto, tabela));
+    if (tabela.duploCliqueAltera)
+        grade->OnDblClick = [janela, t](rtl::TComponent*) { EditaLinhaFilha(*janela, *t, opModifica); };
     return aba;
 }
 

@@ -45,6 +45,8 @@ struct TTabelaFilha {
     const char* grade;
     const char* botoes[3];
     TProdutoPrimeiro primeiro[3];
+    // A double-click on the grid changes the row.
+    bool duploCliqueAltera;
     // The child-row window of a use. A kept window is returned as it is;
     // a window made for one use (POR_USO) is freed after it.
     framework::TF_DetailGrid2* (*janela)(TF_ProdutosDetalhe& produto);

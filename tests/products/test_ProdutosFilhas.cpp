@@ -6,6 +6,7 @@
 #include "framework/U_Erro.h"
 #include "framework/U_TOREL.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dbgrids.h"
 #include "platform/ui/testing.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
@@ -138,7 +139,8 @@ TEST_F(Filhas, AUnicodeLanguageStoresTheHexOfItsTextsAndShowsThemAgainAsTyped) {
         EXPECT_EQ(u.Find<TEdit>("edtDescricao").Text(), "AЖ");
         EXPECT_EQ(u.Find<TEdit>("edtDescricaoMinisterio").Text(), "Ж");
     }).Click("B_Sair");
-    EditaLinhaFilha(*detalhe, kDescricao, opModifica);
+    // A double-click on the grid changes the row too.
+    dynamic_cast<TDBGrid*>(detalhe->FindComponent("cxGridIdiomas"))->DblClick();
     script.Verify();
 }
 
