@@ -13,6 +13,7 @@
 #include "platform/ui/testing.h"
 #include "products/U_Familia.h"
 #include "products/U_Familia_Detalhe.h"
+#include "tests/products/products_fixture.h"
 #include "tests/products/webservice.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
@@ -20,6 +21,13 @@
 using namespace ui;
 using products::F_Familia_Detalhe;
 using products::TF_Familia;
+using productstest::DefinePapel;
+using productstest::EsquecePapel;
+using productstest::InstalaErro;
+using productstest::RemoveErro;
+using productstest::Sql;
+using productstest::Url;
+using productstest::Valor;
 using rtl::String;
 using rtl::Variant;
 using testsupport::TestConnection;
@@ -61,25 +69,18 @@ INSERT INTO torel_mat.integracao_recurso (id_integracao_recurso, id_integracao_a
 class Familia : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TOREL_ROLE_PASSWORD", kSenhaPapel, 1);
-        setenv("TOREL_WEBHOOKS_TIMEOUT", "1", 1);
-        Sql(std::string("SELECT torel_define_role('TOREL_USER', '") + kSenhaPapel + "')");
+        DefinePapel(kSenhaPapel);
         Sql(kFamilias);
-        framework::F_Erro = CreateForm<framework::TF_Erro>(Application);
+        InstalaErro();
         framework::F_PesquisaGlobal = CreateForm<framework::TF_PesquisaGlobal>(Application);
-        Application->OnException = [](rtl::TComponent* s, const rtl::Exception& e) { framework::F_Erro->Translate(s, e); };
         lista = CreateForm<TF_Familia>(&owner);
     }
     void TearDown() override {
         lista->Free();
-        Application->OnException = nullptr;
         std::exchange(framework::F_PesquisaGlobal, nullptr)->Free();
-        std::exchange(framework::F_Erro, nullptr)->Free();
-        for (const char* v : {"TOREL_ROLE_PASSWORD", "TOREL_WEBHOOKS_TIMEOUT"}) unsetenv(v);
+        RemoveErro();
+        EsquecePapel();
     }
-    static void Sql(const std::string& sql) { TestDatabase::Get().Exec(sql); }
-    static std::string Valor(const std::string& sql) { return TestDatabase::Get().Scalar(sql); }
-    static void Url(const std::string& url) { Sql("UPDATE torel_mat.integracao_api SET url = '" + url + "'"); }
     static std::string Nome(int codigo = 1) {
         return Valor("SELECT nome FROM torel_mat.familia WHERE codigo_familia = " + std::to_string(codigo));
     }

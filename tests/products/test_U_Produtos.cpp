@@ -13,12 +13,18 @@
 #include "platform/ui/testing.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
+#include "tests/products/products_fixture.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
 
 using namespace ui;
 using products::F_ProdutosDetalhe;
 using products::TF_Produtos;
+using productstest::InstalaErro;
+using productstest::RemoveErro;
+using productstest::Sql;
+using productstest::Valor;
+using productstest::kRegistro;
 using rtl::String;
 using rtl::Variant;
 using testsupport::TestConnection;
@@ -28,64 +34,16 @@ using ui::test::TUser;
 
 namespace {
 
-// Company 1: five products, one blocked, one whose code is not its
-// material's; material 150 has no product. Product 5 (code 106) passes
-// every check: it is the one the rules are tried on.
-const char* const kRegistro = R"(
-DELETE FROM torel.etiqueta; DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp;
-DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_mat.estoque;
-DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material; DELETE FROM torel_mat.endereco_almoxarifado;
-DELETE FROM torel_mat.camara; DELETE FROM torel_ven.categoria_sif; DELETE FROM torel_mat.parametro_materiais;
-DELETE FROM torel_ven.permissao_produto; DELETE FROM torel.config_torel; DELETE FROM torel_mat.familia;
-DELETE FROM torel_ven.grupo_produto; DELETE FROM torel_pcp.idioma; DELETE FROM torel_ven.linha;
-INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) VALUES (1);
-INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
-  VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
-INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);
-INSERT INTO torel_mat.familia VALUES (1, 'CORTES BOVINOS'), (2, 'EMBUTIDOS');
-INSERT INTO torel_ven.grupo_produto VALUES (1, 'RESFRIADOS');
-INSERT INTO torel_pcp.idioma VALUES (1, 'PORTUGUÊS');
-INSERT INTO torel_ven.linha VALUES (1, 10, 'LINHA BOVINA');
-INSERT INTO torel_ven.categoria_sif VALUES (1, 'CARNES E DERIVADOS');
-INSERT INTO torel_mat.camara VALUES (1, 7, 'CÂMARA 07');
-INSERT INTO torel_mat.endereco_almoxarifado VALUES (1, 1, 1, 'RUA A', 'A-01');
-INSERT INTO torel_mat.material (codigo_material, nome) VALUES
-  (101, 'PICANHA'), (102, 'BIFE'), (103, 'LINGUIÇA'), (105, 'COSTELA'), (106, 'ACÉM'), (150, 'SAL GROSSO');
-INSERT INTO torel_mat.estoque VALUES (101, 1), (106, 1);
-INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material, descricao,
-  codigo_unidade_medida, codigo_familia, codigo_grupo, codigo_identificacao, codigo_marca, sequencial_linha,
-  especie_volume, id_tipo_conservacao, dias_validade, peso_bruto, peso_liquido, codigo_barra, id_produto_ean,
-  tipo, situacao, usuario_aprovacao, forma_movimentacao, movimentacao_producao, regra_saida, codigo_almoxarifado) VALUES
-  (1, 1, '101', 101, 'PICANHA BOVINA RESFRIADA', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, '7891234000011', 1, 'P', 0, 0, 'C', 'A', 'CI', 1),
-  (2, 1, '102', 102, 'BIFE O''BRIEN', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, '7891234000028', 2, 'P', 0, 0, 'C', 'A', 'CI', 1),
-  (3, 1, '103', 103, 'LINGUIÇA TOSCANA', 'KG', 2, 1, 1, 1, 1, 'CAIXA', 1, 45, 1, 1, '7891234000035', NULL, 'P', 0, 0, 'C', 'A', 'CI', 1),
-  (4, 1, '104', 105, 'COSTELA BOVINA', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, NULL, NULL, 'P', 0, 0, 'C', 'A', 'CI', 1),
-  (5, 1, '106', 106, 'ACÉM BOVINO', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, '7891234000066', 3, 'P', 0, 0, 'C', 'A', 'CI', 1),
-  (9, 2, '901', NULL, 'PRODUTO DE OUTRA EMPRESA', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, NULL, NULL, 'P', 0, 0, 'C', 'A', 'CI', 1);
-UPDATE torel_ven.produto SET data_criacao = '2024-03-15 10:20:00' WHERE sequencial_produto = 3;
-INSERT INTO torel_ven.produto_ean VALUES (1, 1, '13', '7891234000011'), (2, 2, '14', '17891234000025'),
-  (3, 5, '13', '7891234000066');
-INSERT INTO torel_ven.produto_pcp VALUES (1, 1, 1, 'PICANHA BOVINA RESFRIADA'), (2, 5, 1, 'ACÉM BOVINO');
-INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo,
-  situacao_aprovacao) VALUES (1, 101, '2025-01-01', 'B', 'A');
-SELECT setval('torel_ven.sq_produto', 100); SELECT setval('torel_mat.sq_codigo_material', 200);
-)";
-
 class Produtos : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestDatabase::Get().Exec(kRegistro);
-        framework::F_Erro = CreateForm<framework::TF_Erro>(Application);
-        Application->OnException = [](rtl::TComponent* s, const rtl::Exception& e) { framework::F_Erro->Translate(s, e); };
+        Sql(kRegistro);
+        InstalaErro();
     }
     void TearDown() override {
         if (janela) janela->Free();
-        Application->OnException = nullptr;
-        framework::F_Erro->Free();
-        framework::F_Erro = nullptr;
+        RemoveErro();
     }
-    static void Sql(const std::string& sql) { TestDatabase::Get().Exec(sql); }
-    static std::string Valor(const std::string& sql) { return TestDatabase::Get().Scalar(sql); }
 
     // The window made and shown, as the host opens it.
     TF_Produtos& Abre() {

@@ -9,12 +9,18 @@
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "products/U_ProdutosCopiar.h"
+#include "tests/products/products_fixture.h"
 #include "tests/products/webservice.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
 
 using namespace ui;
 using products::TF_ProdutosCopiar;
+using productstest::DefinePapel;
+using productstest::EsquecePapel;
+using productstest::Sql;
+using productstest::Url;
+using productstest::Valor;
 using rtl::String;
 using testsupport::TestConnection;
 using testsupport::TestDatabase;
@@ -59,9 +65,7 @@ INSERT INTO torel_mat.integracao_recurso (id_integracao_recurso, id_integracao_a
 class ProdutosCopiar : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TOREL_ROLE_PASSWORD", kSenhaPapel, 1);
-        setenv("TOREL_WEBHOOKS_TIMEOUT", "1", 1);
-        Sql(std::string("SELECT torel_define_role('TOREL_USER', '") + kSenhaPapel + "')");
+        DefinePapel(kSenhaPapel);
         Sql(kProdutos);
         Application->OnException = [this](rtl::TComponent*, const rtl::Exception& e) {
             if (!dynamic_cast<const rtl::EAbort*>(&e)) erros.push_back(e.Message);
@@ -70,11 +74,8 @@ protected:
     }
     void TearDown() override {
         Application->OnException = nullptr;
-        for (const char* v : {"TOREL_ROLE_PASSWORD", "TOREL_WEBHOOKS_TIMEOUT"}) unsetenv(v);
+        EsquecePapel();
     }
-    static void Sql(const std::string& sql) { TestDatabase::Get().Exec(sql); }
-    static std::string Valor(const std::string& sql) { return TestDatabase::Get().Scalar(sql); }
-    static void Url(const std::string& url) { Sql("UPDATE torel_mat.integracao_api SET url = '" + url + "'"); }
     static std::string Produtos() { return Valor("SELECT count(*) FROM torel_ven.produto"); }
     // The captions and texts of the dialogs shown, one a line.
     static std::string Mostrados(const TScript& script) {

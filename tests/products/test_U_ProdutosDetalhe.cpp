@@ -15,6 +15,7 @@
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
+#include "tests/products/products_fixture.h"
 #include "tests/products/webservice.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
@@ -23,6 +24,13 @@ using namespace ui;
 using products::F_ProdutosDetalhe;
 using products::TF_Produtos;
 using products::TF_ProdutosDetalhe;
+using productstest::DefinePapel;
+using productstest::EsquecePapel;
+using productstest::InstalaErro;
+using productstest::RemoveErro;
+using productstest::Sql;
+using productstest::Url;
+using productstest::Valor;
 using rtl::String;
 using rtl::Variant;
 using testsupport::TestConnection;
@@ -66,27 +74,19 @@ INSERT INTO torel_mat.integracao_recurso (id_integracao_recurso, id_integracao_a
 class ProdutosDetalhe : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TOREL_ROLE_PASSWORD", kSenhaPapel, 1);
+        DefinePapel(kSenhaPapel);
         setenv("TOREL_WEBHOOKS_CA_FILE", testsupport::TCertificados::Get().ca.c_str(), 1);
-        setenv("TOREL_WEBHOOKS_TIMEOUT", "1", 1);
-        Sql(std::string("SELECT torel_define_role('TOREL_USER', '") + kSenhaPapel + "')");
         Sql(kProduto);
-        framework::F_Erro = CreateForm<framework::TF_Erro>(Application);
-        Application->OnException = [](rtl::TComponent* s, const rtl::Exception& e) { framework::F_Erro->Translate(s, e); };
+        InstalaErro();
         lista = CreateForm<TF_Produtos>(&owner);
         lista->Show();
         ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
     }
     void TearDown() override {
         lista->Free();
-        Application->OnException = nullptr;
-        framework::F_Erro->Free();
-        framework::F_Erro = nullptr;
-        for (const char* v : {"TOREL_ROLE_PASSWORD", "TOREL_WEBHOOKS_CA_FILE", "TOREL_WEBHOOKS_TIMEOUT"}) unsetenv(v);
+        RemoveErro();
+        EsquecePapel();
     }
-    static void Sql(const std::string& sql) { TestDatabase::Get().Exec(sql); }
-    static std::string Valor(const std::string& sql) { return TestDatabase::Get().Scalar(sql); }
-    static void Url(const std::string& url) { Sql("UPDATE torel_mat.integracao_api SET url = '" + url + "'"); }
     static std::string Descricao() { return Valor("SELECT descricao FROM torel_ven.produto WHERE sequencial_produto = 5"); }
     static std::string Log() {
         return Valor("SELECT string_agg(situacao, ',' ORDER BY id_integracao_log) FROM torel_mat.integracao_log");

@@ -1,0 +1,30 @@
+// What the product tests share: the registry most of them start from, the
+// error window the host installs, and the role and web-service settings the
+// publication inside the save runs under.
+#pragma once
+
+#include <string>
+
+namespace productstest {
+
+// Company 1: five products, one blocked, one whose code is not its
+// material's; material 150 has no product. Product 5 (code 106) passes
+// every check: it is the one the rules are tried on.
+extern const char* const kRegistro;
+
+void Sql(const std::string& sql);
+std::string Valor(const std::string& sql);
+// The integration API's URL, set by each test that publishes.
+void Url(const std::string& url);
+
+// The error window and the application's handler that shows through it.
+void InstalaErro();
+void RemoveErro();
+
+// The database role the publication connects as, with SENHA as its password,
+// and a web-service timeout of one second; EsquecePapel clears both and the
+// certificate-authority file.
+void DefinePapel(const char* senha);
+void EsquecePapel();
+
+}  // namespace productstest
