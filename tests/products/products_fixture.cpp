@@ -66,6 +66,14 @@ void RemoveErro() {
     framework::F_Erro = nullptr;
 }
 
+void DefineApi(int id, const char* nome, const char* procedimento) {
+    Sql(R"(
+DELETE FROM torel_mat.integracao_log; DELETE FROM torel_mat.integracao_recurso; DELETE FROM torel_mat.integracao_api;
+INSERT INTO torel_mat.integracao_api VALUES (1, 'DALVIREMWEBHOOKS', NULL, 'webhook', 's3cret');
+INSERT INTO torel_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure)
+  VALUES ()" + std::to_string(id) + ", 1, '" + nome + "', '" + procedimento + "')");
+}
+
 void DefinePapel(const char* senha) {
     setenv("TOREL_ROLE_PASSWORD", senha, 1);
     setenv("TOREL_WEBHOOKS_TIMEOUT", "1", 1);

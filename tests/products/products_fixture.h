@@ -24,6 +24,10 @@ void RemoveErro();
 // The database role the publication connects as, with SENHA as its password,
 // and a web-service timeout of one second; EsquecePapel clears both and the
 // certificate-authority file.
+// The integration API alone in its tables, its URL set by each test, with
+// the resource NOME (key ID) that calls PROCEDIMENTO.
+void DefineApi(int id, const char* nome, const char* procedimento);
+
 void DefinePapel(const char* senha);
 void EsquecePapel();
 

@@ -21,11 +21,7 @@
 
 using namespace ui;
 using namespace products;
-using productstest::InstalaErro;
-using productstest::RemoveErro;
-using productstest::Sql;
-using productstest::Valor;
-using productstest::kRegistro;
+using namespace productstest;
 using rtl::String;
 using rtl::Variant;
 using testsupport::TestConnection;

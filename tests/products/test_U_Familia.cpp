@@ -21,13 +21,7 @@
 using namespace ui;
 using products::F_Familia_Detalhe;
 using products::TF_Familia;
-using productstest::DefinePapel;
-using productstest::EsquecePapel;
-using productstest::InstalaErro;
-using productstest::RemoveErro;
-using productstest::Sql;
-using productstest::Url;
-using productstest::Valor;
+using namespace productstest;
 using rtl::String;
 using rtl::Variant;
 using testsupport::TestConnection;
@@ -41,10 +35,8 @@ namespace {
 const char* const kSenhaPapel = "FAMILIAROLEPASSWORD0000000001";
 
 // Family 1 complete, family 2 without its species of volume, the looked-up
-// rows, the registry enabled, and the API with the resource "Familia", its
-// URL set by each test.
+// rows and the registry enabled; the API (resource "Familia") is set apart.
 const char* const kFamilias = R"(
-DELETE FROM torel_mat.integracao_log; DELETE FROM torel_mat.integracao_recurso; DELETE FROM torel_mat.integracao_api;
 DELETE FROM torel.config_torel; DELETE FROM torel_mat.familia; DELETE FROM torel_mat.identificacao;
 DELETE FROM torel_mat.marca; DELETE FROM torel_mat.unidade_medida; DELETE FROM torel_mat.almoxarifado;
 DELETE FROM torel_ven.linha; DELETE FROM torel_ven.grupo_icms; DELETE FROM torel_fis.tipo_item_efd;
@@ -61,9 +53,6 @@ INSERT INTO torel_mat.familia (codigo_familia, nome, codigo_identificacao, codig
   forma_compra, aplicacao_direta, lead_time, imprime_inventario, lote_validade_compra) VALUES
   (1, 'CORTES BOVINOS', 1, 1, 'KG', 1, 9, 7, 8, 'CAIXA', 'X', 'PC', 0, 2, 1, 1),
   (2, 'EMBUTIDOS', 1, 1, 'KG', 1, 9, 7, 8, NULL, 'Y', 'DI', 0, 0, 1, 0);
-INSERT INTO torel_mat.integracao_api VALUES (1, 'DALVIREMWEBHOOKS', NULL, 'webhook', 's3cret');
-INSERT INTO torel_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure)
-  VALUES (11, 1, 'Familia', 'api/familias');
 )";
 
 class Familia : public ::testing::Test {
@@ -71,6 +60,7 @@ protected:
     void SetUp() override {
         DefinePapel(kSenhaPapel);
         Sql(kFamilias);
+        DefineApi(11, "Familia", "api/familias");
         InstalaErro();
         framework::F_PesquisaGlobal = CreateForm<framework::TF_PesquisaGlobal>(Application);
         lista = CreateForm<TF_Familia>(&owner);

@@ -20,11 +20,7 @@
 using namespace ui;
 using products::F_ProdutosDetalhe;
 using products::TF_Produtos;
-using productstest::InstalaErro;
-using productstest::RemoveErro;
-using productstest::Sql;
-using productstest::Valor;
-using productstest::kRegistro;
+using namespace productstest;
 using rtl::String;
 using rtl::Variant;
 using testsupport::TestConnection;

@@ -16,11 +16,7 @@
 
 using namespace ui;
 using products::TF_ProdutosCopiar;
-using productstest::DefinePapel;
-using productstest::EsquecePapel;
-using productstest::Sql;
-using productstest::Url;
-using productstest::Valor;
+using namespace productstest;
 using rtl::String;
 using testsupport::TestConnection;
 using testsupport::TestDatabase;
@@ -37,7 +33,6 @@ const char* const kSenhaPapel = "COPIAROLEPASSWORD000000000001";
 // the first key and code the sequences give are skipped; material 777
 // exists without a product.
 const char* const kProdutos = R"(
-DELETE FROM torel_mat.integracao_log; DELETE FROM torel_mat.integracao_recurso; DELETE FROM torel_mat.integracao_api;
 DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp; DELETE FROM torel_ven.tabela_nutricional;
 DELETE FROM torel_ven.composicao_certificado; DELETE FROM torel_pcp.idioma;
 DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material; DELETE FROM torel_ven.layout_exp;
@@ -57,9 +52,6 @@ INSERT INTO torel_ven.produto_pcp (id_produto_pcp, sequencial_produto, id_idioma
   VALUES (901, 5, 1, 'PICANHA', 'PICANHA BOVINA RESFRIADA'), (902, 5, 2, 'RUMP CAP', NULL);
 INSERT INTO torel_ven.composicao_certificado VALUES (901, 5, 'CARNE BOVINA', 1.25, 100);
 SELECT setval('torel_ven.sq_produto', 121), setval('torel_mat.sq_codigo_material', 499);
-INSERT INTO torel_mat.integracao_api VALUES (1, 'DALVIREMWEBHOOKS', NULL, 'webhook', 's3cret');
-INSERT INTO torel_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure)
-  VALUES (10, 1, 'Produtos', 'api/produtos');
 )";
 
 class ProdutosCopiar : public ::testing::Test {
@@ -67,6 +59,7 @@ protected:
     void SetUp() override {
         DefinePapel(kSenhaPapel);
         Sql(kProdutos);
+        DefineApi(10, "Produtos", "api/produtos");
         Application->OnException = [this](rtl::TComponent*, const rtl::Exception& e) {
             if (!dynamic_cast<const rtl::EAbort*>(&e)) erros.push_back(e.Message);
         };

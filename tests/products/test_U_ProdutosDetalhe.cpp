@@ -24,13 +24,7 @@ using namespace ui;
 using products::F_ProdutosDetalhe;
 using products::TF_Produtos;
 using products::TF_ProdutosDetalhe;
-using productstest::DefinePapel;
-using productstest::EsquecePapel;
-using productstest::InstalaErro;
-using productstest::RemoveErro;
-using productstest::Sql;
-using productstest::Url;
-using productstest::Valor;
+using namespace productstest;
 using rtl::String;
 using rtl::Variant;
 using testsupport::TestConnection;
@@ -44,10 +38,9 @@ namespace {
 const char* const kSenhaPapel = "DETALHEROLEPASSWORD0000000001";
 
 // Product 5 (code 106) of company 1 with its language and GTIN rows, edited
-// by a user without a permission row, so that the field checks stand aside; the API with the resource
-// "Produtos", its URL set by each test.
+// by a user without a permission row, so that the field checks stand aside;
+// the API (resource "Produtos") is set apart.
 const char* const kProduto = R"(
-DELETE FROM torel_mat.integracao_log; DELETE FROM torel_mat.integracao_recurso; DELETE FROM torel_mat.integracao_api;
 DELETE FROM torel_ven.item_pedido; DELETE FROM torel_ven.pedido;
 DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp; DELETE FROM torel_mat.estoque;
 DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material;
@@ -66,9 +59,6 @@ INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produt
   (5, 1, '106', 106, 'ACÉM BOVINO', 'KG', 1, 1, 30, 'P', 0, 0, 'C', 'A', 'CI', 1);
 INSERT INTO torel_ven.produto_ean VALUES (3, 5, '13', '7891234000066');
 INSERT INTO torel_ven.produto_pcp VALUES (2, 5, 1, 'ACÉM BOVINO');
-INSERT INTO torel_mat.integracao_api VALUES (1, 'DALVIREMWEBHOOKS', NULL, 'webhook', 's3cret');
-INSERT INTO torel_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure)
-  VALUES (10, 1, 'Produtos', 'api/produtos');
 )";
 
 class ProdutosDetalhe : public ::testing::Test {
@@ -77,6 +67,7 @@ protected:
         DefinePapel(kSenhaPapel);
         setenv("TOREL_WEBHOOKS_CA_FILE", testsupport::TCertificados::Get().ca.c_str(), 1);
         Sql(kProduto);
+        DefineApi(10, "Produtos", "api/produtos");
         InstalaErro();
         lista = CreateForm<TF_Produtos>(&owner);
         lista->Show();
