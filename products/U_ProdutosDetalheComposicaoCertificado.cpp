@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/ui/dialogs.h"
-#include "platform/ui/stdctrls.h"
 #include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheFilhas.h"
 
 namespace products {
 
@@ -17,17 +17,9 @@ TF_ProdutosDetalheComposicaoCertificado::TF_ProdutosDetalheComposicaoCertificado
     : TF_DetailGrid2(owner) {
     SetName("F_ProdutosDetalheComposicaoCertificado");
     Caption = "Detalhes da Composição do Certificado e Guia de Trânsito";
-    auto campo = [&](TDBEdit*& edit, const char* nome, const char* rotulo, const char* field) {
-        edit = NewControl<TDBEdit>(this, this, nome);
-        edit->SetDataSource(dados);
-        edit->SetDataField(field);
-        auto* l = NewControl<TLabel>(this, this, String("lbl_") + nome);
-        l->Caption = rotulo;
-        l->SetFocusControl(edit);
-    };
-    campo(DBEdit1, "DBEdit1", "Descrição", "DESCRICAO");
-    campo(DBEdit2, "DBEdit2", "Quantidade", "QUANTIDADE");
-    campo(DBEdit3, "DBEdit3", "%", "PERCENTUAL");
+    DBEdit1 = CriaCampoFilha(this, dados, "DBEdit1", "Descrição", "DESCRICAO");
+    DBEdit2 = CriaCampoFilha(this, dados, "DBEdit2", "Quantidade", "QUANTIDADE");
+    DBEdit3 = CriaCampoFilha(this, dados, "DBEdit3", "%", "PERCENTUAL");
     FirstTabField = DBEdit1;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/stdctrls.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
@@ -324,6 +325,17 @@ void CriaJanelasFilhas(TF_ProdutosDetalhe& produto) {
         F_ProdutosDetalheComposicaoCertificado =
             CreateForm<TF_ProdutosDetalheComposicaoCertificado>(Application, Fonte(produto, kComposicaoCertificado));
     new TJanelasFilhas(&produto);
+}
+
+ui::TDBEdit* CriaCampoFilha(framework::TF_DetailGrid2* janela, db::TDataSource* dados, const char* nome,
+                            const char* rotulo, const char* field) {
+    auto* edit = ui::NewControl<ui::TDBEdit>(janela, janela, nome);
+    edit->SetDataSource(dados);
+    edit->SetDataField(field);
+    auto* l = ui::NewControl<ui::TLabel>(janela, janela, String("lbl_") + nome);
+    l->Caption = rotulo;
+    l->SetFocusControl(edit);
+    return edit;
 }
 
 }  // namespace products

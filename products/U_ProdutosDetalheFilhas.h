@@ -10,6 +10,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/ui/comctrls.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrids.h"
 
 namespace products {
@@ -76,6 +77,11 @@ ui::TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, ui::TPageControl* pagin
 // otherwise the product first, as the table says, then the child-row window
 // opens the new row, the current row or the delete of the current row.
 void EditaLinhaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela, TOperacaoFilha operacao);
+
+// A child-row window's edit NOME of FIELD on DADOS, with its label
+// ("lbl_" NOME) reading ROTULO that focuses it.
+ui::TDBEdit* CriaCampoFilha(framework::TF_DetailGrid2* janela, db::TDataSource* dados, const char* nome,
+                            const char* rotulo, const char* field);
 
 // The kept child-row windows, made with the detail window (owned by the
 // application) and freed when it is freed.

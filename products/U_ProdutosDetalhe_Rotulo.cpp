@@ -8,6 +8,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"
 #include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheFilhas.h"
 
 namespace products {
 
@@ -29,15 +30,7 @@ TF_ProdutosDetalhe_Rotulo::TF_ProdutosDetalhe_Rotulo(rtl::TComponent* owner, db:
     : TF_DetailGrid2(owner) {
     SetName("F_ProdutosDetalhe_Rotulo");
     Caption = "Detalhes Registro Rótulo";
-    auto campo = [&](TDBEdit*& edit, const char* nome, const char* rotulo, const char* field) {
-        edit = NewControl<TDBEdit>(this, this, nome);
-        edit->SetDataSource(dados);
-        edit->SetDataField(field);
-        auto* l = NewControl<TLabel>(this, this, String("lbl_") + nome);
-        l->Caption = rotulo;
-        l->SetFocusControl(edit);
-    };
-    campo(edtEmpresa, "edtEmpresa", "Empresa", "CODIGO_EMPRESA");
+    edtEmpresa = CriaCampoFilha(this, dados, "edtEmpresa", "Empresa", "CODIGO_EMPRESA");
     edtEmpresa->OnExit = [this](rtl::TComponent* s) { edtEmpresaExit(s); };
     edtEmpresa->OnKeyDown = [this](rtl::TComponent*, Word& Key, TShiftState) {
         if (Key == 114) btnEmpresa->Click();
@@ -47,7 +40,7 @@ TF_ProdutosDetalhe_Rotulo::TF_ProdutosDetalhe_Rotulo(rtl::TComponent* owner, db:
     DBText_RazaoSocial = NewControl<TDBText>(this, this, "DBText_RazaoSocial");
     DBText_RazaoSocial->SetDataSource(dados);
     DBText_RazaoSocial->SetDataField("RAZAO_SOCIAL");
-    campo(edtRotulo, "edtRotulo", "Registro Rótulo", "REGISTRO_ROTULO");
+    edtRotulo = CriaCampoFilha(this, dados, "edtRotulo", "Registro Rótulo", "REGISTRO_ROTULO");
     FirstTabField = edtEmpresa;
 }
 
