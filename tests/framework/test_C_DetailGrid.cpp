@@ -8,7 +8,6 @@
 #include "framework/C_DetailGrid5.h"
 #include "framework/U_Erro.h"
 #include "platform/db/datasource.h"
-#include "platform/db/updatesql.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrids.h"
@@ -92,21 +91,7 @@ protected:
         F_Erro = CreateForm<TF_Erro>(Application);
         Application->OnException = [](rtl::TComponent* s, const rtl::Exception& e) { F_Erro->Translate(s, e); };
 
-        tabela = new db::TQuery(&owner);
-        tabela->SetName("Q_Teste");
-        tabela->DatabaseName = "Data_Base";
-        tabela->SQL.Add("select id, descricao, quantidade from torel.teste_detalhe order by id");
-        tabela->SetCachedUpdates(true);
-        auto* update = new db::TUpdateSQL(&owner);
-        update->InsertSQL.Add("insert into torel.teste_detalhe (id, descricao, quantidade) values (:ID, :DESCRICAO, :QUANTIDADE)");
-        update->ModifySQL.Add("update torel.teste_detalhe set descricao = :DESCRICAO, quantidade = :QUANTIDADE where id = :OLD_ID");
-        update->DeleteSQL.Add("delete from torel.teste_detalhe where id = :OLD_ID");
-        tabela->SetUpdateObject(update);
-        // The key comes with the post, as the list windows' rules give it.
-        tabela->BeforePost = [this](db::TDataSet* ds) {
-            if (ds->FieldByName("ID")->IsNull()) ds->FieldByName("ID")->SetAsInteger(proximaChave++);
-        };
-        tabela->Open();
+        tabela = testsupport::AbreTabelaTesteDetalhe(owner, proximaChave);
     }
     void TearDown() override {
         Application->OnException = nullptr;

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/db/postgres/pgdriver.h"
+#include "platform/db/updatesql.h"
 
 namespace testsupport {
 
@@ -143,6 +144,24 @@ int64_t TestConnection::Count(const std::string& table) {
     auto q = Query("SELECT COUNT(*) FROM " + table);
     q->Open();
     return q->Fields(0)->AsLargeInt();
+}
+
+db::TQuery* AbreTabelaTesteDetalhe(rtl::TComponent& owner, int& proximaChave) {
+    auto* tabela = new db::TQuery(&owner);
+    tabela->SetName("Q_Teste");
+    tabela->DatabaseName = "Data_Base";
+    tabela->SQL.Add("select id, descricao, quantidade from torel.teste_detalhe order by id");
+    tabela->SetCachedUpdates(true);
+    auto* update = new db::TUpdateSQL(&owner);
+    update->InsertSQL.Add("insert into torel.teste_detalhe (id, descricao, quantidade) values (:ID, :DESCRICAO, :QUANTIDADE)");
+    update->ModifySQL.Add("update torel.teste_detalhe set descricao = :DESCRICAO, quantidade = :QUANTIDADE where id = :OLD_ID");
+    update->DeleteSQL.Add("delete from torel.teste_detalhe where id = :OLD_ID");
+    tabela->SetUpdateObject(update);
+    tabela->BeforePost = [&proximaChave](db::TDataSet* ds) {
+        if (ds->FieldByName("ID")->IsNull()) ds->FieldByName("ID")->SetAsInteger(proximaChave++);
+    };
+    tabela->Open();
+    return tabela;
 }
 
 }  // namespace testsupport

@@ -50,4 +50,10 @@ private:
     std::unique_ptr<db::TDBHandle> handle_;
 };
 
+// The cached-updates query over torel.teste_detalhe (id, descricao,
+// quantidade) that the window tests edit, owned by `owner` and opened; a new
+// row takes its key from `proximaChave` when it is posted, as the list
+// windows' rules give it.
+db::TQuery* AbreTabelaTesteDetalhe(rtl::TComponent& owner, int& proximaChave);
+
 }  // namespace testsupport

@@ -1,6 +1,5 @@
 #include "tests/platform/ui_qt/windows_fixture.h"
 
-#include "platform/db/updatesql.h"
 #include "platform/ui/application.h"
 
 namespace windowtest {
@@ -71,20 +70,7 @@ WindowsFixture::WindowsFixture() {
     framework::F_Erro = CreateForm<framework::TF_Erro>(Application);
     Application->OnException = [](rtl::TComponent* s, const rtl::Exception& e) { framework::F_Erro->Translate(s, e); };
 
-    tabela = new db::TQuery(&owner);
-    tabela->SetName("Q_Teste");
-    tabela->DatabaseName = "Data_Base";
-    tabela->SQL.Add("select id, descricao, quantidade from torel.teste_detalhe order by id");
-    tabela->SetCachedUpdates(true);
-    auto* update = new db::TUpdateSQL(&owner);
-    update->InsertSQL.Add("insert into torel.teste_detalhe (id, descricao, quantidade) values (:ID, :DESCRICAO, :QUANTIDADE)");
-    update->ModifySQL.Add("update torel.teste_detalhe set descricao = :DESCRICAO, quantidade = :QUANTIDADE where id = :OLD_ID");
-    update->DeleteSQL.Add("delete from torel.teste_detalhe where id = :OLD_ID");
-    tabela->SetUpdateObject(update);
-    tabela->BeforePost = [this](db::TDataSet* ds) {
-        if (ds->FieldByName("ID")->IsNull()) ds->FieldByName("ID")->SetAsInteger(proximaChave++);
-    };
-    tabela->Open();
+    tabela = testsupport::AbreTabelaTesteDetalhe(owner, proximaChave);
 }
 
 WindowsFixture::~WindowsFixture() {
