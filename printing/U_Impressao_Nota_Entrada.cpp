@@ -323,9 +323,7 @@ void MarcaImpressa(const Layout& l, double nota) {
     q->ExecSQL();
 }
 
-namespace {
-
-void Fecha(charprint::TRDprint* printer, bool setup) {
+void FechaRelatorio(charprint::TRDprint* printer, bool setup) {
     try {
         if (setup && printer->Tag == 0) {
             printer->Setup();
@@ -338,20 +336,18 @@ void Fecha(charprint::TRDprint* printer, bool setup) {
     }
 }
 
-}  // namespace
-
 void ImprimeEFecha(charprint::TRDprint* printer, bool setup, const std::function<void()>& paginas) {
     try {
         paginas();
     } catch (...) {
         try {
-            Fecha(printer, setup);
+            FechaRelatorio(printer, setup);
         } catch (...) {
             // The layout's own failure is the one to tell.
         }
         throw;
     }
-    Fecha(printer, setup);
+    FechaRelatorio(printer, setup);
 }
 
 void ConfiguraPagina(const Layout& l, charprint::TRDprint* printer) {
@@ -403,12 +399,8 @@ void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDp
         Corpo(l, p, titulos.get());
 
         printer->NovaPagina();
-        if (printer->Tag == 0) {
-            printer->Setup();
-            printer->Tag = 1;
-        }
         // A print whose pages did not go out fails here, before the mark.
-        printer->Fechar();
+        FechaRelatorio(printer, true);
         MarcaImpressa(l, nota);
     } catch (...) {
         // A print that ends early abandons its report, so the next one on

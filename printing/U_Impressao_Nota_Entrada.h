@@ -164,12 +164,14 @@ void ImprimeItem(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressa
 void ImprimeTotais(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);
 // Marks the note as printed, committed at once.
 void MarcaImpressa(const TLayoutNotaEntrada& layout, double nota);
-// Runs `paginas` and then closes the printer's report: first the set-up
-// dialog when `setup` is asked and the printer has not shown it yet (Tag
-// 0), then the preview or the print. The report is closed also when
-// `paginas` fails, so the pages laid out so far still go out, and that
-// failure is what reaches the caller. A report that cannot be closed is
-// abandoned, so the printer takes the next one.
+// Closes the printer's report: first the set-up dialog when `setup` is asked
+// and the printer has not shown it yet (Tag 0), then the preview or the
+// print. A report that cannot be closed is abandoned, so the printer takes
+// the next one.
+void FechaRelatorio(charprint::TRDprint* printer, bool setup);
+// Runs `paginas` and then closes the printer's report as FechaRelatorio
+// does. The report is closed also when `paginas` fails, so the pages laid
+// out so far still go out, and that failure is what reaches the caller.
 void ImprimeEFecha(charprint::TRDprint* printer, bool setup, const std::function<void()>& paginas);
 
 // Formats the forms share.

@@ -221,11 +221,7 @@ void ImprimeNotaEntradaCliente(const TLayoutNotaCliente& l, rtl::TComponent* own
         }
         Corpo(l, Impressao{owner, printer, nota}, *cabecalho, *itens);
         printer->NovaPagina();
-        if (printer->Tag == 0) {
-            printer->Setup();
-            printer->Tag = 1;
-        }
-        printer->Fechar();
+        FechaRelatorio(printer, true);
     } catch (...) {
         if (printer->Aberto()) printer->Abortar();
         throw;
