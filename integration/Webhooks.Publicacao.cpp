@@ -6,8 +6,8 @@
 
 namespace integration {
 
-void ExigePublicacao(const std::function<rtl::String()>& publica) {
-    const rtl::String prefixo = "Erro ao comunicar com o WebHooks \r";
+void ExigePublicacao(const std::function<rtl::String()>& publica, const rtl::String& separador) {
+    const rtl::String prefixo = "Erro ao comunicar com o WebHooks " + separador;
     try {
         const rtl::String resultado = publica();
         if (resultado != "OK") throw rtl::Exception(resultado);

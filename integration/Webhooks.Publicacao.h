@@ -3,6 +3,8 @@
 // publishing data modules' calls), takes anything but "OK" as a refusal,
 // and raises every failure as "Erro ao comunicar com o WebHooks " and, on a
 // line of its own, the reason; the caller's transaction then rolls back.
+// The product save puts the reason right after the text: it passes "" as
+// SEPARADOR.
 
 #include <functional>
 
@@ -10,6 +12,6 @@
 
 namespace integration {
 
-void ExigePublicacao(const std::function<rtl::String()>& publica);
+void ExigePublicacao(const std::function<rtl::String()>& publica, const rtl::String& separador = "\r");
 
 }  // namespace integration

@@ -7,6 +7,7 @@
 
 #include "framework/U_TOREL.h"
 #include "integration/Webhooks.API.Produtos.h"
+#include "integration/Webhooks.Publicacao.h"
 #include "platform/rtl/formats.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -426,21 +427,18 @@ void EnviaProdutoWebHooks(bool Exclusao) {
     if (janela->Tipo_Operacao != "I" && janela->Tipo_Operacao != "U") return;
     if (janela->EnviaWebHooks != "S") return;
     if (!framework::RecursoIntegracaoHabilitado(integration::kApiWebhooks, "Produtos")) return;
-    try {
-        std::unique_ptr<integration::TProdutos> produtos(new integration::TProdutos(nullptr));
-        integration::Produtos = produtos.get();
-        struct TLimpa {
-            ~TLimpa() { integration::Produtos = nullptr; }
-        } limpa;
-        const String resultado = produtos->Post_Produto_Novo(
-            janela->MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsString(), janela->Tipo_Operacao, "N");
-        if (resultado != "OK") throw rtl::Exception(resultado);
-        janela->EnviaWebHooks = "N";
-    } catch (const rtl::Exception& e) {
-        throw rtl::Exception("Erro ao comunicar com o WebHooks " + e.Message);
-    } catch (const std::exception& e) {
-        throw rtl::Exception("Erro ao comunicar com o WebHooks " + String(e.what()));
-    }
+    integration::ExigePublicacao(
+        [janela] {
+            std::unique_ptr<integration::TProdutos> produtos(new integration::TProdutos(nullptr));
+            integration::Produtos = produtos.get();
+            struct TLimpa {
+                ~TLimpa() { integration::Produtos = nullptr; }
+            } limpa;
+            return produtos->Post_Produto_Novo(janela->MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsString(),
+                                               janela->Tipo_Operacao, "N");
+        },
+        "");
+    janela->EnviaWebHooks = "N";
 }
 
 // ---------------------------------------------------------------- helpers
