@@ -32,7 +32,7 @@ testsupport::TestDatabase& Registro() {
             " ON CONFLICT (usuario) DO NOTHING;"
             "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 1) ON CONFLICT DO NOTHING;"
             "INSERT INTO torel_mat.familia SELECT g, 'FAMÍLIA ' || g FROM generate_series(1, 20) g;"
-            "INSERT INTO torel_ven.grupo_produto SELECT g, 'GRUPO ' || g FROM generate_series(1, 10) g;"
+            "INSERT INTO torel_mat.grupo SELECT f, g, 'GRUPO ' || g, 1 FROM generate_series(1, 20) f, generate_series(1, 10) g;"
             "INSERT INTO torel_mat.identificacao VALUES (1, 'PRODUTO ACABADO');"
             "INSERT INTO torel_mat.marca VALUES (1, 'SERRA DO CEDRO');"
             "INSERT INTO torel_mat.almoxarifado VALUES (1, 'CÂMARA DE RESFRIADOS'), (2, 'CONGELADOS');"

@@ -198,9 +198,14 @@ CREATE TABLE torel_mat.familia (
   codigo_familia numeric(10)  PRIMARY KEY,
   nome           varchar(100) NOT NULL
 );
-CREATE TABLE torel_ven.grupo_produto (
-  codigo_grupo numeric(10)  PRIMARY KEY,
-  descricao    varchar(100) NOT NULL
+-- A product group belongs to its family: the same group code means another
+-- group in another family.
+CREATE TABLE torel_mat.grupo (
+  codigo_familia numeric(10)  NOT NULL,
+  codigo_grupo   numeric(10)  NOT NULL,
+  nome           varchar(100) NOT NULL,
+  ativo          numeric(1)   DEFAULT 1 NOT NULL,
+  PRIMARY KEY (codigo_familia, codigo_grupo)
 );
 CREATE TABLE torel_mat.identificacao (
   codigo_identificacao numeric(10)  PRIMARY KEY,
@@ -294,6 +299,16 @@ CREATE TABLE torel_ven.produto_ean (
 );
 CREATE INDEX produto_ean_produto ON torel_ven.produto_ean (sequencial_produto);
 CREATE SEQUENCE torel_ven.sq_produto_ean;
+
+-- Similar products: products that may stand in for this one. A product has
+-- either a composition or similar products, never both.
+CREATE TABLE torel_ven.grupo_produto (
+  id_grupo_produto    numeric(10) PRIMARY KEY,
+  sequencial_produto  numeric(10) NOT NULL REFERENCES torel_ven.produto ON DELETE CASCADE,
+  produto_substituido numeric(10) NOT NULL REFERENCES torel_ven.produto ON DELETE CASCADE
+);
+CREATE INDEX grupo_produto_produto ON torel_ven.grupo_produto (sequencial_produto);
+CREATE SEQUENCE torel_ven.sq_grupo_produto;
 
 -- A product's description in each label language.
 CREATE TABLE torel_ven.produto_pcp (

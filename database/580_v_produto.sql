@@ -53,7 +53,7 @@ CREATE VIEW torel_ven.v_produto AS
          NULL::varchar(10)                    AS codigo_classificacao,
          i.descricao                          AS descricao_identificacao,
          f.nome                               AS familia,
-         g.descricao                          AS grupo,
+         g.nome                               AS grupo,
          mc.descricao                         AS descricao_marca,
          te.descricao                         AS desc_tipo_efd,
          NULL::varchar(150)                   AS desc_genero,
@@ -79,6 +79,6 @@ CREATE VIEW torel_ven.v_produto AS
     LEFT JOIN torel_fis.tipo_item_efd te ON te.id_tipo_item_efd = p.id_tipo_item_efd
     LEFT JOIN torel_mat.identificacao i ON i.codigo_identificacao = p.codigo_identificacao
     LEFT JOIN torel_mat.familia f ON f.codigo_familia = p.codigo_familia
-    LEFT JOIN torel_ven.grupo_produto g ON g.codigo_grupo = p.codigo_grupo
+    LEFT JOIN torel_mat.grupo g ON g.codigo_familia = p.codigo_familia AND g.codigo_grupo = p.codigo_grupo
     LEFT JOIN torel_mat.marca mc ON mc.codigo_marca = p.codigo_marca
    WHERE p.codigo_empresa = torel.pkg_torel__get_empresa();

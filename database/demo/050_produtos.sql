@@ -9,9 +9,11 @@ SET session_replication_role = replica;
 INSERT INTO torel_mat.familia (codigo_familia, nome) VALUES
   (1, 'CORTES BOVINOS'), (2, 'CORTES SUÍNOS'), (3, 'EMBUTIDOS E INDUSTRIALIZADOS'),
   (4, 'CHARQUES E CARNES SECAS'), (5, 'SUBPRODUTOS');
-INSERT INTO torel_ven.grupo_produto (codigo_grupo, descricao) VALUES
-  (1, 'RESFRIADOS'), (2, 'CONGELADOS'), (3, 'MIÚDOS E SUBPRODUTOS'), (4, 'EMBUTIDOS FRESCAIS E COZIDOS'),
-  (5, 'PROCESSADOS E PORCIONADOS');
+INSERT INTO torel_mat.grupo (codigo_familia, codigo_grupo, nome) VALUES
+  (1, 1, 'RESFRIADOS'), (1, 2, 'CONGELADOS'), (1, 3, 'MIÚDOS E SUBPRODUTOS'), (1, 5, 'PROCESSADOS E PORCIONADOS'),
+  (2, 1, 'RESFRIADOS'), (2, 2, 'CONGELADOS'),
+  (3, 4, 'EMBUTIDOS FRESCAIS E COZIDOS'), (3, 5, 'PROCESSADOS E PORCIONADOS'),
+  (4, 5, 'PROCESSADOS E PORCIONADOS'), (5, 3, 'MIÚDOS E SUBPRODUTOS');
 INSERT INTO torel_mat.identificacao (codigo_identificacao, descricao) VALUES
   (1, 'PRODUTO ACABADO - IN NATURA'), (2, 'SUBPRODUTO'), (3, 'PRODUTO ACABADO - INDUSTRIALIZADO');
 INSERT INTO torel_mat.marca (codigo_marca, descricao) VALUES

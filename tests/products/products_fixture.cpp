@@ -17,13 +17,13 @@ DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_mat.estoque
 DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material; DELETE FROM torel_mat.endereco_almoxarifado;
 DELETE FROM torel_mat.camara; DELETE FROM torel_ven.categoria_sif; DELETE FROM torel_mat.parametro_materiais;
 DELETE FROM torel_ven.permissao_produto; DELETE FROM torel.config_torel; DELETE FROM torel_mat.familia;
-DELETE FROM torel_ven.grupo_produto; DELETE FROM torel_pcp.idioma; DELETE FROM torel_ven.linha;
+DELETE FROM torel_mat.grupo; DELETE FROM torel_pcp.idioma; DELETE FROM torel_ven.linha;
 INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) VALUES (1);
 INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
   VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
 INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);
 INSERT INTO torel_mat.familia VALUES (1, 'CORTES BOVINOS'), (2, 'EMBUTIDOS');
-INSERT INTO torel_ven.grupo_produto VALUES (1, 'RESFRIADOS');
+INSERT INTO torel_mat.grupo VALUES (1, 1, 'RESFRIADOS', 1);
 INSERT INTO torel_pcp.idioma VALUES (1, 'PORTUGUÊS');
 INSERT INTO torel_ven.linha VALUES (1, 10, 'LINHA BOVINA');
 INSERT INTO torel_ven.categoria_sif VALUES (1, 'CARNES E DERIVADOS');

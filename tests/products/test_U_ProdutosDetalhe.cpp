@@ -45,13 +45,13 @@ DELETE FROM torel_ven.item_pedido; DELETE FROM torel_ven.pedido;
 DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp; DELETE FROM torel_mat.estoque;
 DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material;
 DELETE FROM torel_ven.permissao_produto; DELETE FROM torel.config_torel; DELETE FROM torel_mat.parametro_materiais;
-DELETE FROM torel_mat.familia; DELETE FROM torel_ven.grupo_produto; DELETE FROM torel_pcp.idioma;
+DELETE FROM torel_mat.familia; DELETE FROM torel_mat.grupo; DELETE FROM torel_pcp.idioma;
 INSERT INTO torel_pcp.idioma VALUES (1, 'PORTUGUÊS');
 INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) VALUES (1);
 INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
   VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
 INSERT INTO torel_mat.familia VALUES (1, 'CORTES BOVINOS');
-INSERT INTO torel_ven.grupo_produto VALUES (1, 'RESFRIADOS');
+INSERT INTO torel_mat.grupo VALUES (1, 1, 'RESFRIADOS', 1);
 INSERT INTO torel_mat.material (codigo_material, nome) VALUES (106, 'ACÉM');
 INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material, descricao,
   codigo_unidade_medida, codigo_familia, codigo_grupo, dias_validade, tipo, situacao, usuario_aprovacao,
