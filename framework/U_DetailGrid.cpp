@@ -204,19 +204,12 @@ void TF_DetailGridBase::Altera() { MainTable->Edit(); }
 void TF_DetailGridBase::Cancela() { MainTable->CancelUpdates(); }
 
 void TF_DetailGridBase::NaTransacao(const std::function<void()>& trabalho, const std::function<void()>& desfaz) {
-    db::TDatabase* banco = MainTable->Database();
-    if (!banco->InTransaction()) banco->StartTransaction();
+    // The shared connection is the host's too: a transaction someone else
+    // opened is theirs to commit or roll back, so inside it the work only
+    // stands behind a savepoint.
     try {
-        trabalho();
-        if (banco->InTransaction()) banco->Commit();
+        MainTable->Database()->RunAtomically(trabalho);
     } catch (...) {
-        if (banco->InTransaction()) {
-            try {
-                banco->Rollback();
-            } catch (const rtl::Exception&) {
-                // The failure of the work is the one to report.
-            }
-        }
         desfaz();
         throw;
     }

@@ -2,8 +2,10 @@
 // What the two record-editing windows (TF_DetailGrid2 and TF_DetailGrid5)
 // share: the bar and its menus, the user's rights, the openings for a new,
 // changed or viewed record, the view-only mode, and the save and the delete,
-// each in one transaction of the shared connection together with the
-// subclass's OnCommit hook.
+// each all or nothing together with the subclass's OnCommit hook: in a
+// transaction of its own, or behind a savepoint of a transaction that
+// someone else opened on the shared connection (which stays theirs to commit
+// or roll back).
 //
 // The query being edited is the caller's (a list window's query with cached
 // updates and an update object); the window only borrows it for an opening.
@@ -78,9 +80,9 @@ public:
     // A new row in MainTable.
     virtual void Novo();
     void Altera();
-    // Post, apply, OnCommit(false), commit; on any failure the transaction
-    // is rolled back, the row goes back into edit state with the user's
-    // values still in the cache, and the exception goes on.
+    // Post, apply, OnCommit(false), commit (or release the savepoint); on
+    // any failure that work is undone, the row goes back into edit state
+    // with the user's values still in the cache, and the exception goes on.
     virtual void Grava();
     // Drops MainTable's cached changes.
     void Cancela();
@@ -131,8 +133,9 @@ private:
     bool consultaDevolveEstados_;
     void EntraSomenteLeitura();
     void Abre();
-    // The steps of a save or delete in one transaction of MainTable's
-    // database; DESFAZ puts the cache back after a failure.
+    // The steps of a save or delete all or nothing on MainTable's database
+    // (TDatabase::RunAtomically); DESFAZ puts the cache back after a
+    // failure.
     void NaTransacao(const std::function<void()>& trabalho, const std::function<void()>& desfaz);
 };
 

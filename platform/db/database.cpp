@@ -145,7 +145,9 @@ void TDatabase::RunAtomically(const std::function<void()>& work) {
             }
             throw;
         }
-        c.Commit();
+        // A block of the work may have ended the transaction with its own
+        // COMMIT.
+        if (c.InTransaction()) c.Commit();
         return;
     }
     const std::string name = "torel_atomic_" + std::to_string(++savepointDepth_);
@@ -163,7 +165,7 @@ void TDatabase::RunAtomically(const std::function<void()>& work) {
         throw;
     }
     --savepointDepth_;
-    c.ReleaseSavepoint(name);
+    if (c.InTransaction()) c.ReleaseSavepoint(name);
 }
 
 }  // namespace db

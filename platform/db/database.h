@@ -57,7 +57,8 @@ public:
     void Commit();
     void Rollback();
     // Runs the work all or nothing: inside the open transaction behind a
-    // savepoint, otherwise in a transaction of its own.
+    // savepoint (which the owner of that transaction then commits or rolls
+    // back), otherwise in a transaction of its own.
     void RunAtomically(const std::function<void()>& work);
 
     // The database of that name, without regard to case; nullptr when none.

@@ -341,18 +341,82 @@ TYPED_TEST(CDetailGrid, ViewOnlyWithoutUpdateRightAndTheStatesComingBack) {
     form->Free();
 }
 
-TYPED_TEST(CDetailGrid, ASaveInsideTheCallersTransactionCommitsItToo) {
-    auto* form = this->NovaJanela();
+// The caller's transaction stays the caller's: the window's save or delete
+// only stands behind a savepoint inside it, a failed one takes back only its
+// own work, and the caller alone commits or rolls back.
+TYPED_TEST(CDetailGrid, InsideTheCallersTransactionTheCallerAloneEndsIt) {
+    struct Caso {
+        const char* what;
+        bool exclui;         // the delete of row 1, else a change of it
+        const char* falha;   // raised by OnCommit ("" none)
+        bool chamadorGrava;  // the caller commits, else rolls back
+        const char* depois;  // committed, after the caller's end
+    };
+    const Caso casos[] = {
+        {"change, caller commits", false, "", true, "1=Alcatra Nobre,2=Picanha,50=Do chamador"},
+        {"change, caller rolls back", false, "", false, "1=Alcatra,2=Picanha"},
+        {"failed change, caller commits", false, "Publicação recusada", true, "1=Alcatra,2=Picanha,50=Do chamador"},
+        {"delete, caller rolls back", true, "", false, "1=Alcatra,2=Picanha"},
+        {"delete, caller commits", true, "", true, "2=Picanha,50=Do chamador"},
+        {"failed delete, caller commits", true, "Exclusão recusada", true, "1=Alcatra,2=Picanha,50=Do chamador"},
+    };
     db::TDatabase& banco = this->conn.Database();
-    banco.StartTransaction();
-    this->conn.Query("insert into torel.teste_detalhe (id, descricao) values (50, 'Do chamador')")->ExecSQL();
-    TScript script;
-    script.Window("F_Teste").Type("DBEdit_Descricao", "Alcatra Nobre").Click("B_Grava");
-    this->tabela->First();
-    form->AlteraRegistro(this->tabela);
-    EXPECT_FALSE(banco.InTransaction());
-    EXPECT_EQ(this->Gravado(), "1=Alcatra Nobre,2=Picanha,50=Do chamador");
-    form->Free();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.what);
+        TestDatabase::Get().Exec("DELETE FROM torel.teste_detalhe; INSERT INTO torel.teste_detalhe VALUES "
+                                 "(1, 'Alcatra', 2.5), (2, 'Picanha', 1.25)");
+        this->tabela->Close();
+        this->tabela->Open();
+        auto* form = this->NovaJanela();
+        banco.StartTransaction();
+        this->conn.Query("insert into torel.teste_detalhe (id, descricao) values (50, 'Do chamador')")->ExecSQL();
+        {
+            TScript script;
+            TWindowScript* janela = c.exclui ? nullptr : &script.Window("F_Teste");
+            // A failed save shows its error in the window; a failed delete
+            // reaches its caller.
+            if (*c.falha && !c.exclui) DetailGridTest::EsperaErro(script, c.falha);
+            this->tabela->First();
+            if (c.exclui) {
+                // A delete opens no window: its hook is set here.
+                form->OnCommit = [&](bool) {
+                    if (*c.falha) throw rtl::Exception(c.falha);
+                };
+                auto exclui = [&] {
+                    if constexpr (std::is_same_v<TypeParam, TF_DetailGrid5>)
+                        form->ExcluiRegistro(this->tabela, false, 6);
+                    else {
+                        script.Message("Deseja excluir registro?").Answer(mrYes);
+                        form->ExcluiRegistro(this->tabela);
+                    }
+                };
+                if (*c.falha)
+                    EXPECT_THROW(exclui(), rtl::Exception);
+                else
+                    exclui();
+            } else {
+                janela->Do("break the save", [&](TUser&) { form->Falha = c.falha; })
+                    .Type("DBEdit_Descricao", "Alcatra Nobre")
+                    .Click("B_Grava");
+                if (*c.falha) {
+                    janela->Click("B_Sair");
+                    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+                }
+                form->AlteraRegistro(this->tabela);
+            }
+            script.Verify();
+        }
+        // Nothing ended the caller's transaction, whose own row is intact.
+        ASSERT_TRUE(banco.InTransaction());
+        EXPECT_EQ(this->conn.Count("torel.teste_detalhe where id = 50"), 1);
+        EXPECT_EQ(this->Gravado(), "1=Alcatra,2=Picanha");
+        if (c.chamadorGrava)
+            banco.Commit();
+        else
+            banco.Rollback();
+        EXPECT_EQ(this->Gravado(), c.depois);
+        form->Free();
+    }
 }
 
 TYPED_TEST(CDetailGrid, AFailedModalRunLeavesTheCallersQueryOutOfEditing) {

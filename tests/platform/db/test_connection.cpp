@@ -291,6 +291,18 @@ TEST(Connection, ApplicationSavepointsWorkInsideTheTransaction) {
     conn.Query("ROLLBACK TO SAVEPOINT a")->ExecSQL();
     EXPECT_EQ(rows(), "-");
     database.Rollback();
+
+    // Work whose block commits on its own ends its transaction, whichever
+    // opened it; nothing is left to commit or release after it.
+    for (bool aberta : {false, true}) {
+        SCOPED_TRACE(aberta ? "inside an open transaction" : "in its own");
+        if (aberta) database.StartTransaction();
+        const std::string n = aberta ? "12" : "11";
+        EXPECT_NO_THROW(database.RunAtomically(
+            [&] { conn.Query("BEGIN INSERT INTO marcos VALUES (" + n + "); COMMIT; END;")->ExecSQL(); }));
+        EXPECT_FALSE(database.InTransaction());
+        EXPECT_EQ(TestDatabase::Get().Scalar("SELECT count(*) FROM marcos WHERE n = " + n), "1");
+    }
 }
 
 TEST(Connection, AFailedStatementLeavesNoSavepointOfTheDriversBehind) {
