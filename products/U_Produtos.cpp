@@ -1,12 +1,17 @@
 #include "products/U_Produtos.h"
 
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "framework/U_TOREL.h"
+#include "platform/db/database.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "products/U_Motivo_Bloqueio.h"
 #include "products/U_ProdutosCopiar.h"
 #include "products/U_ProdutosDetalhe.h"
+#include "products/U_RFichaTecnica.h"
 
 namespace products {
 
@@ -347,6 +352,22 @@ TF_Produtos::TF_Produtos(rtl::TComponent* owner) : TF_EntryGrid2(owner) {
     Q_ParametroMaterial = NovaConsulta(this, "Q_ParametroMaterial",
                                    "SELECT NVL(P.UTILIZA_WORKFLOW_PRODUTOS, 0) UTILIZA_WORKFLOW_PRODUTOS\n"
                                    "  FROM TOREL_MAT.PARAMETRO_MATERIAIS P\n WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    Q_Bloquear = NovaConsulta(this, "Q_Bloquear",
+                              "INSERT INTO TOREL_MAT.HISTORICO_BLOQUEIO_MATERIAL\n"
+                              "   (SELECT :ID_HISTORICO_BLOQUEIO_MATERIAL,\n"
+                              "           :CODIGO_MATERIAL,\n"
+                              "           SYSDATE,\n"
+                              "           M.DESCRICAO,\n"
+                              "           :TIPO,\n"
+                              "           USER,\n"
+                              "           M.ID_MOTIVO_BLOQUEIO_MATERIAL,\n"
+                              "           :SITUACAO_APROVACAO,\n"
+                              "           NULL,\n"
+                              "           NULL,\n"
+                              "           :SETOR_APROVACAO,\n"
+                              "           :CODIGO_EMPRESA\n"
+                              "      FROM TOREL_MAT.MOTIVO_BLOQUEIO_MATERIAL M\n"
+                              "    WHERE M.ID_MOTIVO_BLOQUEIO_MATERIAL = :ID_MOTIVO_BLOQUEIO_MATERIAL)");
 
     grdMaterial = NewControl<TcxGrid>(this, TabControl, "grdMaterial");
     grdMaterial->Align = alClient;
@@ -663,10 +684,152 @@ void TF_Produtos::B_ExcluiClick(rtl::TComponent* Sender) {
     F_ProdutosDetalhe->ExcluiRegistro(Q_Produto);
 }
 
-// Blocking with its reasons and approval is not built yet: only the refusal
-// of a user without either product permission.
 void TF_Produtos::b_bloquearClick(rtl::TComponent*) {
-    if (!vPermissaoProdutoPD && !vPermissaoProdutoFISCAL) SemPermissao("Bloquear/Desbloquear Produtos");
+    if (!vPermissaoProdutoPD && !vPermissaoProdutoFISCAL) return SemPermissao("Bloquear/Desbloquear Produtos");
+    // An empty list has no product to block.
+    if (Q_Produto->IsEmpty()) return;
+    auto* motivo = CreateForm<TF_Motivo_Bloqueio>(Application);
+    // The dialog goes and the caption follows the row however the action ends.
+    struct TConclui {
+        TF_Produtos* lista;
+        TF_Motivo_Bloqueio* dialogo;
+        ~TConclui() {
+            dialogo->Free();
+            lista->Q_ProdutoAfterScroll(lista->Q_Produto);
+        }
+    } conclui{this, motivo};
+
+    const String tipo = Q_Produto->FieldByName("ATIVO")->AsString() == "B" ? "D" : "B";
+    motivo->tipoMotivo = tipo;
+    const double material = Q_Produto->FieldByName("CODIGO_MATERIAL")->AsFloat();
+    const double produto = Q_Produto->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat();
+    const bool solicitacao = vUtilizaAprovacaoWorkflow && tipo == "D";
+    if (solicitacao) validaSolicitacaoDesbloqueio(material);
+    if (motivo->ShowModal() != mrOk) return;
+
+    const String situacao = solicitacao ? "P" : "A";
+    const String setor = solicitacao ? setorAlteracao(material) : String("A");
+    const double historico = ProximaSequencia("TOREL_MAT.SQ_HISTORICO_BLOQUEIO_MATERIAL");
+    Q_Bloquear->ParamByName("ID_HISTORICO_BLOQUEIO_MATERIAL")->SetAsFloat(historico);
+    Q_Bloquear->ParamByName("ID_MOTIVO_BLOQUEIO_MATERIAL")->SetAsFloat(motivo->edtMotivo->Value());
+    Q_Bloquear->ParamByName("CODIGO_MATERIAL")->SetAsFloat(material);
+    Q_Bloquear->ParamByName("TIPO")->SetAsString(tipo);
+    Q_Bloquear->ParamByName("SITUACAO_APROVACAO")->SetAsString(situacao);
+    Q_Bloquear->ParamByName("SETOR_APROVACAO")->SetAsString(setor);
+    Q_Bloquear->ParamByName("CODIGO_EMPRESA")->SetValue(framework::RetornaEmpresa());
+    // The history row, the revision and the attachments are one piece of
+    // work: a failure of any of them leaves none behind.
+    try {
+        db::TDatabase::FindDatabase("Data_Base")->RunAtomically([&] {
+            Q_Bloquear->ExecSQL();
+            atualizaNumeroRevisaoFichaTecnica(produto);
+            if (setor == "A" || setor == "P") AnexaFichaTecnicaHistorico(produto, historico, "P");
+            if (setor == "A" || setor == "F") AnexaFichaTecnicaHistorico(produto, historico, "F");
+        });
+    } catch (const rtl::EAbort&) {
+        throw;
+    } catch (const rtl::Exception& e) {
+        Mensagem(e.Message, mtError);
+    }
+    ReabreMantendoPosicao();
+}
+
+String TF_Produtos::setorAlteracao(double CodigoMaterial) {
+    const Variant setor = PrimeiroValor(
+        "SELECT NVL(TOREL_MAT.PKG_WF_HISTORICO_BLOQ_PRODUTO.RETORNA_SETOR_ALTERACAO(:CODIGO_MATERIAL), 'A') SETOR FROM "
+        "DUAL",
+        {{"CODIGO_MATERIAL", Variant(CodigoMaterial)}});
+    return setor.IsNull() ? String("A") : rtl::VarToStr(setor);
+}
+
+void TF_Produtos::validaSolicitacaoDesbloqueio(double codigoMaterial) {
+    const String situacao = retornaSituacaoAprovacao(codigoMaterial);
+    if (situacao == "P") {
+        Mensagem("OPERAÇÃO NÃO PERMITIDA! Já existe uma Solicitação de Desbloqueio aguardando Aprovação.", mtError);
+        rtl::Abort();
+    }
+    if (situacao != "R") return;
+    const Variant pendentes = PrimeiroValor(
+        "SELECT SUM(QTDE) QTDE_LOG \n"
+        "  FROM (SELECT 1 QTDE\n"
+        "          FROM TOREL_VEN.LOG_PRODUTO_FISCAL LP, TOREL_VEN.PRODUTO P\n"
+        "         WHERE P.SEQUENCIAL_PRODUTO = LP.SEQUENCIAL_PRODUTO\n"
+        "           AND P.CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
+        "           AND NVL(LP.SITUACAO_APROVACAO, 'A') = 'P'\n"
+        "        UNION ALL\n"
+        "        SELECT 1 QTDE\n"
+        "          FROM TOREL_PCP.REVISAO_FICHA_TECNICA LP, TOREL_VEN.PRODUTO P\n"
+        "         WHERE P.SEQUENCIAL_PRODUTO = LP.SEQUENCIAL_PRODUTO\n"
+        "           AND P.CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
+        "           AND NVL(LP.SITUACAO_APROVACAO, 'A') = 'P')",
+        {{"CODIGO_MATERIAL", Variant(codigoMaterial)}});
+    if (pendentes.IsNull() || pendentes.AsDouble() <= 0) {
+        Mensagem("OPERAÇÃO NÃO PERMITIDA! A Solicitação de Desbloqueio foi reprovada e não existem novas alterações a "
+                 "serem aprovadas.",
+                 mtError);
+        rtl::Abort();
+    }
+}
+
+void TF_Produtos::atualizaNumeroRevisaoFichaTecnica(double SequencialProduto) {
+    std::unique_ptr<db::TQuery> revisao(NovaConsulta(nullptr, "Q_AtualizaRevisao",
+                                                     "BEGIN\n"
+                                                     "  TOREL_VEN.PKG_PRODUTO.ATUALIZA_NUMERO_REVISAO_FT(:SEQUENCIAL_PRODUTO);\n"
+                                                     "END;"));
+    revisao->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(SequencialProduto);
+    // Committed with the caller's work when there is one, else on its own.
+    db::TDatabase::FindDatabase("Data_Base")->RunAtomically([&] { revisao->ExecSQL(); });
+
+    std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_Revisao",
+                                               "SELECT V.NUMERO_REVISAO \n"
+                                               "      ,V.DATA_REVISAO\n"
+                                               "  FROM TOREL_VEN.V_PRODUTO V\n"
+                                               " WHERE V.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"));
+    q->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(SequencialProduto);
+    q->Open();
+    // The row shows what is stored, without a change of the list to save.
+    if (q->IsEmpty() || !Q_Produto->Active() || Q_Produto->State() == db::dsInsert || Q_Produto->IsEmpty() ||
+        Q_Produto->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat() != SequencialProduto)
+        return;
+    for (const char* c : {"NUMERO_REVISAO", "DATA_REVISAO"})
+        Q_Produto->RefreshField(*Q_Produto->FieldByName(c), q->FieldByName(c)->Value());
+}
+
+void TF_Produtos::AnexaFichaTecnicaHistorico(double SequencialProduto, double IdHistorico, const String& Setor) {
+    auto* ficha = CreateForm<TF_RFichaTecnica>(this);
+    String arquivo;
+    try {
+        arquivo = ficha->gerarPDF(Variant(SequencialProduto), Setor == "P" ? ltPD : ltFiscal);
+    } catch (...) {
+        ficha->Free();
+        throw;
+    }
+    ficha->Free();
+    if (arquivo.empty()) return;
+    std::ifstream entrada(arquivo, std::ios::binary);
+    if (!entrada) throw rtl::Exception("Não foi possível ler o arquivo " + arquivo + ".");
+    const String bytes{std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>()};
+    std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_Anexo",
+                                               "INSERT INTO  TOREL_MAT.HIST_BLOQUEIO_MATERIAL_ANEXOS \n"
+                                               " (ID_HIST_BLOQUEIO_MAT_ANEXOS, ID_HISTORICO_BLOQUEIO_MATERIAL, "
+                                               "SETOR_APROVACAO, ARQUIVO) \n"
+                                               "VALUES  \n"
+                                               " (:ID_HIST_BLOQUEIO_MAT_ANEXOS, :ID_HISTORICO_BLOQUEIO_MATERIAL, "
+                                               ":SETOR_APROVACAO, :ARQUIVO) "));
+    q->ParamByName("ID_HIST_BLOQUEIO_MAT_ANEXOS")->SetAsFloat(ProximaSequencia("TOREL_MAT.SQ_HIST_BLOQUEIO_MAT_ANEXOS"));
+    q->ParamByName("ID_HISTORICO_BLOQUEIO_MATERIAL")->SetAsFloat(IdHistorico);
+    q->ParamByName("SETOR_APROVACAO")->SetAsString(Setor);
+    q->ParamByName("ARQUIVO")->SetAsBlob(bytes);
+    q->ExecSQL();
+}
+
+void TF_Produtos::ReabreMantendoPosicao() {
+    // A bookmark does not outlive the reopening: the row is found again by
+    // its key, and the list stays on its first row when it is gone.
+    const Variant chave = Q_Produto->IsEmpty() ? Variant() : Q_Produto->FieldByName("SEQUENCIAL_PRODUTO")->Value();
+    Q_Produto->Close();
+    Q_Produto->Open();
+    if (!chave.IsNull()) Q_Produto->Locate("SEQUENCIAL_PRODUTO", chave);
 }
 
 void TF_Produtos::Bloquear1Click(rtl::TComponent*) { b_bloquear->Click(); }

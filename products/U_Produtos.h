@@ -65,6 +65,7 @@ public:
     db::TUpdateSQL* Upd_Produto;
     db::TQuery* Q_PermissaoProduto;
     db::TQuery* Q_ParametroMaterial;
+    db::TQuery* Q_Bloquear;
 
     void FormCreate(rtl::TComponent* Sender) override;
     void FormShow(rtl::TComponent* Sender) override;
@@ -112,6 +113,21 @@ public:
     // 'A', 'P' or 'R': the state of the material's last block history row
     // ('A' without the workflow or without history).
     String retornaSituacaoAprovacao(double codigoMaterial);
+    // The sector that approves an unblock of the material: 'A' all, 'P'
+    // research and development, 'F' fiscal.
+    String setorAlteracao(double CodigoMaterial);
+    // Aborts, with its message, when the material's last request is still
+    // pending, or was rejected and nothing new waits for approval.
+    void validaSolicitacaoDesbloqueio(double codigoMaterial);
+    // A new revision of the product's technical sheet, inside the open
+    // transaction or in one of its own; the list row of the product shows
+    // it as stored.
+    void atualizaNumeroRevisaoFichaTecnica(double SequencialProduto);
+    // The product's technical sheet of the sector ('P' research and
+    // development, else fiscal) as a PDF attached to the history row.
+    void AnexaFichaTecnicaHistorico(double SequencialProduto, double IdHistorico, const String& Setor);
+    // Reloads the list with its current statement and stays on the product.
+    void ReabreMantendoPosicao();
 
 private:
     void CarregaProdutos(bool Manter);
