@@ -39,6 +39,12 @@ int TcxGridDBColumn::Index() const {
     return int(std::find(list.begin(), list.end(), this) - list.begin());
 }
 
+bool TcxGridDBColumn::ButtonClick() {
+    if (!OnButtonClick) return false;
+    OnButtonClick(this);
+    return true;
+}
+
 String TcxGridDBColumn::DisplayCaption() const {
     if (!Caption.empty()) return Caption;
     db::TField* field = DataBinding.Field();
@@ -182,6 +188,10 @@ void TcxGridDBTableView::HeaderClick(TcxGridDBColumn* column) {
 void TcxGridDBTableView::KeyDown(Word& key, TShiftState shift) {
     if (OnKeyDown) OnKeyDown(this, key, shift);
     if (key == 0) return;
+    if (key == VK_F3 && shift.Empty() && Controller.FocusedColumn() && Controller.FocusedColumn()->ButtonClick()) {
+        key = 0;
+        return;
+    }
     if (key == VK_LEFT || key == VK_RIGHT) {
         std::vector<TcxGridDBColumn*> shown = ShownColumns();
         std::erase_if(shown, [](TcxGridDBColumn* c) { return !c->Options.Focusing; });

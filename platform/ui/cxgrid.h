@@ -9,6 +9,7 @@
 // columns lose theirs) and then runs OnColumnHeaderClick. The rows are shown
 // in the dataset's order: the system sorts by querying again.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -71,6 +72,11 @@ public:
     TcxDataSortOrder SortOrder = soNone;
     // Set for a check box column; a text editor otherwise.
     std::optional<TcxCheckBoxProperties> CheckBox;
+    // Set for a text editor with a button in its cell (a search, a file to
+    // choose): the button and F3 on the column's cell run it.
+    std::function<void(TcxGridDBColumn* Sender)> OnButtonClick;
+    // Runs OnButtonClick; false when the column has no button.
+    bool ButtonClick();
 
     bool GetTextProperty(std::string_view name, String& value) const override;
     bool SetTextProperty(std::string_view name, const String& value) override;

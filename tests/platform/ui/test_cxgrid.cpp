@@ -170,3 +170,25 @@ TEST(UiCxGrid, RowColoursComeFromTheWindowWithTheRowReadable) {
     // Reading a row moves nothing.
     EXPECT_EQ(f->Q_Itens->RecNo(), 2);
 }
+
+TEST(UiCxGrid, F3RunsTheButtonOfTheFocusedColumnOnly) {
+    rtl::TComponent owner;
+    auto* f = CreateForm<TF_Itens>(&owner);
+    std::vector<String> clicks;
+    f->Obs->OnButtonClick = [&](TcxGridDBColumn* c) { clicks.push_back(c->DisplayCaption()); };
+    String teclas;
+    f->View->OnKeyDown = [&](rtl::TComponent*, Word& key, TShiftState) {
+        if (key == VK_F3) teclas += "F3 ";
+    };
+    f->Show();
+    TUser user(*f);
+    user.Focus("cxGrid1");
+    user.Press(VK_F3);  // "Item" has no button
+    EXPECT_TRUE(clicks.empty());
+    f->View->Controller.SetFocusedColumn(f->Obs);
+    user.Press(VK_F3);
+    EXPECT_EQ(clicks, std::vector<String>{"OBS"});
+    // The window's own key handler still sees the key first.
+    EXPECT_EQ(teclas, "F3 F3 ");
+    EXPECT_FALSE(f->Item->ButtonClick());
+}
