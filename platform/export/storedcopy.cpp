@@ -1,0 +1,91 @@
+#include "platform/export/storedcopy.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/export/opener.h"
+#include "platform/export/privatefolder.h"
+
+namespace exporting {
+
+namespace {
+
+struct TKind {
+    std::string_view signature;
+    const char* extension;
+    const char* refusal;
+};
+
+const TKind& Kind(TViewable kind) {
+    static const TKind kPng{std::string_view("\x89PNG\r\n\x1a\n", 8), ".png", "O arquivo não é uma imagem PNG: "};
+    static const TKind kPdf{"%PDF-", ".pdf", "O arquivo não é um documento PDF: "};
+    return kind == TViewable::Png ? kPng : kPdf;
+}
+
+String BaseName(const String& name) {
+    const size_t barra = name.find_last_of("/\\");
+    return barra == String::npos ? name : name.substr(barra + 1);
+}
+
+bool EndsWithNoCase(const String& text, std::string_view end) {
+    if (text.size() < end.size()) return false;
+    for (size_t i = 0; i < end.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
+    return true;
+}
+
+void WriteNew(const String& path, std::string_view bytes) {
+    // An earlier copy of the same name is replaced by a new file: the old
+    // one may still be open in a viewer.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        throw rtl::Exception("Não foi possível substituir o arquivo " + path + ": " + std::strerror(errno));
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) throw rtl::Exception("Não foi possível criar o arquivo " + path + ": " + std::strerror(errno));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(path.c_str());
+            throw rtl::Exception("Não foi possível gravar o arquivo " + path + ": " + std::strerror(error));
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        throw rtl::Exception("Não foi possível gravar o arquivo " + path + ": " + std::strerror(error));
+    }
+}
+
+}  // namespace
+
+String OpenStoredCopy(const String& name, std::string_view bytes, TViewable kind) {
+    const TKind& k = Kind(kind);
+    String base = BaseName(rtl::Trim(name));
+    if (base.empty() || base == "." || base == "..") throw rtl::Exception("Nome de arquivo inválido: " + name);
+    if (bytes.substr(0, k.signature.size()) != k.signature) throw rtl::Exception(k.refusal + base);
+    if (!EndsWithNoCase(base, k.extension)) base += k.extension;
+    const String path = PrivateFolder() + base;
+    WriteNew(path, bytes);
+    OpenDocument(path);
+    return path;
+}
+
+String OpenCopyOfFile(const String& path, TViewable kind) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw rtl::Exception("O arquivo não foi encontrado neste computador: " + path);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    if (file.bad()) throw rtl::Exception("Não foi possível ler o arquivo " + path);
+    return OpenStoredCopy(path, bytes, kind);
+}
+
+}  // namespace exporting

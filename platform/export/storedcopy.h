@@ -1,0 +1,34 @@
+#pragma once
+// Opens a file that the database or a folder of the plant keeps (a
+// technical-sheet picture, the sheet's document) in the desktop's viewer.
+// What is stored came from other workstations, so neither its name nor its
+// content is trusted: only the base name is kept, the copy is made in the
+// user's private folder (never a predictable name in a shared one), and it
+// is handed on only when its first bytes say it is of the kind asked for,
+// under a name ending in that kind's extension, so the desktop picks the
+// viewer and never a program that would run it.
+
+#include <string_view>
+
+#include "platform/rtl/rtl.h"
+
+namespace exporting {
+
+using rtl::String;
+
+enum class TViewable { Png, Pdf };
+
+// Writes BYTES as the base name of NAME (any folder part, "/" or "\",
+// dropped; the kind's extension added when the name lacks it) into the
+// private folder, replacing an earlier copy of that name, and hands it to
+// DocumentOpener. rtl::Exception, with nothing written and nothing run, when
+// the bytes are not of KIND or the name has no base name; a failed write or
+// launch is raised too. Returns the copy's path.
+String OpenStoredCopy(const String& name, std::string_view bytes, TViewable kind);
+
+// The same for a file of this machine: its bytes are read first. A path
+// that does not exist here (a drive or network path of another
+// workstation) is refused with a message that says so.
+String OpenCopyOfFile(const String& path, TViewable kind);
+
+}  // namespace exporting
