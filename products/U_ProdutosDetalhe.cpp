@@ -15,7 +15,9 @@
 #include "products/U_Produtos.h"
 #include "products/U_RFichaTecnica.h"
 #include "products/U_ProdutosDetalheFilhas.h"
+#include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/U_ProdutosDetalheHistorico.h"
+#include "products/U_ProdutosDetalheNutricaoPadrao.h"
 
 namespace products {
 
@@ -24,8 +26,6 @@ using namespace ui;
 TF_ProdutosDetalhe* F_ProdutosDetalhe = nullptr;
 
 framework::TF_DetailGrid2* F_ProdutosDetalheComposicaoProduto = nullptr;
-framework::TF_DetailGrid2* F_ProdutosDetalheTabelaNutricional = nullptr;
-framework::TF_DetailGrid2* F_ProdutosDetalheGuiaEan13 = nullptr;
 framework::TF_DetailGrid2* F_ProdutosDetalheEnderecamento = nullptr;
 framework::TF_DetailGrid2* F_ProdutosDetalheConversaoUnidade = nullptr;
 framework::TF_DetailGrid2* F_ProdutosDetalheFornecimento = nullptr;
@@ -40,8 +40,6 @@ struct TJanelaFilha {
 
 const TJanelaFilha kFilhas[] = {
     {&F_ProdutosDetalheComposicaoProduto, "F_ProdutosDetalheComposicaoProduto", "Detalhes Composição Produto"},
-    {&F_ProdutosDetalheTabelaNutricional, "F_ProdutosDetalheTabelaNutricional", "Detalhes da Tabela Nutricional"},
-    {&F_ProdutosDetalheGuiaEan13, "F_ProdutosDetalheGuiaEan13", "Detalhes GTIN"},
     {&F_ProdutosDetalheEnderecamento, "F_ProdutosDetalheEnderecamento", "Detalhes Endereçamento"},
     {&F_ProdutosDetalheConversaoUnidade, "F_ProdutosDetalheConversaoUnidade", "Detalhes Conversão Unidade Medida"},
     {&F_ProdutosDetalheFornecimento, "F_ProdutosDetalheFornecimento", "Detalhes Fornecimento"},
@@ -161,8 +159,10 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     Q_RegistroRotulo = CriaTabelaFilha(*this, kRegistroRotulo);
     qryTemplate = CriaTabelaFilha(*this, kTemplateExportacao);
     Historico = new THistoricoAlteracao(*this, PageControl2);
-    for (const TTabelaFilha* t : {&kDescricao, &kComposicaoCertificado, &kRegistroRotulo}) CriaAbaFilha(*this, PageControl2, *t);
-    Q_EAN13 = NovaConsulta(this, "Q_EAN13", "SELECT E.* FROM TOREL_VEN.PRODUTO_EAN E WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
+    Q_EAN13 = CriaTabelaFilha(*this, kEan13);
+    Q_Tabela_Nutricional = CriaTabelaFilha(*this, kTabelaNutricional);
+    for (const TTabelaFilha* t : {&kDescricao, &kComposicaoCertificado, &kRegistroRotulo, &kEan13, &kTabelaNutricional})
+        CriaAbaFilha(*this, PageControl2, *t);
     Q_PadraoCodBar = NovaConsulta(this, "Q_PadraoCodBar",
                                   "SELECT E.ID_PRODUTO_EAN, E.CODIGO_EAN\n"
                                   "  FROM TOREL_VEN.PRODUTO_EAN E\n"
@@ -184,12 +184,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
                               " ORDER BY H.DATA DESC, H.ID_HISTORICO_BLOQUEIO_MATERIAL DESC");
     Q_Enderecamento = NovaConsulta(this, "Q_Enderecamento",
                                    "SELECT E.*\n  FROM TOREL_MAT.ESTOQUE E\n WHERE E.CODIGO_MATERIAL = :CODIGO_MATERIAL");
-    Q_PadraoProduto = NovaConsulta(this, "Q_PadraoProduto",
-                                   "SELECT P.*\n"
-                                   "  FROM TOREL_PCP.PADRAO_PRODUTO P\n"
-                                   " WHERE P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
-                                   "   AND P.TIPO_PADRAO = :TIPO_PADRAO\n"
-                                   " ORDER BY P.ID_PADRAO_PRODUTO");
+    NutricaoPadrao = new TNutricaoPadrao(*this);
+    Q_PadraoProduto = NutricaoPadrao->Q_PadraoProduto;
     Q_ImagemFichaTecnica = NovaConsulta(this, "Q_ImagemFichaTecnica",
                                         "SELECT I.*\n"
                                         "  FROM TOREL_PCP.IMAGENS_FICHA_TECNICA I\n"
@@ -266,7 +262,7 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
     const double sequencial = campo("SEQUENCIAL_PRODUTO")->AsFloat();
 
     // The child tables of the product shown.
-    for (db::TQuery* q : {Q_Descricao, Q_Composicao_Certificado, Q_RegistroRotulo, qryTemplate}) {
+    for (db::TQuery* q : {Q_Descricao, Q_Composicao_Certificado, Q_RegistroRotulo, qryTemplate, Q_Tabela_Nutricional}) {
         q->Close();
         q->Open();
     }

@@ -20,6 +20,7 @@ namespace products {
 using rtl::String;
 class TF_Produtos;
 class THistoricoAlteracao;
+class TNutricaoPadrao;
 
 class TF_ProdutosDetalhe : public framework::TF_DetailGrid2 {
 public:
@@ -94,6 +95,9 @@ public:
     db::TQuery* Q_Composicao_Certificado;
     db::TQuery* Q_RegistroRotulo;
     db::TQuery* qryTemplate;
+    db::TQuery* Q_Tabela_Nutricional;
+    // The standards and the copies of the technical sheet's lists.
+    TNutricaoPadrao* NutricaoPadrao;
     THistoricoAlteracao* Historico;
 
     ui::TSpeedButton* B_ImprimirFichaTecnica;
@@ -149,8 +153,6 @@ void EnviaProdutoWebHooks(bool Exclusao);
 // The child-row windows of the product still without rules of their own
 // (bare record windows); the others are in their units.
 extern framework::TF_DetailGrid2* F_ProdutosDetalheComposicaoProduto;
-extern framework::TF_DetailGrid2* F_ProdutosDetalheTabelaNutricional;
-extern framework::TF_DetailGrid2* F_ProdutosDetalheGuiaEan13;
 extern framework::TF_DetailGrid2* F_ProdutosDetalheEnderecamento;
 extern framework::TF_DetailGrid2* F_ProdutosDetalheConversaoUnidade;
 extern framework::TF_DetailGrid2* F_ProdutosDetalheFornecimento;

@@ -14,6 +14,9 @@
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/U_ProdutosDetalheDescricao.h"
+#include "products/U_ProdutosDetalheGuiaEan13.h"
+#include "products/U_ProdutosDetalheNutricaoPadrao.h"
+#include "products/U_ProdutosDetalheTabelaNutricional.h"
 #include "products/U_ProdutosDetalhe_Rotulo.h"
 
 namespace products {
@@ -244,6 +247,7 @@ db::TQuery* CriaTabelaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tab
     dados->AfterInsert = [janela, t](db::TDataSet* d) {
         d->FieldByName(t->chave)->SetAsFloat(framework::ProximaSequencia(t->sequencia));
         d->FieldByName(t->vinculo)->SetValue(janela->MainTable->FieldByName(t->vinculo)->Value());
+        if (t->depoisInserir) t->depoisInserir(*janela, d);
     };
     if (tabela.antesGravar) dados->BeforePost = [janela, t](db::TDataSet* d) { t->antesGravar(*janela, d); };
     if (tabela.depoisAbrir) dados->AfterOpen = tabela.depoisAbrir;
@@ -269,21 +273,22 @@ TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, TPageControl* paginas, cons
     return aba;
 }
 
+void GravaProdutoPrimeiro(TF_ProdutosDetalhe& produto, TProdutoPrimeiro primeiro) {
+    std::optional<TSemValidarFilhas> semValidar;
+    if (primeiro == P::GravaSemValidarFilhas) semValidar.emplace(produto.Lista());
+    db::TQuery* produtoRow = produto.MainTable;
+    if (primeiro != P::NaoGrava && produtoRow &&
+        (produtoRow->State() == db::dsInsert || produtoRow->State() == db::dsEdit)) {
+        produto.Grava();
+        produtoRow->Edit();
+    }
+}
+
 void EditaLinhaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela, TOperacaoFilha operacao) {
     auto* botao = dynamic_cast<TControl*>(produto.FindComponent(tabela.botoes[operacao]));
     if (botao && !botao->Enabled()) return;
     auto* dados = static_cast<db::TQuery*>(produto.FindComponent(tabela.dataset));
-    const TProdutoPrimeiro primeiro = tabela.primeiro[operacao];
-    {
-        std::optional<TSemValidarFilhas> semValidar;
-        if (primeiro == P::GravaSemValidarFilhas) semValidar.emplace(produto.Lista());
-        db::TQuery* produtoRow = produto.MainTable;
-        if (primeiro != P::NaoGrava && produtoRow &&
-            (produtoRow->State() == db::dsInsert || produtoRow->State() == db::dsEdit)) {
-            produto.Grava();
-            produtoRow->Edit();
-        }
-    }
+    GravaProdutoPrimeiro(produto, tabela.primeiro[operacao]);
     framework::TF_DetailGrid2* janela = tabela.janela(produto);
     if (!janela) return;
     struct TLibera {
@@ -313,6 +318,8 @@ public:
         if (F_ProdutosDetalheDescricao) std::exchange(F_ProdutosDetalheDescricao, nullptr)->Free();
         if (F_ProdutosDetalheComposicaoCertificado)
             std::exchange(F_ProdutosDetalheComposicaoCertificado, nullptr)->Free();
+        if (F_ProdutosDetalheGuiaEan13) std::exchange(F_ProdutosDetalheGuiaEan13, nullptr)->Free();
+        if (F_ProdutosDetalheTabelaNutricional) std::exchange(F_ProdutosDetalheTabelaNutricional, nullptr)->Free();
     }
 };
 
@@ -324,6 +331,11 @@ void CriaJanelasFilhas(TF_ProdutosDetalhe& produto) {
     if (!F_ProdutosDetalheComposicaoCertificado)
         F_ProdutosDetalheComposicaoCertificado =
             CreateForm<TF_ProdutosDetalheComposicaoCertificado>(Application, Fonte(produto, kComposicaoCertificado));
+    if (!F_ProdutosDetalheGuiaEan13)
+        F_ProdutosDetalheGuiaEan13 = CreateForm<TF_ProdutosDetalheGuiaEan13>(Application, Fonte(produto, kEan13));
+    if (!F_ProdutosDetalheTabelaNutricional)
+        F_ProdutosDetalheTabelaNutricional =
+            CreateForm<TF_ProdutosDetalheTabelaNutricional>(Application, Fonte(produto, kTabelaNutricional));
     new TJanelasFilhas(&produto);
 }
 

@@ -56,6 +56,8 @@ struct TTabelaFilha {
     // window's row given) and after the dataset opens.
     void (*antesGravar)(TF_ProdutosDetalhe& produto, db::TDataSet* linha);
     void (*depoisAbrir)(db::TDataSet* linhas);
+    // The defaults of a new row beyond its key and link.
+    void (*depoisInserir)(TF_ProdutosDetalhe& produto, db::TDataSet* linha) = nullptr;
 };
 
 extern const TTabelaFilha kDescricao;
@@ -72,6 +74,11 @@ db::TQuery* CriaTabelaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tab
 // buttons, which run EditaLinhaFilha. The tab sheet is made unless the
 // window already has one of that name.
 ui::TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, ui::TPageControl* paginas, const TTabelaFilha& tabela);
+
+// The product first, as a button asks: a product with unsaved changes is
+// saved (and published), then goes back into edit state. A failing save
+// ends the caller's work with the product still in edit.
+void GravaProdutoPrimeiro(TF_ProdutosDetalhe& produto, TProdutoPrimeiro primeiro);
 
 // One button of a child table: nothing while the button is disabled;
 // otherwise the product first, as the table says, then the child-row window

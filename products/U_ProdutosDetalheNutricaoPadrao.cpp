@@ -1,0 +1,253 @@
+#include "products/U_ProdutosDetalheNutricaoPadrao.h"
+
+#include <memory>
+
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/U_TOREL.h"
+#include "platform/db/database.h"
+#include "platform/rtl/formats.h"
+#include "platform/ui/dialogs.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheTabelaNutricional.h"
+
+namespace products {
+
+using namespace ui;
+using P = TProdutoPrimeiro;
+
+namespace {
+
+// The number after the highest of the product's stored lines.
+void NumeraLinhaNutricional(TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
+    std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_Codigo",
+                                               "select nvl(max(codigo),0) + 1 codigo\n"
+                                               "  from torel_ven.tabela_nutricional\n"
+                                               " where sequencial_produto = :sequencial_produto"));
+    q->ParamByName("sequencial_produto")->SetAsFloat(produto.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
+    q->Open();
+    linha->FieldByName("CODIGO")->SetValue(q->FieldByName("CODIGO")->Value());
+}
+
+// Grid-edited: no tab of the pattern, no window; the type of a new line is
+// the visible tab's.
+const TTabelaFilha kPadraoProduto = {
+    "Q_PadraoProduto",
+    "DS_PadraoProduto",
+    "SELECT P.*\n"
+    "  FROM TOREL_PCP.PADRAO_PRODUTO P\n"
+    " WHERE P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+    "   AND P.TIPO_PADRAO = :TIPO_PADRAO\n"
+    " ORDER BY P.ID_PADRAO_PRODUTO",
+    "INSERT /*PRG# 1737*/ INTO TOREL_PCP.PADRAO_PRODUTO\n"
+    "  (ID_PADRAO_PRODUTO, SEQUENCIAL_PRODUTO, TIPO_PADRAO, DESCRICAO, REFERENCIA)\n"
+    "VALUES (:ID_PADRAO_PRODUTO, :SEQUENCIAL_PRODUTO, :TIPO_PADRAO, :DESCRICAO, :REFERENCIA)",
+    "UPDATE /*PRG# 1737*/ TOREL_PCP.PADRAO_PRODUTO\n"
+    "   SET ID_PADRAO_PRODUTO = :ID_PADRAO_PRODUTO, SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,\n"
+    "       TIPO_PADRAO = :TIPO_PADRAO, DESCRICAO = :DESCRICAO, REFERENCIA = :REFERENCIA\n"
+    " WHERE ID_PADRAO_PRODUTO = :OLD_ID_PADRAO_PRODUTO",
+    "DELETE /*PRG# 1737*/ FROM TOREL_PCP.PADRAO_PRODUTO WHERE ID_PADRAO_PRODUTO = :OLD_ID_PADRAO_PRODUTO",
+    "TOREL_PCP.SQ_PADRAO_PRODUTO",
+    "ID_PADRAO_PRODUTO",
+    "SEQUENCIAL_PRODUTO",
+    nullptr,
+    nullptr,
+    nullptr,
+    {nullptr, nullptr, nullptr},
+    {P::Grava, P::Grava, P::Grava},
+    false,
+    nullptr,
+    false,
+    nullptr,
+    nullptr,
+    [](TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
+        linha->FieldByName("TIPO_PADRAO")->SetAsString(
+            produto.pgFichaTecnica->ActivePage() == produto.Folha("tabCaracteristicasQualidade") ? "Q" : "M");
+    },
+};
+
+// Writes the pending change of LINHAS at once, all or nothing; a failure
+// gives the row back as DESFAZ says and goes on.
+void AplicaJa(db::TQuery* linhas, const std::function<void()>& desfaz) {
+    try {
+        linhas->Database()->RunAtomically([linhas] { linhas->ApplyUpdates(); });
+    } catch (...) {
+        desfaz();
+        throw;
+    }
+    linhas->CommitUpdates();
+}
+
+void Reabre(db::TQuery* q) {
+    q->Close();
+    q->Open();
+}
+
+}  // namespace
+
+const TTabelaFilha kTabelaNutricional = {
+    "Q_Tabela_Nutricional",
+    "DS_Tabela_Nutricional",
+    "SELECT T.ID_TABELA_NUTRICIONAL, T.SEQUENCIAL_PRODUTO, T.CODIGO, T.DESCRICAO, T.QUANTIDADE, T.PERCENTUAL_DIARIO\n"
+    "  FROM TOREL_VEN.TABELA_NUTRICIONAL T\n"
+    " WHERE T.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+    " ORDER BY T.CODIGO, T.ID_TABELA_NUTRICIONAL",
+    "INSERT /*PRG# 1737*/ INTO TOREL_VEN.TABELA_NUTRICIONAL\n"
+    "  (ID_TABELA_NUTRICIONAL, SEQUENCIAL_PRODUTO, CODIGO, DESCRICAO, QUANTIDADE, PERCENTUAL_DIARIO)\n"
+    "VALUES (:ID_TABELA_NUTRICIONAL, :SEQUENCIAL_PRODUTO, :CODIGO, :DESCRICAO, :QUANTIDADE, :PERCENTUAL_DIARIO)",
+    "UPDATE /*PRG# 1737*/ TOREL_VEN.TABELA_NUTRICIONAL\n"
+    "   SET ID_TABELA_NUTRICIONAL = :ID_TABELA_NUTRICIONAL, SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,\n"
+    "       CODIGO = :CODIGO, DESCRICAO = :DESCRICAO, QUANTIDADE = :QUANTIDADE, PERCENTUAL_DIARIO = :PERCENTUAL_DIARIO\n"
+    " WHERE ID_TABELA_NUTRICIONAL = :OLD_ID_TABELA_NUTRICIONAL",
+    "DELETE /*PRG# 1737*/ FROM TOREL_VEN.TABELA_NUTRICIONAL WHERE ID_TABELA_NUTRICIONAL = :OLD_ID_TABELA_NUTRICIONAL",
+    "TOREL_VEN.SQ_TABELA_NUTRICIONAL",
+    "ID_TABELA_NUTRICIONAL",
+    "SEQUENCIAL_PRODUTO",
+    "TabSheet19",
+    "Tabela Nutricional",
+    "cxGridTabelaNutricional",
+    {"b_adiciona_tabela", "b_Modifica_tabela", "b_Exclui_tabela"},
+    {P::Grava, P::Grava, P::Grava},
+    true,
+    [](TF_ProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheTabelaNutricional; },
+    false,
+    nullptr,
+    nullptr,
+    NumeraLinhaNutricional,
+};
+
+TNutricaoPadrao::TNutricaoPadrao(TF_ProdutosDetalhe& produto) : rtl::TComponent(&produto), produto_(produto) {
+    SetName("NutricaoPadrao");
+    Q_PadraoProduto = CriaTabelaFilha(produto, kPadraoProduto);
+    Q_PadraoProduto->AfterPost = [this](db::TDataSet*) { AplicaJa(Q_PadraoProduto, [this] { Q_PadraoProduto->Edit(); }); };
+    auto* fonte = static_cast<db::TDataSource*>(produto.FindComponent(kPadraoProduto.fonte));
+    auto botao = [&produto](const char* aba, const char* nome, const char* dica) {
+        auto* b = NewControl<TSpeedButton>(&produto, produto.Folha(aba), nome);
+        b->Hint = dica;
+        b->ShowHint = true;
+        return b;
+    };
+    auto grade = [&produto, fonte](const char* aba, const char* nome) {
+        auto* g = NewControl<TDBGrid>(&produto, produto.Folha(aba), nome);
+        g->SetDataSource(fonte);
+        return g;
+    };
+    const char* const micro = "tabPadraoMicrobiologico";
+    const char* const qualidade = "tabCaracteristicasQualidade";
+    btnAddMicrobiologico = botao(micro, "btnAddMicrobiologico", "Adiciona");
+    btnAlteraMicrobiologico = botao(micro, "btnAlteraMicrobiologico", "Modifica");
+    btnExcluiMicrobiologico = botao(micro, "btnExcluiMicrobiologico", "Exclui");
+    btnCopiaMicrobiologico = botao(micro, "btnCopiaMicrobiologico", "Copiar Tabela Padrão Microbiológico");
+    cxGridPadraoMicrobiologico = grade(micro, "cxGridPadraoMicrobiologico");
+    btnAddCaracteristicasQualidade = botao(qualidade, "btnAddCaracteristicasQualidade", "Adiciona");
+    btnAlteraCaracteristicasQualidade = botao(qualidade, "btnAlteraCaracteristicasQualidade", "Modifica");
+    btnExcluiCaracteristicasQualidade = botao(qualidade, "btnExcluiCaracteristicasQualidade", "Exclui");
+    btnCopiaCaracteristicasQualidade = botao(qualidade, "btnCopiaCaracteristicasQualidade", "Copiar Tabela");
+    cxGridCaracteristicasQualidade = grade(qualidade, "cxGridCaracteristicasQualidade");
+    const std::pair<TSpeedButton*, TOperacaoFilha> edicoes[] = {
+        {btnAddMicrobiologico, opAdiciona},           {btnAlteraMicrobiologico, opModifica},
+        {btnExcluiMicrobiologico, opExclui},          {btnAddCaracteristicasQualidade, opAdiciona},
+        {btnAlteraCaracteristicasQualidade, opModifica}, {btnExcluiCaracteristicasQualidade, opExclui}};
+    for (auto [b, op] : edicoes) b->OnClick = [this, b, op](rtl::TComponent*) { EditaPadrao(b, op); };
+    for (TSpeedButton* b : {btnCopiaMicrobiologico, btnCopiaCaracteristicasQualidade})
+        b->OnClick = [this](rtl::TComponent* s) { btnCopiaMicrobiologicoClick(s); };
+    b_copiar = botao(kTabelaNutricional.aba, "b_copiar", "Copiar Tabela");
+    b_copiar->OnClick = [this](rtl::TComponent* s) { b_copiar_Click(s); };
+}
+
+double TNutricaoPadrao::Sequencial() const {
+    return produto_.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat();
+}
+
+String TNutricaoPadrao::TipoVisivel() const {
+    return produto_.pgFichaTecnica->ActivePage() == produto_.Folha("tabCaracteristicasQualidade") ? "Q" : "M";
+}
+
+void TNutricaoPadrao::EditaPadrao(TSpeedButton* botao, TOperacaoFilha operacao) {
+    if (!botao->Enabled() || !produto_.MainTable) return;
+    GravaProdutoPrimeiro(produto_, kPadraoProduto.primeiro[operacao]);
+    db::TQuery* linhas = Q_PadraoProduto;
+    switch (operacao) {
+        case opAdiciona: linhas->Append(); break;
+        case opModifica: linhas->Edit(); break;
+        case opExclui: {
+            if (linhas->IsEmpty()) return;
+            if (MessageDlg("Deseja excluir registro?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
+            linhas->Delete();
+            AplicaJa(linhas, [linhas] { linhas->CancelUpdates(); });
+            break;
+        }
+    }
+}
+
+Variant TNutricaoPadrao::EscolheOrigem(const String& sql) {
+    framework::TF_PesquisaGlobal2* pesquisa = framework::F_PesquisaGlobal2;
+    const Variant origem = pesquisa ? pesquisa->Open(sql, 3, 2, 1, framework::pgWordSearch) : rtl::Null;
+    GravaProdutoPrimeiro(produto_, P::Grava);
+    return origem;
+}
+
+void TNutricaoPadrao::Copia(const char* bloco, const Variant& origem, const String& tipo) {
+    std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_Copia", bloco));
+    q->ParamByName("SEQUENCIAL_PRODUTO_ORIGEM")->SetAsFloat(origem.AsDouble());
+    q->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(Sequencial());
+    if (!tipo.empty()) q->ParamByName("TIPO_PADRAO")->SetAsString(tipo);
+    q->ExecSQL();
+}
+
+void TNutricaoPadrao::b_copiar_Click(rtl::TComponent*) {
+    if (!b_copiar->Enabled() || !produto_.MainTable) return;
+    // The product's key is a number the program holds, never typed text.
+    const Variant origem = EscolheOrigem(
+        "SELECT /*PRG# 1737*/ p.codigo_produto \"Código\", p.descricao \"Descrição\", p.sequencial_produto "
+        "\"Sequencial\"   FROM torel_ven.produto p  WHERE p.sequencial_produto <> " +
+        rtl::FloatToStr(Sequencial()));
+    if (origem.IsNull()) return;
+    Copia("BEGIN \n"
+          "  insert into torel_ven.tabela_nutricional\n"
+          "    (id_tabela_nutricional, sequencial_produto, codigo, descricao, quantidade, percentual_diario)\n"
+          "  select torel_ven.sq_tabela_nutricional.nextval, :sequencial_produto, t.codigo, t.descricao,\n"
+          "         t.quantidade, t.percentual_diario\n"
+          "    from torel_ven.tabela_nutricional t\n"
+          "   where t.sequencial_produto = :sequencial_produto_origem;\n"
+          "  commit; \n"
+          "END;",
+          origem, "");
+    Reabre(static_cast<db::TQuery*>(produto_.FindComponent(kTabelaNutricional.dataset)));
+}
+
+void TNutricaoPadrao::btnCopiaMicrobiologicoClick(rtl::TComponent*) {
+    if (!btnCopiaMicrobiologico->Enabled() || !produto_.MainTable) return;
+    const String tipo = TipoVisivel();
+    const Variant origem = EscolheOrigem(
+        "SELECT P.CODIGO_PRODUTO \"Código\", P.DESCRICAO \"Descrição\", P.SEQUENCIAL_PRODUTO \"Sequencial\"   FROM "
+        "TOREL_VEN.PRODUTO P  WHERE P.SEQUENCIAL_PRODUTO <> " +
+        rtl::FloatToStr(Sequencial()) +
+        "   AND EXISTS (SELECT 1 "
+        "                 FROM TOREL_PCP.PADRAO_PRODUTO PP "
+        "                WHERE PP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO "
+        "                  AND PP.TIPO_PADRAO  = " +
+        rtl::QuotedStr(tipo) + ")");
+    if (origem.IsNull()) return;
+    const String nome = rtl::VarToStr(framework::RetornaValorCampo(
+        "TOREL_VEN.PRODUTO", "CODIGO_PRODUTO || ' - ' || DESCRICAO", "SEQUENCIAL_PRODUTO", "", origem));
+    const String lista = tipo == "Q" ? "das Características de Qualidade do " : "do Padrão Microbiológico do ";
+    if (MessageDlg("Confirma a cópia " + lista + nome + " ?", mtWarning, TMsgDlgButtons{mbYes, mbNo}, 0) == mrYes)
+        Copia("BEGIN \n"
+              "  INSERT INTO TOREL_PCP.PADRAO_PRODUTO \n"
+              "    (ID_PADRAO_PRODUTO, SEQUENCIAL_PRODUTO, TIPO_PADRAO, DESCRICAO, REFERENCIA) \n"
+              "    SELECT TOREL_PCP.SQ_PADRAO_PRODUTO.NEXTVAL \n"
+              "          ,:SEQUENCIAL_PRODUTO \n"
+              "          ,PP.TIPO_PADRAO \n"
+              "          ,PP.DESCRICAO \n"
+              "          ,PP.REFERENCIA \n"
+              "      FROM TOREL_PCP.PADRAO_PRODUTO PP \n"
+              "     WHERE PP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO_ORIGEM \n"
+              "       AND PP.TIPO_PADRAO = :TIPO_PADRAO; \n"
+              "  COMMIT; \n"
+              "END;",
+              origem, tipo);
+    Q_PadraoProduto->ParamByName("TIPO_PADRAO")->SetAsString(tipo);
+    Reabre(Q_PadraoProduto);
+}
+
+}  // namespace products
