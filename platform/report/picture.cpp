@@ -1,11 +1,13 @@
 #include "platform/report/picture.h"
 
 #include <cairo.h>
+#include <gif_lib.h>
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE
 #include <jpeglib.h>
 // clang-format on
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -23,6 +25,8 @@ bool IsJpeg(std::string_view b) {
 }
 
 bool IsBmp(std::string_view b) { return b.size() >= 54 && b[0] == 'B' && b[1] == 'M'; }
+
+bool IsGif(std::string_view b) { return b.size() >= 13 && (b.substr(0, 6) == "GIF87a" || b.substr(0, 6) == "GIF89a"); }
 
 uint32_t LittleEndian(const char* p, int bytes) {
     uint32_t v = 0;
@@ -67,6 +71,74 @@ cairo_surface_t* ReadBmp(std::string_view b) {
         const auto* in = reinterpret_cast<const unsigned char*>(b.data() + info.Offset + size_t(source) * info.Stride);
         auto* row = reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(stride));
         for (int x = 0; x < info.Width; ++x, in += step) row[x] = uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
+    }
+    cairo_surface_mark_dirty(out);
+    return out;
+}
+
+// The size of a GIF's logical screen, from its header.
+TPictureSize GifSize(std::string_view b) {
+    return {int(LittleEndian(b.data() + 6, 2)), int(LittleEndian(b.data() + 8, 2))};
+}
+
+struct GifReader {
+    std::string_view bytes;
+    size_t at = 0;
+};
+
+int ReadGifBytes(GifFileType* gif, GifByteType* data, int length) {
+    auto* r = static_cast<GifReader*>(gif->UserData);
+    const size_t n = std::min(size_t(std::max(length, 0)), r->bytes.size() - r->at);
+    std::memcpy(data, r->bytes.data() + r->at, n);
+    r->at += n;
+    return int(n);
+}
+
+// The first frame of a GIF on its logical screen; what the frame leaves
+// uncovered, and its transparent colour, stay transparent. giflib reads the
+// rows of an interlaced frame into their places.
+cairo_surface_t* ReadGif(std::string_view b) {
+    GifReader reader{b};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&reader, ReadGifBytes, &error);
+    if (!gif) return nullptr;
+    struct TClose {
+        GifFileType* gif;
+        ~TClose() {
+            int error = 0;
+            DGifCloseFile(gif, &error);
+        }
+    } close{gif};
+    if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) return nullptr;
+    const SavedImage& frame = gif->SavedImages[0];
+    const GifImageDesc& desc = frame.ImageDesc;
+    const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    const int width = gif->SWidth, height = gif->SHeight;
+    if (!colours || !frame.RasterBits || width <= 0 || width > 32768 || height <= 0 || height > 32768) return nullptr;
+    GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(gif, 0, &control);
+
+    // A new image surface is all transparent.
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    unsigned char* pixels = cairo_image_surface_get_data(out);
+    if (!pixels) {
+        cairo_surface_destroy(out);
+        return nullptr;
+    }
+    const int stride = cairo_image_surface_get_stride(out);
+    for (int y = 0; y < desc.Height; ++y) {
+        const int row = desc.Top + y;
+        if (row < 0 || row >= height) continue;
+        auto* line = reinterpret_cast<uint32_t*>(pixels + size_t(row) * size_t(stride));
+        for (int x = 0; x < desc.Width; ++x) {
+            const int column = desc.Left + x;
+            const int index = frame.RasterBits[size_t(y) * size_t(desc.Width) + size_t(x)];
+            if (column < 0 || column >= width || index == control.TransparentColor || index >= colours->ColorCount)
+                continue;
+            const GifColorType& c = colours->Colors[index];
+            line[column] = 0xFF000000u | uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue;
+        }
     }
     cairo_surface_mark_dirty(out);
     return out;
@@ -155,6 +227,8 @@ TPictureSize PictureSize(std::string_view bytes) {
         size = {};
     else if (BmpInfo bmp; ReadBmpInfo(bytes, bmp))
         size = {bmp.Width, bmp.Height};
+    else if (IsGif(bytes))
+        size = GifSize(bytes);
     if (size.Width <= 0 || size.Height <= 0) throw rtl::Exception("Imagem em formato desconhecido");
     return size;
 }
@@ -178,6 +252,7 @@ cairo_surface_t* DecodePicture(const std::shared_ptr<const String>& bytes) {
         cairo_surface_destroy(surface);
     }
     if (IsBmp(*bytes)) return ReadBmp(*bytes);
+    if (IsGif(*bytes)) return ReadGif(*bytes);
     return nullptr;
 }
 

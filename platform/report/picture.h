@@ -1,6 +1,7 @@
 #pragma once
 // Pictures of reports, known by their bytes: JPEG (through libjpeg), PNG
-// (through cairo) and uncompressed Windows bitmaps of 24 or 32 bits.
+// (through cairo), uncompressed Windows bitmaps of 24 or 32 bits and GIF
+// (through giflib; its first frame).
 
 #include <memory>
 #include <string>

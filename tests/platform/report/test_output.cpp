@@ -1,6 +1,7 @@
 // The written files, read back with the poppler tools as a person's viewer
 // would read them.
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE
@@ -262,6 +263,59 @@ TEST_F(ReportOutput, BitmapsAreReadByTheirBytesAndABrokenOneIsRefused) {
     std::string compressed = BmpPicture(false);
     compressed[30] = 1;
     EXPECT_THROW(PictureSize(compressed), rtl::Exception);
+}
+
+// A GIF of 8 x 32 pixels written interlaced, in bands of 8 rows: red,
+// green, blue, and black with its right half transparent.
+std::string GifPicture() {
+    std::string out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(
+        &out,
+        [](GifFileType* g, const GifByteType* data, int n) {
+            static_cast<std::string*>(g->UserData)->append(reinterpret_cast<const char*>(data), size_t(n));
+            return n;
+        },
+        &error);
+    const GifColorType colours[8] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
+    ColorMapObject* map = GifMakeMapObject(8, colours);
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, 8, 32, 8, 0, map);
+    const GifByteType control[4] = {0x01, 0, 0, 5};  // colour 5 is transparent
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
+    EGifPutImageDesc(gif, 0, 0, 8, 32, true, nullptr);
+    // The four passes of an interlaced picture.
+    for (auto [first, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+        for (int y = first; y < 32; y += step) {
+            GifPixelType row[8];
+            for (int x = 0; x < 8; ++x) row[x] = GifPixelType(y / 8 == 3 && x >= 4 ? 5 : y / 8);
+            EGifPutLine(gif, row, 8);
+        }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return out;
+}
+
+TEST_F(ReportOutput, GifPicturesAreReadByTheirBytesWithTheirTransparentColour) {
+    const std::string bytes = GifPicture();
+    ASSERT_EQ(bytes.substr(0, 6), "GIF89a");
+    EXPECT_EQ(PictureSize(bytes).Width, 8);
+    EXPECT_EQ(PictureSize(bytes).Height, 32);
+    TReport r;
+    r.AddBand(rbTitle, Px(60))->AddImage({0, 0, Px(20), Px(40)})->SetPicture(bytes);
+    const std::string png = OutPath("gif.png");
+    SavePagePng(r.Prepare()[0], png);
+    Png page(png);
+    const int left = 38, top = 38;
+    const unsigned faixas[4][2] = {{0xFF0000, 0xFF0000}, {0x00FF00, 0x00FF00}, {0x0000FF, 0x0000FF}, {0x000000, 0xFFFFFF}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            // The paper shows through the transparent half.
+            EXPECT_TRUE(Near(page.Rgb(left + 2 + 4 * x, top + 4 + 8 * y), faixas[y][x], 8));
+        }
+    // A GIF cut short is no picture.
+    EXPECT_EQ(DecodePicture(std::make_shared<const std::string>(bytes.substr(0, 20))), nullptr);
 }
 
 TEST_F(ReportOutput, PrintGoesToTheQueueOfTheInstallation) {
