@@ -9,6 +9,7 @@
 #include "integration/Webhooks.Publicacao.h"
 #include "platform/db/database.h"
 #include "platform/rtl/formats.h"
+#include "platform/rtl/strings.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/keys.h"
@@ -54,6 +55,86 @@ const char* const kColunasProduto =
     "FORMA_COMPRA, PESO_PECA_MINIMO, PESO_PECA_MAXIMO, ID_CATEGORIA_SIF, UTILIZA_ATUALIZACAO_ETQ_RECP,"
     "TARA_BALANCIM, UTILIZA_PRE_PESAGEM, CALCULA_VALIDADE_SOBRE";
 
+// A child table's copy: its rows of the source (by the product's key or its
+// material's code, OWNER) go to the new product, each with a new key from
+// the sequence when the table has one. UNIQUE names a column whose value
+// the new product must not have already; NEWCODE a further column that
+// takes the new material code.
+struct TCopiaFilha {
+    const char* nome;
+    const char* tabela;
+    const char* dono;
+    const char* chave;
+    const char* colunas;
+    const char* unica = nullptr;
+    const char* novoCodigo = nullptr;
+};
+
+// In the order they run, after the product row.
+const TCopiaFilha kCopiasFilhas[] = {
+    {"Q_InsereComposicao", "TOREL_VEN.COMPOSICAO", "SEQUENCIAL_PRODUTO", "SEQUENCIAL_COMPOSICAO",
+     "CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO_FILHO, QUANTIDADE, BAIXA_ESTOQUE, BONIFICADO, PERCENTUAL_FINANCEIRO, "
+     "PERCENTUAL_PESO"},
+    {"Q_InsereComposicaoRastreabilidade", "TOREL_VEN.COMPOSICAO_RASTREABILIDADE", "SEQUENCIAL_PRODUTO",
+     "ID_COMPOSICAO_RASTREABILIDADE", "SEQUENCIAL_PRODUTO_FILHO"},
+    {"Q_InsereGrupoProdutos", "TOREL_VEN.GRUPO_PRODUTO", "SEQUENCIAL_PRODUTO", "ID_GRUPO_PRODUTO", "PRODUTO_SUBSTITUIDO"},
+    {"Q_InsereProdutoPCP", "TOREL_VEN.PRODUTO_PCP", "SEQUENCIAL_PRODUTO", "ID_PRODUTO_PCP",
+     "ID_IDIOMA, DESCRICAO, DESCRICAO_MINISTERIO", "ID_IDIOMA"},
+    {"Q_InsereComposicaoCertificado", "TOREL_VEN.COMPOSICAO_CERTIFICADO", "SEQUENCIAL_PRODUTO",
+     "ID_COMPOSICAO_CERTIFICADO", "DESCRICAO, QUANTIDADE, PERCENTUAL"},
+    {"Q_InsereTabelaNutricional", "TOREL_VEN.TABELA_NUTRICIONAL", "SEQUENCIAL_PRODUTO", "ID_TABELA_NUTRICIONAL",
+     "DESCRICAO, QUANTIDADE, PERCENTUAL_DIARIO, CODIGO"},
+    {"Q_InsereProdSimilarPallet", "TOREL_VEN.PRODUTO_SIMILAR_PALLET", "SEQUENCIAL_PRODUTO", "ID_PRODUTO_SIMILAR_PALLET",
+     "SEQUENCIAL_PRODUTO_FILHO"},
+    {"Q_InsereCotaVendaProduto", "TOREL_VEN.COTA_VENDA_PRODUTO", "SEQUENCIAL_PRODUTO", "ID_COTA_VENDA_PRODUTO",
+     "ID_COTA_VENDA"},
+    {"Q_InsereMaterialFornecedor", "TOREL_MAT.MATERIAL_FORNECEDOR", "CODIGO_MATERIAL", "SEQUENCIAL_MATERIAL_FORNECEDOR",
+     "CODIGO_FORNECEDOR, DESCRICAO, CODIGO_UNIDADE_MEDIDA, CATEGORIA, SUBCATEGORIA, GRUPO, SUBGRUPO", nullptr,
+     "CODIGO_MATERIAL_FORNECEDOR"},
+    {"Q_InsereMaterialEstoque", "TOREL_MAT.ESTOQUE", "CODIGO_MATERIAL", nullptr,
+     "CODIGO_ALMOXARIFADO, ID_ENDERECO_ALMOXARIFADO, CODIGO_UNIDADE_MEDIDA, ESTOQUE_MINIMO, ESTOQUE_MAXIMO, ATIVO, "
+     "CODIGO_IDENTIFICACAO, XYZ"},
+    {"Q_InsereMaterialUnidadeConversao", "TOREL_MAT.CONVERSAO_UNIDADE", "CODIGO_MATERIAL", nullptr,
+     "UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, UNIDADE_DEFAULT", "UNIDADE_MEDIDA_CONVERSAO"},
+};
+
+// The columns of a list, each with the alias in front.
+String ComAlias(const String& alias, const String& colunas) {
+    String out;
+    size_t inicio = 0;
+    for (;;) {
+        const size_t fim = colunas.find(',', inicio);
+        out += alias + "." + rtl::Trim(colunas.substr(inicio, fim == String::npos ? String::npos : fim - inicio));
+        if (fim == String::npos) return out;
+        out += ", ";
+        inicio = fim + 1;
+    }
+}
+
+String SqlCopia(const TCopiaFilha& c) {
+    const String dono = c.dono, novo = ":" + dono + "_NOVO", tabela = c.tabela;
+    String destino = dono, origem = novo;
+    if (c.chave) {
+        destino = String(c.chave) + ", " + destino;
+        origem = tabela.substr(0, tabela.find('.')) + ".SQ_" + tabela.substr(tabela.find('.') + 1) + ".NEXTVAL, " + origem;
+    }
+    if (c.novoCodigo) {
+        destino += String(", ") + c.novoCodigo;
+        origem += ", :CODIGO_MATERIAL_NOVO";
+    }
+    String sql = "BEGIN\n"
+                 "  INSERT INTO " + tabela + "\n"
+                 "    (" + destino + ", " + c.colunas + ")\n"
+                 "  SELECT " + origem + ", " + ComAlias("O", c.colunas) + "\n"
+                 "    FROM " + tabela + " O\n"
+                 "   WHERE O." + dono + " = :" + dono;
+    if (c.unica)
+        sql += "\n     AND NOT EXISTS (SELECT 1 FROM " + tabela + " N\n"
+               "                      WHERE N." + dono + " = " + novo + "\n"
+               "                        AND N." + c.unica + " = O." + c.unica + ")";
+    return sql + ";\nEND;";
+}
+
 // The copy statements, in the order they run; the source's key and material
 // code and the new values are their parameters.
 struct TBlocoCopia {
@@ -62,7 +143,7 @@ struct TBlocoCopia {
 };
 
 std::vector<TBlocoCopia> BlocosCopia() {
-    return {
+    std::vector<TBlocoCopia> blocos{
         {"Q_InsereProduto",
          String("BEGIN\n"
                 "  INSERT INTO TOREL_VEN.PRODUTO\n"
@@ -75,28 +156,9 @@ std::vector<TBlocoCopia> BlocosCopia() {
              "    FROM TOREL_VEN.PRODUTO\n"
              "   WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO;\n"
              "END;"},
-        {"Q_InsereProdutoPCP",
-         "BEGIN\n"
-         "  INSERT INTO TOREL_VEN.PRODUTO_PCP\n"
-         "    (ID_PRODUTO_PCP, SEQUENCIAL_PRODUTO, ID_IDIOMA, DESCRICAO, DESCRICAO_MINISTERIO)\n"
-         "  SELECT TOREL_VEN.SQ_PRODUTO_PCP.NEXTVAL, :SEQUENCIAL_PRODUTO_NOVO, P.ID_IDIOMA, P.DESCRICAO, "
-         "P.DESCRICAO_MINISTERIO\n"
-         "    FROM TOREL_VEN.PRODUTO_PCP P\n"
-         "   WHERE P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
-         "     AND NOT EXISTS (SELECT 1 FROM TOREL_VEN.PRODUTO_PCP N\n"
-         "                      WHERE N.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO_NOVO\n"
-         "                        AND N.ID_IDIOMA = P.ID_IDIOMA);\n"
-         "END;"},
-        {"Q_InsereComposicaoCertificado",
-         "BEGIN\n"
-         "  INSERT INTO TOREL_VEN.COMPOSICAO_CERTIFICADO\n"
-         "    (ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO, DESCRICAO, QUANTIDADE, PERCENTUAL)\n"
-         "  SELECT TOREL_VEN.SQ_COMPOSICAO_CERTIFICADO.NEXTVAL, :SEQUENCIAL_PRODUTO_NOVO, C.DESCRICAO, C.QUANTIDADE, "
-         "C.PERCENTUAL\n"
-         "    FROM TOREL_VEN.COMPOSICAO_CERTIFICADO C\n"
-         "   WHERE C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO;\n"
-         "END;"},
     };
+    for (const TCopiaFilha& c : kCopiasFilhas) blocos.push_back({c.nome, SqlCopia(c)});
+    return blocos;
 }
 
 // The first column of the statement's first row, Null without one.

@@ -31,7 +31,9 @@ const char* const kSenhaPapel = "COPIAROLEPASSWORD000000000001";
 // Product 5 (code 1234, an active layout) and product 6 (code 66, an
 // inactive layout); codes 500 and the bar codes 123 and 0123 are taken, so
 // the first key and code the sequences give are skipped; material 777
-// exists without a product.
+// exists without a product. Product 5 has a row in every child table that
+// a copy carries; material 501, the first new code, already has the unit
+// CX.
 const char* const kProdutos = R"(
 DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp; DELETE FROM torel_ven.tabela_nutricional;
 DELETE FROM torel_ven.composicao_certificado; DELETE FROM torel_pcp.idioma;
@@ -51,8 +53,37 @@ INSERT INTO torel_pcp.idioma (id_idioma, descricao) VALUES (1, 'PORTUGUÊS'), (2
 INSERT INTO torel_ven.produto_pcp (id_produto_pcp, sequencial_produto, id_idioma, descricao, descricao_ministerio)
   VALUES (901, 5, 1, 'PICANHA', 'PICANHA BOVINA RESFRIADA'), (902, 5, 2, 'RUMP CAP', NULL);
 INSERT INTO torel_ven.composicao_certificado VALUES (901, 5, 'CARNE BOVINA', 1.25, 100);
+DELETE FROM torel_mat.conversao_unidade; DELETE FROM torel_mat.material_fornecedor; DELETE FROM torel_mat.estoque;
+INSERT INTO torel_mat.almoxarifado (codigo_almoxarifado, nome) VALUES (1, 'CENTRAL') ON CONFLICT DO NOTHING;
+INSERT INTO torel_mat.unidade_medida (codigo_unidade_medida, descricao) VALUES ('KG', 'QUILO'), ('CX', 'CAIXA')
+  ON CONFLICT DO NOTHING;
+INSERT INTO torel_mat.fornecedor (codigo_fornecedor, id_entidade) VALUES (1, 1) ON CONFLICT DO NOTHING;
+INSERT INTO torel_ven.composicao (sequencial_composicao, sequencial_produto, sequencial_produto_filho,
+  codigo_almoxarifado, quantidade, baixa_estoque, bonificado, percentual_financeiro, percentual_peso)
+  VALUES (901, 5, 6, 1, 2.5, 1, 0, 40, 60);
+INSERT INTO torel_ven.composicao_rastreabilidade VALUES (901, 5, 6);
+INSERT INTO torel_ven.grupo_produto (id_grupo_produto, sequencial_produto, produto_substituido) VALUES (901, 5, 7);
+INSERT INTO torel_ven.tabela_nutricional (id_tabela_nutricional, sequencial_produto, descricao, quantidade,
+  percentual_diario, codigo) VALUES (901, 5, 'Proteínas', '21 g', '28%', 1);
+INSERT INTO torel_ven.produto_similar_pallet VALUES (901, 5, 8);
+INSERT INTO torel_ven.cota_venda_produto VALUES (901, 5, 77);
+INSERT INTO torel_mat.material_fornecedor (sequencial_material_fornecedor, codigo_fornecedor, codigo_material,
+  descricao, codigo_unidade_medida, codigo_material_fornecedor, categoria, subcategoria, grupo, subgrupo)
+  VALUES (901, 1, 1234, 'PICANHA DO FORNECEDOR', 'KG', 'F-77', 'CARNES', 'BOVINAS', 'CORTES', 'NOBRES');
+INSERT INTO torel_mat.estoque (codigo_material, codigo_almoxarifado, codigo_unidade_medida, estoque_minimo,
+  estoque_maximo, ativo, codigo_identificacao, xyz) VALUES (1234, 1, 'KG', 10, 90, 1, 3, 'X');
+INSERT INTO torel_mat.conversao_unidade VALUES (1234, 'KG', 1, 1), (1234, 'CX', 20, 0), (501, 'CX', 18, 1);
 SELECT setval('torel_ven.sq_produto', 121), setval('torel_mat.sq_codigo_material', 499);
 )";
+
+// The rows of every table a copy writes to.
+const char* const kFilhas =
+    "SELECT (SELECT count(*) FROM torel_ven.produto) + (SELECT count(*) FROM torel_ven.composicao) +"
+    " (SELECT count(*) FROM torel_ven.composicao_rastreabilidade) + (SELECT count(*) FROM torel_ven.grupo_produto) +"
+    " (SELECT count(*) FROM torel_ven.produto_pcp) + (SELECT count(*) FROM torel_ven.composicao_certificado) +"
+    " (SELECT count(*) FROM torel_ven.tabela_nutricional) + (SELECT count(*) FROM torel_ven.produto_similar_pallet) +"
+    " (SELECT count(*) FROM torel_ven.cota_venda_produto) + (SELECT count(*) FROM torel_mat.material_fornecedor) +"
+    " (SELECT count(*) FROM torel_mat.estoque) + (SELECT count(*) FROM torel_mat.conversao_unidade)";
 
 class ProdutosCopiar : public ::testing::Test {
 protected:
@@ -139,6 +170,50 @@ TEST_F(ProdutosCopiar, ACopyTakesAFreeKeyCodeAndBarCodeAndIsPublishedBeforeTheCo
     EXPECT_EQ(Valor("SELECT string_agg(sequencial_produto || ' ' || descricao || ' ' || quantidade || ' ' || percentual, ','"
                     " ORDER BY sequencial_produto) FROM torel_ven.composicao_certificado WHERE sequencial_produto > 100"),
               "123 CARNE BOVINA 1.25 100.00,125 CARNE BOVINA 1.25 100.00");
+    // Every other child table: the rows of each copy once, with new keys.
+    const struct {
+        const char* linhas;
+        const char* esperado;
+    } filhas[] = {
+        {"sequencial_produto || ' ' || sequencial_produto_filho || ' ' || codigo_almoxarifado || ' ' || quantidade || ' ' ||"
+         " baixa_estoque || bonificado || ' ' || percentual_financeiro || ' ' || percentual_peso FROM torel_ven.composicao"
+         " WHERE sequencial_composicao <> 901",
+         "123 6 1 2.500 10 40.000 60.000,125 6 1 2.500 10 40.000 60.000"},
+        {"sequencial_produto || ' ' || sequencial_produto_filho FROM torel_ven.composicao_rastreabilidade"
+         " WHERE id_composicao_rastreabilidade <> 901",
+         "123 6,125 6"},
+        {"sequencial_produto || ' ' || produto_substituido FROM torel_ven.grupo_produto WHERE id_grupo_produto <> 901",
+         "123 7,125 7"},
+        {"sequencial_produto || ' ' || descricao || ' ' || quantidade || ' ' || percentual_diario || ' ' || codigo"
+         " FROM torel_ven.tabela_nutricional WHERE id_tabela_nutricional <> 901",
+         "123 Proteínas 21 g 28% 1,125 Proteínas 21 g 28% 1"},
+        {"sequencial_produto || ' ' || sequencial_produto_filho FROM torel_ven.produto_similar_pallet"
+         " WHERE id_produto_similar_pallet <> 901",
+         "123 8,125 8"},
+        {"sequencial_produto || ' ' || id_cota_venda FROM torel_ven.cota_venda_produto WHERE id_cota_venda_produto <> 901",
+         "123 77,125 77"},
+        // The supplier's code for the new material is the new code.
+        {"codigo_material || ' ' || codigo_material_fornecedor || ' ' || codigo_fornecedor || ' ' || descricao || ' ' ||"
+         " codigo_unidade_medida || ' ' || categoria || ' ' || subcategoria || ' ' || grupo || ' ' || subgrupo"
+         " FROM torel_mat.material_fornecedor WHERE sequencial_material_fornecedor <> 901",
+         "501 501 1 PICANHA DO FORNECEDOR KG CARNES BOVINAS CORTES NOBRES,"
+         "503 503 1 PICANHA DO FORNECEDOR KG CARNES BOVINAS CORTES NOBRES"},
+        {"codigo_material || ' ' || codigo_almoxarifado || ' ' || codigo_unidade_medida || ' ' || estoque_minimo || ' ' ||"
+         " estoque_maximo || ' ' || ativo || ' ' || codigo_identificacao || ' ' || xyz FROM torel_mat.estoque"
+         " WHERE codigo_material <> 1234",
+         "501 1 KG 10.00 90.00 1 3 X,503 1 KG 10.00 90.00 1 3 X"},
+        // The unit the new material had is not copied over it.
+        {"codigo_material || ' ' || unidade_medida_conversao || ' ' || fator_conversao || ' ' || unidade_default"
+         " FROM torel_mat.conversao_unidade WHERE codigo_material <> 1234",
+         "501 CX 18.0000 1,501 KG 1.0000 1,503 CX 20.0000 0,503 KG 1.0000 1"},
+    };
+    for (const auto& f : filhas) {
+        const std::string linhas = f.linhas;
+        SCOPED_TRACE(linhas);
+        const size_t de = linhas.find(" FROM ");
+        const std::string linha = linhas.substr(0, de);
+        EXPECT_EQ(Valor("SELECT string_agg(" + linha + ", ',' ORDER BY " + linha + ")" + linhas.substr(de)), f.esperado);
+    }
     auto r = ws.Recebidos();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_NE(r[0].body.find(R"("operacao":"insert","id_integracao":501,)"), std::string::npos) << r[0].body;
@@ -156,16 +231,24 @@ TEST_F(ProdutosCopiar, TheSourceAndTheNewCodeAreChecked) {
         .Type("edt_CodigoOrigem", "1234")
         .Type("edt_NovoCodigo", "500")
         .Click("SpeedButton2")
-        .Click("SpeedButton1");
+        // A source that someone else deletes while the dialog is open.
+        .Type("edt_CodigoOrigem", "66")
+        .Type("edt_NovoCodigo", "9000")
+        .Do("the source deleted", [](TUser&) { Sql("DELETE FROM torel_ven.produto WHERE sequencial_produto = 6"); })
+        .Click("SpeedButton2")
+        // Cancel would check the source again, where the focus now is.
+        .Close();
     script.Message("Produto não cadastrado.").Answer(mrOk);
     script.Message("Operação não realizada!\rCadastro de origem deve ser informado.").Answer(mrOk);
+    script.Message("O código de origem informado não é Produto válido.").Answer(mrOk);
     copia->ShowModal();
     script.Verify();
     EXPECT_EQ(Mostrados(script),
               ".:: Informação ::.|Produto não cadastrado.\n"
-              ".:: Adivertência ::.|Operação não realizada!\rCadastro de origem deve ser informado.\n");
+              ".:: Adivertência ::.|Operação não realizada!\rCadastro de origem deve ser informado.\n"
+              ".:: Informação ::.|O código de origem informado não é Produto válido.\n");
     EXPECT_EQ(erros, (std::vector<String>{"Código digitado já existe."}));
-    EXPECT_EQ(Produtos(), "4");
+    EXPECT_EQ(Produtos(), "3");
 }
 
 // Each refusal inside the transaction: its message, "Problemas ao Copiar
@@ -188,6 +271,7 @@ TEST_F(ProdutosCopiar, ARefusalInsideTheCopyWritesNothing) {
          "Operation aborted"},
         {"1234", nullptr, true, nullptr, "Erro ao comunicar com o WebHooks \rProduto recusado"},
     };
+    const std::string filhas = Valor(kFilhas);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.origem);
         Url(c.publica ? ws.Url() : "");
@@ -204,6 +288,7 @@ TEST_F(ProdutosCopiar, ARefusalInsideTheCopyWritesNothing) {
         EXPECT_EQ(script.Shown().back().Request.Caption, ".:: Erro ::.");
         EXPECT_EQ(Produtos(), "4");
         EXPECT_EQ(Valor("SELECT count(*) FROM torel_ven.produto_pcp"), "2");
+        EXPECT_EQ(Valor(kFilhas), filhas);
     }
     EXPECT_EQ(ws.Recebidos().size(), 1u);
     EXPECT_EQ(Valor("SELECT count(*) FROM torel_mat.integracao_log"), "2");
