@@ -14,6 +14,8 @@
 #include "platform/ui/stdctrls.h"
 #include "products/U_Produtos.h"
 #include "products/U_RFichaTecnica.h"
+#include "products/U_ProdutosDetalheCampos.h"
+#include "products/U_ProdutosDetalheCodigoBarras.h"
 #include "products/U_ProdutosDetalheFilhas.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/U_ProdutosDetalheHistorico.h"
@@ -205,6 +207,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     cxGridBloqueioDBBTV->OptionsData.Editing = false;
     cxGridBloqueioDBBTV->AddBand();
     cxGridBloqueioDBBTV->AddBand()->Caption = "Aprovação";
+    CamposCodigo = new TCamposCodigo(*this);
+    LigaCodigoProduto(*this);
 }
 
 TTabSheet* TF_ProdutosDetalhe::Folha(const char* nome) const { return static_cast<TTabSheet*>(FindComponent(nome)); }
@@ -310,6 +314,8 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
         dbCkGancheira->ReadOnly = !tara;
         b_embalagem->SetEnabled(tara);
     }
+
+    CamposCodigo->Sai("DBEdit16");
 
     // A barcode that is generated is never typed.
     if (rtl::VarToStr(framework::RetornaConfiguracao("VALIDAR_EAN_PRODUTO")) != "1") {

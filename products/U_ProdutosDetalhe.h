@@ -21,6 +21,7 @@ using rtl::String;
 class TF_Produtos;
 class THistoricoAlteracao;
 class TNutricaoPadrao;
+class TCamposCodigo;
 
 class TF_ProdutosDetalhe : public framework::TF_DetailGrid2 {
 public:
@@ -99,6 +100,8 @@ public:
     // The standards and the copies of the technical sheet's lists.
     TNutricaoPadrao* NutricaoPadrao;
     THistoricoAlteracao* Historico;
+    // The code fields with their lookups and searches.
+    TCamposCodigo* CamposCodigo;
 
     ui::TSpeedButton* B_ImprimirFichaTecnica;
     // The barcode standard of shipping by barcode, chosen among the GTIN

@@ -567,7 +567,8 @@ TEST_F(Produtos, AFiscalUserMustFillTheFiscalFieldsOnly) {
     Abre();
     Edita(5);
     Q().FieldByName("DIAS_VALIDADE")->SetAsInteger(0);
-    script.Message("Atenção! O Campo CODIGO_TIPO_EFD deve ser preenchido. Por favor verifique!").Answer(mrOk);
+    // The field is named by its label on the detail window.
+    script.Message("Atenção! O Campo Tipo EFD deve ser preenchido. Por favor verifique!").Answer(mrOk);
     EXPECT_FALSE(Posta(Q()));
 }
 
