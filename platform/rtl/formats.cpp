@@ -335,6 +335,9 @@ String FormatDecimal(std::string_view mask, const Decimal& value, int precision,
     // A negative section shows the absolute value and carries its own sign.
     const bool negativeSection = value.negative && given(1);
     std::string_view section = negativeSection ? sections[1] : sections[0];
+    // An empty section reads in general format, except that zero still
+    // takes its own section (";; " leaves zero blank).
+    if (section.empty() && value.digits.empty() && given(2)) return RenderMask(ParseMask(sections[2]), Decimal{}, fs);
     if (section.empty()) return GeneralFormat(value, precision, fs);
 
     Mask m = ParseMask(section);

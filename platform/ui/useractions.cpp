@@ -4,6 +4,7 @@
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dbgrids.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/treelist.h"
 
 namespace ui::user {
 
@@ -81,6 +82,10 @@ void SelectTab(TPageControl& pages, TTabSheet& page) {
 
 void ClickTitle(TDBGrid& grid, TColumn& column) {
     Application->Dispatch(&grid, [&grid, &column] { grid.TitleClick(&column); });
+}
+
+void DragDrop(TTreeList& tree, TTreeNode* node) {
+    Application->Dispatch(&tree, [&tree, node] { tree.DragDrop(node); });
 }
 
 void Close(TForm& form) {

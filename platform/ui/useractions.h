@@ -20,6 +20,8 @@ class TPageControl;
 class TTabSheet;
 class TDBGrid;
 class TColumn;
+class TTreeList;
+class TTreeNode;
 
 namespace user {
 
@@ -43,6 +45,8 @@ void Type(TForm& form, Char c);
 void Choose(TWinControl& control, const std::function<void()>& choose);
 void SelectTab(TPageControl& pages, TTabSheet& page);
 void ClickTitle(TDBGrid& grid, TColumn& column);
+// The tree's selected node dragged and dropped on NODE.
+void DragDrop(TTreeList& tree, TTreeNode* node);
 // The window's close box.
 void Close(TForm& form);
 

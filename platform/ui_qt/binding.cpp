@@ -82,12 +82,27 @@ void TBinding::SyncStyle() {
     styled_ = true;
 }
 
+Qt::Alignment ToQtAlignment(TAlignment alignment) {
+    switch (alignment) {
+        case taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+        case taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+        default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
 bool TBinding::MousePress(QMouseEvent& event, QWidget*) {
     if (event.button() != Qt::LeftButton) return false;
     // The focus moves first; where it is refused, the click never happens.
     bool focused = true;
     Act([&] { focused = user::MouseDown(control_); });
     return !focused || ClicksOnRelease();
+}
+
+bool TBinding::MouseRelease(QMouseEvent& event, QWidget* target) {
+    if (!ClicksOnRelease() || event.button() != Qt::LeftButton) return false;
+    if (!target->rect().contains(event.position().toPoint())) return true;
+    Act([this] { user::Click(control_); });
+    return true;
 }
 
 bool TBinding::MouseDoubleClick(QMouseEvent& event, QWidget*) {

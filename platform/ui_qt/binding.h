@@ -23,6 +23,8 @@ String FromQt(const QString& text);
 // A colour of the model: system colours (the high byte set) are the desktop's own.
 bool SystemColor(TColor color);
 QColor ToQColor(TColor color);
+// Text aligned as the model says, centred in the height.
+Qt::Alignment ToQtAlignment(TAlignment alignment);
 
 // Runs a user action, then shows every window's model again (and ends the
 // modal run whose window got a result).
@@ -54,6 +56,10 @@ public:
     // when the binding handled it (the widget then never sees it).
     virtual bool MousePress(QMouseEvent& event, QWidget* target);
     virtual bool MouseDoubleClick(QMouseEvent& event, QWidget* target);
+    // The button came up over Target (the widget that had it pressed).
+    // By default a control that clicks on release is clicked when the
+    // pointer is still over it.
+    virtual bool MouseRelease(QMouseEvent& event, QWidget* target);
     virtual bool Wheel(QWheelEvent&) { return false; }
     // Controls whose widget has no click of its own (labels, pictures,
     // panels): the button coming up over them is the click.

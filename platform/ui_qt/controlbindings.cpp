@@ -29,19 +29,12 @@
 #include "platform/ui/useractions.h"
 #include "platform/ui_qt/binding.h"
 #include "platform/ui_qt/gridbinding.h"
+#include "platform/ui_qt/treebinding.h"
 #include "platform/ui_qt/viewerbinding.h"
 
 namespace ui::qt {
 
 namespace {
-
-Qt::Alignment ToQtAlignment(TAlignment alignment) {
-    switch (alignment) {
-        case taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
-        case taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-        default: return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
 
 QString Caption(const TControl& control) {
     String text;
@@ -699,6 +692,7 @@ protected:
 std::unique_ptr<TBinding> MakeBinding(TControl& c, QWidget* parent) {
     if (auto* grid = MakeGridBinding(c, parent)) return std::unique_ptr<TBinding>(grid);
     if (auto* viewer = MakeViewerBinding(c, parent)) return std::unique_ptr<TBinding>(viewer);
+    if (auto* tree = MakeTreeBinding(c, parent)) return std::unique_ptr<TBinding>(tree);
     if (auto* x = dynamic_cast<TMemo*>(&c)) return std::make_unique<TMemoBinding>(*x, parent);
     if (auto* x = dynamic_cast<TCustomEdit*>(&c)) return std::make_unique<TEditBinding>(*x, parent);
     if (dynamic_cast<TLabel*>(&c) || dynamic_cast<TDBText*>(&c)) return std::make_unique<TLabelBinding>(c, parent);

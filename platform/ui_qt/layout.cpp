@@ -11,6 +11,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrids.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/treelist.h"
 
 namespace ui::qt {
 
@@ -21,7 +22,8 @@ bool IsButton(const TControl& c) { return dynamic_cast<const TButton*>(&c) || dy
 // Controls that grow with the window.
 bool Grows(const TControl& c) {
     return dynamic_cast<const TDBGrid*>(&c) || dynamic_cast<const TcxGrid*>(&c) || dynamic_cast<const TMemo*>(&c) ||
-           dynamic_cast<const TListBox*>(&c) || dynamic_cast<const TPageControl*>(&c);
+           dynamic_cast<const TListBox*>(&c) || dynamic_cast<const TPageControl*>(&c) ||
+           dynamic_cast<const TTreeList*>(&c);
 }
 
 // Fields a label names: they sit beside it.

@@ -166,13 +166,8 @@ bool TWindows::Filter(QWidget* widget, QEvent* event) {
             return binding && binding->MousePress(*static_cast<QMouseEvent*>(event), widget);
         case QEvent::MouseButtonDblClick:
             return binding && binding->MouseDoubleClick(*static_cast<QMouseEvent*>(event), widget);
-        case QEvent::MouseButtonRelease: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (!binding || !binding->ClicksOnRelease() || mouse->button() != Qt::LeftButton) return false;
-            if (!widget->rect().contains(mouse->position().toPoint())) return true;
-            Act([&] { user::Click(binding->Control()); });
-            return true;
-        }
+        case QEvent::MouseButtonRelease:
+            return binding && binding->MouseRelease(*static_cast<QMouseEvent*>(event), widget);
         case QEvent::Wheel:
             return binding && binding->Wheel(*static_cast<QWheelEvent*>(event));
         case QEvent::ContextMenu:

@@ -69,6 +69,10 @@ const FloatCase kFormatFloat[] = {
     {"0.00", -0.001, "0,00"},
     {"#,##0", -0.4, "0"},
     {"0;-0;z;ignored", 0, "z"},
+    // Empty sections read in general format; zero still takes its own.
+    {";; ", 0, " "},
+    {";; ", 93.5, "93,5"},
+    {";; ", -0.8, "-0,8"},
     // Literals.
     {"\"R$ \"#,##0.00", 1234.5, "R$ 1.234,50"},
     {"\"R$ \"#,##0.00", -2, "-R$ 2,00"},

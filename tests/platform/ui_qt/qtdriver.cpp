@@ -61,6 +61,15 @@ void ClickAt(QWidget* widget, QPoint at) {
 
 void Click(QWidget* widget) { ClickAt(widget, widget->rect().center()); }
 
+void DragAt(QWidget* widget, QPoint from, QPoint to) {
+    QMouseEvent press(QEvent::MouseButtonPress, from, widget->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, widget->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
 namespace {
 
 void SendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text) {

@@ -30,6 +30,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "platform/charprint/rdprint.h"
 #include "platform/ui/application.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/treelist.h"
 #include "platform/ui_qt/binding.h"
 #include "platform/ui_qt/renderer.h"
 #include "platform/ui_qt/window.h"
@@ -446,6 +448,83 @@ TEST_F(QtWindows, ClicksOnTheControlsReachTheModelAndRefusedFocusKeepsTheClickAw
         qt::Click(qt::WidgetOf(*form->OK));
     });
     driver->Run([&] { EXPECT_EQ(form->ShowModal(), mrOk); });
+    form->Free();
+}
+
+namespace {
+
+class TF_Arvore : public TForm {
+public:
+    explicit TF_Arvore(rtl::TComponent* owner) : TForm(owner) {
+        SetName("F_Arvore");
+        Caption = "Itens";
+        Arvore = NewControl<TTreeList>(this, this, "Arvore");
+        Arvore->Columns = {{"Item", 160, taLeftJustify}, {"Consumo", 70, taRightJustify}};
+        Arvore->DragMode = dmAutomatic;
+        Grupo = Arvore->Items.AddChild(nullptr, "Tempero;");
+        Sal = Arvore->Items.AddChild(Grupo, "Sal;0,5");
+        Carne = Arvore->Items.AddChild(nullptr, "Carne;10");
+        Arvore->FullExpand();
+        Arvore->OnDragOver = [this](rtl::TComponent*, rtl::TComponent*, TTreeNode* node, bool& accept) {
+            accept = node && node != Arvore->Selected();
+        };
+        Arvore->OnDragDrop = [this](rtl::TComponent*, rtl::TComponent*, TTreeNode* node) {
+            Arvore->Selected()->MoveToChildOf(node);
+        };
+        Arvore->OnDblClick = [this](rtl::TComponent*) { ++Duplos; };
+    }
+    const char* ClassName() const override { return "TF_Arvore"; }
+    TTreeList* Arvore;
+    TTreeNode *Grupo, *Sal, *Carne;
+    int Duplos = 0;
+};
+
+}  // namespace
+
+TEST_F(QtWindows, ATreeListShowsItsColumnsAndHandsSelectionDoubleClicksAndDropsToTheModel) {
+    auto* form = CreateForm<TF_Arvore>(&owner);
+    auto driver = QtDriver();
+    driver->Window("F_Arvore", [&](TDriver& d) {
+        auto* tree = static_cast<QTreeWidget*>(qt::WidgetOf(*form->Arvore));
+        ASSERT_EQ(tree->columnCount(), 2);
+        EXPECT_EQ(tree->headerItem()->text(1), "Consumo");
+        EXPECT_EQ(tree->columnWidth(0), 160);
+        ASSERT_EQ(tree->topLevelItemCount(), 2);
+        QTreeWidgetItem* grupo = tree->topLevelItem(0);
+        ASSERT_EQ(grupo->childCount(), 1);
+        EXPECT_EQ(grupo->child(0)->text(0), "Sal");
+        EXPECT_EQ(grupo->child(0)->text(1), "0,5");
+        EXPECT_TRUE(grupo->isExpanded());
+        EXPECT_EQ(grupo->child(0)->textAlignment(1) & Qt::AlignRight, Qt::AlignRight);
+        qt::Screenshot(qt::WindowOf(*form), "tree_list");
+
+        QWidget* area = tree->viewport();
+        const QPoint carne = tree->visualItemRect(tree->topLevelItem(1)).center();
+        qt::ClickAt(area, carne);
+        EXPECT_EQ(form->Arvore->Selected(), form->Carne);
+        EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1));
+        QMouseEvent duplo(QEvent::MouseButtonDblClick, carne, area->mapToGlobal(carne), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &duplo);
+        EXPECT_EQ(form->Duplos, 1);
+
+        // Carne dragged onto the group: the model moves it, the tree shows it there.
+        qt::DragAt(area, carne, tree->visualItemRect(grupo).center());
+        EXPECT_EQ(form->Carne->Parent(), form->Grupo);
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        ASSERT_EQ(tree->topLevelItem(0)->childCount(), 2);
+        EXPECT_EQ(tree->topLevelItem(0)->child(1)->text(0), "Carne");
+        // Let go over the node it started on: no drop.
+        const QPoint sal = tree->visualItemRect(tree->topLevelItem(0)->child(0)).center();
+        qt::DragAt(area, sal, sal);
+        EXPECT_EQ(form->Arvore->Selected(), form->Sal);
+        EXPECT_EQ(form->Sal->Parent(), form->Grupo);
+        form->Arvore->Items.Clear();
+        windows.SyncAll();
+        EXPECT_EQ(tree->topLevelItemCount(), 0);
+        d.CloseBox();
+    });
+    driver->Run([&] { form->ShowModal(); });
     form->Free();
 }
 

@@ -1,0 +1,178 @@
+#include "products/U_FichaTecnicaArvore.h"
+
+#include <map>
+
+namespace products {
+
+using ui::TTreeNode;
+
+namespace {
+
+// The items of one sheet with their descriptions and basis texts; the
+// basis texts take the factor and unit of the sheet the item belongs to.
+String SqlItens(const String& nivel, const String& filtro, const String& depois) {
+    return "SELECT /*PRG#7207*/ " + nivel + ", X.*\n"
+           "  FROM (SELECT FI.*,\n"
+           "               decode(fi.tipo, 'C', f.descricao, 'M', m.nome, fi.descricao) descricao_item,\n"
+           "               decode(fi.tipo, 'C', 'Componente', 'M', 'Matéria-Prima', 'Grupo') descricao_tipo,\n"
+           "               F.DESCRICAO DESCRICAO_FICHA_COMPONENTE,\n"
+           "               M.NOME DESCRICAO_MATERIAL,\n"
+           "               C.DESCRICAO DESCRICAO_COR,\n"
+           "               P.DESCRICAO DESCRICAO_PROCESSO,\n"
+           "               NVL(FI.CODIGO_UNIDADE_MEDIDA, '?') DESC_UNIDADE_MEDIDA,\n"
+           "               NVL(F1.CODIGO_UNIDADE_MEDIDA, '?') DESC_UNIDADE_MEDIDA_FICHA_TEC,\n"
+           "               F1.FATOR,\n"
+           "               nvl(decode(fi.tipo_consumo_previsto, 'U', '1 KG', f1.fator||' '||f1.codigo_unidade_medida),'?') "
+           "desc_consumo_previsto,\n"
+           "               nvl(decode(fi.tipo_consumo_real, 'P', '1 KG', 'U', '1 PC', f1.fator||' '||f1.codigo_unidade_medida),'?') "
+           "desc_consumo_real\n"
+           "          FROM TOREL_PCP.FICHA_TECNICA_ITEM FI, TOREL_PCP.FICHA_TECNICA F, TOREL_PCP.FICHA_TECNICA F1,\n"
+           "               TOREL_MAT.MATERIAL M, TOREL_PCP.COR C, TOREL_PCP.PROCESSO P\n"
+           "         WHERE F.ID_FICHA_TECNICA(+) = FI.ID_FICHA_TECNICA_COMPONENTE\n"
+           "           AND F1.ID_FICHA_TECNICA(+) = FI.ID_FICHA_TECNICA\n"
+           "           AND M.CODIGO_MATERIAL(+) = FI.CODIGO_MATERIAL\n"
+           "           AND C.ID_COR(+) = FI.ID_COR\n"
+           "           AND P.ID_PROCESSO(+) = FI.ID_PROCESSO\n"
+           "           AND " + filtro + ") X\n" + depois;
+}
+
+const char* const kHierarquia =
+    " START WITH id_ficha_tecnica_item_pai IS NULL\n"
+    " CONNECT BY PRIOR id_ficha_tecnica_item = id_ficha_tecnica_item_pai\n";
+
+double Numero(db::TDataSet* d, const char* campo) { return d->FieldByName(campo)->AsFloat(); }
+String Texto(db::TDataSet* d, const char* campo) { return d->FieldByName(campo)->AsString(); }
+
+// Whether SHEET is the sheet of NODE or of a node above it.
+bool NoCaminho(TTreeNode* node, double sheet) {
+    for (; node; node = node->Parent())
+        if (const TOption* o = OpcaoDo(node); o && o->IdFichaTecnica == sheet) return true;
+    return false;
+}
+
+}  // namespace
+
+TOption* OpcaoDo(TTreeNode* node) { return node ? node->DataAs<TOption>() : nullptr; }
+
+String SqlItensFicha() {
+    return SqlItens("LEVEL", "FI.ID_FICHA_TECNICA = :ID_FICHA_TECNICA",
+                    kHierarquia + String(" ORDER BY LEVEL, tipo, sequencia"));
+}
+
+String SqlItensComponente() {
+    return SqlItens("(LEVEL + :PARAMETRO_LEVEL) \"LEVEL#2\"", "FI.ID_FICHA_TECNICA = :ID_FICHA_TECNICA",
+                    kHierarquia + String(" ORDER BY LEVEL, tipo"));
+}
+
+// Only the rows of the item's own sheet are walked.
+String SqlLocalizaEstrutura() {
+    return SqlItens("LEVEL",
+                    "FI.ID_FICHA_TECNICA = (SELECT S.ID_FICHA_TECNICA FROM TOREL_PCP.FICHA_TECNICA_ITEM S\n"
+                    "                            WHERE S.ID_FICHA_TECNICA_ITEM = :ID_ITEM)",
+                    " WHERE X.ID_FICHA_TECNICA_ITEM = :ID_FICHA_TECNICA_ITEM\n" + String(kHierarquia) +
+                        " ORDER BY LEVEL");
+}
+
+void PreparaArvoreItens(ui::TTreeList* tree) {
+    tree->ReadOnly = true;
+    tree->Separator = ";";
+    tree->Indent = 19;
+    tree->ItemHeight = 16;
+    tree->Columns = {{"Item", 370, ui::taLeftJustify},           {"Consumo Previsto", 90, ui::taRightJustify},
+                     {"Und", 50, ui::taLeftJustify},            {"A cada", 65, ui::taLeftJustify},
+                     {"Consumo Teórico", 90, ui::taRightJustify}, {"Und", 50, ui::taLeftJustify},
+                     {"A cada", 65, ui::taLeftJustify}};
+}
+
+String TextoNo(const String& descricao, double quantidade, const String& unidade, const String& descConsumoPrevisto,
+               double consumoReal, const String& descConsumoReal) {
+    return descricao + ";" + rtl::FormatFloat(";; ", quantidade) + ";" + unidade + ";" + descConsumoPrevisto + ";" +
+           rtl::FormatFloat(";; ", consumoReal) + ";" + unidade + ";" + descConsumoReal;
+}
+
+int ImagemTipo(const String& tipo) {
+    if (tipo == "C") return 0;
+    if (tipo == "G") return 1;
+    if (tipo == "M") return 2;
+    return -1;
+}
+
+TOption OpcaoDaLinha(db::TDataSet* itens, const String& levelColumn) {
+    TOption o;
+    o.IdFichaTecnicaItem = Numero(itens, "ID_FICHA_TECNICA_ITEM");
+    o.level = itens->FieldByName(levelColumn)->AsFloat();
+    o.descricao = Texto(itens, "DESCRICAO_ITEM");
+    o.IdFichaTecnicaComponente = Numero(itens, "ID_FICHA_TECNICA_COMPONENTE");
+    o.Tipo = Texto(itens, "TIPO");
+    o.IdFichaTecnica = Numero(itens, "ID_FICHA_TECNICA");
+    o.Quantidade = Numero(itens, "QUANTIDADE");
+    o.Und_Previsto = o.Und_Real = Texto(itens, "CODIGO_UNIDADE_MEDIDA");
+    o.desc_consumo_previsto = Texto(itens, "DESC_CONSUMO_PREVISTO");
+    o.ConsumoReal = Numero(itens, "CONSUMO_REAL");
+    o.desc_consumo_real = Texto(itens, "DESC_CONSUMO_REAL");
+    o.Cor = Texto(itens, "DESCRICAO_COR");
+    return o;
+}
+
+void MostraOpcao(TTreeNode* node) {
+    const TOption& o = *OpcaoDo(node);
+    node->Text = TextoNo(o.descricao, o.Quantidade, o.Und_Previsto, o.desc_consumo_previsto, o.ConsumoReal,
+                         o.desc_consumo_real);
+    node->ImageIndex = node->SelectedIndex = ImagemTipo(o.Tipo);
+}
+
+TTreeNode* create_node(ui::TTreeList* TargetTreeView, TTreeNode* ParentNode, const TOption& opcao) {
+    TTreeNode* node = TargetTreeView->Items.AddChild(ParentNode, "");
+    node->Data = opcao;
+    // The tree's own record keeps no unit of its own.
+    OpcaoDo(node)->Unidade.clear();
+    MostraOpcao(node);
+    return node;
+}
+
+void create_menu(ui::TTreeList* tree, db::TDataSet* itens, db::TQuery* componentes) {
+    // Parents come before their children (the rows are in level order);
+    // the first node of a key is the one found.
+    std::map<double, TTreeNode*> nos;
+    for (itens->First(); !itens->Eof(); itens->Next()) {
+        const double pai = Numero(itens, "ID_FICHA_TECNICA_ITEM_PAI");
+        const auto achado = nos.find(pai);
+        if (achado == nos.end() && pai != 0) continue;
+        TTreeNode* node = create_node(tree, achado == nos.end() ? nullptr : achado->second, OpcaoDaLinha(itens, "LEVEL"));
+        nos.emplace(OpcaoDo(node)->IdFichaTecnicaItem, node);
+    }
+    GeraSubComponentes(tree, componentes);
+}
+
+void GeraSubComponentes(ui::TTreeList* tree, db::TQuery* componentes) {
+    // In index order: a component's new nodes come right after it, so its
+    // components inside are expanded before the next component of the tree.
+    std::vector<TTreeNode*> fila = tree->Items.All();
+    for (size_t i = 0; i < fila.size(); ++i) {
+        TTreeNode* componente = fila[i];
+        const TOption* o = OpcaoDo(componente);
+        if (!o || o->Tipo != "C" || componente->HasChildren()) continue;
+        if (o->IdFichaTecnicaComponente == 0 || NoCaminho(componente, o->IdFichaTecnicaComponente)) continue;
+        componentes->Close();
+        componentes->ParamByName("ID_FICHA_TECNICA")->SetAsFloat(o->IdFichaTecnicaComponente);
+        componentes->ParamByName("PARAMETRO_LEVEL")->SetAsFloat(o->level);
+        componentes->Open();
+        // A parent is looked for among this expansion's nodes only: a sheet
+        // used twice must not hang its second copy's items under the first.
+        std::map<double, TTreeNode*> nos;
+        for (componentes->First(); !componentes->Eof(); componentes->Next()) {
+            const auto achado = nos.find(Numero(componentes, "ID_FICHA_TECNICA_ITEM_PAI"));
+            TTreeNode* node = create_node(tree, achado == nos.end() ? componente : achado->second,
+                                          OpcaoDaLinha(componentes, "LEVEL#2"));
+            nos.emplace(OpcaoDo(node)->IdFichaTecnicaItem, node);
+        }
+        componentes->Close();
+        // The new nodes, in index order, go next in the queue.
+        std::vector<TTreeNode*> sob;
+        for (TTreeNode* n : tree->Items.All())
+            if (n != componente && componente->Contains(n)) sob.push_back(n);
+        fila.insert(fila.begin() + std::ptrdiff_t(i) + 1, sob.begin(), sob.end());
+    }
+}
+
+}  // namespace products
