@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/rtl/formats.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/stdctrls.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheTabelaNutricional.h"
 
@@ -152,6 +153,12 @@ TNutricaoPadrao::TNutricaoPadrao(TF_ProdutosDetalhe& produto) : rtl::TComponent(
         b->OnClick = [this](rtl::TComponent* s) { btnCopiaMicrobiologicoClick(s); };
     b_copiar = botao(kTabelaNutricional.aba, "b_copiar", "Copiar Tabela");
     b_copiar->OnClick = [this](rtl::TComponent* s) { b_copiar_Click(s); };
+    DBMemoIngredientes = NewControl<TDBMemo>(&produto, produto.Folha(kTabelaNutricional.aba), "DBMemoIngredientes");
+    DBMemoIngredientes->SetDataSource(produto.DBEdit1->DataSource());
+    DBMemoIngredientes->SetDataField("INGREDIENTES");
+    auto* ingredientes = NewControl<TLabel>(&produto, produto.Folha(kTabelaNutricional.aba), "lbl_DBMemoIngredientes");
+    ingredientes->Caption = "Ingredientes";
+    ingredientes->SetFocusControl(DBMemoIngredientes);
 }
 
 double TNutricaoPadrao::Sequencial() const {

@@ -9,6 +9,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrids.h"
 #include "products/U_ProdutosDetalheFilhas.h"
 
@@ -40,6 +41,8 @@ public:
     ui::TDBGrid* cxGridPadraoMicrobiologico;
     ui::TDBGrid* cxGridCaracteristicasQualidade;
     ui::TSpeedButton* b_copiar;  // "Copiar Tabela" of the nutrition tab
+    // The product's INGREDIENTES, beside its nutrition lines; saved with the product.
+    ui::TDBMemo* DBMemoIngredientes;
 
     // Each only while its button is enabled, after the product first: a
     // new line, the current line into edit, the current line deleted once

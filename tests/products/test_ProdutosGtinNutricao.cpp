@@ -153,7 +153,19 @@ TEST_F(GtinNutricao, ACodeIsCheckedForTheLengthAndDigitsOfItsStandard) {
         }
         script.Verify();
     }
-    gtin->CancelUpdates();
+    // The accepted codes are stored as typed; after a reopen the query
+    // names the standards itself.
+    gtin->ApplyUpdates();
+    gtin->CommitUpdates();
+    EXPECT_EQ(Valor("SELECT string_agg(padrao || '=' || coalesce(codigo_ean, '(nenhum)'), ',' ORDER BY id_produto_ean) "
+                    "FROM torel_ven.produto_ean WHERE id_produto_ean > 10"),
+              "8=96385074,8= 96385074 ,12=036000291452,13=7891234000097,14=17891234000094,"
+              "UI=CX-ACÉM/2025 lote A,UI=(nenhum),UI=1");
+    gtin->Close();
+    gtin->Open();
+    std::string descricoes;
+    for (gtin->First(); !gtin->Eof(); gtin->Next()) descricoes += gtin->FieldByName("DESCRICAO_PADRAO")->AsString() + ",";
+    EXPECT_EQ(descricoes, "GTIN-13,GTIN-8,GTIN-8,GTIN-12,GTIN-13,GTIN-14,Uso Interno,Uso Interno,Uso Interno,");
 }
 
 TEST_F(GtinNutricao, ARowIsWrittenInItsOwnTransactionAndReadBackWithTheQuerysDescription) {
@@ -430,12 +442,20 @@ TEST_F(GtinNutricao, TheStandardsOfTheVisibleTypeAreCopiedFromAProductThatHasSom
     }
 }
 
-TEST_F(GtinNutricao, AStandardsCopyWhoseSearchIsCancelledStillSavesTheProduct) {
+TEST_F(GtinNutricao, ACopyDoesNothingWhileItsButtonIsDisabledAndSavesTheProductEvenWhenItsSearchIsCancelled) {
     AbaPadrao("M");
     EditaProduto();
     TScript script;
+    // Nothing at all while the button is disabled.
+    TNutricaoPadrao& p = *detalhe->NutricaoPadrao;
+    p.btnCopiaMicrobiologico->SetEnabled(false);
+    p.btnCopiaMicrobiologicoClick(p.btnCopiaMicrobiologico);
+    p.b_copiar->SetEnabled(false);
+    p.b_copiar_Click(p.b_copiar);
+    EXPECT_EQ(Descricao(), "ACÉM BOVINO");
+    p.btnCopiaMicrobiologico->SetEnabled(true);
     script.Window("F_PesquisaGlobal2").Click("B_Cancela");
-    detalhe->NutricaoPadrao->btnCopiaMicrobiologico->Click();
+    p.btnCopiaMicrobiologico->Click();
     script.Verify();
     EXPECT_EQ(Descricao(), "ACÉM BOVINO NOVO");
     EXPECT_EQ(Padroes(), "");
