@@ -336,3 +336,31 @@ TEST_F(Bloqueio, TheReasonDialogTakesOnlyAnActiveReasonOfItsKind) {
     script.Verify();
     motivo->Free();
 }
+
+// As the product window calls it after a save: the revision is stored at
+// once, and the list row shows it without a change of its own to save, also
+// while the row is being edited.
+TEST_F(Bloqueio, ARevisionOutsideABlockIsStoredAtOnceAndShownOnTheListRow) {
+    TScript script;
+    TF_Produtos& f = Abre();
+    VaiPara(5);
+    f.atualizaNumeroRevisaoFichaTecnica(5);
+    EXPECT_EQ(Revisao(), "4");
+    EXPECT_EQ(Q().FieldByName("NUMERO_REVISAO")->AsInteger(), 4);
+    EXPECT_FALSE(Q().FieldByName("DATA_REVISAO")->IsNull());
+    EXPECT_FALSE(Q().UpdatesPending());
+
+    Q().Edit();
+    Q().FieldByName("DESCRICAO")->SetAsString("ACÉM BOVINO EM PEÇAS");
+    f.atualizaNumeroRevisaoFichaTecnica(5);
+    EXPECT_EQ(Q().State(), db::dsEdit);
+    EXPECT_EQ(Q().FieldByName("NUMERO_REVISAO")->AsInteger(), 5);
+    EXPECT_EQ(Q().FieldByName("DESCRICAO")->AsString(), "ACÉM BOVINO EM PEÇAS");
+    Q().Cancel();
+    // Another product's row is left as it was.
+    VaiPara(2);
+    const Variant antes = Q().FieldByName("NUMERO_REVISAO")->Value();
+    f.atualizaNumeroRevisaoFichaTecnica(5);
+    EXPECT_EQ(Revisao(), "6");
+    EXPECT_EQ(rtl::VarToStr(Q().FieldByName("NUMERO_REVISAO")->Value()), rtl::VarToStr(antes));
+}
