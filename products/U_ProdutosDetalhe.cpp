@@ -17,6 +17,7 @@
 #include "products/U_ProdutosDetalheCampos.h"
 #include "products/U_ProdutosDetalheCodigoBarras.h"
 #include "products/U_ProdutosDetalheFilhas.h"
+#include "products/U_ProdutosDetalheImagens.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/U_ProdutosDetalheHistorico.h"
 #include "products/U_ProdutosDetalheNutricaoPadrao.h"
@@ -188,12 +189,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
                                    "SELECT E.*\n  FROM TOREL_MAT.ESTOQUE E\n WHERE E.CODIGO_MATERIAL = :CODIGO_MATERIAL");
     NutricaoPadrao = new TNutricaoPadrao(*this);
     Q_PadraoProduto = NutricaoPadrao->Q_PadraoProduto;
-    Q_ImagemFichaTecnica = NovaConsulta(this, "Q_ImagemFichaTecnica",
-                                        "SELECT I.*\n"
-                                        "  FROM TOREL_PCP.IMAGENS_FICHA_TECNICA I\n"
-                                        " WHERE I.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
-                                        "   AND I.TIPO_IMAGEM = :TIPO_IMAGEM\n"
-                                        " ORDER BY I.ID_IMAGENS_FICHA_TECNICA");
+    Imagens = new TImagensFichaTecnica(*this);
+    Q_ImagemFichaTecnica = Imagens->Q_ImagemFichaTecnica;
     pgEstoque->OnChange = [this](rtl::TComponent* s) { pgEstoqueChange(s); };
     pgFichaTecnica->OnChange = [this](rtl::TComponent* s) { pgFichaTecnicaChange(s); };
     DSQ_Bloqueio = new db::TDataSource(this);

@@ -22,6 +22,7 @@ class TF_Produtos;
 class THistoricoAlteracao;
 class TNutricaoPadrao;
 class TCamposCodigo;
+class TImagensFichaTecnica;
 
 class TF_ProdutosDetalhe : public framework::TF_DetailGrid2 {
 public:
@@ -81,6 +82,8 @@ public:
     db::TQuery* Q_Enderecamento;
     db::TQuery* Q_PadraoProduto;
     db::TQuery* Q_ImagemFichaTecnica;
+    // The three picture tabs.
+    TImagensFichaTecnica* Imagens;
     void pgEstoqueChange(rtl::TComponent* Sender);
     void pgFichaTecnicaChange(rtl::TComponent* Sender);
     // The product's block history, newest first, with its approval band.

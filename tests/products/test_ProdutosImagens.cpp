@@ -1,0 +1,251 @@
+// The technical-sheet pictures of a product on the real server: a PNG by
+// its content, the row and its bytes written together, and the stored
+// picture opened as a copy in the user's private folder.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "platform/export/opener.h"
+#include "platform/ui/application.h"
+#include "platform/ui/testing.h"
+#include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheImagens.h"
+#include "tests/products/products_fixture.h"
+#include "tests/support/testdb.h"
+#include "tests/support/uitest.h"
+
+using namespace ui;
+using namespace products;
+using namespace productstest;
+using rtl::String;
+using rtl::Variant;
+using testsupport::TestConnection;
+using ui::test::TScript;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+const std::string kJpeg("\xFF\xD8\xFF\xE0\0\x10JFIF", 10);
+
+class Imagens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Sql(kRegistro);
+        Sql("DELETE FROM torel_pcp.imagens_ficha_tecnica;"
+            "SELECT setval('torel_pcp.sq_imagens_ficha_tecnica', 20);");
+        dir_ = fs::path(::testing::TempDir()) / ("imagens_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        if (const char* t = std::getenv("TMPDIR")) tmpdir_ = t;
+        ::setenv("TMPDIR", dir_.c_str(), 1);
+        exporting::DocumentOpener = [this](const String& path) { abertos_.push_back(path); };
+        InstalaErro();
+        lista = CreateForm<TF_Produtos>(&owner);
+        lista->Show();
+        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+        detalhe = F_ProdutosDetalhe;
+        detalhe->MainTable = lista->Q_Produto;
+        imagens = detalhe->Imagens;
+        Aba("tabCaracteristicasProduto");
+    }
+    void TearDown() override {
+        lista->Free();
+        RemoveErro();
+        exporting::DocumentOpener = exporting::OpenWithDesktop;
+        if (tmpdir_)
+            ::setenv("TMPDIR", tmpdir_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        fs::remove_all(dir_);
+    }
+    void Aba(const char* folha) {
+        detalhe->pgFichaTecnica->SetActivePage(detalhe->Folha(folha));
+        detalhe->pgFichaTecnicaChange(nullptr);
+    }
+    std::string Arquivo(const char* nome, const std::string& bytes) {
+        const fs::path p = dir_ / "origem" / nome;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    TSpeedButton* Botao(const char* nome) { return dynamic_cast<TSpeedButton*>(detalhe->FindComponent(nome)); }
+    // A new picture with its description and file, posted.
+    void Insere(const char* botao, const char* descricao, const std::string& arquivo) {
+        TScript script;
+        script.OpenFile().Answer(arquivo);
+        Botao(botao)->Click();
+        imagens->Q_ImagemFichaTecnica->FieldByName("DESCRICAO")->SetAsString(descricao);
+        imagens->cxGridDBColumn23PropertiesButtonClick(nullptr);
+        imagens->Q_ImagemFichaTecnica->Post();
+        script.Verify();
+    }
+
+    TestConnection conn;
+    rtl::TComponent owner;
+    TF_Produtos* lista = nullptr;
+    TF_ProdutosDetalhe* detalhe = nullptr;
+    TImagensFichaTecnica* imagens = nullptr;
+    fs::path dir_;
+    std::optional<std::string> tmpdir_;
+    std::vector<String> abertos_;
+};
+
+TEST_F(Imagens, ThePictureKindIsTakenFromTheContentAndOnlyPngIsAccepted) {
+    const struct {
+        const char* nome;
+        std::string bytes;
+        const char* recusa;  // the refusal's type, null when accepted
+    } casos[] = {
+        {"foto.png", kJpeg, "JPEG"},
+        {"foto.jpg", kPng, nullptr},
+        {"leia-me.png", "texto simples", nullptr},
+        {"vazio.png", "", ""},
+        {"quadro.bmp", "BM\x36\0\0\0", "BMP"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db::TQuery* linhas = imagens->Q_ImagemFichaTecnica;
+        Botao("btnAdicionarFotoProduto")->Click();
+        linhas->FieldByName("NOME_ARQUIVO")->SetAsString("anterior.png");
+        TScript script;
+        script.OpenFile().Answer(Arquivo(c.nome, c.bytes));
+        if (c.recusa)
+            script
+                .Message(String("É possível inserir somente imagens com extensão (.PNG). A imagem selecionada é (.") +
+                         c.recusa + ").")
+                .Answer(mrOk);
+        imagens->cxGridDBColumn23PropertiesButtonClick(nullptr);
+        script.Verify();
+        EXPECT_EQ(linhas->FieldByName("NOME_ARQUIVO")->AsString(), c.recusa ? "anterior.png" : c.nome);
+        EXPECT_EQ(imagens->alterouImagem, c.recusa == nullptr);
+        linhas->Cancel();
+    }
+}
+
+TEST_F(Imagens, APostedRowIsWrittenAtOnceWithItsBytesAndRefusedWithoutDescriptionOrFile) {
+    db::TQuery* linhas = imagens->Q_ImagemFichaTecnica;
+    Botao("btnAdicionarFotoProduto")->Click();
+    {
+        TScript script;
+        script.Message("Atenção! É Obrigatório Informar a Descrição da Foto. Por favro verifique.").Answer(mrOk);
+        EXPECT_THROW(linhas->Post(), rtl::EAbort);
+        script.Verify();
+    }
+    linhas->FieldByName("DESCRICAO")->SetAsString("Peça inteira");
+    {
+        TScript script;
+        script.Message("Atenção! É Obrigatório Informar a Foto do Produto. Por favro verifique.").Answer(mrOk);
+        EXPECT_THROW(linhas->Post(), rtl::EAbort);
+        script.Verify();
+    }
+    EXPECT_EQ(linhas->State(), db::dsInsert);
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.imagens_ficha_tecnica"), "0");
+    // The cancelled row had taken key 21.
+    linhas->Cancel();
+
+    Insere("btnAdicionarFotoProduto", "Peça inteira", Arquivo("peca.png", kPng));
+    Aba("tabFichaEmbalagemSecundaria");
+    Insere("btnAdicionarFotoEmbalagemSecundaria", "Caixa", Arquivo("caixa.png", kPng + "caixa"));
+    EXPECT_EQ(Valor("SELECT string_agg(id_imagens_ficha_tecnica || ':' || sequencial_produto || ':' || tipo_imagem || "
+                    "':' || descricao || ':' || nome_arquivo || ':' || length(arquivo), ', ' ORDER BY 1) "
+                    "FROM torel_pcp.imagens_ficha_tecnica"),
+              "22:5:PR:Peça inteira:peca.png:16, 23:5:ES:Caixa:caixa.png:21");
+    EXPECT_FALSE(linhas->UpdatesPending());
+    // The tab shows its own kind only.
+    EXPECT_EQ(linhas->RecordCount(), 1);
+    Aba("tabFichaEmbalagemPrimaria");
+    EXPECT_TRUE(linhas->IsEmpty());
+}
+
+TEST_F(Imagens, ChangingOnlyTheDescriptionKeepsTheStoredPicture) {
+    Insere("btnAdicionarFotoProduto", "Peça", Arquivo("peca.png", kPng));
+    Botao("btnAlterarFotoProduto")->Click();
+    imagens->Q_ImagemFichaTecnica->FieldByName("DESCRICAO")->SetAsString("Peça inteira");
+    imagens->Q_ImagemFichaTecnica->Post();
+    EXPECT_EQ(Valor("SELECT descricao || ':' || (arquivo = decode('89504e470d0a1a0a0000000d49484452', 'hex')) "
+                    "FROM torel_pcp.imagens_ficha_tecnica"),
+              "Peça inteira:true");
+}
+
+TEST_F(Imagens, APictureThatCannotBeReadLeavesNoRowBehind) {
+    const std::string origem = Arquivo("some.png", kPng);
+    TScript script;
+    script.OpenFile().Answer(origem);
+    Botao("btnAdicionarFotoProduto")->Click();
+    imagens->Q_ImagemFichaTecnica->FieldByName("DESCRICAO")->SetAsString("Some");
+    imagens->cxGridDBColumn23PropertiesButtonClick(nullptr);
+    script.Verify();
+    fs::remove(origem);
+    EXPECT_THROW(imagens->Q_ImagemFichaTecnica->Post(), rtl::Exception);
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.imagens_ficha_tecnica"), "0");
+    // The row waits in the grid; once the file is back it is written with it.
+    Arquivo("some.png", kPng);
+    Botao("btnAdicionarFotoProduto")->Click();
+    EXPECT_EQ(Valor("SELECT nome_arquivo || ':' || length(arquivo) FROM torel_pcp.imagens_ficha_tecnica"), "some.png:16");
+    imagens->Q_ImagemFichaTecnica->Cancel();
+}
+
+TEST_F(Imagens, OpeningWritesTheStoredPictureIntoThePrivateFolderForTheViewer) {
+    const fs::path privada = dir_ / ("torel-" + std::to_string(::getuid()));
+    // No row: nothing to open and nothing said.
+    Botao("btnAbrirFotoProduto")->Click();
+    EXPECT_TRUE(abertos_.empty());
+
+    Insere("btnAdicionarFotoProduto", "Peça", Arquivo("peca.jpg", kPng));
+    Botao("btnAbrirFotoProduto")->Click();
+    ASSERT_EQ(abertos_, std::vector<String>{(privada / "peca.jpg.png").string()});
+    std::ifstream copia(abertos_[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copia), {}), kPng);
+
+    // A name stored by another workstation stays a name in the private
+    // folder; stored bytes that are no PNG reach no program.
+    Sql("UPDATE torel_pcp.imagens_ficha_tecnica SET nome_arquivo = '..\\..\\Startup\\abre.desktop'");
+    abertos_.clear();
+    Botao("btnAbrirFotoProduto")->Click();
+    EXPECT_EQ(abertos_, std::vector<String>{(privada / "abre.desktop.png").string()});
+    Sql("UPDATE torel_pcp.imagens_ficha_tecnica SET nome_arquivo = 'x.png', arquivo = convert_to('#!/bin/sh', 'UTF8')");
+    abertos_.clear();
+    EXPECT_THROW(Botao("btnAbrirFotoProduto")->Click(), rtl::Exception);
+    EXPECT_TRUE(abertos_.empty());
+
+    // A row without its picture opens nothing either.
+    Sql("UPDATE torel_pcp.imagens_ficha_tecnica SET arquivo = NULL");
+    TScript script;
+    script.Message("Atenção! Não foi possivem abrir a imagem ou imagem não localizada. Por favro verifique.").Answer(mrOk);
+    Botao("btnAbrirFotoProduto")->Click();
+    script.Verify();
+    EXPECT_TRUE(abertos_.empty());
+}
+
+TEST_F(Imagens, DeleteAsksAndWritesAtOnceAndDisabledButtonsDoNothing) {
+    Insere("btnAdicionarFotoProduto", "Peça", Arquivo("peca.png", kPng));
+    {
+        TScript script;
+        script.Message("Deseja excluir registro?").Answer(mrNo);
+        Botao("btnExcluirFotoProduto")->Click();
+        script.Verify();
+    }
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.imagens_ficha_tecnica"), "1");
+    Botao("btnExcluirFotoProduto")->SetEnabled(false);
+    Botao("btnExcluirFotoProduto")->Click();
+    // The menu clicks the visible tab's button, disabled too.
+    dynamic_cast<TMenuItem*>(detalhe->FindComponent("MenuItem15"))->Click();
+    Botao("btnExcluirFotoProduto")->SetEnabled(true);
+    {
+        TScript script;
+        script.Message("Deseja excluir registro?").Answer(mrYes);
+        dynamic_cast<TMenuItem*>(detalhe->FindComponent("MenuItem15"))->Click();
+        script.Verify();
+    }
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.imagens_ficha_tecnica"), "0");
+    EXPECT_TRUE(imagens->Q_ImagemFichaTecnica->IsEmpty());
+}
+
+}  // namespace
