@@ -62,6 +62,7 @@ public:
         std::filesystem::remove_all(pasta_);
     }
     static void Usa(const std::string& pasta) { ::setenv("TMPDIR", pasta.c_str(), 1); }
+    std::string Arquivo(const char* nome) const { return (pasta_ / nome).string(); }
 
 private:
     std::filesystem::path pasta_;
@@ -169,7 +170,7 @@ TEST_F(Bloqueio, WithoutTheWorkflowABlockAndAnUnblockAreApprovedWithBothSheetsAt
     EXPECT_EQ(f.b_bloquear->Caption, "&Bloquear");
 
     // The research and development sheet and the fiscal one.
-    const std::string pdf = (std::filesystem::path(::testing::TempDir()) / "anexo.pdf").string();
+    const std::string pdf = temporaria.Arquivo("anexo.pdf");
     auto texto = [&](const char* setor) {
         auto q = conn.Query("SELECT ARQUIVO FROM TOREL_MAT.HIST_BLOQUEIO_MATERIAL_ANEXOS"
                             " WHERE ID_HISTORICO_BLOQUEIO_MATERIAL = 42 AND SETOR_APROVACAO = '" +
