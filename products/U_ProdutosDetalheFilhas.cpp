@@ -270,7 +270,32 @@ TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, TPageControl* paginas, cons
     grade->SetDataSource(Fonte(produto, tabela));
     if (tabela.duploCliqueAltera)
         grade->OnDblClick = [janela, t](rtl::TComponent*) { EditaLinhaFilha(*janela, *t, opModifica); };
+    if (tabela.menu[opAdiciona]) {
+        auto* menu = new TPopupMenu(&produto);
+        menu->SetName(String("Popup_") + tabela.grade);
+        const char* const captions[] = {"Adiciona", "Modifica", "Exclui"};
+        const TShortCut atalhos[] = {ShortCut(VK_INSERT, {}), ShortCut(VK_RETURN, {}),
+                                     tabela.excluiCtrlD ? ShortCut('D', {ssCtrl}) : ShortCut(VK_DELETE, {ssCtrl})};
+        for (int op = opAdiciona; op <= opExclui; ++op)
+            ItemMenuFilha(produto, menu, tabela.menu[op], captions[op], atalhos[op],
+                          [janela, t, op] { return dynamic_cast<TControl*>(janela->FindComponent(t->botoes[op])); });
+        grade->SetPopupMenu(menu);
+    }
     return aba;
+}
+
+TMenuItem* ItemMenuFilha(TF_ProdutosDetalhe& produto, TPopupMenu* menu, const char* nome, const char* caption,
+                         TShortCut atalho, std::function<TControl*()> botao) {
+    auto* item = new TMenuItem(&produto);
+    item->SetName(nome);
+    item->Caption = caption;
+    item->ShortCut = atalho;
+    item->OnClick = [botao = std::move(botao)](rtl::TComponent*) {
+        TControl* b = botao();
+        if (b && b->Enabled()) b->Click();
+    };
+    menu->Items()->Add(item);
+    return item;
 }
 
 void GravaProdutoPrimeiro(TF_ProdutosDetalhe& produto, TProdutoPrimeiro primeiro) {

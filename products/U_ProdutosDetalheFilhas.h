@@ -6,12 +6,15 @@
 // a table of what it differs in: its statements, key, sequence, link, tab,
 // buttons, window and whether its buttons save the product first.
 
+#include <functional>
+
 #include "framework/C_DetailGrid2.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrids.h"
+#include "platform/ui/menus.h"
 
 namespace products {
 
@@ -58,6 +61,12 @@ struct TTabelaFilha {
     void (*depoisAbrir)(db::TDataSet* linhas);
     // The defaults of a new row beyond its key and link.
     void (*depoisInserir)(TF_ProdutosDetalhe& produto, db::TDataSet* linha) = nullptr;
+    // The grid's pop-up menu: the names of its items "Adiciona" (Ins),
+    // "Modifica" (Enter) and "Exclui" (Ctrl+Del, or Ctrl+D where
+    // EXCLUICTRLD), each clicking its button only while the button is
+    // enabled. No names: the grid has no menu.
+    const char* menu[3] = {nullptr, nullptr, nullptr};
+    bool excluiCtrlD = false;
 };
 
 extern const TTabelaFilha kDescricao;
@@ -79,6 +88,11 @@ ui::TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, ui::TPageControl* pagin
 // saved (and published), then goes back into edit state. A failing save
 // ends the caller's work with the product still in edit.
 void GravaProdutoPrimeiro(TF_ProdutosDetalhe& produto, TProdutoPrimeiro primeiro);
+
+// An item NOME of MENU that clicks the button BOTAO gives at the time of
+// the click, only while that button is enabled.
+ui::TMenuItem* ItemMenuFilha(TF_ProdutosDetalhe& produto, ui::TPopupMenu* menu, const char* nome, const char* caption,
+                             ui::TShortCut atalho, std::function<ui::TControl*()> botao);
 
 // One button of a child table: nothing while the button is disabled;
 // otherwise the product first, as the table says, then the child-row window

@@ -92,6 +92,8 @@ const TTabelaFilha kEan13 = {
     ValidaGtin,
     nullptr,
     [](TF_ProdutosDetalhe&, db::TDataSet* linha) { linha->FieldByName("PADRAO")->SetAsString(kUsoInterno); },
+    {"Adiciona6", "Modifica5", "Exclui6"},
+    true,
 };
 
 TF_ProdutosDetalheGuiaEan13::TF_ProdutosDetalheGuiaEan13(rtl::TComponent* owner, db::TDataSource* dados)

@@ -40,6 +40,9 @@ public:
     ui::TSpeedButton* btnCopiaCaracteristicasQualidade;
     ui::TDBGrid* cxGridPadraoMicrobiologico;
     ui::TDBGrid* cxGridCaracteristicasQualidade;
+    // The standards grids' menu: add, change, delete and copy of the
+    // visible tab.
+    ui::TPopupMenu* PopupPadrao;
     ui::TSpeedButton* b_copiar;  // "Copiar Tabela" of the nutrition tab
     // The product's INGREDIENTES, beside its nutrition lines; saved with the product.
     ui::TDBMemo* DBMemoIngredientes;

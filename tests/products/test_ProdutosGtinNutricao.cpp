@@ -512,3 +512,51 @@ TEST_F(GtinNutricao, AStandardLineIsWrittenAtOnceWhenPostedOrDeleted) {
 }
 
 }  // namespace
+
+TEST_F(GtinNutricao, TheGridMenusClickTheirButtonsWhileTheButtonsAreEnabled) {
+    std::string clicado;
+    for (const char* nome :
+         {"btnAddGtin", "btnAlteraGtin", "btnExcluiGtin", "b_adiciona_tabela", "b_Modifica_tabela", "b_Exclui_tabela",
+          "b_copiar", "btnAddMicrobiologico", "btnExcluiMicrobiologico", "btnAddCaracteristicasQualidade",
+          "btnExcluiCaracteristicasQualidade", "btnCopiaMicrobiologico"})
+        dynamic_cast<TControl*>(detalhe->FindComponent(nome))->OnClick = [&clicado, nome](rtl::TComponent*) {
+            clicado = nome;
+        };
+    const TShortCut ins = ShortCut(VK_INSERT, {}), enter = ShortCut(VK_RETURN, {});
+    const TShortCut ctrlDel = ShortCut(VK_DELETE, {ssCtrl}), ctrlD = ShortCut('D', {ssCtrl});
+    const struct {
+        const char* grade;
+        const char* aba;  // the standards tab visible, if any
+        TShortCut atalho;
+        const char* botao;  // null: no item has the shortcut
+    } casos[] = {
+        {"cxGridGtin", nullptr, ins, "btnAddGtin"},
+        {"cxGridGtin", nullptr, enter, "btnAlteraGtin"},
+        {"cxGridGtin", nullptr, ctrlD, "btnExcluiGtin"},
+        {"cxGridGtin", nullptr, ctrlDel, nullptr},
+        {"cxGridTabelaNutricional", nullptr, ins, "b_adiciona_tabela"},
+        {"cxGridTabelaNutricional", nullptr, enter, "b_Modifica_tabela"},
+        {"cxGridTabelaNutricional", nullptr, ctrlDel, "b_Exclui_tabela"},
+        {"cxGridTabelaNutricional", nullptr, ShortCut('C', {ssCtrl}), "b_copiar"},
+        {"cxGridPadraoMicrobiologico", "M", ins, "btnAddMicrobiologico"},
+        {"cxGridPadraoMicrobiologico", "M", ctrlDel, "btnExcluiMicrobiologico"},
+        {"cxGridCaracteristicasQualidade", "Q", ins, "btnAddCaracteristicasQualidade"},
+        {"cxGridCaracteristicasQualidade", "Q", ctrlDel, "btnExcluiCaracteristicasQualidade"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.grade) + " " + (c.botao ? c.botao : "-"));
+        if (c.aba) AbaPadrao(c.aba);
+        TPopupMenu* menu = dynamic_cast<TControl*>(detalhe->FindComponent(c.grade))->PopupMenu();
+        ASSERT_NE(menu, nullptr);
+        clicado.clear();
+        EXPECT_EQ(menu->IsShortCut(c.atalho), c.botao != nullptr);
+        EXPECT_EQ(clicado, c.botao ? c.botao : "");
+        if (!c.botao) continue;
+        auto* botao = dynamic_cast<TControl*>(detalhe->FindComponent(c.botao));
+        botao->SetEnabled(false);
+        clicado.clear();
+        menu->IsShortCut(c.atalho);
+        EXPECT_EQ(clicado, "");
+        botao->SetEnabled(true);
+    }
+}
