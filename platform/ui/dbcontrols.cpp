@@ -250,7 +250,7 @@ void TDBRadioGroup::DataChange() {
 
 void TDBRadioGroup::SelectItem(int index) {
     DataLink.ReadOnly = ReadOnly;
-    if (!DataLink.Edit()) return;
+    if (!ItemEnabled(index) || !DataLink.Edit()) return;
     TRadioGroup::SelectItem(index);
     DataLink.Modified();
 }

@@ -202,6 +202,11 @@ public:
 
     Variant KeyValue() const;
     String Text() const;
+    // Runs before the list drops down, so that it can be read again.
+    TNotifyEvent OnDropDown;
+    void DropDown() {
+        if (OnDropDown) OnDropDown(this);
+    }
     // The user's choice of the list record whose ListField is Text; false
     // when no record has it or the field cannot be changed.
     bool SelectText(const String& text);

@@ -31,14 +31,29 @@ void TRadioGroup::SetItemIndex(int index) {
     if (index >= 0) Click();
 }
 
-void TRadioGroup::SelectItem(int index) { SetItemIndex(index); }
+void TRadioGroup::SelectItem(int index) {
+    if (ItemEnabled(index)) SetItemIndex(index);
+}
+
+void TRadioGroup::SetItemEnabled(int index, bool enabled) {
+    if (enabled)
+        disabledItems_.erase(index);
+    else
+        disabledItems_.insert(index);
+}
 
 void TRadioGroup::KeyDown(Word& key, TShiftState shift) {
     TWinControl::KeyDown(key, shift);
     int step = key == VK_DOWN || key == VK_RIGHT ? 1 : key == VK_UP || key == VK_LEFT ? -1 : 0;
     if (step == 0 || Items.Count() == 0) return;
-    int index = std::clamp(ItemIndex() + step, 0, Items.Count() - 1);
-    if (index != ItemIndex()) SelectItem(index);
+    // The arrows pass over the disabled items.
+    for (int index = std::clamp(ItemIndex() + step, 0, Items.Count() - 1); index != ItemIndex(); index += step) {
+        if (index < 0 || index >= Items.Count()) return;
+        if (ItemEnabled(index)) {
+            SelectItem(index);
+            return;
+        }
+    }
 }
 
 String TRadioGroup::ViewText() const {

@@ -1,6 +1,8 @@
 #pragma once
 // Panels, bevels, radio groups and images.
 
+#include <set>
+
 #include "platform/ui/stdctrls.h"
 
 namespace ui {
@@ -32,7 +34,8 @@ public:
     TBevelStyle Style = bsLowered;
 };
 
-// A group of exclusive choices, one item each.
+// A group of exclusive choices, one item each; single items may be
+// disabled, so that the user cannot choose them.
 class TRadioGroup : public TWinControl {
 public:
     explicit TRadioGroup(rtl::TComponent* owner);
@@ -44,8 +47,10 @@ public:
     int ItemIndex() const { return itemIndex_ < Items.Count() ? itemIndex_ : -1; }
     // Choosing another item runs OnClick, as on the platform.
     void SetItemIndex(int index);
-    // The user's click on an item.
+    // The user's click on an item; a disabled item is not chosen.
     virtual void SelectItem(int index);
+    bool ItemEnabled(int index) const { return !disabledItems_.contains(index); }
+    void SetItemEnabled(int index, bool enabled);
 
     void KeyDown(Word& key, TShiftState shift) override;
     String ViewText() const override;
@@ -54,6 +59,7 @@ public:
 
 private:
     int itemIndex_ = -1;
+    std::set<int> disabledItems_;
 };
 
 // A picture's bytes, as read from a file or a field; nothing decodes them.

@@ -145,9 +145,11 @@ void TUser::Select(const String& name, const String& item) {
         choose = [list, i] { list->SelectItem(i); };
     } else if (auto* group = dynamic_cast<TRadioGroup*>(win)) {
         int i = index(group->Items);
+        if (!group->ItemEnabled(i)) Fail(name + " item " + item + " is disabled");
         choose = [group, i] { group->SelectItem(i); };
     } else if (auto* lookup = dynamic_cast<TDBLookupComboBox*>(win)) {
         choose = [this, lookup, name, item] {
+            lookup->DropDown();
             if (!lookup->SelectText(item)) Fail(name + " cannot take " + item);
         };
     } else {

@@ -400,8 +400,11 @@ protected:
         if (box->title() != Caption(group_)) box->setTitle(Caption(group_));
         const QStringList items = Items(group_.Items);
         if (items != items_) Rebuild(items);
-        for (int i = 0; i < int(buttons_.size()); ++i)
-            if (buttons_[size_t(i)]->isChecked() != (i == group_.ItemIndex())) buttons_[size_t(i)]->setChecked(i == group_.ItemIndex());
+        for (int i = 0; i < int(buttons_.size()); ++i) {
+            QRadioButton* b = buttons_[size_t(i)];
+            if (b->isChecked() != (i == group_.ItemIndex())) b->setChecked(i == group_.ItemIndex());
+            if (b->isEnabled() != group_.ItemEnabled(i)) b->setEnabled(group_.ItemEnabled(i));
+        }
     }
 
 private:

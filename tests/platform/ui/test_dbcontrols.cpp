@@ -192,6 +192,34 @@ TEST(UiDataControls, CheckBoxAndRadioGroupWriteTheirValuesWhenLeft) {
     EXPECT_EQ(groupClicks, 1);
 }
 
+// A disabled item cannot be chosen, neither by a click nor by the arrows,
+// which pass over it; choosing it in code still works.
+TEST(UiDataControls, ADisabledRadioItemIsNotChosenByTheUser) {
+    Window w;
+    TF_Produto& f = *w.form;
+    f.DBRadioGroup1->Items.SetText("Matéria-prima\nEmbalagem\nProduto");
+    f.DBRadioGroup1->Values.SetText("M\nE\nP");
+    f.DBRadioGroup1->SetItemIndex(2);
+    f.DBRadioGroup1->SetItemEnabled(1, false);
+    f.DBRadioGroup1->SelectItem(1);
+    EXPECT_EQ(f.DBRadioGroup1->ItemIndex(), 2);
+    EXPECT_EQ(f.Q_Produto->State(), db::dsBrowse);  // the refused click does not start an edit
+
+    w.user.Focus("DBRadioGroup1");
+    w.user.Press(VK_UP);
+    EXPECT_EQ(f.DBRadioGroup1->Value(), "M");
+    w.user.Press(VK_DOWN);
+    EXPECT_EQ(f.DBRadioGroup1->Value(), "P");
+    f.DBRadioGroup1->SetItemEnabled(2, false);
+    w.user.Press(VK_UP);
+    EXPECT_EQ(f.DBRadioGroup1->Value(), "M");
+    w.user.Press(VK_DOWN);  // nothing enabled below
+    EXPECT_EQ(f.DBRadioGroup1->Value(), "M");
+
+    f.DBRadioGroup1->SetItemIndex(1);
+    EXPECT_EQ(f.DBRadioGroup1->Value(), "E");
+}
+
 TEST(UiDataControls, TheLookupShowsTheListTextAndWritesTheKeyAtOnce) {
     Window w;
     TF_Produto& f = *w.form;
