@@ -21,6 +21,7 @@
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/U_ProdutosDetalheHistorico.h"
 #include "products/U_ProdutosDetalheNutricaoPadrao.h"
+#include "products/U_ProdutosDetalheRegras.h"
 
 namespace products {
 
@@ -206,6 +207,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     cxGridBloqueioDBBTV->AddBand()->Caption = "Aprovação";
     CamposCodigo = new TCamposCodigo(*this);
     LigaCodigoProduto(*this);
+    RegrasMovimentacao = new TRegrasMovimentacao(*this);
 }
 
 TTabSheet* TF_ProdutosDetalhe::Folha(const char* nome) const { return static_cast<TTabSheet*>(FindComponent(nome)); }
@@ -269,6 +271,7 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
     }
     for (db::TQuery* q : {Q_EAN13, Q_PadraoCodBar}) Reabre(q, "SEQUENCIAL_PRODUTO", sequencial);
     Reabre(Q_Bloqueio, "CODIGO_MATERIAL", campo("CODIGO_MATERIAL")->AsFloat());
+    RegrasMovimentacao->AbreListas();
 
     const bool workflow = lista && lista->vUtilizaAprovacaoWorkflow;
     if (workflow && !Q_Bloqueio->IsEmpty() && Q_Bloqueio->FieldByName("SITUACAO_APROVACAO")->AsString() == "P")
@@ -336,8 +339,15 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
     lblNomeDocumento->Caption =
         caminho.empty() ? String("Nenhum") : String(std::filesystem::path(caminho).filename().string());
 
+    if (livre) {
+        RegrasMovimentacao->controlaPedidoManual();
+        RegrasMovimentacao->controlaMultiplasEtiquetas();
+        RegrasMovimentacao->controlaFormaMovimentacao();
+    }
+
     for (TPageControl* p : {PageControl2, PageControl1, pgEstoque, pgMovimentacao, pgFichaTecnica, pgProdutosComercial})
         p->SetActivePage(p->Pages(0));
+    RegrasMovimentacao->inicializaRegrasMovimentacao();
 }
 
 void TF_ProdutosDetalhe::FormClose(rtl::TComponent*, TCloseAction& Action) {

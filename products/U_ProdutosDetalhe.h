@@ -23,6 +23,7 @@ class THistoricoAlteracao;
 class TNutricaoPadrao;
 class TCamposCodigo;
 class TImagensFichaTecnica;
+class TRegrasMovimentacao;
 
 class TF_ProdutosDetalhe : public framework::TF_DetailGrid2 {
 public:
@@ -105,6 +106,8 @@ public:
     THistoricoAlteracao* Historico;
     // The code fields with their lookups and searches.
     TCamposCodigo* CamposCodigo;
+    // The movement, receiving and shipping rules with their controls.
+    TRegrasMovimentacao* RegrasMovimentacao;
 
     ui::TSpeedButton* B_ImprimirFichaTecnica;
     // The barcode standard of shipping by barcode, chosen among the GTIN
@@ -141,6 +144,7 @@ public:
 
     // The list window whose data source the controls show.
     TF_Produtos* Lista() const;
+    db::TDataSource* Dados() const { return dados_; }
 
 private:
     // "A" approved, "P" pending, "R" rejected, read when the window shows.

@@ -65,6 +65,8 @@ public:
     String DataField() const { return DataLink.FieldName(); }
     void SetDataField(const String& name) { DataLink.SetFieldName(name); }
     db::TField* Field() const { return DataLink.Field(); }
+    // Shows the field's value again, dropping the user's change.
+    void Reset() { DataLink.Reset(); }
 
 protected:
     TFieldDataLink DataLink;

@@ -56,8 +56,8 @@ INSERT INTO torel_mat.grupo VALUES (1, 1, 'RESFRIADOS', 1);
 INSERT INTO torel_mat.material (codigo_material, nome) VALUES (106, 'ACÉM');
 INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material, descricao,
   codigo_unidade_medida, codigo_familia, codigo_grupo, dias_validade, tipo, situacao, usuario_aprovacao,
-  forma_movimentacao, movimentacao_producao, regra_saida, codigo_almoxarifado) VALUES
-  (5, 1, '106', 106, 'ACÉM BOVINO', 'KG', 1, 1, 30, 'P', 0, 0, 'C', 'A', 'CI', 1);
+  forma_movimentacao, movimentacao_producao, regra_saida, codigo_almoxarifado, forma_expedicao_padrao) VALUES
+  (5, 1, '106', 106, 'ACÉM BOVINO', 'KG', 1, 1, 30, 'P', 0, 0, 'C', 'A', 'CI', 1, 'L');
 INSERT INTO torel_ven.produto_ean VALUES (3, 5, '13', '7891234000066');
 INSERT INTO torel_ven.produto_pcp VALUES (2, 5, 1, 'ACÉM BOVINO');
 )";

@@ -1,0 +1,467 @@
+#include "products/U_ProdutosDetalheRegras.h"
+
+#include <memory>
+#include <utility>
+
+#include "platform/rtl/formats.h"
+#include "platform/ui/dialogs.h"
+#include "products/U_Produtos.h"
+
+namespace products {
+
+using namespace ui;
+
+bool ProdutoEditavel(const TF_ProdutosDetalhe& janela) {
+    const db::TQuery* linha = janela.MainTable;
+    return linha && (linha->State() == db::dsEdit || linha->State() == db::dsInsert);
+}
+
+TDBCheckBox* CaixaProduto(TF_ProdutosDetalhe& janela, TWinControl* pai, const char* nome, const char* caption,
+                          const char* coluna) {
+    auto* caixa = ControleProduto<TDBCheckBox>(janela, pai, nome, caption, coluna);
+    caixa->ValueChecked = "1";
+    caixa->ValueUnchecked = "0";
+    return caixa;
+}
+
+TDBRadioGroup* GrupoProduto(TF_ProdutosDetalhe& janela, TWinControl* pai, const char* nome, const char* caption,
+                            const char* coluna, std::initializer_list<std::pair<const char*, const char*>> itens) {
+    auto* grupo = ControleProduto<TDBRadioGroup>(janela, pai, nome, caption, coluna);
+    if (grupo->Items.Count() == 0) {
+        for (const auto& [valor, texto] : itens) {
+            grupo->Values.Add(valor);
+            grupo->Items.Add(texto);
+        }
+    }
+    return grupo;
+}
+
+void GravaPelaRegra(const TF_ProdutosDetalhe& janela, TWinControl& controle, db::TField* campo, const rtl::Variant& valor) {
+    // A value already there is not written again, so that a product
+    // consistent with its rules opens without a change.
+    if (!campo || !ProdutoEditavel(janela) || (valor.IsNull() ? campo->IsNull() : campo->AsString() == rtl::VarToStr(valor)))
+        return;
+    struct TDevolve {
+        TControl& controle;
+        TNotifyEvent handler;
+        ~TDevolve() { controle.OnClick = std::move(handler); }
+    } devolve{controle, std::exchange(controle.OnClick, nullptr)};
+    if (valor.IsNull())
+        campo->Clear();
+    else
+        campo->SetAsString(rtl::VarToStr(valor));
+}
+
+namespace {
+
+// A fixed list of codes and their texts for a lookup combo box.
+db::TQuery* ListaFixa(TF_ProdutosDetalhe& janela, const char* nome, const char* sql) {
+    return NovaConsulta(&janela, nome, sql);
+}
+
+TDBLookupComboBox* ComboLista(TF_ProdutosDetalhe& janela, TWinControl* pai, const char* nome, const char* caption,
+                              const char* coluna, db::TQuery* lista) {
+    auto* combo = ControleProduto<TDBLookupComboBox>(janela, pai, nome, caption, coluna);
+    auto* fonte = new db::TDataSource(&janela);
+    fonte->SetName(String("DS") + lista->Name());
+    fonte->SetDataSet(lista);
+    combo->KeyField = "CODIGO";
+    combo->ListField = "DESCRICAO";
+    combo->SetListSource(fonte);
+    return combo;
+}
+
+}  // namespace
+
+TRegrasMovimentacao::TRegrasMovimentacao(TF_ProdutosDetalhe& janela)
+    : rtl::TComponent(&janela), janela_(janela) {
+    SetName("RegrasMovimentacao");
+    TWinControl* movimentacao = janela.Folha("TabMovimentacao");
+    TWinControl* expedicao = janela.Folha("tabExpedicao");
+
+    Q_movimentacao = ListaFixa(janela, "Q_movimentacao",
+                               "SELECT 'M' CODIGO, 'Manual' DESCRICAO FROM DUAL\n"
+                               "UNION ALL\n"
+                               "SELECT 'A' CODIGO, 'Automático' DESCRICAO FROM DUAL");
+    Q_TipoPeca = ListaFixa(janela, "Q_TipoPeca",
+                           "SELECT NULL CODIGO, NULL DESCRICAO FROM DUAL\n"
+                           "UNION ALL SELECT 1, 'Traseiro' FROM DUAL\n"
+                           "UNION ALL SELECT 2, 'PA' FROM DUAL\n"
+                           "UNION ALL SELECT 3, 'Dianteiro' FROM DUAL\n"
+                           "UNION ALL SELECT 4, 'TR+PA' FROM DUAL\n"
+                           "UNION ALL SELECT 5, 'Corte Menor' FROM DUAL\n"
+                           "UNION ALL SELECT 6, 'DI+TR+PA' FROM DUAL");
+    Q_SugestaoRegraSaidaManual =
+        ListaFixa(janela, "Q_SugestaoRegraSaidaManual",
+                  "SELECT 0 CODIGO, 'Sugerir quantidade e permitir alterar' DESCRICAO FROM DUAL\n"
+                  "UNION ALL SELECT 1, 'Sugerir quantidade e NÃO permitir alterar' FROM DUAL\n"
+                  "UNION ALL SELECT 2, 'Não sugerir quantidade' FROM DUAL");
+
+    DBRGTipoClassificacao = GrupoProduto(janela, janela.TabInformacoesBasica, "DBRGTipoClassificacao",
+                                         "Tipo Classificação", "TIPO_CLASSIFICACAO",
+                                         {{"CCO", "Tendal"}, {"CSO", "Desossa"}, {"MIU", "Miúdos"}, {"SUB", "Sub - Produto"}});
+    cmbTipoPeca = ComboLista(janela, janela.TabInformacoesBasica, "cmbTipoPeca", "Tipo Peça", "TIPO_PECA", Q_TipoPeca);
+    DBLookupComboBoxmoviment = ComboLista(janela, movimentacao, "DBLookupComboBoxmoviment",
+                                          "Movimentação Produção", "MOVIMENTACAO_PRODUCAO", Q_movimentacao);
+    grbMovimentacaoProduto = GrupoProduto(
+        janela, movimentacao, "grbMovimentacaoProduto", "Forma Movimentação", "FORMA_MOVIMENTACAO",
+        {{"C", "Com Código de Barras"}, {"S", "Sem Código de Barras"}, {"L", "Agrupar por Lote"}});
+    rgFormaRecebimento = GrupoProduto(janela, movimentacao, "rgFormaRecebimento", "Regras de Entrada",
+                                      "FORMA_RECEBIMENTO",
+                                      {{"EP", " Etiqueta Pallet"},
+                                       {"EL", " Etiqueta Lote"},
+                                       {"SE", " Sem Etiqueta"},
+                                       {"EI", " Etiqueta Individual (Serial)"},
+                                       {"BA", " Balança"}});
+    rgFormaExpedicao = GrupoProduto(janela, movimentacao, "rgFormaExpedicao", "Regras de Saída", "REGRA_SAIDA",
+                                    {{"EL", " Etiqueta Lote"},
+                                     {"EP", " Etiqueta Pallet"},
+                                     {"E2", " Etiqueta Prefixo2"},
+                                     {"CB", " Código de Barras"},
+                                     {"MA", " Manual"},
+                                     {"CI", " Codigo de Barras Individual (Serial)"},
+                                     {"BA", " Balança"}});
+    comboCodigoBarras = janela.comboCodigoBarras;
+    comboSugestaoManual = ComboLista(janela, movimentacao, "comboSugestaoManual", "Sugestão Saída Manual",
+                                     "SUGESTAO_REGRA_SAIDA_MANUAL", Q_SugestaoRegraSaidaManual);
+    cbPaletizacaoObrigatoria = CaixaProduto(janela, movimentacao, "cbPaletizacaoObrigatoria",
+                                            "Paletização Obrigatória", "PALETIZACAO_OBRIGATORIA");
+    cbImprimirEtiquetaProduto = CaixaProduto(janela, movimentacao, "cbImprimirEtiquetaProduto",
+                                             "Imprimir Etiqueta do Produto", "IMPRIMIR_ETIQUETA_PRODUTO");
+    cbCompletarDadosEtqAposRecepcao =
+        CaixaProduto(janela, movimentacao, "cbCompletarDadosEtqAposRecepcao",
+                     "Completar dados da etiqueta após recepção", "UTILIZA_ATUALIZACAO_ETQ_RECP");
+    rgApuracaoExpedicao = GrupoProduto(janela, expedicao, "rgApuracaoExpedicao", "Apuração do Estoque",
+                                       "APURACAO_QUANTIDADE_EXPEDIDA",
+                                       {{"0", "Por Etiqueta"}, {"1", "Por Peças da Etiqueta"}});
+    DBCheckBox10 = CaixaProduto(janela, expedicao, "DBCheckBox10", "Permite Pedido Manual", "PERMITE_PEDIDO_SEM_LEITOR");
+    cxDBRadioGroupFormaPadrao = GrupoProduto(janela, expedicao, "cxDBRadioGroupFormaPadrao", "Forma Padrão",
+                                             "FORMA_EXPEDICAO_PADRAO", {{"L", "Leitor"}, {"B", "Manual"}});
+    chkMultiplasEtiquetas = CaixaProduto(janela, expedicao, "chkMultiplasEtiquetas",
+                                         "Utiliza Leitura de Múltiplas Etiquetas", "MULTIPLAS_ETQ_EXPEDICAO");
+    chkMultiplasEtiquetasImrprime =
+        CaixaProduto(janela, expedicao, "chkMultiplasEtiquetasImrprime", "Imprimir uma Etiqueta para cada Peça Expedida",
+                     "MULTIPLAS_ETQ_EXPEDICAO_IMP");
+
+    auto liga = [this](TControl* controle, void (TRegrasMovimentacao::*handler)(rtl::TComponent*)) {
+        controle->OnClick = [this, handler](rtl::TComponent* s) { (this->*handler)(s); };
+    };
+    liga(DBRGTipoClassificacao, &TRegrasMovimentacao::DBRGTipoClassificacaoPropertiesChange);
+    liga(DBLookupComboBoxmoviment, &TRegrasMovimentacao::DBLookupComboBoxmovimentCloseUp);
+    liga(grbMovimentacaoProduto, &TRegrasMovimentacao::grbMovimentacaoProdutoPropertiesEditValueChanged);
+    liga(rgFormaRecebimento, &TRegrasMovimentacao::rgFormaRecebimentoPropertiesChange);
+    liga(rgFormaExpedicao, &TRegrasMovimentacao::rgFormaExpedicaoPropertiesChange);
+    liga(cbPaletizacaoObrigatoria, &TRegrasMovimentacao::cbPaletizacaoObrigatoriaClick);
+    liga(rgApuracaoExpedicao, &TRegrasMovimentacao::rgApuracaoExpedicaoClick);
+    liga(chkMultiplasEtiquetas, &TRegrasMovimentacao::chkMultiplasEtiquetasClick);
+    janela.pgMovimentacao->OnChange = [this](rtl::TComponent* s) { pgMovimentacaoChange(s); };
+    comboCodigoBarras->OnDropDown = [this](rtl::TComponent* s) { comboCodigoBarrasPropertiesInitPopup(s); };
+}
+
+void TRegrasMovimentacao::AbreListas() {
+    for (db::TQuery* q : {Q_TipoPeca, Q_movimentacao, Q_SugestaoRegraSaidaManual}) {
+        q->Close();
+        q->Open();
+    }
+}
+
+String TRegrasMovimentacao::Coluna(const char* nome) const {
+    return janela_.MainTable ? janela_.MainTable->FieldByName(nome)->AsString() : String();
+}
+
+bool TRegrasMovimentacao::Tendal() const { return DBRGTipoClassificacao->Value() == "CCO"; }
+
+void TRegrasMovimentacao::Item(TDBRadioGroup* grupo, const char* valor, bool habilitado) {
+    const int indice = grupo->Values.IndexOf(valor);
+    if (indice >= 0) grupo->SetItemEnabled(indice, habilitado);
+}
+
+void TRegrasMovimentacao::Escolhe(TDBRadioGroup* grupo, const char* valor) {
+    if (!inicial_) GravaPelaRegra(janela_, *grupo, grupo->Field(), Variant(valor));
+}
+
+void TRegrasMovimentacao::Marca(TDBCheckBox* caixa, bool marcada) {
+    if (!inicial_) GravaPelaRegra(janela_, *caixa, caixa->Field(), Variant(marcada ? "1" : "0"));
+}
+
+void TRegrasMovimentacao::Desliga(TDBCheckBox* caixa) {
+    Marca(caixa, false);
+    caixa->SetEnabled(false);
+}
+
+void TRegrasMovimentacao::Regras(bool inicial) {
+    struct TModo {
+        bool& inicial;
+        ~TModo() { inicial = false; }
+    } modo{inicial_};
+    inicial_ = inicial;
+
+    for (TWinControl* c : std::initializer_list<TWinControl*>{rgFormaRecebimento, rgFormaExpedicao,
+                                                              cbImprimirEtiquetaProduto, cbPaletizacaoObrigatoria,
+                                                              cbCompletarDadosEtqAposRecepcao, comboCodigoBarras,
+                                                              comboSugestaoManual})
+        c->SetEnabled(true);
+    for (TDBRadioGroup* g : {rgFormaRecebimento, rgFormaExpedicao})
+        for (int i = 0; i < g->Items.Count(); ++i) g->SetItemEnabled(i, true);
+
+    const String fm = FormaMovimentacao();
+    const bool automatico = Coluna("MOVIMENTACAO_PRODUCAO") == "A";
+    const bool porCodigo = automatico && fm == "C";
+    const bool porLote = automatico && fm == "L";
+    const bool semEtiqueta = Coluna("MOVIMENTACAO_PRODUCAO") == "M" || (automatico && fm == "S");
+    auto travaFormas = [this] {
+        for (TWinControl* c :
+             std::initializer_list<TWinControl*>{rgFormaRecebimento, rgFormaExpedicao, comboCodigoBarras, comboSugestaoManual})
+            c->SetEnabled(false);
+    };
+    // Without labels: the forms fixed, no label option at all.
+    auto semOpcoes = [&](const char* recebimento, const char* expedicao) {
+        Escolhe(rgFormaRecebimento, recebimento);
+        Escolhe(rgFormaExpedicao, expedicao);
+        for (TDBCheckBox* c : {cbImprimirEtiquetaProduto, cbPaletizacaoObrigatoria, cbCompletarDadosEtqAposRecepcao})
+            Desliga(c);
+        travaFormas();
+    };
+    // Grouped by batch: received and shipped by pallet label.
+    auto agrupado = [&] {
+        Escolhe(rgFormaRecebimento, "EP");
+        Escolhe(rgFormaExpedicao, "EP");
+        Marca(cbCompletarDadosEtqAposRecepcao, false);
+        cbCompletarDadosEtqAposRecepcao->SetEnabled(false);
+    };
+
+    if (!Tendal()) {
+        // The scale is a Tendal's.
+        Item(rgFormaRecebimento, "BA", false);
+        Item(rgFormaExpedicao, "BA", false);
+        if (porCodigo) {
+            Escolhe(rgFormaRecebimento, "EI");
+            Escolhe(rgFormaExpedicao, "CI");
+            travaFormas();
+        } else if (porLote) {
+            agrupado();
+            if (inicial) {
+                // The forms saved may have moved on from the pallet labels
+                // the grouping chose; the label options follow them.
+                const String r = Recebimento(), e = Expedicao();
+                if (r == "EL" && (e == "EL" || e == "EP")) {
+                    cbPaletizacaoObrigatoria->SetEnabled(e == "EL");
+                    cbImprimirEtiquetaProduto->SetEnabled(false);
+                } else if (r == "EP" || r == "SE") {
+                    cbPaletizacaoObrigatoria->SetEnabled(false);
+                    cbImprimirEtiquetaProduto->SetEnabled(false);
+                }
+            }
+            Item(rgFormaRecebimento, "EI", false);
+            Item(rgFormaExpedicao, "CI", false);
+        } else if (semEtiqueta) {
+            semOpcoes("SE", "MA");
+        } else if (Recebimento() == "SE") {
+            for (const char* v : {"EL", "EP", "CI"}) Item(rgFormaExpedicao, v, false);
+            Desliga(cbPaletizacaoObrigatoria);
+            Desliga(cbCompletarDadosEtqAposRecepcao);
+            Escolhe(rgFormaExpedicao, "MA");
+        } else if (cbPaletizacaoObrigatoria->Checked() && fm == "L") {
+            Item(rgFormaRecebimento, "SE", false);
+            Escolhe(rgFormaRecebimento, "EP");
+        }
+    } else if (porCodigo) {
+        Escolhe(rgFormaRecebimento, "BA");
+        Escolhe(rgFormaExpedicao, "BA");
+        travaFormas();
+        Desliga(cbCompletarDadosEtqAposRecepcao);
+    } else if (porLote) {
+        agrupado();
+        Item(rgFormaRecebimento, "EI", false);
+        Item(rgFormaRecebimento, "BA", false);
+        Item(rgFormaExpedicao, "CI", false);
+        Item(rgFormaExpedicao, "BA", false);
+    } else if (semEtiqueta) {
+        semOpcoes("BA", "BA");
+    }
+    Fecho();
+}
+
+void TRegrasMovimentacao::Combos() {
+    comboCodigoBarras->SetEnabled(rgFormaExpedicao->Enabled() && Expedicao() == "CB");
+    comboSugestaoManual->SetEnabled(rgFormaExpedicao->Enabled() && Expedicao() == "MA");
+}
+
+void TRegrasMovimentacao::Fecho() {
+    Combos();
+    if (Recebimento() == "EP") {
+        Marca(cbPaletizacaoObrigatoria, true);
+        cbPaletizacaoObrigatoria->SetEnabled(false);
+    }
+}
+
+void TRegrasMovimentacao::aplicaRegrasMovimentacao() { Regras(false); }
+
+void TRegrasMovimentacao::inicializaRegrasMovimentacao() {
+    // The movement type stays while labels of the product are in stock.
+    bool emEstoque = false;
+    if (janela_.MainTable) {
+        std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_EtiquetasEstoque",
+                                                   "SELECT 1\n"
+                                                   "  FROM torel.v_posicao_etiqueta v\n"
+                                                   " WHERE v.sequencial_produto = :sequencial_produto\n"
+                                                   "   AND v.expedido = 0\n"
+                                                   "   AND v.cancelado = 0"));
+        q->ParamByName("sequencial_produto")->SetAsFloat(janela_.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
+        q->Open();
+        emEstoque = !q->IsEmpty();
+    }
+    DBLookupComboBoxmoviment->SetEnabled(!emEstoque);
+    grbMovimentacaoProduto->SetEnabled(!emEstoque && Coluna("MOVIMENTACAO_PRODUCAO") == "A");
+    cmbTipoPeca->SetEnabled(Tendal());
+    Regras(true);
+}
+
+void TRegrasMovimentacao::controlaFormaMovimentacao() {
+    grbMovimentacaoProduto->SetEnabled(Coluna("MOVIMENTACAO_PRODUCAO") == "A");
+}
+
+void TRegrasMovimentacao::controlaPedidoManual() {
+    if (!DBCheckBox10->Checked()) {
+        cxDBRadioGroupFormaPadrao->SetEnabled(false);
+        Escolhe(cxDBRadioGroupFormaPadrao, "L");
+    } else {
+        cxDBRadioGroupFormaPadrao->SetEnabled(true);
+    }
+    const String forma = Coluna("FORMA_MOVIMENTACAO");
+    cxDBRadioGroupFormaPadrao->SetEnabled(!(Coluna("MOVIMENTACAO_PRODUCAO") == "A" && (forma == "C" || forma == "L")));
+}
+
+void TRegrasMovimentacao::controlaMultiplasEtiquetas() {
+    chkMultiplasEtiquetasImrprime->SetVisible(chkMultiplasEtiquetas->Checked());
+}
+
+void TRegrasMovimentacao::chkMultiplasEtiquetasClick(rtl::TComponent*) { controlaMultiplasEtiquetas(); }
+
+void TRegrasMovimentacao::DBLookupComboBoxmovimentCloseUp(rtl::TComponent*) {
+    if (!ProdutoEditavel(janela_)) return;
+    TF_Produtos* lista = janela_.Lista();
+    if (Coluna("MOVIMENTACAO_PRODUCAO") == "M" && lista && lista->validarEstoqueProduto()) {
+        janela_.MainTable->FieldByName("MOVIMENTACAO_PRODUCAO")->SetAsString("A");
+        MessageDlg("Não foi possível alterar o tipo de movimentação da produção para \"Manual\" pois existem etiquetas "
+                   "ativas no estoque(Almoxarifado " +
+                       rtl::FormatFloat("0", lista->cod_almoxarifado) +
+                       "). Efetue um inventário para que as etiquetas sejam canceladas e então proceda com a alteração!",
+                   mtError, TMsgDlgButtons{mbOK}, 0);
+        rtl::Abort();
+    }
+    aplicaRegrasMovimentacao();
+    controlaFormaMovimentacao();
+}
+
+void TRegrasMovimentacao::grbMovimentacaoProdutoPropertiesEditValueChanged(rtl::TComponent*) {
+    aplicaRegrasMovimentacao();
+}
+
+void TRegrasMovimentacao::DBRGTipoClassificacaoPropertiesChange(rtl::TComponent*) {
+    if (!Tendal()) {
+        cmbTipoPeca->SetEnabled(false);
+        if (ProdutoEditavel(janela_)) janela_.MainTable->FieldByName("TIPO_PECA")->Clear();
+        return;
+    }
+    cmbTipoPeca->SetEnabled(true);
+    if (Coluna("MOVIMENTACAO_PRODUCAO") != "A") return;
+    Escolhe(rgFormaRecebimento, "BA");
+    Escolhe(rgFormaExpedicao, "BA");
+    for (TWinControl* c :
+         std::initializer_list<TWinControl*>{rgFormaRecebimento, rgFormaExpedicao, comboCodigoBarras, comboSugestaoManual})
+        c->SetEnabled(false);
+}
+
+void TRegrasMovimentacao::rgFormaRecebimentoPropertiesChange(rtl::TComponent*) {
+    const String r = Recebimento(), e = Expedicao();
+    if (r == "SE") {
+        for (const char* v : {"EL", "EP", "CI"}) Item(rgFormaExpedicao, v, false);
+        Desliga(cbPaletizacaoObrigatoria);
+        Desliga(cbImprimirEtiquetaProduto);
+        if (e != "MA") Escolhe(rgFormaExpedicao, "MA");
+    } else if (r == "EL" && (e == "EL" || e == "EP")) {
+        Item(rgFormaExpedicao, "CI", false);
+        Item(rgFormaExpedicao, "BA", false);
+        // Shipped by pallet label, the pallets are mandatory.
+        if (e == "EP") Marca(cbPaletizacaoObrigatoria, true);
+        cbPaletizacaoObrigatoria->SetEnabled(e == "EL");
+        Desliga(cbImprimirEtiquetaProduto);
+        Desliga(cbCompletarDadosEtqAposRecepcao);
+    } else {
+        Item(rgFormaExpedicao, "EL", true);
+        Item(rgFormaExpedicao, "EP", true);
+        Item(rgFormaExpedicao, "CI", false);
+        cbPaletizacaoObrigatoria->SetEnabled(true);
+        cbImprimirEtiquetaProduto->SetEnabled(true);
+    }
+    if (r == "EP") {
+        Marca(cbPaletizacaoObrigatoria, true);
+        cbPaletizacaoObrigatoria->SetEnabled(false);
+    }
+}
+
+void TRegrasMovimentacao::rgFormaExpedicaoPropertiesChange(rtl::TComponent*) {
+    if (cbPaletizacaoObrigatoria->Checked() && FormaMovimentacao() == "L") {
+        Item(rgFormaRecebimento, "SE", false);
+        Escolhe(rgFormaRecebimento, "EP");
+    } else {
+        Item(rgFormaRecebimento, "SE", true);
+    }
+    Combos();
+    if (Recebimento() == "EP" && Expedicao() == "EL") {
+        Item(rgFormaExpedicao, "CI", false);
+        Item(rgFormaExpedicao, "BA", false);
+        Marca(cbPaletizacaoObrigatoria, true);
+        cbPaletizacaoObrigatoria->SetEnabled(false);
+        Desliga(cbImprimirEtiquetaProduto);
+        Desliga(cbCompletarDadosEtqAposRecepcao);
+    }
+}
+
+void TRegrasMovimentacao::cbPaletizacaoObrigatoriaClick(rtl::TComponent*) {
+    if (FormaMovimentacao() != "L") return;
+    if (cbPaletizacaoObrigatoria->Checked()) {
+        Item(rgFormaRecebimento, "SE", false);
+        if (Recebimento() != "EP") Escolhe(rgFormaRecebimento, "EP");
+    } else {
+        Item(rgFormaRecebimento, "SE", true);
+    }
+}
+
+void TRegrasMovimentacao::rgApuracaoExpedicaoClick(rtl::TComponent*) {
+    if (rgApuracaoExpedicao->ItemIndex() != 0 || !janela_.MainTable) return;
+    std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_ComposicaoProduto",
+                                               "SELECT COUNT(*) QTD\n"
+                                               "  FROM TOREL_VEN.COMPOSICAO C\n"
+                                               " WHERE C.SEQUENCIAL_PRODUTO = :sequencial_produto\n"
+                                               "    OR C.SEQUENCIAL_PRODUTO_FILHO = :sequencial_produto"));
+    q->ParamByName("sequencial_produto")->SetAsString(Coluna("SEQUENCIAL_PRODUTO"));
+    q->Open();
+    if (q->Fields(0)->AsInteger() == 0) return;
+    // The refused choice never reaches the product row.
+    rgApuracaoExpedicao->Reset();
+    MessageDlg("Este Produto possui \"Composição Produto\" cadastrada. Para Apurar Expedição \"Por etiquetas\" lidas o "
+               "produto não deve fazer parte de nenhuma composição.",
+               mtError, TMsgDlgButtons{mbOK}, 0);
+    rtl::Abort();
+}
+
+void TRegrasMovimentacao::RecarregaPadroes() {
+    db::TQuery* padroes = janela_.Q_PadraoCodBar;
+    padroes->Close();
+    padroes->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(
+        janela_.MainTable ? janela_.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat() : 0);
+    padroes->Open();
+}
+
+void TRegrasMovimentacao::pgMovimentacaoChange(rtl::TComponent*) {
+    RecarregaPadroes();
+    Combos();
+}
+
+void TRegrasMovimentacao::comboCodigoBarrasPropertiesInitPopup(rtl::TComponent*) {
+    if (Expedicao() == "CB") RecarregaPadroes();
+}
+
+}  // namespace products

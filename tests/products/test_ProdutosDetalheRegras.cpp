@@ -1,0 +1,345 @@
+// The product window's movement, receiving and shipping rules on the real
+// server: the forms each movement forces, the choices left to the user, the
+// label options, and the refusals of the stock and composition checks.
+
+#include <gtest/gtest.h>
+
+#include "framework/U_Erro.h"
+#include "platform/ui/application.h"
+#include "platform/ui/testing.h"
+#include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheRegras.h"
+#include "tests/products/products_fixture.h"
+#include "tests/support/testdb.h"
+#include "tests/support/uitest.h"
+
+using namespace ui;
+using namespace products;
+using namespace productstest;
+using rtl::String;
+using rtl::Variant;
+using testsupport::TestConnection;
+using ui::test::TScript;
+
+namespace {
+
+// The state the rules leave, as the user sees it:
+//   forms      receiving/shipping chosen ("EI/CI")
+//   grupos     "RE": both radio groups enabled, lower case when disabled
+//   off        the disabled items of each group, "receiving|shipping"
+//   caixas     palletization, label printing, completing the label: x
+//              checked, o unchecked, upper case when disabled
+//   combos     "CM": barcode standard and manual suggestion enabled, lower
+//              case when disabled
+struct TEstado {
+    String forms, grupos, off, caixas, combos;
+};
+
+String Desligados(TDBRadioGroup* g) {
+    String s;
+    for (int i = 0; i < g->Items.Count(); ++i)
+        if (!g->ItemEnabled(i)) s += (s.empty() ? "" : " ") + g->Values[i];
+    return s;
+}
+
+char Caixa(TDBCheckBox* c) {
+    const char letra = c->Checked() ? 'x' : 'o';
+    return c->Enabled() ? letra : char(letra - 'a' + 'A');
+}
+
+char Letra(bool ligado, char c) { return ligado ? c : char(c - 'A' + 'a'); }
+
+TEstado Estado(const TRegrasMovimentacao& r) {
+    return {r.rgFormaRecebimento->Value() + "/" + r.rgFormaExpedicao->Value(),
+            String{Letra(r.rgFormaRecebimento->Enabled(), 'R'), Letra(r.rgFormaExpedicao->Enabled(), 'E')},
+            Desligados(r.rgFormaRecebimento) + "|" + Desligados(r.rgFormaExpedicao),
+            String{Caixa(r.cbPaletizacaoObrigatoria), Caixa(r.cbImprimirEtiquetaProduto),
+                   Caixa(r.cbCompletarDadosEtqAposRecepcao)},
+            String{Letra(r.comboCodigoBarras->Enabled(), 'C'), Letra(r.comboSugestaoManual->Enabled(), 'M')}};
+}
+
+void Compara(const TEstado& obtido, const TEstado& esperado) {
+    EXPECT_EQ(obtido.forms, esperado.forms);
+    EXPECT_EQ(obtido.grupos, esperado.grupos);
+    EXPECT_EQ(obtido.off, esperado.off);
+    EXPECT_EQ(obtido.caixas, esperado.caixas);
+    EXPECT_EQ(obtido.combos, esperado.combos);
+}
+
+// Product 5 as saved: classification, movement type and form, receiving
+// and shipping forms, palletization, label printing, completing the label.
+struct TProduto {
+    const char* classificacao;
+    const char* mp;
+    const char* fm;
+    const char* recebe;
+    const char* expede;
+    int paletiza, imprime, completa;
+};
+
+// A product as saved and the state the rules leave it in.
+struct TCaso {
+    const char* nome;
+    TProduto produto;
+    TEstado esperado;
+};
+
+String Texto(const char* v) { return *v ? "'" + String(v) + "'" : String("NULL"); }
+
+class RegrasMovimentacao : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Sql(kRegistro);
+        Sql("DELETE FROM torel_ven.composicao; DELETE FROM torel.etiqueta;");
+        InstalaErro();
+        lista = CreateForm<TF_Produtos>(&owner);
+        lista->Show();
+        detalhe = F_ProdutosDetalhe;
+        regras = detalhe->RegrasMovimentacao;
+        regras->AbreListas();
+    }
+    void TearDown() override {
+        lista->Free();
+        RemoveErro();
+    }
+    db::TQuery& Q() { return *lista->Q_Produto; }
+    // Saves P as product 5 and opens it for a change, as the window shows it.
+    void Abre(const TProduto& p) {
+        Sql("UPDATE torel_ven.produto SET tipo_classificacao = " + Texto(p.classificacao) +
+            ", movimentacao_producao = " + Texto(p.mp) + ", forma_movimentacao = " + Texto(p.fm) +
+            ", forma_recebimento = " + Texto(p.recebe) + ", regra_saida = " + Texto(p.expede) +
+            ", paletizacao_obrigatoria = " + std::to_string(p.paletiza) +
+            ", imprimir_etiqueta_produto = " + std::to_string(p.imprime) +
+            ", utiliza_atualizacao_etq_recp = " + std::to_string(p.completa) + " WHERE sequencial_produto = 5");
+        Q().Close();
+        Q().Open();
+        ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+        detalhe->MainTable = &Q();
+        Q().Edit();
+    }
+    String Coluna(const char* nome) { return Q().FieldByName(nome)->AsString(); }
+    // The columns the rules may force.
+    String Colunas() {
+        String s;
+        for (const char* c : {"FORMA_RECEBIMENTO", "REGRA_SAIDA", "PALETIZACAO_OBRIGATORIA", "IMPRIMIR_ETIQUETA_PRODUTO",
+                              "UTILIZA_ATUALIZACAO_ETQ_RECP"})
+            s += Coluna(c) + ",";
+        return s;
+    }
+
+    TestConnection conn;
+    rtl::TComponent owner;
+    TF_Produtos* lista = nullptr;
+    TF_ProdutosDetalhe* detalhe = nullptr;
+    TRegrasMovimentacao* regras = nullptr;
+};
+
+}  // namespace
+
+// Each movement of each kind of product, applied after a change: the forms
+// forced, the choices left and the columns written.
+TEST_F(RegrasMovimentacao, EachMovementForcesItsFormsAndLeavesTheChoicesThatFit) {
+    const TCaso casos[] = {
+        {"not Tendal, automatic, with barcode: individual labels, locked",
+         {"CSO", "A", "C", "EL", "EL", 1, 0, 0},
+         {"EI/CI", "re", "BA|BA", "xoo", "cm"}},
+        {"not Tendal, automatic, grouped by batch: pallet labels",
+         {"CSO", "A", "L", "SE", "MA", 0, 1, 1},
+         {"EP/EP", "RE", "EI BA|CI BA", "XxO", "cm"}},
+        {"not Tendal, manual: without labels, locked",
+         {"CSO", "M", "C", "EP", "EP", 1, 1, 1},
+         {"SE/MA", "re", "BA|BA", "OOO", "cm"}},
+        {"not Tendal, automatic without barcode: as manual",
+         {"CSO", "A", "S", "EL", "CB", 1, 1, 1},
+         {"SE/MA", "re", "BA|BA", "OOO", "cm"}},
+        {"not Tendal, no movement type, received without label: shipped by hand",
+         {"CSO", "", "", "SE", "EL", 1, 1, 1},
+         {"SE/MA", "RE", "BA|EL EP CI BA", "OxO", "cM"}},
+        {"not Tendal, no movement type, batch form and mandatory pallets: received by pallet label",
+         {"CSO", "", "L", "EL", "CB", 1, 0, 0},
+         {"EP/CB", "RE", "SE BA|BA", "Xoo", "Cm"}},
+        {"not Tendal, no movement type, batch form without mandatory pallets: nothing forced",
+         {"CSO", "", "L", "EL", "CB", 0, 0, 0},
+         {"EL/CB", "RE", "BA|BA", "ooo", "Cm"}},
+        {"not Tendal, no movement type, received by pallet label: mandatory pallets",
+         {"CSO", "", "", "EP", "MA", 0, 1, 0},
+         {"EP/MA", "RE", "BA|BA", "Xxo", "cM"}},
+        {"Tendal, automatic, with barcode: on the scale, locked",
+         {"CCO", "A", "C", "EL", "EL", 0, 1, 1},
+         {"BA/BA", "re", "|", "oxO", "cm"}},
+        {"Tendal, automatic, grouped by batch: pallet labels, no serial nor scale",
+         {"CCO", "A", "L", "SE", "MA", 0, 0, 1},
+         {"EP/EP", "RE", "EI BA|CI BA", "XoO", "cm"}},
+        {"Tendal, manual: on the scale without label options",
+         {"CCO", "M", "L", "EP", "EP", 1, 1, 1},
+         {"BA/BA", "re", "|", "OOO", "cm"}},
+        {"Tendal, no movement type: nothing forced, the scale allowed",
+         {"CCO", "", "", "BA", "CB", 0, 0, 0},
+         {"BA/CB", "RE", "|", "ooo", "Cm"}},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Abre(c.produto);
+        regras->aplicaRegrasMovimentacao();
+        Compara(Estado(*regras), c.esperado);
+        // What the window shows is what the product row holds.
+        EXPECT_EQ(Coluna("FORMA_RECEBIMENTO") + "/" + Coluna("REGRA_SAIDA"), c.esperado.forms);
+        EXPECT_EQ(Coluna("PALETIZACAO_OBRIGATORIA"), regras->cbPaletizacaoObrigatoria->Checked() ? "1" : "0");
+        EXPECT_EQ(Coluna("IMPRIMIR_ETIQUETA_PRODUTO"), regras->cbImprimirEtiquetaProduto->Checked() ? "1" : "0");
+        EXPECT_EQ(Coluna("UTILIZA_ATUALIZACAO_ETQ_RECP"),
+                  regras->cbCompletarDadosEtqAposRecepcao->Checked() ? "1" : "0");
+        Q().Cancel();
+    }
+}
+
+// Shown again, the product keeps what it holds: only the enabling follows
+// the rules, and the label options follow the forms saved.
+TEST_F(RegrasMovimentacao, TheOpeningSetsTheEnablingAndWritesNothing) {
+    const TCaso casos[] = {
+        {"batch form, received and shipped by batch label",
+         {"CSO", "A", "L", "EL", "EL", 0, 1, 1},
+         {"EL/EL", "RE", "EI BA|CI BA", "oXX", "cm"}},
+        {"batch form, received by batch, shipped by pallet label",
+         {"CSO", "A", "L", "EL", "EP", 1, 0, 0},
+         {"EL/EP", "RE", "EI BA|CI BA", "XOO", "cm"}},
+        {"batch form, received by pallet label",
+         {"CSO", "A", "L", "EP", "EP", 1, 0, 0},
+         {"EP/EP", "RE", "EI BA|CI BA", "XOO", "cm"}},
+        {"batch form, received by batch, shipped by barcode",
+         {"CSO", "A", "L", "EL", "CB", 0, 1, 0},
+         {"EL/CB", "RE", "EI BA|CI BA", "oxO", "Cm"}},
+        {"batch form, received without label",
+         {"CSO", "A", "L", "SE", "MA", 0, 0, 1},
+         {"SE/MA", "RE", "EI BA|CI BA", "OOX", "cM"}},
+        {"no movement type, received without label: nothing unchecked, the shipping form kept",
+         {"CSO", "", "", "SE", "EL", 1, 0, 1},
+         {"SE/EL", "RE", "BA|EL EP CI BA", "XoX", "cm"}},
+        {"no movement type, mandatory pallets with the batch form: the receiving form kept",
+         {"CSO", "", "L", "EL", "MA", 1, 0, 0},
+         {"EL/MA", "RE", "SE BA|BA", "xoo", "cM"}},
+        {"Tendal, batch form: completing the label disabled, not unchecked",
+         {"CCO", "A", "L", "EP", "EP", 1, 0, 1},
+         {"EP/EP", "RE", "EI BA|CI BA", "XoX", "cm"}},
+        {"Tendal, with barcode",
+         {"CCO", "A", "C", "BA", "BA", 0, 0, 0},
+         {"BA/BA", "re", "|", "ooO", "cm"}},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Abre(c.produto);
+        const String antes = Colunas();
+        regras->inicializaRegrasMovimentacao();
+        Compara(Estado(*regras), c.esperado);
+        EXPECT_EQ(Colunas(), antes);
+        EXPECT_FALSE(Q().Modified());
+        Q().Cancel();
+    }
+}
+
+// While labels of the product are in stock (not shipped, not cancelled)
+// its movement type and form stay; the form is chosen only for automatic
+// movement; the piece type only for a Tendal.
+TEST_F(RegrasMovimentacao, LabelsInStockLockTheMovementTypeAndForm) {
+    struct Caso {
+        const char* nome;
+        const char* etiquetas;
+        const char* classificacao;
+        const char* mp;
+        bool tipo, forma, peca;
+    } casos[] = {
+        {"no label", "", "CCO", "A", true, true, true},
+        {"shipped and cancelled labels only", "(1, 5, 1, 'E', 0, 1), (2, 5, 1, 'E', 1, 0)", "CSO", "A", true, true, false},
+        {"manual movement", "", "CSO", "M", true, false, false},
+        {"a label in stock", "(1, 5, 1, 'E', 0, 0)", "CCO", "A", false, false, true},
+        {"a received label in stock", "(1, 5, 1, 'G', 0, 0)", "CSO", "M", false, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel.etiqueta;");
+        if (*c.etiquetas)
+            Sql(String("INSERT INTO torel.etiqueta (id_etiqueta, sequencial_produto, codigo_almoxarifado, tipo, cancelado,"
+                       " expedido) VALUES ") +
+                c.etiquetas);
+        Abre({c.classificacao, c.mp, "C", "EI", "CI", 0, 0, 0});
+        regras->inicializaRegrasMovimentacao();
+        EXPECT_EQ(regras->DBLookupComboBoxmoviment->Enabled(), c.tipo);
+        EXPECT_EQ(regras->grbMovimentacaoProduto->Enabled(), c.forma);
+        EXPECT_EQ(regras->cmbTipoPeca->Enabled(), c.peca);
+        Q().Cancel();
+    }
+}
+
+// Manual movement is refused while labels are in stock: the type goes back
+// to automatic and nothing else changes. Without labels it is taken and
+// the rules follow.
+TEST_F(RegrasMovimentacao, ManualMovementIsRefusedWhileLabelsAreInStock) {
+    Sql("INSERT INTO torel.etiqueta (id_etiqueta, sequencial_produto, codigo_almoxarifado, tipo, cancelado, expedido)"
+        " VALUES (1, 5, 3, 'G', 0, 0);"
+        "UPDATE torel.etiqueta SET liberado_entrada = 1;");
+    Abre({"CSO", "A", "C", "EI", "CI", 0, 0, 0});
+    regras->inicializaRegrasMovimentacao();
+    regras->DBLookupComboBoxmoviment->SetEnabled(true);
+    {
+        TScript script;
+        script
+            .Message("Não foi possível alterar o tipo de movimentação da produção para \"Manual\" pois existem etiquetas "
+                     "ativas no estoque(Almoxarifado 3). Efetue um inventário para que as etiquetas sejam canceladas e "
+                     "então proceda com a alteração!")
+            .Answer(mrOk);
+        EXPECT_THROW(regras->DBLookupComboBoxmoviment->SelectText("Manual"), rtl::EAbort);
+    }
+    EXPECT_EQ(Coluna("MOVIMENTACAO_PRODUCAO"), "A");
+    EXPECT_EQ(Coluna("FORMA_RECEBIMENTO") + "/" + Coluna("REGRA_SAIDA"), "EI/CI");
+
+    Sql("DELETE FROM torel.etiqueta;");
+    EXPECT_TRUE(regras->DBLookupComboBoxmoviment->SelectText("Manual"));
+    EXPECT_EQ(Coluna("MOVIMENTACAO_PRODUCAO"), "M");
+    EXPECT_EQ(Coluna("FORMA_RECEBIMENTO") + "/" + Coluna("REGRA_SAIDA"), "SE/MA");
+    EXPECT_FALSE(regras->grbMovimentacaoProduto->Enabled());
+    EXPECT_TRUE(regras->DBLookupComboBoxmoviment->SelectText("Automático"));
+    EXPECT_TRUE(regras->grbMovimentacaoProduto->Enabled());
+    EXPECT_EQ(Coluna("FORMA_RECEBIMENTO") + "/" + Coluna("REGRA_SAIDA"), "EI/CI");
+}
+
+// "Por Etiqueta" is refused for a product that is composed or is a
+// component: the choice before it comes back and is what gets saved.
+TEST_F(RegrasMovimentacao, CountingByLabelIsRefusedForAProductInAComposition) {
+    struct Caso {
+        const char* nome;
+        const char* composicao;
+        bool recusa;
+    } casos[] = {
+        {"no composition", "", false},
+        {"another product's composition", "(1, 1, 2)", false},
+        {"a composed product", "(1, 5, 2)", true},
+        {"a component", "(1, 1, 5)", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel_ven.composicao; UPDATE torel_ven.produto SET apuracao_quantidade_expedida = 1"
+            " WHERE sequencial_produto = 5;");
+        if (*c.composicao)
+            Sql(String("INSERT INTO torel_ven.composicao (sequencial_composicao, sequencial_produto,"
+                       " sequencial_produto_filho) VALUES ") +
+                c.composicao);
+        Abre({"CSO", "A", "C", "EI", "CI", 0, 0, 0});
+        TDBRadioGroup* apuracao = regras->rgApuracaoExpedicao;
+        EXPECT_EQ(apuracao->Value(), "1");
+        TScript script;
+        if (c.recusa) {
+            script
+                .Message("Este Produto possui \"Composição Produto\" cadastrada. Para Apurar Expedição \"Por "
+                         "etiquetas\" lidas o produto não deve fazer parte de nenhuma composição.")
+                .Answer(mrOk);
+            EXPECT_THROW(apuracao->SelectItem(0), rtl::EAbort);
+        } else {
+            apuracao->SelectItem(0);
+        }
+        EXPECT_EQ(apuracao->Value(), c.recusa ? "1" : "0");
+        Q().UpdateRecord();
+        EXPECT_EQ(Coluna("APURACAO_QUANTIDADE_EXPEDIDA"), c.recusa ? "1" : "0");
+        Q().Cancel();
+    }
+}
+
