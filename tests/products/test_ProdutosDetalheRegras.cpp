@@ -311,17 +311,18 @@ TEST_F(RegrasMovimentacao, CountingByLabelIsRefusedForAProductInAComposition) {
         bool recusa;
     } casos[] = {
         {"no composition", "", false},
-        {"another product's composition", "(1, 1, 2)", false},
-        {"a composed product", "(1, 5, 2)", true},
-        {"a component", "(1, 1, 5)", true},
+        {"another product's composition", "(1, 1, 2, 1)", false},
+        {"a composed product", "(1, 5, 2, 1)", true},
+        {"a component", "(1, 1, 5, 1)", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Sql("DELETE FROM torel_ven.composicao; UPDATE torel_ven.produto SET apuracao_quantidade_expedida = 1"
             " WHERE sequencial_produto = 5;");
         if (*c.composicao)
-            Sql(String("INSERT INTO torel_ven.composicao (sequencial_composicao, sequencial_produto,"
-                       " sequencial_produto_filho) VALUES ") +
+            Sql(String("INSERT INTO torel_mat.almoxarifado VALUES (1, 'CENTRAL') ON CONFLICT DO NOTHING;"
+                       "INSERT INTO torel_ven.composicao (sequencial_composicao, sequencial_produto,"
+                       " sequencial_produto_filho, codigo_almoxarifado) VALUES ") +
                 c.composicao);
         Abre({"CSO", "A", "C", "EI", "CI", 0, 0, 0});
         TDBRadioGroup* apuracao = regras->rgApuracaoExpedicao;
