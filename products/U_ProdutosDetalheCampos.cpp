@@ -386,7 +386,10 @@ void TCamposCodigo::Limpa(std::initializer_list<const char*> colunas) const {
 TDBEdit* TCamposCodigo::Edit(const char* nome) const { return static_cast<TDBEdit*>(janela_.FindComponent(nome)); }
 
 void TCamposCodigo::Foca(const char* edit) const {
-    if (TDBEdit* e = edit ? Edit(edit) : nullptr; e && e->CanFocus()) framework::FocaControle(e);
+    // Its tab sheet comes into view; a disabled edit, or the one that has
+    // the focus already, is left alone.
+    TDBEdit* e = edit ? Edit(edit) : nullptr;
+    if (e && e->Enabled() && janela_.ActiveControl() != e) framework::FocaControle(e);
 }
 
 bool TCamposCodigo::Inserindo() const { return janela_.MainTable->State() == db::dsInsert; }
@@ -400,10 +403,7 @@ bool TCamposCodigo::Editando() const {
 void TCamposCodigo::Pesquisa(const TCampoCodigo& c) {
     if (!Editando()) return;
     if (c.antes && !(this->*c.antes)()) return;
-    if (!c.foco)
-        framework::FocaControle(Edit(c.edit));
-    else if (*c.foco)
-        framework::FocaControle(Edit(c.foco));
+    if (!c.foco || *c.foco) Foca(c.foco ? c.foco : c.edit);
     db::TQuery* consulta = c.janela == 1 ? framework::F_PesquisaGlobal->Query : framework::F_PesquisaGlobal2->Query;
     consulta->Close();
     consulta->SQL.SetText(c.sql);
