@@ -157,6 +157,7 @@ void TF_FichaTecnicaDetalheItem::HabilitaUnidade(bool habilitada) {
 // ---------------------------------------------------------------- type
 
 void TF_FichaTecnicaDetalheItem::AdrockDBRadioGroup1Click(rtl::TComponent*) {
+    if (!Item()->Active()) return;
     const String tipo = Tipo();
     const bool material = tipo == "M", grupo = tipo == "G", componente = tipo == "C";
     lblSequencia->SetVisible(material);
@@ -321,6 +322,8 @@ void TF_FichaTecnicaDetalheItem::edtProcessoExit(rtl::TComponent*) { AtualizaDes
 // ---------------------------------------------------------------- flags
 
 void TF_FichaTecnicaDetalheItem::chkProducaoClick(rtl::TComponent*) {
+    // The controls follow the row while it is shown, not while it goes.
+    if (!Item()->Active()) return;
     if (!chkAlteracaoProducao->Checked() && !Q_Item_substituto->IsEmpty() && operacao != "N" && Showing()) {
         MessageDlg("Atenção! Não é permitido desmarcar o parâmetro \"Sofrer Alteração Produção\" sem antes excluir os "
                    "itens Substitutos!",
@@ -332,10 +335,12 @@ void TF_FichaTecnicaDetalheItem::chkProducaoClick(rtl::TComponent*) {
 }
 
 void TF_FichaTecnicaDetalheItem::rgFormaConsumoClick(rtl::TComponent*) {
+    if (!Item()->Active()) return;
     chkGeraItemSubOp->SetVisible(Item()->FieldByName("FORMA_CONSUMO")->AsString() == "R");
 }
 
 void TF_FichaTecnicaDetalheItem::rgEspecieClick(rtl::TComponent*) {
+    if (!Item()->Active()) return;
     pnlTipoEmbalagem->SetVisible(Item()->FieldByName("ESPECIE")->AsString() == "E");
 }
 

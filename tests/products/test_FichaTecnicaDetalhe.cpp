@@ -175,4 +175,245 @@ TEST_F(FichaTecnicaDetalhe, AStoredCycleOfComponentsOpensWithTheRepeatedSheetLef
     EXPECT_EQ(Forma(), "102:1(203:2(301:3) 201:2(202:3)) 105:1 106:1(203:2(301:3) 201:2(202:3)) 103:1(104:2) 101:1");
 }
 
+
+// ---------------------------------------------------------------- item rules
+
+TEST_F(FichaTecnicaDetalhe, ANewItemTakesItsDefaultsAndGoesUnderTheChosenGroupOnly) {
+    Abre(10);
+    db::TQuery* q = editor->Q_Item;
+    struct Caso {
+        int subgrupo;
+        Variant pai;
+    };
+    for (const Caso& c : {Caso{1, Variant(103)}, Caso{0, rtl::Null}}) {
+        SCOPED_TRACE(c.subgrupo);
+        editor->novo_subgrupo = c.subgrupo;
+        item->CurrentNode = No(103);
+        q->Insert();
+        EXPECT_GT(q->FieldByName("ID_FICHA_TECNICA_ITEM")->AsFloat(), 1000);
+        EXPECT_EQ(q->FieldByName("ID_FICHA_TECNICA")->AsFloat(), 10);
+        EXPECT_EQ(q->FieldByName("ID_FICHA_TECNICA_ITEM_PAI")->IsNull(), c.pai.IsNull());
+        EXPECT_EQ(q->FieldByName("ID_FICHA_TECNICA_ITEM_PAI")->AsString(), rtl::VarToStr(c.pai));
+        EXPECT_EQ(q->FieldByName("TIPO")->AsString(), "M");
+        EXPECT_EQ(q->FieldByName("QUANTIDADE")->AsFloat(), 0);
+        EXPECT_EQ(q->FieldByName("CONSUMO_REAL")->AsFloat(), 0);
+        EXPECT_EQ(q->FieldByName("TIPO_CONSUMO_PREVISTO")->AsString() + q->FieldByName("TIPO_CONSUMO_REAL")->AsString(),
+                  "FF");
+        EXPECT_EQ(q->FieldByName("FATOR")->AsFloat(), 100);
+        EXPECT_EQ(q->FieldByName("DESC_UNIDADE_MEDIDA_FICHA_TEC")->AsString(), "KG");
+        EXPECT_EQ(q->FieldByName("ESPECIE")->AsString() + q->FieldByName("FORMA_CONSUMO")->AsString() +
+                      q->FieldByName("TIPO_EMBALAGEM")->AsString(),
+                  "ERP");
+        EXPECT_EQ(q->FieldByName("ALTERACAO_PRODUCAO")->AsInteger(), 0);
+        EXPECT_EQ(q->FieldByName("GERA_ITEM_SUB_OP")->AsInteger(), 0);
+        // The highest stored sequence of the sheet plus one.
+        EXPECT_EQ(q->FieldByName("SEQUENCIA")->AsInteger(), 6);
+        EXPECT_TRUE(item->Q_Item_substituto->Active());
+        EXPECT_TRUE(item->Q_Item_substituto->IsEmpty());
+        q->Cancel();
+    }
+    // A change takes the header's factor and unit as they are now.
+    cabecalho->FieldByName("FATOR")->SetAsFloat(50);
+    ASSERT_TRUE(q->Locate("ID_FICHA_TECNICA_ITEM", Variant(101)));
+    q->Edit();
+    EXPECT_EQ(q->FieldByName("FATOR")->AsFloat(), 50);
+    q->Cancel();
+}
+
+TEST_F(FichaTecnicaDetalhe, TheChecksBeforeAnItemIsPostedRefuseInTheirOrder) {
+    using Campos = std::vector<std::pair<const char*, Variant>>;
+    const Campos componente = {{"TIPO", "C"}, {"ID_FICHA_TECNICA_COMPONENTE", 20}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+                               {"QUANTIDADE", 1},   {"CONSUMO_REAL", 1}};
+    const Campos material = {{"TIPO", "M"}, {"CODIGO_MATERIAL", 2001}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+                             {"QUANTIDADE", 1}, {"CONSUMO_REAL", 1}};
+    auto com = [](Campos base, const Campos& mais) {
+        for (const auto& m : mais) base.push_back(m);
+        return base;
+    };
+    struct Caso {
+        double ficha;
+        Campos campos;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {10, com(componente, {{"ID_FICHA_TECNICA_COMPONENTE", 10}}),
+         "Componente inválido! O componente não poder ser igual à Ficha Técnica !"},
+        // Sheet 20 holds 30: 30 may not hold 20.
+        {30, componente, "Componente inválido! O componente não poder ser igual à Ficha Técnica !"},
+        {10, com(componente, {{"QUANTIDADE", 0}, {"CONSUMO_REAL", 0}}), "É necessário que o consumo previsto seja maior que zero!"},
+        {10, com(componente, {{"QUANTIDADE", Variant()}}), "É necessário que o consumo previsto seja maior que zero!"},
+        {10, com(componente, {{"CONSUMO_REAL", -1}}), "É necessário que o consumo Real seja maior que zero!"},
+        {10, com(componente, {{"ID_FICHA_TECNICA_COMPONENTE", 99}}), "Componente inválido !"},
+        {10, com(componente, {{"CODIGO_UNIDADE_MEDIDA", "UN"}}), "Unidade medida inválida para este componente !"},
+        // A unit text is a value, never part of the statement.
+        {10, com(componente, {{"CODIGO_UNIDADE_MEDIDA", "X' OR '1'='1"}}), "Unidade medida inválida para este componente !"},
+        {10, com(material, {{"CODIGO_MATERIAL", Variant()}, {"CODIGO_UNIDADE_MEDIDA", Variant()}}),
+         "É necessário informar o material!"},
+        {10, com(material, {{"CODIGO_UNIDADE_MEDIDA", Variant()}, {"QUANTIDADE", 0}}), "É necessário informar a unidade de medida!"},
+        {10, com(material, {{"CONSUMO_REAL", 0}}), "É necessário que o consumo Real seja maior que zero!"},
+        {10, com(material, {{"ID_COR", 2}}), "Cor inválida para esta ficha técnica !"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        Abre(c.ficha);
+        db::TQuery* q = editor->Q_Item;
+        q->Insert();
+        for (const auto& [campo, valor] : c.campos) q->FieldByName(campo)->SetValue(valor);
+        TScript script;
+        script.Message(c.mensagem).Answer(mrOk);
+        EXPECT_THROW(q->Post(), rtl::EAbort);
+        script.Verify();
+        ASSERT_EQ(script.Shown().size(), 1u);
+        EXPECT_EQ(script.Shown()[0].Request.Type, mtError);
+        EXPECT_EQ(q->State(), db::dsInsert);
+        q->Cancel();
+        cabecalho->Cancel();
+    }
+}
+
+TEST_F(FichaTecnicaDetalhe, APostedItemTakesItsDescriptionsAndBasesFromItsType) {
+    Abre(10);
+    db::TQuery* q = editor->Q_Item;
+    struct Caso {
+        std::vector<std::pair<const char*, Variant>> campos;
+        const char* descricao;
+        const char* tipo;
+        bool comSequencia;
+        const char* bases;  // previsto|real
+        const char* embalagemGera;
+    };
+    const Caso casos[] = {
+        {{{"TIPO", "M"}, {"CODIGO_MATERIAL", 2002}, {"DESCRICAO_MATERIAL", "SAL"}, {"CODIGO_UNIDADE_MEDIDA", "KG"},
+          {"QUANTIDADE", 1}, {"CONSUMO_REAL", 1}, {"FORMA_CONSUMO", "P"}, {"GERA_ITEM_SUB_OP", 1}, {"ESPECIE", "I"},
+          {"TIPO_EMBALAGEM", "S"}, {"TIPO_CONSUMO_REAL", "U"}},
+         "SAL", "Matéria-Prima", true, "100 KG|1 PC", "P0"},
+        {{{"TIPO", "C"}, {"ID_FICHA_TECNICA_COMPONENTE", 20}, {"DESCRICAO_FICHA_COMPONENTE", "TEMPERO"},
+          {"CODIGO_UNIDADE_MEDIDA", "CX"}, {"QUANTIDADE", 2}, {"CONSUMO_REAL", 2}, {"TIPO_CONSUMO_PREVISTO", "U"},
+          {"TIPO_CONSUMO_REAL", "P"}, {"GERA_ITEM_SUB_OP", 1}, {"TIPO_EMBALAGEM", "S"}},
+         "TEMPERO", "Componente", false, "1 KG|1 KG", "S1"},
+        {{{"TIPO", "G"}, {"DESCRICAO", "TEMPEROS"}}, "TEMPEROS", "Grupo", false, "100 KG|100 KG", "P0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        q->Insert();
+        for (const auto& [campo, valor] : c.campos) q->FieldByName(campo)->SetValue(valor);
+        q->Post();
+        EXPECT_EQ(q->FieldByName("DESCRICAO_ITEM")->AsString(), c.descricao);
+        EXPECT_EQ(q->FieldByName("DESCRICAO_TIPO")->AsString(), c.tipo);
+        EXPECT_EQ(!q->FieldByName("SEQUENCIA")->IsNull(), c.comSequencia);
+        EXPECT_EQ(q->FieldByName("DESC_CONSUMO_PREVISTO")->AsString() + "|" + q->FieldByName("DESC_CONSUMO_REAL")->AsString(),
+                  c.bases);
+        EXPECT_EQ(q->FieldByName("TIPO_EMBALAGEM")->AsString() + q->FieldByName("GERA_ITEM_SUB_OP")->AsString(),
+                  c.embalagemGera);
+        EXPECT_TRUE(editor->gravou);
+        editor->gravou = false;
+    }
+    q->CancelUpdates();
+}
+
+// ---------------------------------------------------------------- deletes and moves
+
+TEST_F(FichaTecnicaDetalhe, DeletesAreRefusedForGroupsWithItemsAndItemsWithSubstitutes) {
+    Abre(10);
+    TScript script;
+    // No node chosen.
+    script.Message("ATENÇÃO: Selecione o item que deseja excluir !").Answer(mrOk);
+    user::Click(*editor->btnExcluiItem);
+    script.Message("Deseja excluir a opção selecionada?").Answer(mrYes);
+    script.Message("Opção possui itens subordinados! Exclusão não permitida.").Answer(mrOk);
+    editor->TreeList1->SetSelected(No(103));
+    user::Click(*editor->btnExcluiItem);
+    script.Message("Deseja excluir a opção selecionada?").Answer(mrYes);
+    script.Message("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!").Answer(mrOk);
+    editor->TreeList1->SetSelected(No(104));
+    user::Click(*editor->btnExcluiItem);
+    // Asked and answered No: nothing.
+    script.Message("Deseja excluir a opção selecionada?").Answer(mrNo);
+    editor->TreeList1->SetSelected(No(102));
+    user::Click(*editor->btnExcluiItem);
+    script.Verify();
+    EXPECT_EQ(script.Shown()[0].Request.Type, mtError);
+    EXPECT_EQ(script.Shown()[2].Request.Type, mtWarning);
+    EXPECT_EQ(script.Shown()[4].Request.Type, mtWarning);
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica = 10"), "5");
+
+    // A node of a component's sheet cannot be deleted.
+    editor->TreeList1->SetSelected(No(202));
+    editor->DeleteOption(No(202));
+    script.Verify();
+
+    // A component goes alone: its sheet's items stay, its expansion leaves the view.
+    script.Message("Deseja excluir a opção selecionada?").Answer(mrYes);
+    editor->TreeList1->SetSelected(No(102));
+    user::Click(*editor->btnExcluiItem);
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 102"), "0");
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica = 20"), "3");
+    EXPECT_EQ(Forma(), "105:1 103:1(104:2) 101:1");
+    EXPECT_FALSE(editor->Q_Item->Locate("ID_FICHA_TECNICA_ITEM", Variant(102)));
+}
+
+TEST_F(FichaTecnicaDetalhe, DropsAreRefusedUnlessOnAGroupOfThisSheetAndAskedFirst) {
+    Abre(10);
+    TTreeList* arvore = editor->TreeList1;
+    Sql("INSERT INTO torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, id_ficha_tecnica_item_pai,"
+        " tipo, descricao, quantidade, consumo_real) VALUES (107, 10, 103, 'G', 'FILMES', 0, 0)");
+    Abre(10, false);
+    auto largar = [&](double origem, double destino) {
+        arvore->SetSelected(No(origem));
+        user::DragDrop(*arvore, No(destino));
+    };
+    // On itself the drag is not even taken.
+    arvore->SetSelected(No(103));
+    EXPECT_FALSE(arvore->DragOver(No(103)));
+    EXPECT_TRUE(arvore->DragOver(No(101)));
+    TScript script;
+    script.Message("Operação não permitida!\\rO item destino é um sub-item.").Answer(mrOk);
+    largar(103, 107);
+    script.Message("Operação não permitida! \\r O item destino não é um grupo.").Answer(mrOk);
+    largar(101, 104);
+    script.Message("Operação não permitida! \\r O item destino não é um grupo.").Answer(mrOk);
+    largar(101, 102);
+    // A group of a component's sheet is not this sheet's to fill.
+    script.MessageContaining("Só os itens desta Ficha Técnica podem ser movidos").Answer(mrOk);
+    largar(101, 201);
+    script.Message("Deseja mover este item?").Answer(mrNo);
+    largar(101, 103);
+    script.Verify();
+    for (const auto& d : script.Shown())
+        EXPECT_EQ(d.Request.Type, d.Request.Text == "Deseja mover este item?" ? mtConfirmation : mtError) << d.Request.Text;
+    EXPECT_EQ(Valor("SELECT coalesce(id_ficha_tecnica_item_pai, 0) FROM torel_pcp.ficha_tecnica_item"
+                    " WHERE id_ficha_tecnica_item = 101"),
+              "0");
+
+    script.Message("Deseja mover este item?").Answer(mrYes);
+    largar(101, 107);
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT id_ficha_tecnica_item_pai FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 101"),
+              "107");
+    EXPECT_EQ(No(101)->Parent(), No(107));
+}
+
+TEST_F(FichaTecnicaDetalhe, AMoveThatFailsLeavesTreeAndDatabaseAsTheyWere) {
+    Abre(10);
+    const String antes = Forma();
+    // The move's statement fails on the server.
+    Sql("CREATE FUNCTION torel_pcp.recusa_movimento() RETURNS trigger LANGUAGE plpgsql AS"
+        " $$ BEGIN RAISE EXCEPTION 'movimento recusado'; END $$;"
+        " CREATE TRIGGER recusa_movimento BEFORE UPDATE ON torel_pcp.ficha_tecnica_item"
+        " FOR EACH ROW EXECUTE FUNCTION torel_pcp.recusa_movimento()");
+    TScript script;
+    script.Message("Deseja mover este item?").Answer(mrYes);
+    script.Window("TF_Erro").Do("read the error", [](TUser& u) {
+        EXPECT_NE(u.Render().find("movimento recusado"), String::npos) << u.Render();
+    }).Click("SpeedButton1");
+    editor->TreeList1->SetSelected(No(101));
+    user::DragDrop(*editor->TreeList1, No(103));
+    script.Verify();
+    Sql("DROP TRIGGER recusa_movimento ON torel_pcp.ficha_tecnica_item; DROP FUNCTION torel_pcp.recusa_movimento()");
+    EXPECT_EQ(Forma(), antes);
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item_pai = 103"), "1");
+    EXPECT_FALSE(conn.Database().InTransaction());
+}
+
 }  // namespace
