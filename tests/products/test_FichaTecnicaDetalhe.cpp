@@ -416,4 +416,153 @@ TEST_F(FichaTecnicaDetalhe, AMoveThatFailsLeavesTreeAndDatabaseAsTheyWere) {
     EXPECT_FALSE(conn.Database().InTransaction());
 }
 
+
+// ---------------------------------------------------------------- header, units, processes, document
+
+TEST_F(FichaTecnicaDetalhe, ANewSheetIsCodedWithItsKeyAndItsCodeMustBeItsOwn) {
+    cabecalho->Insert();
+    EXPECT_EQ(cabecalho->FieldByName("ID_FICHA_TECNICA")->AsFloat(), 101);
+    EXPECT_EQ(cabecalho->FieldByName("CODIGO_FICHA_TECNICA")->AsFloat(), 101);
+    EXPECT_EQ(cabecalho->FieldByName("TIPO")->AsString(), "P");
+    EXPECT_EQ(cabecalho->FieldByName("FATOR")->AsFloat(), 1);
+    cabecalho->FieldByName("DESCRICAO")->SetAsString("SALSICHA");
+    cabecalho->FieldByName("CODIGO_FICHA_TECNICA")->SetAsFloat(20);
+    {
+        TScript script;
+        script.Message("O código 20 já pertence à Ficha Técnica 20 - TEMPERO! Informe outro código.").Answer(mrOk);
+        EXPECT_THROW(cabecalho->Post(), rtl::EAbort);
+    }
+    cabecalho->FieldByName("CODIGO_FICHA_TECNICA")->SetAsFloat(101);
+    cabecalho->FieldByName("TIPO")->SetAsString("C");
+    cabecalho->Post();
+    EXPECT_EQ(cabecalho->FieldByName("DESCRICAO_TIPO")->AsString(), "Componente");
+    // A sheet keeps its own code when it is saved again.
+    ASSERT_TRUE(cabecalho->Locate("ID_FICHA_TECNICA", Variant(20)));
+    cabecalho->Edit();
+    cabecalho->FieldByName("TIPO")->SetAsString("P");
+    cabecalho->Post();
+    EXPECT_EQ(cabecalho->FieldByName("DESCRICAO_TIPO")->AsString(), "Produto Acabado");
+    cabecalho->CancelUpdates();
+}
+
+TEST_F(FichaTecnicaDetalhe, AUnitRowSavesANewHeaderFirstAndIsStoredAsSoonAsItIsPosted) {
+    cabecalho->Insert();
+    cabecalho->FieldByName("DESCRICAO")->SetAsString("SALSICHA");
+    editor->MainTable = cabecalho;
+    editor->FormShow(editor);
+    db::TQuery* q = editor->Q_Unidade;
+    TScript script;  // and no dialog at all
+    q->Append();
+    EXPECT_EQ(Valor("SELECT descricao FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 101"), "SALSICHA");
+    EXPECT_EQ(cabecalho->State(), db::dsEdit);
+    EXPECT_EQ(q->FieldByName("ID_FICHA_TECNICA")->AsFloat(), 101);
+    // Without a unit the row goes at its post, silently.
+    EXPECT_THROW(q->Post(), rtl::EAbort);
+    EXPECT_EQ(q->State(), db::dsBrowse);
+    EXPECT_TRUE(q->IsEmpty());
+    q->Append();
+    q->FieldByName("CODIGO_UNIDADE_MEDIDA")->SetAsString("CX");
+    q->FieldByName("FATOR")->SetAsFloat(12);
+    // Leaving the factor's column posts the row.
+    editor->grdUnidades->SetSelectedIndex(2);
+    editor->grdUnidades->SetSelectedIndex(0);
+    EXPECT_EQ(q->State(), db::dsBrowse);
+    EXPECT_EQ(Valor("SELECT codigo_unidade_medida || '=' || fator FROM torel_pcp.ficha_tecnica_unidade"
+                    " WHERE id_ficha_tecnica = 101"),
+              "CX=12.0000");
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_EQ(cabecalho->State(), db::dsEdit);
+    script.Verify();
+
+    script.Message("Deseja excluir registro?").Answer(mrNo);
+    editor->btnExcluiUnidade->Click();
+    script.Message("Deseja excluir registro?").Answer(mrYes);
+    editor->ExcluiUnidadeMenu->Click();
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica_unidade WHERE id_ficha_tecnica = 101"), "0");
+    EXPECT_TRUE(q->IsEmpty());
+}
+
+TEST_F(FichaTecnicaDetalhe, ANewProcessLineSavesTheHeaderAndTakesTheNextOrder) {
+    Sql("INSERT INTO torel_pcp.ficha_tecnica_processo VALUES (1, 10, 1, 1, 0, 0, 0, 4)");
+    Abre(10);
+    cabecalho->FieldByName("DESCRICAO")->SetAsString("LINGUIÇA FINA");
+    TScript script;
+    script.Window("F_FichaTecnicaDetalheProcesso")
+        .Do("see the defaults",
+            [](TUser& u) {
+                db::TDataSet* p = u.Find<TDBEdit>("edtOrdem").Field()->DataSet();
+                EXPECT_EQ(p->FieldByName("ORDEM")->AsInteger(), 5);
+                EXPECT_EQ(p->FieldByName("ID_FICHA_TECNICA")->AsFloat(), 10);
+                for (const char* c : {"AGRUPAR_ORDEM_PRODUCAO", "AGRUPAR_COMPONENTE", "AGRUPAR_COR", "EXIBIR_MATERIA_PRIMA"})
+                    EXPECT_EQ(p->FieldByName(c)->AsString(), "0") << c;
+                EXPECT_FALSE(u.Find<TDBCheckBox>("chkAgruparCor").Checked());
+            })
+        .Type("edtProcesso", "2")
+        .Click("chkAgruparCor")
+        .Do("see the description", [](TUser& u) { EXPECT_EQ(u.Find<TDBText>("txtProcesso").ViewText(), "\"EMBALAGEM\""); })
+        .Click("B_Grava");
+    editor->btnIncluiProcesso->Click();
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT descricao FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 10"), "LINGUIÇA FINA");
+    EXPECT_EQ(Valor("SELECT id_processo || '/' || ordem || '/' || agrupar_cor FROM torel_pcp.ficha_tecnica_processo"
+                    " WHERE id_ficha_tecnica_processo = 101"),
+              "2/5/1");
+}
+
+TEST_F(FichaTecnicaDetalhe, TheDocumentButtonsActOnlyWhileTheHeaderIsEditedAndTheLabelOpensACopy) {
+    namespace fs = std::filesystem;
+    const fs::path pasta = fs::path(::testing::TempDir()) / ("documento_" + std::to_string(::getpid()));
+    fs::create_directories(pasta);
+    const char* anterior = std::getenv("TMPDIR");
+    const std::string tmpdir = anterior ? anterior : "";
+    ::setenv("TMPDIR", pasta.c_str(), 1);
+    const fs::path pdf = pasta / "Ficha Linguiça.pdf";
+    std::ofstream(pdf, std::ios::binary) << "%PDF-1.4\n";
+    std::vector<String> abertos;
+    auto abridor = exporting::DocumentOpener;
+    exporting::DocumentOpener = [&](const String& caminho) { abertos.push_back(caminho); };
+
+    Abre(10, false);
+    EXPECT_EQ(editor->lblNomeDocumento->Caption, "Nenhum");
+    {
+        TScript script;  // browsing: no dialog, nothing changes
+        editor->btnAdicionaDocumento->Click();
+        editor->btnRemoveDocumento->Click();
+    }
+    cabecalho->Edit();
+    TScript script;
+    script.OpenFile().Answer((pasta / "nao_existe.pdf").string());
+    script.Message("O arquivo não foi encontrado!").Answer(mrOk);
+    user::Click(*editor->btnAdicionaDocumento);
+    EXPECT_TRUE(cabecalho->FieldByName("CAMINHO_DOCUMENTO")->IsNull());
+    // With no document the label asks for one.
+    script.OpenFile().Answer(pdf.string());
+    user::Click(*editor->lblNomeDocumento);
+    script.Verify();
+    EXPECT_EQ(script.Shown()[0].Request.Filter, "SomentePDF|*.pdf");
+    EXPECT_EQ(editor->lblNomeDocumento->Caption, "Ficha Linguiça.pdf");
+    EXPECT_EQ(cabecalho->FieldByName("CAMINHO_DOCUMENTO")->AsString(), pdf.string());
+    user::Click(*editor->lblNomeDocumento);
+    ASSERT_EQ(abertos.size(), 1u);
+    EXPECT_EQ(fs::path(abertos[0]).filename(), "Ficha Linguiça.pdf");
+    EXPECT_NE(fs::path(abertos[0]).parent_path(), pasta);
+    user::Click(*editor->btnRemoveDocumento);
+    EXPECT_EQ(editor->lblNomeDocumento->Caption, "Nenhum");
+    EXPECT_TRUE(cabecalho->FieldByName("CAMINHO_DOCUMENTO")->IsNull());
+
+    // A path of a Windows workstation is said to be one, and nothing opens.
+    cabecalho->FieldByName("CAMINHO_DOCUMENTO")->SetAsString("\\\\servidor\\fichas\\ficha.pdf");
+    editor->lblNomeDocumento->Caption = "ficha.pdf";
+    script.Window("TF_Erro").Click("SpeedButton1");
+    user::Click(*editor->lblNomeDocumento);
+    script.Verify();
+    EXPECT_EQ(abertos.size(), 1u);
+    cabecalho->Cancel();
+
+    exporting::DocumentOpener = abridor;
+    if (anterior) ::setenv("TMPDIR", tmpdir.c_str(), 1); else ::unsetenv("TMPDIR");
+    fs::remove_all(pasta);
+}
+
 }  // namespace
