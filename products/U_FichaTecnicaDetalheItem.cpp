@@ -157,7 +157,11 @@ void TF_FichaTecnicaDetalheItem::HabilitaUnidade(bool habilitada) {
 // ---------------------------------------------------------------- type
 
 void TF_FichaTecnicaDetalheItem::AdrockDBRadioGroup1Click(rtl::TComponent*) {
+    // The controls follow the row while it is shown, not while it goes.
     if (!Item()->Active()) return;
+    // The choice is the item's type at once: the rules below read it.
+    const String escolhido = AdrockDBRadioGroup1->Value();
+    if (!escolhido.empty() && escolhido != Tipo()) Poe("TIPO", escolhido);
     const String tipo = Tipo();
     const bool material = tipo == "M", grupo = tipo == "G", componente = tipo == "C";
     lblSequencia->SetVisible(material);
@@ -228,7 +232,7 @@ void TF_FichaTecnicaDetalheItem::FormShow(rtl::TComponent* Sender) {
 }
 
 void TF_FichaTecnicaDetalheItem::MostraSubstitutos() {
-    gbSubstitutos->SetVisible(Item()->FieldByName("ALTERACAO_PRODUCAO")->AsInteger() == 1);
+    gbSubstitutos->SetVisible(chkAlteracaoProducao->Checked());
 }
 
 // ---------------------------------------------------------------- code, unit, process
@@ -322,7 +326,6 @@ void TF_FichaTecnicaDetalheItem::edtProcessoExit(rtl::TComponent*) { AtualizaDes
 // ---------------------------------------------------------------- flags
 
 void TF_FichaTecnicaDetalheItem::chkProducaoClick(rtl::TComponent*) {
-    // The controls follow the row while it is shown, not while it goes.
     if (!Item()->Active()) return;
     if (!chkAlteracaoProducao->Checked() && !Q_Item_substituto->IsEmpty() && operacao != "N" && Showing()) {
         MessageDlg("Atenção! Não é permitido desmarcar o parâmetro \"Sofrer Alteração Produção\" sem antes excluir os "
@@ -336,12 +339,12 @@ void TF_FichaTecnicaDetalheItem::chkProducaoClick(rtl::TComponent*) {
 
 void TF_FichaTecnicaDetalheItem::rgFormaConsumoClick(rtl::TComponent*) {
     if (!Item()->Active()) return;
-    chkGeraItemSubOp->SetVisible(Item()->FieldByName("FORMA_CONSUMO")->AsString() == "R");
+    chkGeraItemSubOp->SetVisible(rgFormaConsumo->Value() == "R");
 }
 
 void TF_FichaTecnicaDetalheItem::rgEspecieClick(rtl::TComponent*) {
     if (!Item()->Active()) return;
-    pnlTipoEmbalagem->SetVisible(Item()->FieldByName("ESPECIE")->AsString() == "E");
+    pnlTipoEmbalagem->SetVisible(rgEspecie->Value() == "E");
 }
 
 // ---------------------------------------------------------------- substitutes

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -73,6 +74,19 @@ SELECT setval('torel_pcp.sq_ficha_tecnica', 100); SELECT setval('torel_pcp.sq_fi
 SELECT setval('torel_pcp.sq_ficha_tecnica_unidade', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_processo', 100);
 SELECT setval('torel_pcp.sq_ficha_tecnica_item_sub', 100);
 )";
+
+// Every row the search window lists, by its "Descrição".
+std::vector<String> Listados(TUser& u) {
+    db::TDataSet* d = u.Find<TDBGrid>("DBGrid1").DataSet();
+    std::vector<String> nomes;
+    for (d->First(); !d->Eof(); d->Next()) nomes.push_back(d->FieldByName("Descrição")->AsString());
+    d->First();
+    return nomes;
+}
+
+bool Contem(const std::vector<String>& nomes, const String& nome) {
+    return std::find(nomes.begin(), nomes.end(), nome) != nomes.end();
+}
 
 class FichaTecnicaDetalhe : public ::testing::Test {
 protected:
@@ -563,6 +577,263 @@ TEST_F(FichaTecnicaDetalhe, TheDocumentButtonsActOnlyWhileTheHeaderIsEditedAndTh
     exporting::DocumentOpener = abridor;
     if (anterior) ::setenv("TMPDIR", tmpdir.c_str(), 1); else ::unsetenv("TMPDIR");
     fs::remove_all(pasta);
+}
+
+
+// ---------------------------------------------------------------- the item window
+
+TEST_F(FichaTecnicaDetalhe, AGroupLeavesOnlyItsDescriptionOpenAndHasNoConsumptionNorColours) {
+    Abre(10);
+    TScript script;
+    script.Window("F_FichaTecnicaDetalheItem")
+        .Do("a material first",
+            [&](TUser& u) {
+                EXPECT_TRUE(u.Find<TDBRadioGroup>("AdrockDBRadioGroup1").Enabled());
+                EXPECT_TRUE(item->edtSequencia->Visible());
+                EXPECT_EQ(item->lblCodigo->Caption, "Material");
+                EXPECT_TRUE(item->edtUnidade->ReadOnly);
+                EXPECT_FALSE(item->btnUnidade->Enabled());
+                EXPECT_EQ(editor->Q_Item->FieldByName("DESC_UNIDADE_MEDIDA")->AsString(), "?");
+                EXPECT_TRUE(item->pnlFormaConsumo->Visible());
+                // Packaging is the new item's kind: its type shows.
+                EXPECT_TRUE(item->pnlTipoEmbalagem->Visible());
+                EXPECT_FALSE(item->gbSubstitutos->Visible());
+            })
+        .Select("AdrockDBRadioGroup1", "Grupo")
+        .Do("the group's fields",
+            [&](TUser&) {
+                EXPECT_FALSE(item->edtSequencia->Visible());
+                EXPECT_EQ(item->lblCodigo->Caption, "Descrição");
+                EXPECT_EQ(item->edtCodigo->DataField(), "DESCRICAO");
+                EXPECT_EQ(item->edtCodigo->Width, 355);
+                EXPECT_FALSE(item->txtDescricao->Visible());
+                EXPECT_FALSE(item->btnCodigo->Visible());
+                EXPECT_TRUE(item->edtUnidade->ReadOnly);
+                EXPECT_TRUE(item->edtProcesso->ReadOnly);
+                EXPECT_FALSE(item->btnProcesso->Enabled());
+                EXPECT_TRUE(item->edtQuantidade->ReadOnly);
+                EXPECT_FALSE(item->pnlConsumo->Visible());
+                EXPECT_FALSE(item->pnlFormaConsumo->Visible());
+            })
+        .Type("edtCodigo", "TEMPEROS")
+        .Click("B_Grava");
+    editor->TreeList1->SetSelected(No(101));
+    editor->btnIncluiItem->Click();
+    script.Verify();
+    // A material was selected: the group goes to the root.
+    EXPECT_EQ(Valor("SELECT coalesce(id_ficha_tecnica_item_pai, 0) || '/' || quantidade || '/' ||"
+                    " coalesce(codigo_unidade_medida, '-') || '/' || coalesce(sequencia, 0)"
+                    " FROM torel_pcp.ficha_tecnica_item WHERE descricao = 'TEMPEROS'"),
+              "0/0.000000/-/0");
+    ASSERT_NE(editor->CurrentNode, nullptr);
+    EXPECT_EQ(editor->CurrentNode->Text, "TEMPEROS; ;;100 KG; ;;100 KG");
+    EXPECT_EQ(editor->CurrentNode->Parent(), nullptr);
+
+    // Choosing "Grupo" for an item takes its colour rows away at once.
+    Sql("INSERT INTO torel_pcp.ficha_tecnica_item_cor VALUES (1, 101, 1)");
+    ASSERT_TRUE(editor->Q_Item->Locate("ID_FICHA_TECNICA_ITEM", Variant(101)));
+    editor->Q_Item->Edit();
+    editor->Q_Item->FieldByName("TIPO")->SetAsString("G");
+    item->AdrockDBRadioGroup1Click(item->AdrockDBRadioGroup1);
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica_item_cor"), "0");
+    EXPECT_EQ(editor->Q_Item->FieldByName("QUANTIDADE")->AsFloat(), 0);
+    EXPECT_TRUE(editor->Q_Item->FieldByName("CODIGO_UNIDADE_MEDIDA")->IsNull());
+    editor->Q_Item->Cancel();
+}
+
+TEST_F(FichaTecnicaDetalhe, AnExistingItemKeepsItsTypeAndShowsItsMaterial) {
+    Abre(10);
+    TScript script;
+    script.Window("F_FichaTecnicaDetalheItem")
+        .Do("the item as stored",
+            [&](TUser&) {
+                EXPECT_FALSE(item->AdrockDBRadioGroup1->Enabled());
+                EXPECT_EQ(editor->Q_Item->FieldByName("DESCRICAO_MATERIAL")->AsString(), "FILME");
+                EXPECT_EQ(item->ActiveControl(), item->edtSequencia);
+                EXPECT_TRUE(item->gbSubstitutos->Visible());
+                EXPECT_EQ(item->Q_Item_substituto->RecordCount(), 1);
+            })
+        .Type("edtQuantidade", "130")
+        .Click("B_Grava");
+    editor->TreeList1->SetSelected(No(104));
+    editor->btnAlteraItem->Click();
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT quantidade FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 104"), "130.000000");
+    EXPECT_EQ(No(104)->Text, "FILME;130;MT;1 KG;122;MT;1 KG");
+    EXPECT_EQ(No(104)->Parent(), No(103));
+}
+
+TEST_F(FichaTecnicaDetalhe, AComponentForcesItsUnitUnlessItConvertsAndAnExistingItemKeepsItsOwn) {
+    Abre(10);
+    TScript script;
+    script.Window("F_FichaTecnicaDetalheItem")
+        .Select("AdrockDBRadioGroup1", "Componente")
+        .Do("a component's fields",
+            [&](TUser&) {
+                EXPECT_EQ(item->lblCodigo->Caption, "Componente");
+                EXPECT_EQ(item->edtCodigo->DataField(), "ID_FICHA_TECNICA_COMPONENTE");
+                EXPECT_FALSE(item->pnlFormaConsumo->Visible());
+                EXPECT_TRUE(item->pnlConsumo->Visible());
+            })
+        .Type("edtCodigo", "30")
+        .Focus("edtQuantidade")
+        .Do("no conversions: its unit, locked",
+            [&](TUser&) {
+                EXPECT_EQ(editor->Q_Item->FieldByName("DESCRICAO_FICHA_COMPONENTE")->AsString(), "SAL TEMPERADO");
+                EXPECT_EQ(editor->Q_Item->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString(), "KG");
+                EXPECT_TRUE(item->edtUnidade->ReadOnly);
+                EXPECT_FALSE(item->btnUnidade->Enabled());
+            })
+        .Focus("edtCodigo")
+        .Do("then one that converts", [&](TUser& u) { u.Find<TDBEdit>("edtCodigo").SetText("20"); })
+        .Focus("edtQuantidade")
+        .Do("conversions: the unit open",
+            [&](TUser&) {
+                EXPECT_EQ(editor->Q_Item->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString(), "KG");
+                EXPECT_FALSE(item->edtUnidade->ReadOnly);
+                EXPECT_TRUE(item->btnUnidade->Enabled());
+            })
+        .Click("btnUnidade")
+        .Type("edtQuantidade", "2")
+        .Type("edtConsumoReal", "2")
+        .Click("B_Grava");
+    // The unit search offers the component's unit and its conversions only.
+    script.Window("F_PesquisaGlobal5")
+        .Do("the units", [](TUser& u) { EXPECT_EQ(Listados(u), (std::vector<String>{"CAIXA", "QUILO"})); })
+        .Type("Word_Search", "CAIXA")
+        .Press(VK_RETURN);
+    editor->btnIncluiItem->Click();
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT codigo_unidade_medida FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_componente = 20"
+                    " AND id_ficha_tecnica = 10 AND id_ficha_tecnica_item > 1000"),
+              "CX");
+    // The new component's node is expanded at once.
+    ASSERT_NE(editor->CurrentNode, nullptr);
+    EXPECT_EQ(editor->CurrentNode->Count(), 2);
+
+    // An existing component item keeps the converted unit it has.
+    Sql("UPDATE torel_pcp.ficha_tecnica_item SET codigo_unidade_medida = 'CX' WHERE id_ficha_tecnica_item = 102");
+    Abre(10, false);
+    script.Window("F_FichaTecnicaDetalheItem")
+        .Do("its unit", [&](TUser&) { EXPECT_EQ(editor->Q_Item->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString(), "CX"); })
+        .Click("B_Sair");
+    editor->TreeList1->SetSelected(No(102));
+    editor->btnAlteraItem->Click();
+    script.Verify();
+}
+
+TEST_F(FichaTecnicaDetalhe, TheProductionFlagStaysWhileAnExistingItemHasSubstitutesWhichTheSearchNeverOffersAgain) {
+    Abre(10);
+    TScript script;
+    script.Window("F_FichaTecnicaDetalheItem")
+        .Click("chkAlteracaoProducao")
+        .Do("still ticked",
+            [&](TUser&) {
+                EXPECT_TRUE(item->chkAlteracaoProducao->Checked());
+                EXPECT_EQ(editor->Q_Item->FieldByName("ALTERACAO_PRODUCAO")->AsInteger(), 1);
+                EXPECT_TRUE(item->gbSubstitutos->Visible());
+            })
+        .Click("btnIncluiSubstituto")
+        .Click("B_Sair");
+    script.Message("Atenção! Não é permitido desmarcar o parâmetro \"Sofrer Alteração Produção\" sem antes excluir os "
+                   "itens Substitutos!")
+        .Answer(mrOk);
+    // Neither the item's own film nor the pepper already listed.
+    script.Window("F_PesquisaGlobal5")
+        .Do("the materials",
+            [](TUser& u) {
+                const std::vector<String> nomes = Listados(u);
+                EXPECT_TRUE(Contem(nomes, "CARNE SUÍNA"));
+                EXPECT_TRUE(Contem(nomes, "SAL"));
+                EXPECT_FALSE(Contem(nomes, "FILME"));
+                EXPECT_FALSE(Contem(nomes, "PIMENTA"));
+            })
+        .Type("Word_Search", "CARNE")
+        .Press(VK_RETURN);
+    editor->TreeList1->SetSelected(No(104));
+    editor->btnAlteraItem->Click();
+    script.Verify();
+    EXPECT_EQ(script.Shown()[0].Request.Type, mtError);
+    EXPECT_EQ(Valor("SELECT string_agg(codigo_material::text, ',' ORDER BY codigo_material)"
+                    " FROM torel_pcp.ficha_tecnica_item_sub WHERE id_ficha_tecnica_item = 104"),
+              "2001,2004");
+
+    // On a new item the flag may be cleared although substitutes were added.
+    script.Window("F_FichaTecnicaDetalheItem")
+        .Type("edtCodigo", "2002")
+        .Type("edtQuantidade", "1")
+        .Type("edtConsumoReal", "1")
+        .Click("chkAlteracaoProducao")
+        .Click("btnIncluiSubstituto")
+        .Click("chkAlteracaoProducao")
+        .Do("cleared", [&](TUser&) { EXPECT_FALSE(item->gbSubstitutos->Visible()); })
+        .Click("B_Grava");
+    script.Window("F_PesquisaGlobal5")
+        .Do("the item's own salt is not offered",
+            [](TUser& u) {
+                const std::vector<String> nomes = Listados(u);
+                EXPECT_FALSE(Contem(nomes, "SAL"));
+                EXPECT_TRUE(Contem(nomes, "FILME"));
+            })
+        .Type("Word_Search", "PIMENTA")
+        .Press(VK_RETURN);
+    editor->TreeList1->SetSelected(nullptr);
+    editor->btnIncluiItem->Click();
+    script.Verify();
+    // The item was written once, for its substitute, and then saved again.
+    EXPECT_EQ(Valor("SELECT count(*) || '/' || max(alteracao_producao) FROM torel_pcp.ficha_tecnica_item"
+                    " WHERE id_ficha_tecnica = 10 AND codigo_material = 2002"),
+              "1/0");
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica_item_sub s JOIN torel_pcp.ficha_tecnica_item i"
+                    " USING (id_ficha_tecnica_item) WHERE i.codigo_material = 2002 AND s.codigo_material = 2004"),
+              "1");
+    EXPECT_EQ(editor->TreeList1->Items.Count(), 10);
+}
+
+TEST_F(FichaTecnicaDetalhe, NewGoesOnUnderTheSameGroupAfterANewItemAndAtTheRootAfterAChange) {
+    Abre(10);
+    TScript script;
+    script.Window("F_FichaTecnicaDetalheItem")
+        .Type("edtCodigo", "2002")
+        .Type("edtQuantidade", "1")
+        .Type("edtConsumoReal", "1")
+        .Click("B_Novo")
+        .Do("a fresh row", [&](TUser&) {
+            EXPECT_EQ(editor->Q_Item->State(), db::dsInsert);
+            EXPECT_EQ(item->CurrentNode, No(103));
+        })
+        .Type("edtCodigo", "2004")
+        .Type("edtQuantidade", "2")
+        .Type("edtConsumoReal", "2")
+        .Click("B_Grava");
+    editor->TreeList1->SetSelected(No(103));
+    editor->btnIncluiItem->Click();
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT string_agg(codigo_material::text, ',' ORDER BY codigo_material) FROM torel_pcp.ficha_tecnica_item"
+                    " WHERE id_ficha_tecnica_item_pai = 103"),
+              "2002,2003,2004");
+    EXPECT_EQ(Forma(), "102:1(203:2(301:3) 201:2(202:3)) 105:1 103:1(104:2 1001:2 1002:2) 101:1");
+
+    script.Window("F_FichaTecnicaDetalheItem")
+        .Type("edtQuantidade", "95")
+        .Click("B_Novo")
+        .Do("a root item now", [&](TUser&) {
+            EXPECT_EQ(item->operacao, "N");
+            EXPECT_EQ(item->CurrentNode, nullptr);
+            EXPECT_TRUE(editor->Q_Item->FieldByName("ID_FICHA_TECNICA_ITEM_PAI")->IsNull());
+        })
+        .Type("edtCodigo", "2004")
+        .Type("edtQuantidade", "3")
+        .Type("edtConsumoReal", "3")
+        .Click("B_Grava");
+    editor->TreeList1->SetSelected(No(101));
+    editor->btnAlteraItem->Click();
+    script.Verify();
+    EXPECT_EQ(No(101)->Text, "CARNE SUÍNA;95;KG;100 KG;93,5;KG;100 KG");
+    EXPECT_EQ(No(1003)->Parent(), nullptr);
+    EXPECT_EQ(Valor("SELECT coalesce(id_ficha_tecnica_item_pai, 0) FROM torel_pcp.ficha_tecnica_item"
+                    " WHERE id_ficha_tecnica_item = 1003"),
+              "0");
 }
 
 }  // namespace
