@@ -17,6 +17,7 @@
 #include "products/U_ProdutosDetalheCampos.h"
 #include "products/U_ProdutosDetalheCodigoBarras.h"
 #include "products/U_ProdutosDetalheFilhas.h"
+#include "products/U_ProdutosDetalheDocumento.h"
 #include "products/U_ProdutosDetalheImagens.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/U_ProdutosDetalheHistorico.h"
@@ -206,6 +207,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     cxGridBloqueioDBBTV->AddBand();
     cxGridBloqueioDBBTV->AddBand()->Caption = "Aprovação";
     CamposCodigo = new TCamposCodigo(*this);
+    Documento = new TDocumentoFichaTecnica(*this);
     LigaCodigoProduto(*this);
     RegrasMovimentacao = new TRegrasMovimentacao(*this);
 }

@@ -24,6 +24,7 @@ class TNutricaoPadrao;
 class TCamposCodigo;
 class TImagensFichaTecnica;
 class TRegrasMovimentacao;
+class TDocumentoFichaTecnica;
 
 class TF_ProdutosDetalhe : public framework::TF_DetailGrid2 {
 public:
@@ -79,6 +80,8 @@ public:
     ui::TDBRadioGroup* rgApuracaoExpedicao;
     // The file name of the technical-sheet document, or "Nenhum".
     ui::TLabel* lblNomeDocumento;
+    // Its "+" and "-" and what the label does.
+    TDocumentoFichaTecnica* Documento;
     // Reopened when their tab becomes active.
     db::TQuery* Q_Enderecamento;
     db::TQuery* Q_PadraoProduto;

@@ -1,0 +1,136 @@
+#include "products/U_ProdutosDetalheDocumento.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/db/database.h"
+#include "platform/export/storedcopy.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/stdctrls.h"
+#include "products/U_ProdutosDetalhe.h"
+
+namespace products {
+
+using namespace ui;
+using rtl::String;
+
+namespace {
+
+// The file-name part of a path chosen here or stored by a Windows
+// workstation.
+String NomeArquivo(const String& caminho) {
+    const size_t barra = caminho.find_last_of("/\\");
+    return barra == String::npos ? caminho : caminho.substr(barra + 1);
+}
+
+// Writes the sheet's document (Null removes it) at once, on its own. A code
+// that names no sheet stores nothing, and says so rather than pass as done.
+void GravaDocumento(const String& codigo, const Variant& caminho) {
+    std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_DocumentoFicha",
+                                               "UPDATE TOREL_PCP.FICHA_TECNICA\n"
+                                               "   SET CAMINHO_DOCUMENTO = :CAMINHO_DOCUMENTO\n"
+                                               " WHERE CODIGO_FICHA_TECNICA = :CODIGO_FICHA_TECNICA"));
+    db::TParam* documento = q->ParamByName("CAMINHO_DOCUMENTO");
+    documento->DataType = db::ftString;
+    documento->SetValue(caminho);
+    q->ParamByName("CODIGO_FICHA_TECNICA")->SetAsString(codigo);
+    q->Database()->RunAtomically([&q, &codigo] {
+        q->ExecSQL();
+        if (q->RowsAffected() == 0) throw rtl::Exception(" Ficha técnica " + codigo + " não encontrada.");
+    });
+}
+
+}  // namespace
+
+TDocumentoFichaTecnica::TDocumentoFichaTecnica(TF_ProdutosDetalhe& produto)
+    : rtl::TComponent(&produto), produto_(produto) {
+    SetName("DocumentoFichaTecnica");
+    auto botao = [&produto](const char* nome, const char* caption, const char* dica) {
+        auto* b = NewControl<TSpeedButton>(&produto, produto.TabGeral, nome);
+        b->Caption = caption;
+        b->Hint = dica;
+        b->ShowHint = true;
+        return b;
+    };
+    btnAdicDocumento = botao("btnAdicDocumento", "+", "Anexar documento da ficha técnica");
+    btnExcDocumento = botao("btnExcDocumento", "-", "Remover documento da ficha técnica");
+    btnAdicDocumento->OnClick = [this](rtl::TComponent* s) { btnAdicDocumentoClick(s); };
+    btnExcDocumento->OnClick = [this](rtl::TComponent* s) { btnExcDocumentoClick(s); };
+    opdCaminhoDocumento = new TOpenDialog(&produto);
+    opdCaminhoDocumento->SetName("opdCaminhoDocumento");
+    opdCaminhoDocumento->Filter = "SomentePDF|*.pdf";
+    // A link: the hand pointer over an underlined name.
+    TLabel* rotulo = produto.lblNomeDocumento;
+    rotulo->Cursor = crHandPoint;
+    rotulo->Font.Style = TFontStyles{fsUnderline};
+    rotulo->Font.Color = clNavy;
+    rotulo->OnClick = [this](rtl::TComponent* s) { lblNomeDocumentoClick(s); };
+}
+
+void TDocumentoFichaTecnica::ExigeFichaTecnica() {
+    auto* ficha = dynamic_cast<TDBEdit*>(produto_.FindComponent("edtFichaTecnica"));
+    if (ficha && !rtl::Trim(ficha->Text()).empty()) return;
+    if (ficha && ficha->CanFocus()) ficha->SetFocus();
+    MessageDlg("É necessário existir uma ficha técnica relacionada ao produto!", mtError, TMsgDlgButtons{mbOK}, 0);
+    rtl::Abort();
+}
+
+// The label and the product row's copy of the sheet's document, which is
+// shown only: the product's save does not write it.
+void TDocumentoFichaTecnica::Mostra(const String& caminho) {
+    const String nome = rtl::Trim(NomeArquivo(caminho));
+    produto_.lblNomeDocumento->Caption = nome.empty() ? String("Nenhum") : nome;
+    db::TQuery* linha = produto_.MainTable;
+    if (!linha || (linha->State() != db::dsEdit && linha->State() != db::dsInsert)) return;
+    db::TField* campo = linha->FieldByName("CAMINHO_DOCUMENTO");
+    if (caminho.empty())
+        campo->Clear();
+    else
+        campo->SetAsString(caminho);
+}
+
+void TDocumentoFichaTecnica::btnAdicDocumentoClick(rtl::TComponent*) {
+    ExigeFichaTecnica();
+    if (!opdCaminhoDocumento->Execute()) return;
+    const String caminho = opdCaminhoDocumento->FileName;
+    std::error_code erro;
+    if (!std::filesystem::is_regular_file(caminho, erro)) {
+        MessageDlg("O arquivo não foi encontrado!", mtError, TMsgDlgButtons{mbOK}, 0);
+        rtl::Abort();
+    }
+    auto* ficha = dynamic_cast<TDBEdit*>(produto_.FindComponent("edtFichaTecnica"));
+    produto_.lblNomeDocumento->Caption = NomeArquivo(caminho).empty() ? String("Nenhum") : NomeArquivo(caminho);
+    try {
+        GravaDocumento(rtl::Trim(ficha->Text()), Variant(caminho));
+    } catch (const rtl::Exception& e) {
+        MessageDlg("Erro ao Anexar o Arquivo. Por favor verifique." + e.Message, mtError, TMsgDlgButtons{mbOK}, 0);
+        Mostra("");
+        return;
+    }
+    Mostra(caminho);
+}
+
+void TDocumentoFichaTecnica::btnExcDocumentoClick(rtl::TComponent*) {
+    ExigeFichaTecnica();
+    const String codigo = produto_.MainTable ? produto_.MainTable->FieldByName("CODIGO_FICHA_TECNICA")->AsString() : "";
+    GravaDocumento(codigo, Variant::Null());
+    Mostra("");
+}
+
+void TDocumentoFichaTecnica::lblNomeDocumentoClick(rtl::TComponent* Sender) {
+    TLabel* rotulo = produto_.lblNomeDocumento;
+    try {
+        ExigeFichaTecnica();
+    } catch (const rtl::EAbort&) {
+        rotulo->Caption = "Nenhum";
+        throw;
+    }
+    if (rtl::Trim(rotulo->Caption) == "Nenhum") {
+        btnAdicDocumentoClick(Sender);
+        return;
+    }
+    exporting::OpenCopyOfFile(produto_.MainTable->FieldByName("CAMINHO_DOCUMENTO")->AsString(),
+                              exporting::TViewable::Pdf);
+}
+
+}  // namespace products

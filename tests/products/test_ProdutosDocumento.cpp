@@ -1,0 +1,192 @@
+// The technical sheet's document on the product window, on the real server:
+// written to the sheet at once, for every product of the sheet, and opened
+// as a checked copy for the viewer.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "platform/export/opener.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/stdctrls.h"
+#include "platform/ui/testing.h"
+#include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheDocumento.h"
+#include "tests/products/products_fixture.h"
+#include "tests/support/testdb.h"
+#include "tests/support/uitest.h"
+
+using namespace ui;
+using namespace products;
+using namespace productstest;
+using rtl::String;
+using rtl::Variant;
+using testsupport::TestConnection;
+using ui::test::TScript;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPdf("%PDF-1.4\n1 0 obj\n");
+
+// Products 5 and 1 share sheet 12.
+const char* const kFicha = R"(
+DELETE FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 900;
+INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, descricao) VALUES (900, 12, 'ACÉM');
+UPDATE torel_ven.produto SET id_ficha_tecnica = 900 WHERE sequencial_produto IN (1, 5);
+)";
+
+class Documento : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Sql(kRegistro);
+        Sql(kFicha);
+        dir_ = fs::path(::testing::TempDir()) / ("documento_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        if (const char* t = std::getenv("TMPDIR")) tmpdir_ = t;
+        ::setenv("TMPDIR", dir_.c_str(), 1);
+        exporting::DocumentOpener = [this](const String& path) { abertos_.push_back(path); };
+        InstalaErro();
+        lista = CreateForm<TF_Produtos>(&owner);
+        lista->Show();
+        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+        detalhe = F_ProdutosDetalhe;
+        detalhe->MainTable = lista->Q_Produto;
+        lista->Q_Produto->Edit();
+        documento = detalhe->Documento;
+        ficha = dynamic_cast<TDBEdit*>(detalhe->FindComponent("edtFichaTecnica"));
+        ASSERT_NE(ficha, nullptr);
+    }
+    void TearDown() override {
+        lista->Free();
+        RemoveErro();
+        exporting::DocumentOpener = exporting::OpenWithDesktop;
+        if (tmpdir_)
+            ::setenv("TMPDIR", tmpdir_->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+        fs::remove_all(dir_);
+    }
+    std::string Pdf(const char* nome) {
+        const fs::path p = dir_ / "docs" / nome;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << kPdf;
+        return p.string();
+    }
+    std::string Caminho() { return Valor("SELECT coalesce(caminho_documento, '-') FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 900"); }
+    String Rotulo() const { return detalhe->lblNomeDocumento->Caption; }
+    String NoProduto() const { return lista->Q_Produto->FieldByName("CAMINHO_DOCUMENTO")->AsString(); }
+
+    TestConnection conn;
+    rtl::TComponent owner;
+    TF_Produtos* lista = nullptr;
+    TF_ProdutosDetalhe* detalhe = nullptr;
+    TDocumentoFichaTecnica* documento = nullptr;
+    TDBEdit* ficha = nullptr;
+    fs::path dir_;
+    std::optional<std::string> tmpdir_;
+    std::vector<String> abertos_;
+};
+
+TEST_F(Documento, AttachingWritesTheSheetAtOnceAndSurvivesTheProductsCancel) {
+    ASSERT_EQ(ficha->Text(), "12");
+    const std::string caminho = Pdf("Ficha 12.pdf");
+    TScript script;
+    script.OpenFile().Answer(caminho);
+    documento->btnAdicDocumentoClick(nullptr);
+    script.Verify();
+    EXPECT_EQ(Caminho(), caminho);
+    EXPECT_EQ(Rotulo(), "Ficha 12.pdf");
+    EXPECT_EQ(NoProduto(), caminho);
+    lista->Q_Produto->Cancel();
+    EXPECT_EQ(Caminho(), caminho);
+
+    // The sheet's other product sees it too, and loses it with the remove.
+    ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(1)));
+    lista->Q_Produto->Edit();
+    documento->btnExcDocumentoClick(nullptr);
+    EXPECT_EQ(Caminho(), "-");
+    EXPECT_EQ(Rotulo(), "Nenhum");
+    EXPECT_EQ(NoProduto(), "");
+}
+
+TEST_F(Documento, EachActionNeedsASheetAndAFileThatExists) {
+    ficha->SetText("  ");
+    detalhe->lblNomeDocumento->Caption = "Ficha 12.pdf";
+    const std::string falta = "É necessário existir uma ficha técnica relacionada ao produto!";
+    for (auto acao : {&TDocumentoFichaTecnica::btnAdicDocumentoClick, &TDocumentoFichaTecnica::btnExcDocumentoClick,
+                      &TDocumentoFichaTecnica::lblNomeDocumentoClick}) {
+        TScript script;
+        script.Message(falta).Answer(mrOk);
+        EXPECT_THROW((documento->*acao)(nullptr), rtl::EAbort);
+        script.Verify();
+    }
+    // The link forgets the name it showed.
+    EXPECT_EQ(Rotulo(), "Nenhum");
+
+    ficha->SetText("12");
+    TScript script;
+    script.OpenFile().Answer((dir_ / "sumiu.pdf").string());
+    script.Message("O arquivo não foi encontrado!").Answer(mrOk);
+    EXPECT_THROW(documento->btnAdicDocumentoClick(nullptr), rtl::EAbort);
+    script.OpenFile().Cancel();
+    documento->btnAdicDocumentoClick(nullptr);
+    script.Verify();
+    EXPECT_EQ(Caminho(), "-");
+}
+
+TEST_F(Documento, AFailedAttachSaysSoAndResetsTheLink) {
+    // A sheet code that names no sheet stores nothing, and says so.
+    ficha->SetText("99");
+    TScript script;
+    script.OpenFile().Answer(Pdf("ficha.pdf"));
+    script.Message("Erro ao Anexar o Arquivo. Por favor verifique. Ficha técnica 99 não encontrada.").Answer(mrOk);
+    documento->btnAdicDocumentoClick(nullptr);
+    script.Verify();
+    EXPECT_EQ(Rotulo(), "Nenhum");
+    EXPECT_EQ(NoProduto(), "");
+
+    ficha->SetText("12");
+    Sql("ALTER TABLE torel_pcp.ficha_tecnica ADD CONSTRAINT recusa_teste CHECK (caminho_documento NOT LIKE '%recusa%')");
+    script.OpenFile().Answer(Pdf("recusa.pdf"));
+    script.MessageContaining("Erro ao Anexar o Arquivo. Por favor verifique.").Answer(mrOk);
+    documento->btnAdicDocumentoClick(nullptr);
+    script.Verify();
+    Sql("ALTER TABLE torel_pcp.ficha_tecnica DROP CONSTRAINT recusa_teste");
+    EXPECT_EQ(Caminho(), "-");
+    EXPECT_EQ(Rotulo(), "Nenhum");
+}
+
+TEST_F(Documento, TheLinkOpensACopyOrAttachesWhenThereIsNone) {
+    // No document: the click attaches one.
+    detalhe->lblNomeDocumento->Caption = "Nenhum";
+    const std::string caminho = Pdf("Ficha 12.pdf");
+    TScript script;
+    script.OpenFile().Answer(caminho);
+    documento->lblNomeDocumentoClick(nullptr);
+    script.Verify();
+    EXPECT_TRUE(abertos_.empty());
+
+    documento->lblNomeDocumentoClick(nullptr);
+    const fs::path copia = dir_ / ("torel-" + std::to_string(::getuid())) / "Ficha 12.pdf";
+    EXPECT_EQ(abertos_, std::vector<String>{copia.string()});
+
+    // A path of another workstation says it is not here.
+    lista->Q_Produto->FieldByName("CAMINHO_DOCUMENTO")->SetAsString("\\\\servidor\\fichas\\Ficha 12.pdf");
+    try {
+        documento->lblNomeDocumentoClick(nullptr);
+        ADD_FAILURE() << "opened";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message, "O arquivo não foi encontrado neste computador: \\\\servidor\\fichas\\Ficha 12.pdf");
+    }
+    EXPECT_EQ(abertos_.size(), 1u);
+}
+
+}  // namespace
