@@ -1,7 +1,7 @@
 -- How a product relates to other products: the components it is made of,
 -- the products whose traceability it carries and its similar pallet
--- products. A component's product is not a foreign key: rows whose product
--- is gone are simply not shown.
+-- products. A component's product and warehouse are not foreign keys: rows
+-- whose product or warehouse is gone are simply not shown.
 
 -- A component of a product in one warehouse: its quantity, whether its stock
 -- is written off and whether it is a bonus (1 or 0), and its financial and
@@ -11,7 +11,7 @@ CREATE TABLE IF NOT EXISTS torel_ven.composicao (
   sequencial_composicao    numeric(10)   PRIMARY KEY,
   sequencial_produto       numeric(10)   NOT NULL REFERENCES torel_ven.produto ON DELETE CASCADE,
   sequencial_produto_filho numeric(10)   NOT NULL,
-  codigo_almoxarifado      numeric(10)   NOT NULL REFERENCES torel_mat.almoxarifado,
+  codigo_almoxarifado      numeric(10)   NOT NULL,
   quantidade               numeric(15,3),
   baixa_estoque            numeric(1)    NOT NULL DEFAULT 0,
   bonificado               numeric(1)    NOT NULL DEFAULT 0,

@@ -203,19 +203,24 @@ void TF_DetailGridBase::Altera() { MainTable->Edit(); }
 
 void TF_DetailGridBase::Cancela() { MainTable->CancelUpdates(); }
 
-void TF_DetailGridBase::NaTransacao(const std::function<void()>& trabalho, const std::function<void()>& desfaz) {
+void AplicaNaTransacao(db::TDataSet* tabela, const std::function<void()>& trabalho,
+                       const std::function<void()>& desfaz) {
     // The shared connection is the host's too: a transaction someone else
     // opened is theirs to commit or roll back, so inside it the work only
     // stands behind a savepoint.
     try {
-        MainTable->Database()->RunAtomically(trabalho);
+        tabela->Database()->RunAtomically(trabalho);
     } catch (...) {
         desfaz();
         throw;
     }
     // Only now may the cache forget the changes: until the commit a failed
     // save can be corrected and applied again.
-    MainTable->CommitUpdates();
+    tabela->CommitUpdates();
+}
+
+void TF_DetailGridBase::NaTransacao(const std::function<void()>& trabalho, const std::function<void()>& desfaz) {
+    AplicaNaTransacao(MainTable, trabalho, desfaz);
 }
 
 void TF_DetailGridBase::Grava() {

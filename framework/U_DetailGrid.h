@@ -133,11 +133,18 @@ private:
     bool consultaDevolveEstados_;
     void EntraSomenteLeitura();
     void Abre();
-    // The steps of a save or delete all or nothing on MainTable's database
-    // (TDatabase::RunAtomically); DESFAZ puts the cache back after a
-    // failure.
+    // AplicaNaTransacao on MainTable.
     void NaTransacao(const std::function<void()>& trabalho, const std::function<void()>& desfaz);
 };
+
+// The save or delete of rows of TABELA's cache all or nothing: TRABALHO
+// (post or delete, apply, hooks) in a transaction of its own, or behind a
+// savepoint of a transaction that someone else opened on the connection,
+// which stays theirs to commit or roll back. On a failure DESFAZ puts the
+// cache back and the exception goes on; on success the cache forgets the
+// applied changes.
+void AplicaNaTransacao(db::TDataSet* tabela, const std::function<void()>& trabalho,
+                       const std::function<void()>& desfaz);
 
 // The user's rights in the current program (true = denied; NULL allows),
 // read through a query owned by DONO.

@@ -16,6 +16,7 @@
 #include "products/U_RFichaTecnica.h"
 #include "products/U_ProdutosDetalheCampos.h"
 #include "products/U_ProdutosDetalheCodigoBarras.h"
+#include "products/U_ProdutosDetalheComposicaoProduto.h"
 #include "products/U_ProdutosDetalheFilhas.h"
 #include "products/U_ProdutosDetalheDocumento.h"
 #include "products/U_ProdutosDetalheImagens.h"
@@ -23,6 +24,7 @@
 #include "products/U_ProdutosDetalheHistorico.h"
 #include "products/U_ProdutosDetalheNutricaoPadrao.h"
 #include "products/U_ProdutosDetalheRegras.h"
+#include "products/U_ProdutosDetalheSimilares.h"
 
 namespace products {
 
@@ -30,7 +32,6 @@ using namespace ui;
 
 TF_ProdutosDetalhe* F_ProdutosDetalhe = nullptr;
 
-framework::TF_DetailGrid2* F_ProdutosDetalheComposicaoProduto = nullptr;
 framework::TF_DetailGrid2* F_ProdutosDetalheEnderecamento = nullptr;
 framework::TF_DetailGrid2* F_ProdutosDetalheConversaoUnidade = nullptr;
 framework::TF_DetailGrid2* F_ProdutosDetalheFornecimento = nullptr;
@@ -44,7 +45,6 @@ struct TJanelaFilha {
 };
 
 const TJanelaFilha kFilhas[] = {
-    {&F_ProdutosDetalheComposicaoProduto, "F_ProdutosDetalheComposicaoProduto", "Detalhes Composição Produto"},
     {&F_ProdutosDetalheEnderecamento, "F_ProdutosDetalheEnderecamento", "Detalhes Endereçamento"},
     {&F_ProdutosDetalheConversaoUnidade, "F_ProdutosDetalheConversaoUnidade", "Detalhes Conversão Unidade Medida"},
     {&F_ProdutosDetalheFornecimento, "F_ProdutosDetalheFornecimento", "Detalhes Fornecimento"},
@@ -166,6 +166,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     Historico = new THistoricoAlteracao(*this, PageControl2);
     Q_EAN13 = CriaTabelaFilha(*this, kEan13);
     Q_Tabela_Nutricional = CriaTabelaFilha(*this, kTabelaNutricional);
+    CriaComposicao(*this);
+    CriaSimilares(*this);
     for (const TTabelaFilha* t : {&kDescricao, &kComposicaoCertificado, &kRegistroRotulo, &kEan13, &kTabelaNutricional})
         CriaAbaFilha(*this, PageControl2, *t);
     Q_PadraoCodBar = NovaConsulta(this, "Q_PadraoCodBar",
@@ -267,7 +269,8 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
     const double sequencial = campo("SEQUENCIAL_PRODUTO")->AsFloat();
 
     // The child tables of the product shown.
-    for (db::TQuery* q : {Q_Descricao, Q_Composicao_Certificado, Q_RegistroRotulo, qryTemplate, Q_Tabela_Nutricional}) {
+    for (db::TQuery* q : {Q_Composicao, Q_Grupo_Produto, Q_Descricao, Q_Composicao_Certificado, Q_Tabela_Nutricional,
+                          Q_Similar_Pallet, Q_ComposicaoRastreabilidade, qryTemplate, Q_RegistroRotulo}) {
         q->Close();
         q->Open();
     }
@@ -343,6 +346,7 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
 
     if (livre) {
         RegrasMovimentacao->controlaPedidoManual();
+        controlaBotoesComposicao(*this);
         RegrasMovimentacao->controlaMultiplasEtiquetas();
         RegrasMovimentacao->controlaFormaMovimentacao();
     }

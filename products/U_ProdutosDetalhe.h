@@ -106,6 +106,11 @@ public:
     db::TQuery* Q_Tabela_Nutricional;
     // The standards and the copies of the technical sheet's lists.
     TNutricaoPadrao* NutricaoPadrao;
+    // Its components, similar products, traceability and similar pallets.
+    db::TQuery* Q_Composicao;
+    db::TQuery* Q_Grupo_Produto;
+    db::TQuery* Q_ComposicaoRastreabilidade;
+    db::TQuery* Q_Similar_Pallet;
     THistoricoAlteracao* Historico;
     // The code fields with their lookups and searches.
     TCamposCodigo* CamposCodigo;
@@ -165,7 +170,6 @@ void EnviaProdutoWebHooks(bool Exclusao);
 
 // The child-row windows of the product still without rules of their own
 // (bare record windows); the others are in their units.
-extern framework::TF_DetailGrid2* F_ProdutosDetalheComposicaoProduto;
 extern framework::TF_DetailGrid2* F_ProdutosDetalheEnderecamento;
 extern framework::TF_DetailGrid2* F_ProdutosDetalheConversaoUnidade;
 extern framework::TF_DetailGrid2* F_ProdutosDetalheFornecimento;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "framework/C_PesquisaGlobal.h"
 #include "framework/U_TOREL.h"
 #include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheFilhas.h"
 
 namespace products {
 
@@ -110,19 +110,10 @@ void TF_ProdutosDetalheDescricao::GravaTextos(bool Exclusao) {
 }
 
 void TF_ProdutosDetalheDescricao::b_idiomaClick(rtl::TComponent*) {
-    DBEdit2->SetFocus();
-    framework::TF_PesquisaGlobal* pesquisa = framework::F_PesquisaGlobal;
-    if (!pesquisa) return;
-    pesquisa->Query->SQL.Clear();
-    pesquisa->Query->SQL.Add("SELECT descricao \"Descrição\", Id_Idioma \"Código\" ");
-    pesquisa->Query->SQL.Add("FROM TOREL_PCP.IDIOMA ");
-    pesquisa->Query->SQL.Add("WHERE descricao like :wordsearch ");
-    pesquisa->ResultField = 2;
-    pesquisa->WordSearch = true;
-    const Variant escolhido = pesquisa->Open();
-    if (escolhido.IsNull()) return;
-    MainTable->FieldByName("ID_IDIOMA")->SetValue(escolhido);
-    DBEdit2Exit(DBEdit2);
+    PesquisaCampoFilha(DBEdit2,
+                       "SELECT descricao \"Descrição\", Id_Idioma \"Código\" \n"
+                       "FROM TOREL_PCP.IDIOMA \n"
+                       "WHERE descricao like :wordsearch ");
 }
 
 void TF_ProdutosDetalheDescricao::DBEdit2Exit(rtl::TComponent*) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "framework/C_PesquisaGlobal.h"
 #include "framework/U_TOREL.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/application.h"
@@ -13,6 +14,7 @@
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
+#include "products/U_ProdutosDetalheComposicaoProduto.h"
 #include "products/U_ProdutosDetalheDescricao.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/U_ProdutosDetalheNutricaoPadrao.h"
@@ -345,6 +347,7 @@ public:
             std::exchange(F_ProdutosDetalheComposicaoCertificado, nullptr)->Free();
         if (F_ProdutosDetalheGuiaEan13) std::exchange(F_ProdutosDetalheGuiaEan13, nullptr)->Free();
         if (F_ProdutosDetalheTabelaNutricional) std::exchange(F_ProdutosDetalheTabelaNutricional, nullptr)->Free();
+        if (F_ProdutosDetalheComposicaoProduto) std::exchange(F_ProdutosDetalheComposicaoProduto, nullptr)->Free();
     }
 };
 
@@ -361,6 +364,9 @@ void CriaJanelasFilhas(TF_ProdutosDetalhe& produto) {
     if (!F_ProdutosDetalheTabelaNutricional)
         F_ProdutosDetalheTabelaNutricional =
             CreateForm<TF_ProdutosDetalheTabelaNutricional>(Application, Fonte(produto, kTabelaNutricional));
+    if (!F_ProdutosDetalheComposicaoProduto)
+        F_ProdutosDetalheComposicaoProduto =
+            CreateForm<TF_ProdutosDetalheComposicaoProduto>(Application, Fonte(produto, kComposicao));
     new TJanelasFilhas(&produto);
 }
 
@@ -373,6 +379,60 @@ ui::TDBEdit* CriaCampoFilha(framework::TF_DetailGrid2* janela, db::TDataSource* 
     l->Caption = rotulo;
     l->SetFocusControl(edit);
     return edit;
+}
+
+ui::TDBEdit* CriaCampoPesquisaFilha(framework::TF_DetailGrid2* janela, db::TDataSource* dados, const char* nome,
+                                    const char* rotulo, const char* field, const char* botao,
+                                    const ui::TNotifyEvent& pesquisa, const ui::TNotifyEvent& saida) {
+    ui::TDBEdit* edit = CriaCampoFilha(janela, dados, nome, rotulo, field);
+    auto* b = ui::NewControl<ui::TSpeedButton>(janela, janela, botao);
+    b->Caption = "...";
+    b->OnClick = pesquisa;
+    edit->OnExit = saida;
+    edit->OnKeyDown = [b](rtl::TComponent*, ui::Word& Key, ui::TShiftState) {
+        if (Key == 114) b->Click();
+    };
+    return edit;
+}
+
+void PesquisaCampoFilha(ui::TDBEdit* campo, const String& sql, const std::function<void(db::TQuery*)>& parametros) {
+    campo->SetFocus();
+    framework::TF_PesquisaGlobal* pesquisa = framework::F_PesquisaGlobal;
+    db::TDataSet* linha = campo->DataSource() ? campo->DataSource()->DataSet() : nullptr;
+    if (!pesquisa || !linha || (linha->State() != db::dsEdit && linha->State() != db::dsInsert)) return;
+    pesquisa->Query->SQL.SetText(sql);
+    if (parametros) parametros(pesquisa->Query);
+    pesquisa->ResultField = 2;
+    pesquisa->WordSearch = true;
+    const Variant escolhido = pesquisa->Open();
+    if (escolhido.IsNull()) return;
+    campo->Field()->SetValue(escolhido);
+    if (campo->OnExit) campo->OnExit(campo);
+}
+
+void LigaItemAoBotao(ui::TMenuItem* item, ui::TControl* botao) {
+    item->OnClick = [botao](rtl::TComponent*) {
+        if (botao->Enabled()) botao->Click();
+    };
+}
+
+ui::TPopupMenu* CriaMenuFilha(TF_ProdutosDetalhe& produto, ui::TControl* grade, const char* nome,
+                              std::initializer_list<TItemMenuFilha> itens) {
+    auto* menu = new ui::TPopupMenu(&produto);
+    menu->SetName(nome);
+    for (const TItemMenuFilha& i : itens) {
+        auto* item = new ui::TMenuItem(&produto);
+        item->SetName(i.nome);
+        item->Caption = i.caption;
+        item->ShortCut = i.atalho;
+        menu->Items()->Add(item);
+        if (i.botao)
+            LigaItemAoBotao(item, static_cast<ui::TControl*>(produto.FindComponent(i.botao)));
+        else
+            item->SetEnabled(false);
+    }
+    grade->SetPopupMenu(menu);
+    return menu;
 }
 
 }  // namespace products

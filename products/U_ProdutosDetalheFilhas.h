@@ -104,6 +104,36 @@ void EditaLinhaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela, TO
 ui::TDBEdit* CriaCampoFilha(framework::TF_DetailGrid2* janela, db::TDataSource* dados, const char* nome,
                             const char* rotulo, const char* field);
 
+// A code field of a child-row window with its search button BOTAO: the
+// button runs PESQUISA, F3 (key 114) in the field clicks the button, and
+// leaving the field runs SAIDA.
+ui::TDBEdit* CriaCampoPesquisaFilha(framework::TF_DetailGrid2* janela, db::TDataSource* dados, const char* nome,
+                                    const char* rotulo, const char* field, const char* botao,
+                                    const ui::TNotifyEvent& pesquisa, const ui::TNotifyEvent& saida);
+
+// The search of a child-row window's code field CAMPO in the shared search
+// window with the word search, over SQL whose second column is the code:
+// the focus goes to the field, the chosen code is written into its field
+// and its exit handler runs; a cancelled search changes nothing.
+// PARAMETROS sets the statement's other parameters.
+void PesquisaCampoFilha(ui::TDBEdit* campo, const String& sql,
+                        const std::function<void(db::TQuery*)>& parametros = nullptr);
+
+// An item of a child grid's pop-up menu that clicks BOTAO (a button of the
+// detail window), only while that button is enabled; without a button the
+// item is disabled.
+struct TItemMenuFilha {
+    const char* nome;
+    const char* caption;
+    ui::TShortCut atalho;
+    const char* botao;
+};
+// The pop-up menu NOME of the grid with these items.
+ui::TPopupMenu* CriaMenuFilha(TF_ProdutosDetalhe& produto, ui::TControl* grade, const char* nome,
+                              std::initializer_list<TItemMenuFilha> itens);
+// ITEM clicks BOTAO only while it is enabled.
+void LigaItemAoBotao(ui::TMenuItem* item, ui::TControl* botao);
+
 // The kept child-row windows, made with the detail window (owned by the
 // application) and freed when it is freed.
 void CriaJanelasFilhas(TF_ProdutosDetalhe& produto);
