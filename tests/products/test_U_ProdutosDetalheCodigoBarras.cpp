@@ -221,6 +221,25 @@ TEST_F(CodigoBarras, TheSameBarcodeTwiceIsRefusedOnSave) {
     TUser(*lista).Click("B_Altera");
 }
 
+// A digit function that gives nothing leaves the barcode as it was, and
+// the user is told.
+TEST_F(CodigoBarras, NoCheckDigitNoBarcode) {
+    Sql("ALTER FUNCTION torel.gera_digito_barcode(integer, text) RENAME TO gera_digito_barcode_fora;"
+        "CREATE FUNCTION torel.gera_digito_barcode(p_tipo integer, p_barcode text) RETURNS varchar"
+        "  LANGUAGE sql AS 'SELECT NULL::varchar';");
+    struct TRestaura {
+        ~TRestaura() {
+            Sql("DROP FUNCTION torel.gera_digito_barcode(integer, text);"
+                "ALTER FUNCTION torel.gera_digito_barcode_fora(integer, text) RENAME TO gera_digito_barcode;");
+        }
+    } restaura;
+    NaJanela(true, 0, [&](TUser&) {
+        Q().FieldByName("CODIGO_PRODUTO")->SetAsInteger(5);
+        EXPECT_THROW(products::GeraCodigoBarras(*F_ProdutosDetalhe), rtl::Exception);
+        EXPECT_TRUE(Q().FieldByName("CODIGO_BARRA")->IsNull());
+    });
+}
+
 // Printed codes of retail goods and the published examples of the
 // numbering standards: the database's digit is each code's last digit.
 TEST_F(CodigoBarras, TheCheckDigitIsThatOfRealBarcodes) {
