@@ -460,6 +460,9 @@ void TF_FichaTecnicaDetalhe::btnIncluiItemClick(rtl::TComponent*) {
 void TF_FichaTecnicaDetalhe::IncluiItemTreeView(TTreeNode* ParentNode) {
     if (!gravou) return;
     gravou = false;
+    // A node of another window's tree (the product's) is that window's to
+    // refresh; this tree never takes a node under it.
+    if (ParentNode && ParentNode->Owner() != TreeList1) return;
     Q_LocalizaEstrutura->Close();
     const Variant chave = Q_Item->FieldByName("ID_FICHA_TECNICA_ITEM")->Value();
     Q_LocalizaEstrutura->ParamByName("ID_ITEM")->SetValue(chave);
@@ -497,6 +500,7 @@ void TF_FichaTecnicaDetalhe::btnAlteraItemClick(rtl::TComponent*) {
 void TF_FichaTecnicaDetalhe::AlteraItemTreeView(TTreeNode* Node) {
     if (!gravou || !Node) return;
     gravou = false;
+    if (Node->Owner() != TreeList1) return;
     TOption& o = *OpcaoDo(Node);
     const String tipo = Q_Item->FieldByName("TIPO")->AsString();
     const double componente = Q_Item->FieldByName("ID_FICHA_TECNICA_COMPONENTE")->AsFloat();

@@ -830,10 +830,88 @@ TEST_F(FichaTecnicaDetalhe, NewGoesOnUnderTheSameGroupAfterANewItemAndAtTheRootA
     editor->btnAlteraItem->Click();
     script.Verify();
     EXPECT_EQ(No(101)->Text, "CARNE SUÍNA;95;KG;100 KG;93,5;KG;100 KG");
+    // A node of another window's tree, as the product's tab passes, leaves
+    // this tree alone.
+    TTreeList* outra = NewControl<TTreeList>(&owner, nullptr, "outra");
+    TTreeNode* alheio = create_node(outra, nullptr, *OpcaoDo(No(103)));
+    const int nos = editor->TreeList1->Items.Count();
+    editor->gravou = true;
+    editor->IncluiItemTreeView(alheio);
+    editor->gravou = true;
+    editor->AlteraItemTreeView(alheio);
+    EXPECT_EQ(editor->TreeList1->Items.Count(), nos);
+    EXPECT_EQ(outra->Items.Count(), 1);
+    EXPECT_FALSE(editor->gravou);
     EXPECT_EQ(No(1003)->Parent(), nullptr);
     EXPECT_EQ(Valor("SELECT coalesce(id_ficha_tecnica_item_pai, 0) FROM torel_pcp.ficha_tecnica_item"
                     " WHERE id_ficha_tecnica_item = 1003"),
               "0");
+}
+
+
+TEST_F(FichaTecnicaDetalhe, AComponentChangedToAnotherSheetShowsThatSheetsItemsInPlaceOfTheOld) {
+    Abre(10);
+    TScript script;
+    script.Window("F_FichaTecnicaDetalheItem")
+        .Focus("edtCodigo")
+        .Do("another component", [](TUser& u) { u.Find<TDBEdit>("edtCodigo").SetText("30"); })
+        .Focus("edtQuantidade")
+        .Click("B_Grava");
+    editor->TreeList1->SetSelected(No(102));
+    editor->btnAlteraItem->Click();
+    script.Verify();
+    EXPECT_EQ(Forma(), "102:1(301:2) 105:1 103:1(104:2) 101:1");
+    EXPECT_EQ(No(102)->Text, "SAL TEMPERADO;3;KG;100 KG;3;KG;1 PC");
+}
+
+TEST_F(FichaTecnicaDetalhe, ProcessLinesAreChangedAndDeletedThroughTheirWindowWhileTheirButtonsMay) {
+    Sql("INSERT INTO torel_pcp.ficha_tecnica_processo VALUES (1, 10, 1, 1, 0, 0, 0, 1)");
+    Abre(10, false);
+    TScript script;
+    script.Window("F_FichaTecnicaDetalheProcesso")
+        .Do("the line", [](TUser& u) { EXPECT_TRUE(u.Find<TDBCheckBox>("chkAgruparOrdemProducao").Checked()); })
+        .Click("chkExibirMateriaPrima")
+        .Click("B_Grava");
+    // A double-click on the grid changes the line.
+    editor->grdProcessos->DblClick();
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT exibir_materia_prima FROM torel_pcp.ficha_tecnica_processo WHERE id_ficha_tecnica_processo = 1"),
+              "1");
+    // The menu entry acts only while its button may.
+    editor->btnExcluiProcesso->SetEnabled(false);
+    editor->Exclui1->Click();
+    script.Verify();
+    editor->btnExcluiProcesso->SetEnabled(true);
+    script.Message("Deseja excluir registro?").Answer(mrYes);
+    editor->Exclui1->Click();
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica_processo"), "0");
+}
+
+TEST_F(FichaTecnicaDetalhe, F3SearchesTheUnitOfTheHeaderAndOfAConversionRow) {
+    Abre(10);
+    TScript script;
+    script.Window("F_PesquisaGlobal5")
+        .Do("contains", [](TUser& u) { EXPECT_EQ(u.Find<TComboBox>("ComboBox2").Text(), "Contendo"); })
+        .Type("Word_Search", "METRO")
+        .Press(VK_RETURN);
+    Word f3 = VK_F3;
+    editor->edtUnidade->OnKeyDown(editor->edtUnidade, f3, {});
+    script.Verify();
+    EXPECT_EQ(cabecalho->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString(), "MT");
+
+    script.Window("F_PesquisaGlobal5")
+        .Do("starts with", [](TUser& u) { EXPECT_EQ(u.Find<TComboBox>("ComboBox2").Text(), "Iniciado"); })
+        .Type("Word_Search", "CAIXA")
+        .Press(VK_RETURN);
+    editor->Q_Unidade->Append();
+    editor->grdUnidades->SetSelectedIndex(0);
+    f3 = VK_F3;
+    editor->grdUnidadesKeyDown(editor->grdUnidades, f3, {});
+    script.Verify();
+    EXPECT_EQ(editor->Q_Unidade->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString(), "CX");
+    EXPECT_EQ(editor->Q_Unidade->FieldByName("DESCRICAO_UNIDADE")->AsString(), "CAIXA");
+    editor->Q_Unidade->Cancel();
 }
 
 }  // namespace
