@@ -914,4 +914,22 @@ TEST_F(FichaTecnicaDetalhe, F3SearchesTheUnitOfTheHeaderAndOfAConversionRow) {
     editor->Q_Unidade->Cancel();
 }
 
+
+TEST_F(FichaTecnicaDetalhe, ASubstituteIsDeletedAtOnceWithoutAQuestion) {
+    Abre(10);
+    TScript script;
+    script.Window("F_FichaTecnicaDetalheItem")
+        .Click("btnExcluiSubstituto")
+        .Do("gone", [&](TUser&) { EXPECT_TRUE(item->Q_Item_substituto->IsEmpty()); })
+        // Without substitutes the flag may be cleared.
+        .Click("chkAlteracaoProducao")
+        .Do("cleared", [&](TUser&) { EXPECT_FALSE(item->gbSubstitutos->Visible()); })
+        .Click("B_Grava");
+    editor->TreeList1->SetSelected(No(104));
+    editor->btnAlteraItem->Click();
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica_item_sub"), "0");
+    EXPECT_EQ(Valor("SELECT alteracao_producao FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 104"), "0");
+}
+
 }  // namespace
