@@ -159,7 +159,6 @@ void CriaComposicao(TF_ProdutosDetalhe& produto) {
         for (const char* c : {"BAIXA_ESTOQUE", "BONIFICADO", "PERCENTUAL_PESO"}) d->FieldByName(c)->SetAsInteger(0);
     };
     TF_ProdutosDetalhe* janela = &produto;
-    q->AfterPost = [janela](db::TDataSet*) { controlaBotoesComposicao(*janela); };
     CriaAbaFilha(produto, produto.pgProdutosComercial, kComposicao);
     auto* grade = static_cast<TDBGrid*>(produto.FindComponent(kComposicao.grade));
     struct {
@@ -262,6 +261,15 @@ TF_ProdutosDetalheComposicaoProduto::TF_ProdutosDetalheComposicaoProduto(rtl::TC
     b_almoxarifado = static_cast<TSpeedButton*>(FindComponent("b_almoxarifado"));
     DBText_Almoxarifado = texto("DBText_Almoxarifado", "NOME");
     FirstTabField = DBEdit2;
+}
+
+void TF_ProdutosDetalheComposicaoProduto::FormCreate(rtl::TComponent* Sender) {
+    TF_DetailGrid2::FormCreate(Sender);
+    // Inside the row's save or delete, once the row is applied: the buttons
+    // then count it.
+    OnCommit = [](bool) {
+        if (F_ProdutosDetalhe) controlaBotoesComposicao(*F_ProdutosDetalhe);
+    };
 }
 
 void TF_ProdutosDetalheComposicaoProduto::FormShow(rtl::TComponent* Sender) {

@@ -30,6 +30,8 @@ public:
     ui::TSpeedButton* b_almoxarifado;
     ui::TDBText* DBText_Almoxarifado;
 
+    // The commit hook sets the composition and similar-product buttons.
+    void FormCreate(rtl::TComponent* Sender) override;
     void FormShow(rtl::TComponent* Sender) override;
     void b_materialClick(rtl::TComponent* Sender);
     // The component's description and key from the typed code.

@@ -339,6 +339,10 @@ TEST_F(Composicao, SimilarProductsAreRefusedToAComposedProduct) {
     EXPECT_FALSE(Botao("b_add_composicao")->Enabled());
     EXPECT_FALSE(Botao("b_exclui_composicao")->Enabled());
     EXPECT_TRUE(Botao("b_add_grupo")->Enabled());
+    // The grid's menu clicks only an enabled button: nothing is asked.
+    static_cast<TMenuItem*>(detalhe->FindComponent("Exclui3"))->Click();
+    static_cast<TMenuItem*>(detalhe->FindComponent("Adiciona3"))->Click();
+    EXPECT_TRUE(script.Shown().size() == 2u);
     Sql("DELETE FROM torel_ven.grupo_produto; INSERT INTO torel_ven.composicao (sequencial_composicao, "
         "sequencial_produto, sequencial_produto_filho, codigo_almoxarifado, percentual_peso) VALUES (1, 5, 1, 1, 100)");
     controlaBotoesComposicao(*detalhe);
@@ -448,4 +452,30 @@ TEST_F(Composicao, TraceabilityAndSimilarPalletRowsAreWrittenAtOnce) {
     script.Verify();
     EXPECT_EQ(Valor("SELECT count(*) FROM torel_ven.produto_similar_pallet"), "0");
     EXPECT_TRUE(detalhe->Q_Similar_Pallet->IsEmpty());
+}
+
+// The buttons follow the rows as stored: the first composition row turns
+// the similar-product buttons off at once, the delete of the last turns
+// them on again.
+TEST_F(Composicao, TheFirstAndTheLastCompositionRowSwitchTheSimilarProductButtons) {
+    Sql("DELETE FROM torel_ven.composicao");
+    Reabre();
+    controlaBotoesComposicao(*detalhe);
+    ASSERT_TRUE(Botao("b_add_grupo")->Enabled());
+    TScript script;
+    script.Window("TF_ProdutosDetalheComposicaoProduto")
+        .Type("DBEdit2", "101")
+        .Type("DBEdit1", "1")
+        .Type("DBEdit5", "100")
+        .Click("B_Grava");
+    Botao("b_add_composicao")->Click();
+    script.Verify();
+    EXPECT_EQ(Pesos(), "1:1=100");
+    EXPECT_FALSE(Botao("b_add_grupo")->Enabled());
+    EXPECT_FALSE(Botao("b_exclui_grupo")->Enabled());
+    script.Message("Deseja excluir registro?").Answer(mrYes);
+    Botao("b_exclui_composicao")->Click();
+    script.Verify();
+    EXPECT_EQ(Pesos(), "");
+    EXPECT_TRUE(Botao("b_add_grupo")->Enabled());
 }
