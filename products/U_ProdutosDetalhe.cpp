@@ -25,6 +25,7 @@
 #include "products/U_ProdutosDetalheNutricaoPadrao.h"
 #include "products/U_ProdutosDetalheRegras.h"
 #include "products/U_ProdutosDetalheSimilares.h"
+#include "products/U_ProdutosDetalheRegrasCampos.h"
 
 namespace products {
 
@@ -212,6 +213,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     Documento = new TDocumentoFichaTecnica(*this);
     LigaCodigoProduto(*this);
     RegrasMovimentacao = new TRegrasMovimentacao(*this);
+    RegrasCampos = new TRegrasCampos(*this);
 }
 
 TTabSheet* TF_ProdutosDetalhe::Folha(const char* nome) const { return static_cast<TTabSheet*>(FindComponent(nome)); }
@@ -307,6 +309,8 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
         b_unid_peso->SetEnabled(false);
     }
 
+    RegrasCampos->DBCheckBox4Click(RegrasCampos->DBCheckBox4);
+
     V_PERMITE_ALTERAR_TARA_PRODUTO = rtl::StrToFloatDef(
         rtl::VarToStr(PrimeiroValor("SELECT NVL(F.PERMITE_ALTERAR_TARA_PRODUTO, 0) PERMITE_ALTERAR_TARA_PRODUTO\n"
                                     "  FROM TOREL_RH.FUNCIONARIO F\n"
@@ -332,6 +336,7 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
         DBEdit2->SetEnabled(false);
         DBEdit2->Color = clMenu;
     }
+    RegrasCampos->cbxPesoPadraoClick(RegrasCampos->cbxPesoPadrao);
 
     // Once the product has stock movements its ascertainment mode stays.
     rgApuracaoExpedicao->ReadOnly = !PrimeiroValor("SELECT 1 FROM TOREL_VEN.CONTA_CORRENTE_PRODUTO C\n"
@@ -346,6 +351,8 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
 
     if (livre) {
         RegrasMovimentacao->controlaPedidoManual();
+        RegrasCampos->chkEnderecarClick(RegrasCampos->chkEnderecar);
+        RegrasCampos->chkValidarFaixaPesoClick(RegrasCampos->chkValidarFaixaPeso);
         controlaBotoesComposicao(*this);
         RegrasMovimentacao->controlaMultiplasEtiquetas();
         RegrasMovimentacao->controlaFormaMovimentacao();

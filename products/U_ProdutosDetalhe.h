@@ -25,6 +25,7 @@ class TCamposCodigo;
 class TImagensFichaTecnica;
 class TRegrasMovimentacao;
 class TDocumentoFichaTecnica;
+class TRegrasCampos;
 
 class TF_ProdutosDetalhe : public framework::TF_DetailGrid2 {
 public:
@@ -116,6 +117,8 @@ public:
     TCamposCodigo* CamposCodigo;
     // The movement, receiving and shipping rules with their controls.
     TRegrasMovimentacao* RegrasMovimentacao;
+    // The weight, tare, yield, composition, addressing and tax field rules.
+    TRegrasCampos* RegrasCampos;
 
     ui::TSpeedButton* B_ImprimirFichaTecnica;
     // The barcode standard of shipping by barcode, chosen among the GTIN

@@ -26,7 +26,7 @@ bool ProdutoEditavel(const TF_ProdutosDetalhe& janela);
 // A control of the product window: the one of that name when the window
 // already has it, else a new one on PAI, bound to COLUNA of the product row
 // when one is given.
-// An edit or combo box gets a label with the caption.
+// An edit or combo box gets a label with the caption, when one is given.
 template <class T>
 T* ControleProduto(TF_ProdutosDetalhe& janela, ui::TWinControl* pai, const char* nome, const char* caption,
                    const char* coluna = nullptr) {
@@ -40,9 +40,9 @@ T* ControleProduto(TF_ProdutosDetalhe& janela, ui::TWinControl* pai, const char*
         }
     }
     if constexpr (requires { controle->Caption = caption; }) {
-        if (controle->Caption.empty()) controle->Caption = caption;
+        if (caption && controle->Caption.empty()) controle->Caption = caption;
     } else if constexpr (std::is_base_of_v<ui::TWinControl, T>) {
-        if (!novo) return controle;
+        if (!novo || !caption) return controle;
         auto* rotulo = ui::NewControl<ui::TLabel>(&janela, pai, String("lbl_") + nome);
         rotulo->Caption = caption;
         rotulo->SetFocusControl(controle);
