@@ -177,7 +177,15 @@ void TRegrasMovimentacao::Item(TDBRadioGroup* grupo, const char* valor, bool hab
 }
 
 void TRegrasMovimentacao::Escolhe(TDBRadioGroup* grupo, const char* valor) {
-    if (!inicial_) GravaPelaRegra(janela_, *grupo, grupo->Field(), Variant(valor));
+    if (inicial_) return;
+    GravaPelaRegra(janela_, *grupo, grupo->Field(), Variant(valor));
+    // The combos follow the shipping form, and receiving by pallet label
+    // makes palletization mandatory, whoever chose the form.
+    if (grupo == rgFormaExpedicao) Combos();
+    if (grupo == rgFormaRecebimento && String(valor) == "EP") {
+        Marca(cbPaletizacaoObrigatoria, true);
+        cbPaletizacaoObrigatoria->SetEnabled(false);
+    }
 }
 
 void TRegrasMovimentacao::Marca(TDBCheckBox* caixa, bool marcada) {

@@ -1,6 +1,7 @@
-// The product window's movement, receiving and shipping rules on the real
-// server: the forms each movement forces, the choices left to the user, the
-// label options, and the refusals of the stock and composition checks.
+// The product window's rules on the real server: the forms each movement
+// forces, the choices left to the user, the label options and the refusals
+// of the stock and composition checks; then the single-field rules of
+// weights, yield, composition, addressing and taxes.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheRegras.h"
+#include "products/U_ProdutosDetalheRegrasCampos.h"
 #include "tests/products/products_fixture.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
@@ -21,6 +23,7 @@ using rtl::String;
 using rtl::Variant;
 using testsupport::TestConnection;
 using ui::test::TScript;
+using ui::test::TUser;
 
 namespace {
 
@@ -87,16 +90,18 @@ struct TCaso {
 
 String Texto(const char* v) { return *v ? "'" + String(v) + "'" : String("NULL"); }
 
-class RegrasMovimentacao : public ::testing::Test {
+class RegrasProduto : public ::testing::Test {
 protected:
     void SetUp() override {
         Sql(kRegistro);
-        Sql("DELETE FROM torel_ven.composicao; DELETE FROM torel.etiqueta;");
+        Sql("DELETE FROM torel_ven.composicao; DELETE FROM torel.etiqueta; DELETE FROM torel_pcp.familia_composicao_produto;"
+            "INSERT INTO torel_mat.almoxarifado VALUES (1, 'CENTRAL') ON CONFLICT DO NOTHING;");
         InstalaErro();
         lista = CreateForm<TF_Produtos>(&owner);
         lista->Show();
         detalhe = F_ProdutosDetalhe;
         regras = detalhe->RegrasMovimentacao;
+        campos = detalhe->RegrasCampos;
         regras->AbreListas();
     }
     void TearDown() override {
@@ -133,7 +138,11 @@ protected:
     TF_Produtos* lista = nullptr;
     TF_ProdutosDetalhe* detalhe = nullptr;
     TRegrasMovimentacao* regras = nullptr;
+    TRegrasCampos* campos = nullptr;
 };
+
+class RegrasMovimentacao : public RegrasProduto {};
+class RegrasCampos : public RegrasProduto {};
 
 }  // namespace
 
@@ -320,8 +329,7 @@ TEST_F(RegrasMovimentacao, CountingByLabelIsRefusedForAProductInAComposition) {
         Sql("DELETE FROM torel_ven.composicao; UPDATE torel_ven.produto SET apuracao_quantidade_expedida = 1"
             " WHERE sequencial_produto = 5;");
         if (*c.composicao)
-            Sql(String("INSERT INTO torel_mat.almoxarifado VALUES (1, 'CENTRAL') ON CONFLICT DO NOTHING;"
-                       "INSERT INTO torel_ven.composicao (sequencial_composicao, sequencial_produto,"
+            Sql(String("INSERT INTO torel_ven.composicao (sequencial_composicao, sequencial_produto,"
                        " sequencial_produto_filho, codigo_almoxarifado) VALUES ") +
                 c.composicao);
         Abre({"CSO", "A", "C", "EI", "CI", 0, 0, 0});
@@ -344,3 +352,184 @@ TEST_F(RegrasMovimentacao, CountingByLabelIsRefusedForAProductInAComposition) {
     }
 }
 
+// The user's choice of a receiving or shipping form, or of mandatory
+// palletization, moves the other choices and the label options.
+TEST_F(RegrasMovimentacao, TheUsersChoicesMoveTheOtherFormsAndTheLabelOptions) {
+    enum TControle { kRecebimento, kExpedicao, kPaletizacao };
+    struct Caso {
+        const char* nome;
+        TProduto produto;
+        TControle controle;
+        const char* escolha;  // the item chosen; for palletization, none
+        TEstado esperado;
+    } casos[] = {
+        {"received without label: shipped by hand, no pallets nor printing",
+         {"CSO", "", "", "EL", "EL", 1, 1, 0}, kRecebimento, "SE",
+         {"SE/MA", "RE", "BA|EL EP CI BA", "OOo", "cM"}},
+        {"received by batch label, shipped by batch label: pallets left to the user",
+         {"CSO", "", "", "EP", "EL", 1, 1, 1}, kRecebimento, "EL",
+         {"EL/EL", "RE", "BA|CI BA", "xOO", "cm"}},
+        {"received by batch label, shipped by pallet label: pallets mandatory",
+         {"CSO", "", "", "EI", "EP", 0, 1, 1}, kRecebimento, "EL",
+         {"EL/EP", "RE", "BA|CI BA", "XOO", "cm"}},
+        {"received by serial label: the batch and pallet shipping come back",
+         {"CSO", "", "", "SE", "MA", 0, 0, 0}, kRecebimento, "EI",
+         {"EI/MA", "RE", "BA|CI BA", "ooO", "cM"}},
+        {"received by pallet label: pallets mandatory",
+         {"CSO", "", "", "EL", "CB", 0, 1, 0}, kRecebimento, "EP",
+         {"EP/CB", "RE", "BA|CI BA", "Xxo", "Cm"}},
+        {"shipped by barcode with mandatory pallets in batches: received by pallet label",
+         {"CSO", "", "L", "EL", "EL", 1, 0, 0}, kExpedicao, "CB",
+         {"EP/CB", "RE", "SE BA|BA", "Xoo", "Cm"}},
+        {"shipped by hand without batches: receiving without label allowed again",
+         {"CSO", "", "C", "EL", "EL", 1, 0, 0}, kExpedicao, "MA",
+         {"EL/MA", "RE", "BA|BA", "xoo", "cM"}},
+        {"received by pallet label, shipped by batch label",
+         {"CSO", "", "", "EP", "CB", 1, 1, 1}, kExpedicao, "EL",
+         {"EP/EL", "RE", "BA|CI BA", "XOO", "cm"}},
+        {"mandatory pallets checked in batches: received by pallet label",
+         {"CSO", "", "L", "EL", "CB", 0, 0, 0}, kPaletizacao, "",
+         {"EP/CB", "RE", "SE BA|BA", "Xoo", "Cm"}},
+        {"mandatory pallets unchecked in batches: receiving without label allowed again",
+         {"CSO", "", "L", "EL", "CB", 1, 0, 0}, kPaletizacao, "",
+         {"EL/CB", "RE", "BA|BA", "ooo", "Cm"}},
+        {"mandatory pallets checked without batches: nothing follows",
+         {"CSO", "", "C", "EL", "CB", 0, 0, 0}, kPaletizacao, "",
+         {"EL/CB", "RE", "BA|BA", "xoo", "Cm"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Abre(c.produto);
+        regras->inicializaRegrasMovimentacao();
+        if (c.controle == kPaletizacao) {
+            regras->cbPaletizacaoObrigatoria->Toggle();
+        } else {
+            TDBRadioGroup* grupo = c.controle == kRecebimento ? regras->rgFormaRecebimento : regras->rgFormaExpedicao;
+            grupo->SelectItem(grupo->Values.IndexOf(c.escolha));
+        }
+        Compara(Estado(*regras), c.esperado);
+        // The product row holds the forms the window shows, once written.
+        Q().UpdateRecord();
+        EXPECT_EQ(Coluna("FORMA_RECEBIMENTO") + "/" + Coluna("REGRA_SAIDA"), c.esperado.forms);
+        Q().Cancel();
+    }
+}
+
+// Away from Tendal the piece type goes; a Tendal moved automatically is
+// received and shipped on the scale.
+TEST_F(RegrasMovimentacao, TheClassificationDecidesThePieceTypeAndTheScale) {
+    Sql("UPDATE torel_ven.produto SET tipo_peca = 2 WHERE sequencial_produto = 5");
+    Abre({"CCO", "A", "L", "EP", "EP", 1, 0, 0});
+    regras->inicializaRegrasMovimentacao();
+    regras->DBRGTipoClassificacao->ReadOnly = false;
+    EXPECT_EQ(regras->cmbTipoPeca->Text(), "PA");
+    regras->DBRGTipoClassificacao->SelectItem(1);
+    EXPECT_FALSE(regras->cmbTipoPeca->Enabled());
+    EXPECT_TRUE(Q().FieldByName("TIPO_PECA")->IsNull());
+    EXPECT_EQ(Estado(*regras).forms, "EP/EP");
+
+    regras->DBRGTipoClassificacao->SelectItem(0);
+    EXPECT_TRUE(regras->cmbTipoPeca->Enabled());
+    Compara(Estado(*regras), {"BA/BA", "re", "EI BA|CI BA", "XoO", "cm"});
+    EXPECT_EQ(Coluna("FORMA_RECEBIMENTO") + "/" + Coluna("REGRA_SAIDA"), "BA/BA");
+    Q().Cancel();
+
+    // Moved by hand, the forms are not the classification's to set.
+    Abre({"CSO", "M", "C", "SE", "MA", 0, 0, 0});
+    regras->DBRGTipoClassificacao->SelectItem(0);
+    EXPECT_EQ(Estado(*regras).forms, "SE/MA");
+    Q().Cancel();
+}
+
+// Without manual orders the default shipping form is the reader; either
+// way the form is chosen only where the movement does not fix it.
+TEST_F(RegrasMovimentacao, ManualOrdersAndMultipleLabels) {
+    struct Caso {
+        int permite;
+        const char* mp;
+        const char* fm;
+        bool habilitado;
+        const char* forma;
+    } casos[] = {
+        {0, "A", "C", false, "L"}, {0, "M", "C", true, "L"}, {1, "A", "L", false, "B"}, {1, "A", "S", true, "B"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.permite) + c.mp + c.fm);
+        Sql("UPDATE torel_ven.produto SET forma_expedicao_padrao = 'B', permite_pedido_sem_leitor = " +
+            std::to_string(c.permite) + " WHERE sequencial_produto = 5");
+        Abre({"CSO", c.mp, c.fm, "SE", "MA", 0, 0, 0});
+        regras->controlaPedidoManual();
+        EXPECT_EQ(regras->cxDBRadioGroupFormaPadrao->Enabled(), c.habilitado);
+        EXPECT_EQ(Coluna("FORMA_EXPEDICAO_PADRAO"), c.forma);
+        Q().Cancel();
+    }
+
+    Abre({"CSO", "A", "C", "EI", "CI", 0, 0, 0});
+    regras->controlaMultiplasEtiquetas();
+    EXPECT_FALSE(regras->chkMultiplasEtiquetasImrprime->Visible());
+    regras->chkMultiplasEtiquetas->Toggle();
+    EXPECT_TRUE(regras->chkMultiplasEtiquetasImrprime->Visible());
+    regras->chkMultiplasEtiquetas->Toggle();
+    EXPECT_FALSE(regras->chkMultiplasEtiquetasImrprime->Visible());
+    Q().Cancel();
+}
+
+// Leaving either weight of a piece refuses a maximum below the minimum;
+// leaving the maximum counts an empty maximum as 0.
+TEST_F(RegrasCampos, ThePieceWeightRangeIsCheckedWhenEitherWeightIsLeft) {
+    const char* const kMinimo = "O Peso mínimo deverá ser menor que o Peso máximo!";
+    const char* const kMaximo = "O Peso máximo deverá ser maior que o Peso mínino!";
+    struct Caso {
+        const char* minimo;
+        const char* maximo;
+        bool recusaMinimo, recusaMaximo;
+    } casos[] = {
+        {"10", "10", false, false}, {"5", "10", false, false}, {"10", "5", true, true},
+        {"10", "", false, true},    {"", "", false, false},   {"", "5", false, false},
+        {"0", "", false, false},    {"10,5", "10,25", true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(String(c.minimo) + " / " + c.maximo);
+        Abre({"CSO", "A", "C", "EI", "CI", 0, 0, 0});
+        Q().FieldByName("PESO_PECA_MINIMO")->SetText(c.minimo);
+        Q().FieldByName("PESO_PECA_MAXIMO")->SetText(c.maximo);
+        for (auto [edit, recusa, texto] : {std::tuple{campos->DBEdit15, c.recusaMinimo, kMinimo},
+                                           std::tuple{campos->DBEdit17, c.recusaMaximo, kMaximo}}) {
+            TScript script;
+            if (recusa) {
+                script.Message(texto).Answer(mrOk);
+                EXPECT_THROW(edit->OnExit(edit), rtl::EAbort) << edit->Name();
+            } else {
+                EXPECT_NO_THROW(edit->OnExit(edit)) << edit->Name();
+            }
+        }
+        Q().Cancel();
+    }
+}
+
+// Typed by the user, a refused maximum keeps the focus in its field.
+TEST_F(RegrasCampos, ARefusedMaximumKeepsTheUserInTheField) {
+    Sql("UPDATE torel_ven.produto SET peso_peca_minimo = 10, peso_peca_maximo = 12 WHERE sequencial_produto = 5");
+    lista->Q_Produto->Close();
+    lista->Q_Produto->Open();
+    ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Select("PageControl2", "Ficha Técnica")
+        .Select("pgFichaTecnica", "Geral")
+        .Select("pgMovimentacao", "Peças/Embalagem")
+        .Do("a maximum below the minimum",
+            [](TUser& u) {
+                u.Focus("DBEdit17");
+                F_ProdutosDetalhe->RegrasCampos->DBEdit17->SetText("8");
+            })
+        .Press(VK_TAB)
+        .Do("stays", [](TUser&) { EXPECT_TRUE(F_ProdutosDetalhe->RegrasCampos->DBEdit17->Focused()); })
+        .Do("put right", [](TUser&) { F_ProdutosDetalhe->RegrasCampos->DBEdit17->SetText("15"); })
+        .Press(VK_TAB)
+        .Do("leaves", [](TUser&) { EXPECT_FALSE(F_ProdutosDetalhe->RegrasCampos->DBEdit17->Focused()); })
+        .Click("B_Sair");
+    script.Message("O Peso máximo deverá ser maior que o Peso mínino!").Answer(mrOk);
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    TUser(*lista).Click("B_Altera");
+}
