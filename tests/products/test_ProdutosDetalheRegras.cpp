@@ -533,3 +533,192 @@ TEST_F(RegrasCampos, ARefusedMaximumKeepsTheUserInTheField) {
     script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
     TUser(*lista).Click("B_Altera");
 }
+
+// A product with yield-composition parameters keeps its composed yield:
+// clearing it, or completing the label after receiving while it is clear,
+// is refused and the flag comes back. Without parameters it clears, and
+// with the window hidden nothing is checked.
+TEST_F(RegrasCampos, TheComposedYieldStaysWhileTheProductHasYieldParameters) {
+    const char* const kRendimento =
+        "Este Produto possui \"Rendimento Composto\" cadastrado nos parâmetros de Rendimentos.\r\n"
+        "Exclua a composição de rendimento para poder desmarcá-lo!";
+    Sql("UPDATE torel_ven.produto SET rendimento_composto = 1, utiliza_atualizacao_etq_recp = 0"
+        " WHERE sequencial_produto = 5;"
+        "INSERT INTO torel_pcp.familia_composicao_produto VALUES (1, 5);");
+    Abre({"CSO", "", "", "EL", "CB", 0, 0, 0});
+    Q().Cancel();
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Do("the yield kept",
+            [&](TUser&) {
+                TDBCheckBox* rendimento = campos->dbCkRendComposto;
+                TDBCheckBox* completa = regras->cbCompletarDadosEtqAposRecepcao;
+                EXPECT_TRUE(rendimento->Checked());
+                EXPECT_THROW(rendimento->Toggle(), rtl::EAbort);
+                EXPECT_TRUE(rendimento->Checked());
+                EXPECT_EQ(Coluna("RENDIMENTO_COMPOSTO"), "1");
+                completa->Toggle();  // the yield is set: nothing to say
+
+                Sql("DELETE FROM torel_pcp.familia_composicao_produto;");
+                rendimento->Toggle();
+                EXPECT_FALSE(rendimento->Checked());
+                Q().UpdateRecord();
+                EXPECT_EQ(Coluna("RENDIMENTO_COMPOSTO"), "0");
+
+                Sql("INSERT INTO torel_pcp.familia_composicao_produto VALUES (1, 5);");
+                EXPECT_THROW(completa->Toggle(), rtl::EAbort);
+                EXPECT_TRUE(rendimento->Checked());
+                EXPECT_EQ(Coluna("RENDIMENTO_COMPOSTO"), "1");
+            })
+        .Click("B_Sair");
+    script.Message(kRendimento).Answer(mrOk);
+    script.Message(kRendimento).Answer(mrOk);
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    TUser(*lista).Click("B_Altera");
+
+    Abre({"CSO", "", "", "EL", "CB", 0, 0, 0});
+    campos->dbCkRendComposto->Toggle();
+    EXPECT_FALSE(campos->dbCkRendComposto->Checked());
+    Q().Cancel();
+}
+
+// The shipping list by composition needs a composition of a product of the
+// same material; refused, the box is unchecked again.
+TEST_F(RegrasCampos, TheShippingListByCompositionNeedsACompositionOfTheMaterial) {
+    Sql("UPDATE torel_ven.produto SET romaneio_composicao = 0 WHERE sequencial_produto = 5;"
+        "INSERT INTO torel_ven.composicao (sequencial_composicao, sequencial_produto, sequencial_produto_filho,"
+        " codigo_almoxarifado) VALUES (1, 1, 5, 1);");
+    ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Do("refused while only a component",
+            [&](TUser&) {
+                TDBCheckBox* romaneio = campos->DBCheckBox1;
+                romaneio->Toggle();
+                EXPECT_FALSE(romaneio->Checked());
+                Q().UpdateRecord();
+                EXPECT_EQ(Coluna("ROMANEIO_COMPOSICAO"), "0");
+
+                Sql("INSERT INTO torel_ven.composicao (sequencial_composicao, sequencial_produto,"
+                    " sequencial_produto_filho, codigo_almoxarifado) VALUES (2, 5, 2, 1);");
+                romaneio->Toggle();
+                EXPECT_TRUE(romaneio->Checked());
+                Q().UpdateRecord();
+                EXPECT_EQ(Coluna("ROMANEIO_COMPOSICAO"), "1");
+            })
+        .Click("B_Sair");
+    script.Message("ATENÇÃO: Não é possível ativar este parametro pois não há Composições cadastradas para o produto!")
+        .Answer(mrOk);
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    TUser(*lista).Click("B_Altera");
+}
+
+// Without automatic addressing the chamber and the address are neither
+// typed nor kept: unchecked while editing, they are cleared and stay so
+// once saved; a product shown without editing keeps them.
+TEST_F(RegrasCampos, WithoutAutomaticAddressingTheChamberAndAddressAreCleared) {
+    Sql("UPDATE torel_ven.produto SET enderecar_automaticamente = 1, id_camara = 1, id_endereco_almoxarifado = 1"
+        " WHERE sequencial_produto = 5;");
+    Q().Close();
+    Q().Open();
+    ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+    detalhe->MainTable = &Q();
+    auto habilitados = [&](bool esperado) {
+        for (TDBEdit* e : {campos->edtCamara, campos->edtEnderecoAlmoxarifado}) {
+            EXPECT_EQ(e->Enabled(), esperado) << e->Name();
+            EXPECT_EQ(e->Color, esperado ? clWindow : clBtnFace) << e->Name();
+        }
+        EXPECT_EQ(campos->btnCamara->Enabled(), esperado);
+        EXPECT_EQ(campos->btnEnderecoAlmoxarifado->Enabled(), esperado);
+    };
+    const char* const kEndereco[] = {"CODIGO_CAMARA", "DESCRICAO_CAMARA", "ID_CAMARA", "ID_ENDERECO_ALMOXARIFADO",
+                                     "DESCRICAO_ENDERECO", "CODIGO_ENDERECO"};
+    auto endereco = [&] {
+        String s;
+        for (const char* c : kEndereco) s += Coluna(c) + ",";
+        return s;
+    };
+    EXPECT_EQ(endereco(), "7,CÂMARA 07,1,1,RUA A,A-01,");
+    campos->chkEnderecarClick(campos->chkEnderecar);
+    habilitados(true);
+    // Shown without editing: the box unchecked by the data, nothing cleared.
+    campos->chkEnderecar->SetChecked(false);
+    habilitados(false);
+    EXPECT_EQ(endereco(), "7,CÂMARA 07,1,1,RUA A,A-01,");
+
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Do("unchecked and saved",
+            [&](TUser&) {
+                habilitados(true);
+                campos->chkEnderecar->Toggle();
+                habilitados(false);
+                EXPECT_EQ(endereco(), ",,,,,,");
+                campos->chkEnderecar->Toggle();
+                habilitados(true);
+                campos->chkEnderecar->Toggle();
+                detalhe->Grava();
+            })
+        .Click("B_Sair");
+    TUser(*lista).Click("B_Altera");
+    EXPECT_EQ(Valor("SELECT coalesce(id_camara::text, '-') || coalesce(id_endereco_almoxarifado::text, '-') ||"
+                    " enderecar_automaticamente FROM torel_ven.produto WHERE sequencial_produto = 5"),
+              "--0");
+    ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+    EXPECT_EQ(endereco(), ",,,,,,");
+}
+
+// The small enabling rules: the hook hanger's tare from any of its three
+// boxes, the standard weight's kind and variations, the shipping weight
+// limits, the tax retention fields from either tax box, the box conversion.
+TEST_F(RegrasCampos, TheSmallFieldRulesFollowTheirBoxes) {
+    Abre({"CSO", "A", "C", "EI", "CI", 0, 0, 0});
+    Q().FieldByName("UTILIZA_GANCHEIRA")->SetAsInteger(0);
+    for (TDBCheckBox* caixa : {campos->DBCheckBox13, campos->chkUtilizaRecipienteIndustrial, campos->dbCkGancheira}) {
+        SCOPED_TRACE(caixa->Name());
+        campos->dbCkGancheira->SetChecked(true);  // a check the data does not have yet
+        caixa->Toggle();
+        EXPECT_EQ(Coluna("UTILIZA_GANCHEIRA"), caixa == campos->dbCkGancheira ? "0" : "1");
+        EXPECT_EQ(campos->dbTaraGancheira->Enabled(), caixa != campos->dbCkGancheira);
+        Q().FieldByName("UTILIZA_GANCHEIRA")->SetAsInteger(0);
+    }
+
+    struct Peso {
+        bool permite;
+        const char* tipo;
+        bool tipoHabilitado, variacoes;
+    } pesos[] = {{false, "V", false, false}, {true, "A", true, false}, {true, "V", true, true}};
+    for (const Peso& p : pesos) {
+        SCOPED_TRACE(String(p.permite ? "standard " : "no standard ") + p.tipo);
+        Q().FieldByName("TIPO_PESO_PADRAO")->SetAsString(p.tipo);
+        Q().FieldByName("PERMITE_PESO_PADRAO")->SetAsInteger(p.permite ? 1 : 0);
+        campos->cbxPesoPadraoClick(campos->cbxPesoPadrao);
+        EXPECT_EQ(campos->cxgTipoPeso->Enabled(), p.tipoHabilitado);
+        EXPECT_EQ(campos->dbeVariacaoMin->Enabled(), p.variacoes);
+        EXPECT_EQ(campos->dbeVariacaoMax->Enabled(), p.variacoes);
+    }
+    campos->cxgTipoPeso->SelectItem(0);
+    EXPECT_FALSE(campos->dbeVariacaoMin->Enabled());
+
+    for (bool valida : {true, false}) {
+        campos->chkValidarFaixaPeso->Toggle();
+        EXPECT_EQ(campos->rdgTipoLimitePeso->Enabled(), valida);
+        EXPECT_EQ(campos->pnlMinMax->Enabled(), valida);
+    }
+
+    Q().FieldByName("SUBSTITUICAO_RETENCAO")->SetAsInteger(0);
+    for (TDBCheckBox* caixa : {campos->DBCheckBox4, campos->DBCheckBox5, campos->DBCheckBox4}) {
+        SCOPED_TRACE(caixa->Name());
+        caixa->Toggle();
+        const bool retencao = campos->DBCheckBox4->Checked();
+        for (TControl* c : std::initializer_list<TControl*>{campos->Label15, campos->DBEdit10, campos->Label17,
+                                                            campos->DBEdit11, campos->Label18})
+            EXPECT_EQ(c->Visible(), retencao) << c->Name();
+    }
+
+    campos->AdrockDBRadioGroup3->SelectItem(1);
+    EXPECT_EQ(Coluna("CONVERTE_CAIXA"), "V");
+    campos->AdrockDBRadioGroup3->SelectItem(2);
+    EXPECT_EQ(Coluna("CONVERTE_CAIXA"), "A");
+    Q().Cancel();
+}
