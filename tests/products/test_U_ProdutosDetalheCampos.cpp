@@ -73,6 +73,8 @@ INSERT INTO torel_mat.familia (codigo_familia, nome, codigo_unidade_medida, codi
   (3, 'SUÍNOS', 'CX', 2, 1, 2, 9, 8, 1, 'FARDO'),
   (4, 'FILIAL', 'CX', 3, 1, 2, 9, 8, 1, 'FARDO'),
   (5, 'SEM ESPÉCIE', 'CX', 2, 1, 2, 9, 8, 1, NULL);
+-- Addressed automatically, so that its chamber and address can be typed.
+UPDATE torel_ven.produto SET enderecar_automaticamente = 1 WHERE sequencial_produto = 5;
 )";
 
 // What the product row holds before a case, so that a cleared column shows.
