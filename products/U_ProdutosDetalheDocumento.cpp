@@ -59,13 +59,30 @@ TDocumentoFichaTecnica::TDocumentoFichaTecnica(TF_ProdutosDetalhe& produto)
     opdCaminhoDocumento = new TOpenDialog(&produto);
     opdCaminhoDocumento->SetName("opdCaminhoDocumento");
     opdCaminhoDocumento->Filter = "SomentePDF|*.pdf";
-    // A link: the hand pointer over an underlined name.
+    // A link: an underlined navy name.
     TLabel* rotulo = produto.lblNomeDocumento;
-    rotulo->Cursor = crHandPoint;
     rotulo->Font.Style = TFontStyles{fsUnderline};
     rotulo->Font.Color = clNavy;
     rotulo->OnClick = [this](rtl::TComponent* s) { lblNomeDocumentoClick(s); };
+    rotulo->OnMouseEnter = [this](rtl::TComponent* s) { lblNomeDocumentoMouseEnter(s); };
+    rotulo->OnMouseLeave = [this](rtl::TComponent* s) { lblNomeDocumentoMouseLeave(s); };
+    rotulo->OnMouseDown = [this](rtl::TComponent* s) { lblNomeDocumentoMouseDown(s); };
+    rotulo->OnMouseUp = [this](rtl::TComponent* s) { lblNomeDocumentoMouseUp(s); };
 }
+
+void TDocumentoFichaTecnica::lblNomeDocumentoMouseEnter(rtl::TComponent*) {
+    produto_.lblNomeDocumento->Cursor = crHandPoint;
+    produto_.lblNomeDocumento->Font.Style = TFontStyles{fsBold, fsUnderline};
+}
+
+void TDocumentoFichaTecnica::lblNomeDocumentoMouseLeave(rtl::TComponent*) {
+    produto_.lblNomeDocumento->Cursor = crDefault;
+    produto_.lblNomeDocumento->Font.Style = TFontStyles{fsUnderline};
+}
+
+void TDocumentoFichaTecnica::lblNomeDocumentoMouseDown(rtl::TComponent*) { produto_.lblNomeDocumento->Font.Color = clRed; }
+
+void TDocumentoFichaTecnica::lblNomeDocumentoMouseUp(rtl::TComponent*) { produto_.lblNomeDocumento->Font.Color = clNavy; }
 
 void TDocumentoFichaTecnica::ExigeFichaTecnica() {
     auto* ficha = dynamic_cast<TDBEdit*>(produto_.FindComponent("edtFichaTecnica"));

@@ -75,6 +75,12 @@ public:
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
+    // The mouse pointer coming over the control and leaving it, and the left
+    // button going down and coming up on it (a link's look follows them).
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+    TNotifyEvent OnMouseDown;
+    TNotifyEvent OnMouseUp;
     // What a click does; a programmatic call runs it even when disabled.
     virtual void Click();
     virtual void DblClick();

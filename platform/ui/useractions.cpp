@@ -23,9 +23,26 @@ bool FocusForClick(TControl& control) {
 
 bool MouseDown(TControl& control) {
     bool focused = false;
-    Application->Dispatch(&control, [&] { focused = FocusForClick(control); });
+    Application->Dispatch(&control, [&] {
+        focused = FocusForClick(control);
+        if (focused && control.Enabled() && control.OnMouseDown) control.OnMouseDown(&control);
+    });
     return focused;
 }
+
+namespace {
+
+void Mouse(TControl& control, TNotifyEvent TControl::*event) {
+    Application->Dispatch(&control, [&control, event] {
+        if (control.Enabled() && control.*event) (control.*event)(&control);
+    });
+}
+
+}  // namespace
+
+void MouseUp(TControl& control) { Mouse(control, &TControl::OnMouseUp); }
+void MouseEnter(TControl& control) { Mouse(control, &TControl::OnMouseEnter); }
+void MouseLeave(TControl& control) { Mouse(control, &TControl::OnMouseLeave); }
 
 void Click(TControl& control) {
     Application->Dispatch(&control, [&control] {

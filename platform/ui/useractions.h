@@ -25,9 +25,14 @@ class TTreeNode;
 
 namespace user {
 
-// The mouse button going down on a control: only the focus moves. False
-// when the focus was refused.
+// The mouse button going down on a control: the focus moves, then the
+// control's OnMouseDown runs. False when the focus was refused.
 bool MouseDown(TControl& control);
+// The button coming up over the control, before the click it may make.
+void MouseUp(TControl& control);
+// The pointer coming over the control and leaving it.
+void MouseEnter(TControl& control);
+void MouseLeave(TControl& control);
 // A click: the focus, then a check box toggles, a radio button checks,
 // anything else runs Click.
 void Click(TControl& control);

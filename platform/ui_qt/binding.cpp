@@ -37,8 +37,23 @@ void TBinding::Sync() {
     const String hint = control_.ShowHint ? control_.Hint.substr(0, control_.Hint.find('|')) : String();
     if (widget_->toolTip() != ToQt(hint)) widget_->setToolTip(ToQt(hint));
     if (Placed) widget_->setGeometry(control_.Left, control_.Top, std::max(control_.Width, 1), std::max(control_.Height, 1));
+    if (control_.Cursor != cursor_) {
+        if (control_.Cursor == crHandPoint)
+            widget_->setCursor(Qt::PointingHandCursor);
+        else
+            widget_->unsetCursor();
+        cursor_ = control_.Cursor;
+    }
     SyncStyle();
     SyncOwn();
+}
+
+void TBinding::MouseEnter() {
+    if (control_.OnMouseEnter) Act([this] { user::MouseEnter(control_); });
+}
+
+void TBinding::MouseLeave() {
+    if (control_.OnMouseLeave) Act([this] { user::MouseLeave(control_); });
 }
 
 void TBinding::SyncStyle() {
@@ -99,6 +114,7 @@ bool TBinding::MousePress(QMouseEvent& event, QWidget*) {
 }
 
 bool TBinding::MouseRelease(QMouseEvent& event, QWidget* target) {
+    if (event.button() == Qt::LeftButton && control_.OnMouseUp) Act([this] { user::MouseUp(control_); });
     if (!ClicksOnRelease() || event.button() != Qt::LeftButton) return false;
     if (!target->rect().contains(event.position().toPoint())) return true;
     Act([this] { user::Click(control_); });

@@ -61,6 +61,8 @@ public:
     // pointer is still over it.
     virtual bool MouseRelease(QMouseEvent& event, QWidget* target);
     virtual bool Wheel(QWheelEvent&) { return false; }
+    void MouseEnter();
+    void MouseLeave();
     // Controls whose widget has no click of its own (labels, pictures,
     // panels): the button coming up over them is the click.
     virtual bool ClicksOnRelease() const { return false; }
@@ -79,6 +81,7 @@ private:
     TFontStyles fontStyle_;
     TColor color_ = clBtnFace;
     bool styled_ = false;
+    TCursor cursor_ = crDefault;
 };
 
 // The binding of a control, its widget made inside Parent.

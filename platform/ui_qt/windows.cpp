@@ -128,7 +128,7 @@ bool TWindows::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::ShortcutOverride:
         case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel: case QEvent::ContextMenu:
+        case QEvent::Wheel: case QEvent::ContextMenu: case QEvent::Enter: case QEvent::Leave:
             break;
         default:
             return false;
@@ -168,6 +168,12 @@ bool TWindows::Filter(QWidget* widget, QEvent* event) {
             return binding && binding->MouseDoubleClick(*static_cast<QMouseEvent*>(event), widget);
         case QEvent::MouseButtonRelease:
             return binding && binding->MouseRelease(*static_cast<QMouseEvent*>(event), widget);
+        case QEvent::Enter:
+            if (binding && binding->Widget() == widget) binding->MouseEnter();
+            return false;
+        case QEvent::Leave:
+            if (binding && binding->Widget() == widget) binding->MouseLeave();
+            return false;
         case QEvent::Wheel:
             return binding && binding->Wheel(*static_cast<QWheelEvent*>(event));
         case QEvent::ContextMenu:

@@ -15,6 +15,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/testing.h"
+#include "platform/ui/useractions.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheDocumento.h"
@@ -187,6 +188,25 @@ TEST_F(Documento, TheLinkOpensACopyOrAttachesWhenThereIsNone) {
         EXPECT_EQ(e.Message, "O arquivo não foi encontrado neste computador: \\\\servidor\\fichas\\Ficha 12.pdf");
     }
     EXPECT_EQ(abertos_.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Documento, TheLinkIsBoldUnderThePointerAndRedWhilePressed) {
+    TLabel& rotulo = *detalhe->lblNomeDocumento;
+    EXPECT_EQ(rotulo.Font.Style, TFontStyles{fsUnderline});
+    user::MouseEnter(rotulo);
+    EXPECT_EQ(rotulo.Cursor, crHandPoint);
+    EXPECT_EQ(rotulo.Font.Style, (TFontStyles{fsBold, fsUnderline}));
+    user::MouseDown(rotulo);
+    EXPECT_EQ(rotulo.Font.Color, clRed);
+    user::MouseUp(rotulo);
+    EXPECT_EQ(rotulo.Font.Color, clNavy);
+    user::MouseLeave(rotulo);
+    EXPECT_EQ(rotulo.Cursor, crDefault);
+    EXPECT_EQ(rotulo.Font.Style, TFontStyles{fsUnderline});
 }
 
 }  // namespace

@@ -453,6 +453,70 @@ TEST_F(QtWindows, ClicksOnTheControlsReachTheModelAndRefusedFocusKeepsTheClickAw
 
 namespace {
 
+// A name that works as a link: bold under the pointer, red while pressed.
+class TF_Link : public TForm {
+public:
+    explicit TF_Link(rtl::TComponent* owner) : TForm(owner) {
+        SetName("F_Link");
+        Caption = "Link";
+        Link = NewControl<TLabel>(this, this, "Link");
+        Link->Caption = "Ficha 12.pdf";
+        Link->Left = 10;
+        Link->Top = 10;
+        Link->Width = 120;
+        Link->Height = 20;
+        Link->Font.Style = TFontStyles{fsUnderline};
+        Link->OnMouseEnter = [this](rtl::TComponent*) {
+            Link->Cursor = crHandPoint;
+            Link->Font.Style = TFontStyles{fsBold, fsUnderline};
+        };
+        Link->OnMouseLeave = [this](rtl::TComponent*) {
+            Link->Cursor = crDefault;
+            Link->Font.Style = TFontStyles{fsUnderline};
+        };
+        Link->OnMouseDown = [this](rtl::TComponent*) { Link->Font.Color = clRed; };
+        Link->OnMouseUp = [this](rtl::TComponent*) {
+            Link->Font.Color = clNavy;
+            Eventos += "up ";
+        };
+        Link->OnClick = [this](rtl::TComponent*) { Eventos += "click "; };
+    }
+    const char* ClassName() const override { return "TF_Link"; }
+    TLabel* Link;
+    String Eventos;
+};
+
+}  // namespace
+
+TEST_F(QtWindows, TheMouseComingOverALabelAndItsButtonReachTheModelAndItsLookFollows) {
+    auto* form = CreateForm<TF_Link>(&owner);
+    auto driver = QtDriver();
+    driver->Window("F_Link", [&](TDriver& d) {
+        auto* link = static_cast<QLabel*>(qt::WidgetOf(*form->Link));
+        EXPECT_FALSE(link->testAttribute(Qt::WA_SetCursor));
+        QEnterEvent entra(QPointF(5, 5), QPointF(5, 5), link->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(link, &entra);
+        windows.SyncAll();
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_TRUE(link->font().bold());
+        EXPECT_TRUE(link->font().underline());
+        qt::ClickAt(link, QPoint(5, 5));
+        windows.SyncAll();
+        EXPECT_EQ(form->Eventos, "up click ");
+        EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+        QEvent sai(QEvent::Leave);
+        QApplication::sendEvent(link, &sai);
+        windows.SyncAll();
+        EXPECT_FALSE(link->testAttribute(Qt::WA_SetCursor));
+        EXPECT_FALSE(link->font().bold());
+        d.CloseBox();
+    });
+    driver->Run([&] { form->ShowModal(); });
+    form->Free();
+}
+
+namespace {
+
 class TF_Arvore : public TForm {
 public:
     explicit TF_Arvore(rtl::TComponent* owner) : TForm(owner) {
