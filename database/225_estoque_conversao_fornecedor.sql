@@ -3,16 +3,13 @@
 -- them.
 
 -- A warehouse belongs to a company; a user works only with the warehouses
--- of the companies torel.permissao_empresa allows him. The warehouses that
--- were there before belong to the default company.
-ALTER TABLE torel_mat.almoxarifado ADD COLUMN IF NOT EXISTS codigo_empresa numeric(4) DEFAULT 1;
+-- of the companies torel.permissao_empresa allows him.
+ALTER TABLE torel_mat.almoxarifado ADD COLUMN IF NOT EXISTS codigo_empresa numeric(4);
 CREATE OR REPLACE VIEW torel_mat.v_almoxarifado AS
   SELECT a.codigo_almoxarifado, a.nome, a.codigo_empresa FROM torel_mat.almoxarifado a;
 
--- An address no longer in use stays with ATIVO 0; a null counts as active
--- where the address is looked up by its description, but the address
--- search offers only those marked 1.
-ALTER TABLE torel_mat.endereco_almoxarifado ADD COLUMN IF NOT EXISTS ativo numeric(1) DEFAULT 1;
+-- An address no longer in use stays with ATIVO 0.
+ALTER TABLE torel_mat.endereco_almoxarifado ADD COLUMN IF NOT EXISTS ativo numeric(1) NOT NULL DEFAULT 1;
 
 -- A material's stock in one warehouse: its address there, unit, limits,
 -- identification and XYZ class. ATIVO 1 active, 0 inactive. Rows whose unit

@@ -196,12 +196,14 @@ String TF_PesquisaColuna::Predicado(const String& operador, const String& valor)
 }
 
 void TF_PesquisaColuna::Prepara(const String& sql, int defaultField, int defaultOperator, pgStyle style,
-                                const String& orderBy) {
+                                const String& orderBy, const db::TParams* valores) {
     Query->Close();
     rtl::TStringList linhas;
     EmbrulhaSQL(linhas, sql);
     if (!orderBy.empty()) linhas.Add(orderBy);
     Query->SQL.Assign(linhas);
+    // The later searches and sorts keep the values: they keep the names.
+    if (valores) Query->Params.AssignValues(*valores);
     Query->Open();
     MostraPainel(style == pgWordSearch);
     if (style != pgWordSearch) return;

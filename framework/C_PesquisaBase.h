@@ -120,8 +120,10 @@ protected:
     // and typed text.
     String LinhaWhere() const;
     // Wraps and opens the statement (ORDERBY, when given, as the order
-    // line) and prepares the word panel for STYLE.
-    void Prepara(const String& sql, int defaultField, int defaultOperator, pgStyle style, const String& orderBy);
+    // line, VALORES, when given, the values of its bound parameters) and
+    // prepares the word panel for STYLE.
+    void Prepara(const String& sql, int defaultField, int defaultOperator, pgStyle style, const String& orderBy,
+                 const db::TParams* valores = nullptr);
     // The WHERE line replaces the previous one, and the query opens again.
     void Pesquisa();
 };

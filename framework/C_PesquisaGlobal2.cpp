@@ -22,8 +22,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::TComponent* owner)
 }
 
 Variant TF_PesquisaGlobal2::Open(const String& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                 pgStyle Style) {
-    Prepara(SQL, DefaultField, DefaultOperator, Style, "");
+                                 pgStyle Style, const db::TParams* Valores) {
+    Prepara(SQL, DefaultField, DefaultOperator, Style, "", Valores);
     return Escolhe(ResultField);
 }
 

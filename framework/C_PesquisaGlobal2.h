@@ -17,8 +17,10 @@ public:
 
     // The value of column RESULTFIELD (1-based) of the chosen row; Null when
     // the user cancelled. DEFAULTFIELD and DEFAULTOPERATOR (1-based) are
-    // the column and the operator the word panel starts with.
-    Variant Open(const String& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
+    // the column and the operator the word panel starts with. VALORES: the
+    // values of the statement's bound parameters, by name.
+    Variant Open(const String& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
+                 const db::TParams* Valores = nullptr);
 
     virtual void B_PesquisaClick(rtl::TComponent* Sender);
     virtual void FormShow(rtl::TComponent* Sender);

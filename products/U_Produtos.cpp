@@ -1025,9 +1025,11 @@ void TF_Produtos::Q_ProdutoBeforePost(db::TDataSet*) {
     validaCodigoProduto(campo("CODIGO_PRODUTO")->AsFloat(), campo("SEQUENCIAL_PRODUTO")->AsFloat());
     const String situacao = retornaSituacaoAprovacao(campo("CODIGO_MATERIAL")->AsFloat());
 
-    // A product waiting for approval, or a change of stock settings, goes
-    // without the field checks.
-    if (situacao != "P" && !(detalhe && detalhe->V_ALTERANDO_ESTOQUE)) {
+    // A product waiting for approval goes without the field checks. A save
+    // made first by a change of the stock settings keeps them, but not those
+    // that read the stock rows the change is about to write.
+    const bool alterandoEstoque = detalhe && detalhe->V_ALTERANDO_ESTOQUE;
+    if (situacao != "P") {
         if (vPermissaoProdutoPD) {
             framework::ValidaCamposObrigatorios(Q_Produto,
                                                 {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA",
@@ -1040,7 +1042,7 @@ void TF_Produtos::Q_ProdutoBeforePost(db::TDataSet*) {
             if (campo("PESO_PECA_MAXIMO")->AsFloat() < campo("PESO_PECA_MINIMO")->AsFloat())
                 Recusa("O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!", mtInformation,
                        detalhe ? detalhe->DBEdit17 : nullptr);
-            if (!campo("CODIGO_CAMARA")->IsNull()) {
+            if (!alterandoEstoque && !campo("CODIGO_CAMARA")->IsNull()) {
                 const Variant camara = PrimeiroValor(
                     "SELECT C.ID_CAMARA\n"
                     "  FROM TOREL_MAT.CAMARA C, TOREL_MAT.ENDERECO_ALMOXARIFADO E\n"
@@ -1106,7 +1108,7 @@ void TF_Produtos::Q_ProdutoBeforePost(db::TDataSet*) {
             } catch (const rtl::Exception&) {
                 // The row keeps what it showed.
             }
-            validaTabelasFilhasProduto();
+            if (!alterandoEstoque) validaTabelasFilhasProduto();
         } else if (vPermissaoProdutoFISCAL) {
             framework::ValidaCamposObrigatorios(Q_Produto, {"CODIGO_TIPO_EFD", "CODIGO_GRUPO_ICMS"}, detalhe);
         }

@@ -17,8 +17,11 @@
 #include "products/U_ProdutosDetalheCampos.h"
 #include "products/U_ProdutosDetalheCodigoBarras.h"
 #include "products/U_ProdutosDetalheComposicaoProduto.h"
-#include "products/U_ProdutosDetalheFilhas.h"
+#include "products/U_ProdutosDetalheConversaoUnidade.h"
 #include "products/U_ProdutosDetalheDocumento.h"
+#include "products/U_ProdutosDetalheEnderecamento.h"
+#include "products/U_ProdutosDetalheFilhas.h"
+#include "products/U_ProdutosDetalheFornecimento.h"
 #include "products/U_ProdutosDetalheImagens.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/U_ProdutosDetalheHistorico.h"
@@ -33,26 +36,6 @@ using namespace ui;
 
 TF_ProdutosDetalhe* F_ProdutosDetalhe = nullptr;
 
-framework::TF_DetailGrid2* F_ProdutosDetalheEnderecamento = nullptr;
-framework::TF_DetailGrid2* F_ProdutosDetalheConversaoUnidade = nullptr;
-framework::TF_DetailGrid2* F_ProdutosDetalheFornecimento = nullptr;
-
-namespace {
-
-struct TJanelaFilha {
-    framework::TF_DetailGrid2** instancia;
-    const char* nome;
-    const char* caption;
-};
-
-const TJanelaFilha kFilhas[] = {
-    {&F_ProdutosDetalheEnderecamento, "F_ProdutosDetalheEnderecamento", "Detalhes Endereçamento"},
-    {&F_ProdutosDetalheConversaoUnidade, "F_ProdutosDetalheConversaoUnidade", "Detalhes Conversão Unidade Medida"},
-    {&F_ProdutosDetalheFornecimento, "F_ProdutosDetalheFornecimento", "Detalhes Fornecimento"},
-};
-
-}  // namespace
-
 db::TQuery* NovaConsulta(rtl::TComponent* dono, const char* nome, const String& sql) {
     auto* q = new db::TQuery(dono);
     q->SetName(nome);
@@ -65,7 +48,6 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     : TF_DetailGrid2(owner), dados_(dados) {
     SetName("F_ProdutosDetalhe");
     Caption = "Detalhes Produto";
-    OnDestroy = [this](rtl::TComponent* s) { FormDestroy(s); };
     B_Novo->SetEnabled(false);
     int esquerda = B_Sair->Left + B_Sair->Width;
     B_ImprimirFichaTecnica = BotaoBarra("B_ImprimirFichaTecnica", "&Imprimir", "Imprimir Ficha Técnica do Produto", esquerda);
@@ -190,8 +172,10 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
                               "  FROM TOREL_MAT.HISTORICO_BLOQUEIO_MATERIAL H\n"
                               " WHERE H.CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
                               " ORDER BY H.DATA DESC, H.ID_HISTORICO_BLOQUEIO_MATERIAL DESC");
-    Q_Enderecamento = NovaConsulta(this, "Q_Enderecamento",
-                                   "SELECT E.*\n  FROM TOREL_MAT.ESTOQUE E\n WHERE E.CODIGO_MATERIAL = :CODIGO_MATERIAL");
+    Q_Enderecamento = CriaTabelaFilha(*this, kEstoque);
+    Q_Conversao_Unidade = CriaTabelaFilha(*this, kConversaoUnidade);
+    Q_Fornecimento = CriaTabelaFilha(*this, kFornecimento);
+    for (const TTabelaFilha* t : {&kEstoque, &kConversaoUnidade, &kFornecimento}) CriaAbaFilha(*this, pgEstoque, *t);
     NutricaoPadrao = new TNutricaoPadrao(*this);
     Q_PadraoProduto = NutricaoPadrao->Q_PadraoProduto;
     Imagens = new TImagensFichaTecnica(*this);
@@ -243,19 +227,7 @@ void Reabre(db::TQuery* q, const char* parametro, double valor) {
 
 void TF_ProdutosDetalhe::FormCreate(rtl::TComponent* Sender) {
     TF_DetailGrid2::FormCreate(Sender);
-    for (const TJanelaFilha& j : kFilhas) {
-        if (*j.instancia) continue;
-        auto* janela = CreateForm<framework::TF_DetailGrid2>(Application);
-        janela->SetName(j.nome);
-        janela->Caption = j.caption;
-        *j.instancia = janela;
-    }
     CriaJanelasFilhas(*this);
-}
-
-void TF_ProdutosDetalhe::FormDestroy(rtl::TComponent*) {
-    for (const TJanelaFilha& j : kFilhas)
-        if (*j.instancia) std::exchange(*j.instancia, nullptr)->Free();
 }
 
 void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
@@ -272,7 +244,8 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
 
     // The child tables of the product shown.
     for (db::TQuery* q : {Q_Composicao, Q_Grupo_Produto, Q_Descricao, Q_Composicao_Certificado, Q_Tabela_Nutricional,
-                          Q_Similar_Pallet, Q_ComposicaoRastreabilidade, qryTemplate, Q_RegistroRotulo}) {
+                          Q_Similar_Pallet, Q_ComposicaoRastreabilidade, qryTemplate, Q_RegistroRotulo, Q_Enderecamento,
+                          Q_Conversao_Unidade, Q_Fornecimento}) {
         q->Close();
         q->Open();
     }
@@ -399,8 +372,14 @@ void TF_ProdutosDetalhe::B_GravaClick(rtl::TComponent* Sender) {
 }
 
 void TF_ProdutosDetalhe::pgEstoqueChange(rtl::TComponent*) {
-    if (MainTable && pgEstoque->ActivePage() == tabEstoque)
-        Reabre(Q_Enderecamento, "CODIGO_MATERIAL", MainTable->FieldByName("CODIGO_MATERIAL")->AsFloat());
+    if (!MainTable) return;
+    const std::pair<TTabSheet*, db::TQuery*> abas[] = {
+        {tabEstoque, Q_Enderecamento}, {Folha("tabConversaoUnidades"), Q_Conversao_Unidade}, {Folha("tabCompra"), Q_Fornecimento}};
+    for (const auto& [aba, q] : abas) {
+        if (pgEstoque->ActivePage() != aba) continue;
+        q->Close();
+        q->Open();
+    }
 }
 
 void TF_ProdutosDetalhe::pgFichaTecnicaChange(rtl::TComponent*) {

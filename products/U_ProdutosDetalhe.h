@@ -85,6 +85,8 @@ public:
     TDocumentoFichaTecnica* Documento;
     // Reopened when their tab becomes active.
     db::TQuery* Q_Enderecamento;
+    db::TQuery* Q_Conversao_Unidade;
+    db::TQuery* Q_Fornecimento;
     db::TQuery* Q_PadraoProduto;
     db::TQuery* Q_ImagemFichaTecnica;
     // The three picture tabs.
@@ -132,7 +134,6 @@ public:
     // The unsaved-changes question; both publication fields go back to "N"
     // whatever the answer.
     void FormClose(rtl::TComponent* Sender, ui::TCloseAction& Action) override;
-    void FormDestroy(rtl::TComponent* Sender);
     // Saves and closes, after this window's own checks.
     void B_GravaClick(rtl::TComponent* Sender) override;
     // A new product is always started from the list window.
@@ -157,9 +158,10 @@ public:
     TF_Produtos* Lista() const;
     db::TDataSource* Dados() const { return dados_; }
 
-private:
     // "A" approved, "P" pending, "R" rejected, read when the window shows.
     String vSituacaoAprovacao = "A";
+
+private:
     db::TDataSource* dados_;
 };
 
@@ -170,12 +172,6 @@ extern TF_ProdutosDetalhe* F_ProdutosDetalhe;
 // product when the list window marked it, and raises when the web service
 // refuses it, which undoes the save.
 void EnviaProdutoWebHooks(bool Exclusao);
-
-// The child-row windows of the product still without rules of their own
-// (bare record windows); the others are in their units.
-extern framework::TF_DetailGrid2* F_ProdutosDetalheEnderecamento;
-extern framework::TF_DetailGrid2* F_ProdutosDetalheConversaoUnidade;
-extern framework::TF_DetailGrid2* F_ProdutosDetalheFornecimento;
 
 // A query of the registry's windows on "Data_Base", owned by DONO.
 db::TQuery* NovaConsulta(rtl::TComponent* dono, const char* nome, const String& sql);

@@ -15,7 +15,10 @@
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/U_ProdutosDetalheComposicaoProduto.h"
+#include "products/U_ProdutosDetalheConversaoUnidade.h"
 #include "products/U_ProdutosDetalheDescricao.h"
+#include "products/U_ProdutosDetalheEnderecamento.h"
+#include "products/U_ProdutosDetalheFornecimento.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/U_ProdutosDetalheNutricaoPadrao.h"
 #include "products/U_ProdutosDetalheTabelaNutricional.h"
@@ -247,12 +250,13 @@ db::TQuery* CriaTabelaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tab
             static_cast<db::TQuery*>(d)->ParamByName(t->vinculo)->SetValue(janela->MainTable->FieldByName(t->vinculo)->Value());
     };
     dados->AfterInsert = [janela, t](db::TDataSet* d) {
-        d->FieldByName(t->chave)->SetAsFloat(framework::ProximaSequencia(t->sequencia));
+        if (t->sequencia) d->FieldByName(t->chave)->SetAsFloat(framework::ProximaSequencia(t->sequencia));
         d->FieldByName(t->vinculo)->SetValue(janela->MainTable->FieldByName(t->vinculo)->Value());
         if (t->depoisInserir) t->depoisInserir(*janela, d);
     };
     if (tabela.antesGravar) dados->BeforePost = [janela, t](db::TDataSet* d) { t->antesGravar(*janela, d); };
     if (tabela.depoisAbrir) dados->AfterOpen = tabela.depoisAbrir;
+    if (tabela.depoisRolar) dados->AfterScroll = [janela, t](db::TDataSet* d) { t->depoisRolar(*janela, d); };
     return dados;
 }
 
@@ -315,7 +319,15 @@ void EditaLinhaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela, TO
     auto* botao = dynamic_cast<TControl*>(produto.FindComponent(tabela.botoes[operacao]));
     if (botao && !botao->Enabled()) return;
     auto* dados = static_cast<db::TQuery*>(produto.FindComponent(tabela.dataset));
-    GravaProdutoPrimeiro(produto, tabela.primeiro[operacao]);
+    const TProdutoPrimeiro primeiro = tabela.primeiro[operacao];
+    struct TAlterandoEstoque {
+        bool* flag;
+        ~TAlterandoEstoque() {
+            if (flag) *flag = false;
+        }
+    } alterandoEstoque{primeiro == P::GravaAlterandoEstoque ? &produto.V_ALTERANDO_ESTOQUE : nullptr};
+    if (alterandoEstoque.flag) *alterandoEstoque.flag = true;
+    GravaProdutoPrimeiro(produto, primeiro);
     framework::TF_DetailGrid2* janela = tabela.janela(produto);
     if (!janela) return;
     struct TLibera {
@@ -348,6 +360,9 @@ public:
         if (F_ProdutosDetalheGuiaEan13) std::exchange(F_ProdutosDetalheGuiaEan13, nullptr)->Free();
         if (F_ProdutosDetalheTabelaNutricional) std::exchange(F_ProdutosDetalheTabelaNutricional, nullptr)->Free();
         if (F_ProdutosDetalheComposicaoProduto) std::exchange(F_ProdutosDetalheComposicaoProduto, nullptr)->Free();
+        if (F_ProdutosDetalheEnderecamento) std::exchange(F_ProdutosDetalheEnderecamento, nullptr)->Free();
+        if (F_ProdutosDetalheConversaoUnidade) std::exchange(F_ProdutosDetalheConversaoUnidade, nullptr)->Free();
+        if (F_ProdutosDetalheFornecimento) std::exchange(F_ProdutosDetalheFornecimento, nullptr)->Free();
     }
 };
 
@@ -367,18 +382,56 @@ void CriaJanelasFilhas(TF_ProdutosDetalhe& produto) {
     if (!F_ProdutosDetalheComposicaoProduto)
         F_ProdutosDetalheComposicaoProduto =
             CreateForm<TF_ProdutosDetalheComposicaoProduto>(Application, Fonte(produto, kComposicao));
+    if (!F_ProdutosDetalheEnderecamento)
+        F_ProdutosDetalheEnderecamento = CreateForm<TF_ProdutosDetalheEnderecamento>(Application, Fonte(produto, kEstoque));
+    if (!F_ProdutosDetalheConversaoUnidade)
+        F_ProdutosDetalheConversaoUnidade =
+            CreateForm<TF_ProdutosDetalheConversaoUnidade>(Application, Fonte(produto, kConversaoUnidade));
+    if (!F_ProdutosDetalheFornecimento)
+        F_ProdutosDetalheFornecimento =
+            CreateForm<TF_ProdutosDetalheFornecimento>(Application, Fonte(produto, kFornecimento));
     new TJanelasFilhas(&produto);
 }
 
-ui::TDBEdit* CriaCampoFilha(framework::TF_DetailGrid2* janela, db::TDataSource* dados, const char* nome,
-                            const char* rotulo, const char* field) {
-    auto* edit = ui::NewControl<ui::TDBEdit>(janela, janela, nome);
-    edit->SetDataSource(dados);
-    edit->SetDataField(field);
-    auto* l = ui::NewControl<ui::TLabel>(janela, janela, String("lbl_") + nome);
+void RotuloFilha(framework::TF_DetailGrid2* janela, TWinControl* controle, const char* nome, const char* rotulo) {
+    auto* l = NewControl<TLabel>(janela, janela, String("lbl_") + nome);
     l->Caption = rotulo;
-    l->SetFocusControl(edit);
-    return edit;
+    l->SetFocusControl(controle);
+}
+
+TDBText* CriaTextoFilha(framework::TF_DetailGrid2* janela, db::TDataSource* dados, const char* nome, const char* field) {
+    auto* texto = NewControl<TDBText>(janela, janela, nome);
+    texto->SetDataSource(dados);
+    texto->SetDataField(field);
+    return texto;
+}
+
+TSpeedButton* CriaPesquisaFilha(framework::TF_DetailGrid2* janela, TDBEdit* campo, const char* nome,
+                                std::function<void()> pesquisa, std::function<void()> saida) {
+    auto* botao = NewControl<TSpeedButton>(janela, janela, nome);
+    botao->Caption = "...";
+    botao->OnClick = [pesquisa = std::move(pesquisa)](rtl::TComponent*) { pesquisa(); };
+    campo->OnKeyDown = [botao](rtl::TComponent*, Word& Key, TShiftState) {
+        if (Key == 114) botao->Click();
+    };
+    campo->OnExit = [saida = std::move(saida)](rtl::TComponent*) { saida(); };
+    return botao;
+}
+
+void PesquisaCodigoFilha(framework::TF_DetailGrid2* janela, TDBEdit* campo, std::initializer_list<const char*> sql,
+                         int resultado, bool palavra, const char* field) {
+    framework::TF_PesquisaGlobal* pesquisa = framework::F_PesquisaGlobal;
+    if (!pesquisa) return;
+    if (campo->CanFocus()) campo->SetFocus();
+    pesquisa->Query->SQL.Clear();
+    for (const char* linha : sql) pesquisa->Query->SQL.Add(linha);
+    pesquisa->ResultField = resultado;
+    pesquisa->WordSearch = palavra;
+    const Variant escolhido = pesquisa->Open();
+    db::TQuery* linha = janela->MainTable;
+    if (escolhido.IsNull() || !linha || (linha->State() != db::dsEdit && linha->State() != db::dsInsert)) return;
+    linha->FieldByName(field)->SetValue(escolhido);
+    if (campo->OnExit) campo->OnExit(campo);
 }
 
 ui::TDBEdit* CriaCampoPesquisaFilha(framework::TF_DetailGrid2* janela, db::TDataSource* dados, const char* nome,

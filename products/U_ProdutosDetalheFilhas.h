@@ -7,14 +7,17 @@
 // buttons, window and whether its buttons save the product first.
 
 #include <functional>
+#include <initializer_list>
 
 #include "framework/C_DetailGrid2.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrids.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/stdctrls.h"
 
 namespace products {
 
@@ -26,7 +29,11 @@ class TF_ProdutosDetalhe;
 enum class TProdutoPrimeiro {
     Grava,                  // saves it with its checks
     GravaSemValidarFilhas,  // saves it without asking for a language and a GTIN row
-    NaoGrava,               // leaves it as it is
+    // Saves it as a change of its stock settings: the window's
+    // V_ALTERANDO_ESTOQUE holds from before the save until the action
+    // ends, on every path.
+    GravaAlterandoEstoque,
+    NaoGrava,  // leaves it as it is
 };
 
 enum TOperacaoFilha { opAdiciona, opModifica, opExclui };
@@ -39,7 +46,9 @@ struct TTabelaFilha {
     const char* insere;
     const char* altera;
     const char* exclui;
-    const char* sequencia;  // of the key of a new row
+    // The sequence of the key of a new row and the key; a null sequence:
+    // the key is a pair of codes the row is given.
+    const char* sequencia;
     const char* chave;
     const char* vinculo;  // the product's column the rows are linked by
     // The tab: sheet, caption, grid and the add, change and delete buttons
@@ -59,7 +68,7 @@ struct TTabelaFilha {
     // window's row given) and after the dataset opens.
     void (*antesGravar)(TF_ProdutosDetalhe& produto, db::TDataSet* linha);
     void (*depoisAbrir)(db::TDataSet* linhas);
-    // The defaults of a new row beyond its key and link.
+    // The defaults of a new row, after its key and link.
     void (*depoisInserir)(TF_ProdutosDetalhe& produto, db::TDataSet* linha) = nullptr;
     // The grid's pop-up menu: the names of its items "Adiciona" (Ins),
     // "Modifica" (Enter) and "Exclui" (Ctrl+Del, or Ctrl+D where
@@ -67,6 +76,8 @@ struct TTabelaFilha {
     // enabled. No names: the grid has no menu.
     const char* menu[3] = {nullptr, nullptr, nullptr};
     bool excluiCtrlD = false;
+    // What a move to another row changes in the window.
+    void (*depoisRolar)(TF_ProdutosDetalhe& produto, db::TDataSet* linhas) = nullptr;
 };
 
 extern const TTabelaFilha kDescricao;
@@ -99,10 +110,38 @@ ui::TMenuItem* ItemMenuFilha(TF_ProdutosDetalhe& produto, ui::TPopupMenu* menu, 
 // opens the new row, the current row or the delete of the current row.
 void EditaLinhaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela, TOperacaoFilha operacao);
 
-// A child-row window's edit NOME of FIELD on DADOS, with its label
-// ("lbl_" NOME) reading ROTULO that focuses it.
-ui::TDBEdit* CriaCampoFilha(framework::TF_DetailGrid2* janela, db::TDataSource* dados, const char* nome,
-                            const char* rotulo, const char* field);
+// The label ("lbl_" NOME) of a child-row window's CONTROLE, reading ROTULO,
+// that focuses it.
+void RotuloFilha(framework::TF_DetailGrid2* janela, ui::TWinControl* controle, const char* nome, const char* rotulo);
+
+// A child-row window's control NOME of FIELD on DADOS (an edit unless
+// told), with its label.
+template <class T = ui::TDBEdit>
+T* CriaCampoFilha(framework::TF_DetailGrid2* janela, db::TDataSource* dados, const char* nome, const char* rotulo,
+                  const char* field) {
+    auto* controle = ui::NewControl<T>(janela, janela, nome);
+    controle->SetDataSource(dados);
+    controle->SetDataField(field);
+    RotuloFilha(janela, controle, nome, rotulo);
+    return controle;
+}
+
+// A child-row window's text NOME showing FIELD of DADOS.
+ui::TDBText* CriaTextoFilha(framework::TF_DetailGrid2* janela, db::TDataSource* dados, const char* nome,
+                            const char* field);
+
+// The search button NOME of a code field: a click runs PESQUISA, and so
+// does F3 in the field; SAIDA becomes the field's exit handler.
+ui::TSpeedButton* CriaPesquisaFilha(framework::TF_DetailGrid2* janela, ui::TDBEdit* campo, const char* nome,
+                                    std::function<void()> pesquisa, std::function<void()> saida);
+
+// A code search of a child-row window through F_PesquisaGlobal: the focus
+// goes to CAMPO, the statement's lines run (PALAVRA: with the word panel
+// and its parameter WordSearch), and the chosen row's column RESULTADO goes
+// into FIELD of the window's row, after which the field's exit handler
+// runs. A cancelled search changes nothing.
+void PesquisaCodigoFilha(framework::TF_DetailGrid2* janela, ui::TDBEdit* campo, std::initializer_list<const char*> sql,
+                         int resultado, bool palavra, const char* field);
 
 // A code field of a child-row window with its search button BOTAO: the
 // button runs PESQUISA, F3 (key 114) in the field clicks the button, and

@@ -1,10 +1,13 @@
 #include "tests/products/products_fixture.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "framework/U_Erro.h"
 #include "platform/ui/application.h"
 #include "platform/ui/forms.h"
+#include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalhe.h"
 #include "tests/support/testdb.h"
 
 namespace productstest {
@@ -82,6 +85,26 @@ void DefinePapel(const char* senha) {
 
 void EsquecePapel() {
     for (const char* v : {"TOREL_ROLE_PASSWORD", "TOREL_WEBHOOKS_CA_FILE", "TOREL_WEBHOOKS_TIMEOUT"}) unsetenv(v);
+}
+
+products::TF_Produtos* AbreProduto(rtl::TComponent& owner, int sequencial) {
+    auto* lista = ui::CreateForm<products::TF_Produtos>(&owner);
+    lista->Show();
+    if (!lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", rtl::Variant(sequencial)))
+        throw std::runtime_error("no product " + std::to_string(sequencial));
+    products::TF_ProdutosDetalhe* detalhe = products::F_ProdutosDetalhe;
+    detalhe->MainTable = lista->Q_Produto;
+    detalhe->v_codigo_produto_old = lista->Q_Produto->FieldByName("CODIGO_PRODUTO")->AsFloat();
+    for (db::TQuery* q : {detalhe->Q_Descricao, detalhe->Q_Composicao_Certificado, detalhe->Q_RegistroRotulo,
+                          detalhe->qryTemplate, detalhe->Q_Enderecamento, detalhe->Q_Conversao_Unidade,
+                          detalhe->Q_Fornecimento}) {
+        q->Close();
+        q->Open();
+    }
+    detalhe->Q_EAN13->Close();
+    detalhe->Q_EAN13->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(sequencial);
+    detalhe->Q_EAN13->Open();
+    return lista;
 }
 
 }  // namespace productstest

@@ -5,6 +5,12 @@
 
 #include <string>
 
+#include "platform/rtl/component.h"
+
+namespace products {
+class TF_Produtos;
+}
+
 namespace productstest {
 
 // Company 1: five products, one blocked, one whose code is not its
@@ -30,5 +36,10 @@ void DefineApi(int id, const char* nome, const char* procedimento);
 
 void DefinePapel(const char* senha);
 void EsquecePapel();
+
+// The list window made by OWNER and shown on product SEQUENCIAL, and its
+// detail window left as the record-editing protocol leaves it while the
+// product is open; the child tables it has are opened on the product.
+products::TF_Produtos* AbreProduto(rtl::TComponent& owner, int sequencial);
 
 }  // namespace productstest

@@ -50,19 +50,8 @@ protected:
         Sql(kRegistro);
         Sql(kFilhas);
         InstalaErro();
-        lista = CreateForm<TF_Produtos>(&owner);
-        lista->Show();
-        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+        lista = AbreProduto(owner, 5);
         detalhe = F_ProdutosDetalhe;
-        // As the record-editing protocol leaves it while the product is open.
-        detalhe->MainTable = lista->Q_Produto;
-        detalhe->v_codigo_produto_old = 106;
-        for (db::TQuery* q : {detalhe->Q_Descricao, detalhe->Q_Composicao_Certificado, detalhe->Q_RegistroRotulo, detalhe->qryTemplate,
-                              detalhe->Q_EAN13}) {
-            q->Close();
-            if (q == detalhe->Q_EAN13) q->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(5);
-            q->Open();
-        }
     }
     void TearDown() override {
         lista->Free();

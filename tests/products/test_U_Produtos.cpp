@@ -522,20 +522,17 @@ TEST_F(Produtos, EachRuleRefusesWithItsMessageOrLetsThePostGoOn) {
     EXPECT_EQ(janela->cod_almoxarifado, 0);
 }
 
-TEST_F(Produtos, TheFieldChecksWaitForAPendingProductAStockChangeAndAUserWithoutPermission) {
+TEST_F(Produtos, TheFieldChecksWaitForAPendingProductAndAUserWithoutPermission) {
     TScript script;
     const struct {
         const char* what;
         const char* preparo;
-        bool alterandoEstoque;
     } casos[] = {
         {"pending approval",
          "INSERT INTO torel_mat.parametro_materiais VALUES (1, 1);"
          "INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo, "
-         "situacao_aprovacao) VALUES (7, 106, '2025-03-01', 'D', 'P')",
-         false},
-        {"stock change", "", true},
-        {"neither permission", "DELETE FROM torel_ven.permissao_produto", false},
+         "situacao_aprovacao) VALUES (7, 106, '2025-03-01', 'D', 'P')"},
+        {"neither permission", "DELETE FROM torel_ven.permissao_produto"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.what);
@@ -544,7 +541,6 @@ TEST_F(Produtos, TheFieldChecksWaitForAPendingProductAStockChangeAndAUserWithout
         if (janela) janela->Free();
         TF_Produtos& f = Abre();
         if (f.vUtilizaAprovacaoWorkflow) f.TabControl->SelectTab(1);
-        F_ProdutosDetalhe->V_ALTERANDO_ESTOQUE = c.alterandoEstoque;
         Edita(5);
         Q().FieldByName("DIAS_VALIDADE")->SetAsInteger(0);
         Q().FieldByName("DESCRICAO_PRODUTO")->Clear();
@@ -557,8 +553,45 @@ TEST_F(Produtos, TheFieldChecksWaitForAPendingProductAStockChangeAndAUserWithout
         script.MessageContaining("obrigatório informar um padrão de código de barras").Answer(mrOk);
         EXPECT_FALSE(Posta(Q()));
         script.Verify();
-        F_ProdutosDetalhe->V_ALTERANDO_ESTOQUE = false;
     }
+}
+
+// A change of the stock settings saves the product first: its own fields
+// are checked as ever; only the checks that read the stock rows and the
+// child tables, which the change is about to write, wait.
+TEST_F(Produtos, AStockChangeKeepsTheFieldChecksButNotThoseOfTheStockRows) {
+    Sql("DELETE FROM torel_ven.produto_pcp WHERE sequencial_produto = 5");
+    TScript script;
+    Abre();
+    using TCampos = std::vector<std::pair<const char*, Variant>>;
+    const struct {
+        const char* what;
+        TCampos campos;
+        const char* mensagem;  // the refusal without the stock change
+        bool postaAlterandoEstoque;
+    } casos[] = {
+        {"an empty description", {{"DESCRICAO_PRODUTO", Variant()}}, "deve ser preenchido", false},
+        {"no shelf life", {{"DIAS_VALIDADE", 0}}, "O Campo Dias Validade deve ser maior que 0 (zero)!", false},
+        {"another product's bar code", {{"CODIGO_BARRA", "7891234000011"}}, "Código de Barras informado já foi cadastrado",
+         false},
+        {"a chamber of no warehouse of the product", {{"CODIGO_CAMARA", 9}},
+         "Câmara não localizada para o almoxarifado padrão!", true},
+        {"no language row", {}, "É obrigatório informar ao menos um Idioma para o Produto!", true},
+    };
+    for (const auto& c : casos) {
+        for (const bool alterandoEstoque : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (alterandoEstoque ? ", stock change" : ""));
+            F_ProdutosDetalhe->V_ALTERANDO_ESTOQUE = alterandoEstoque;
+            Edita(5);
+            for (const auto& [campo, valor] : c.campos) Q().FieldByName(campo)->SetValue(valor);
+            const bool posta = alterandoEstoque && c.postaAlterandoEstoque;
+            if (!posta) script.MessageContaining(c.mensagem).Answer(mrOk);
+            EXPECT_EQ(Posta(Q()), posta);
+            script.Verify();
+            if (posta) Q().CancelUpdates();
+        }
+    }
+    F_ProdutosDetalhe->V_ALTERANDO_ESTOQUE = false;
 }
 
 TEST_F(Produtos, AFiscalUserMustFillTheFiscalFieldsOnly) {

@@ -15,6 +15,7 @@
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
+#include "products/U_ProdutosDetalheFornecimento.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "tests/products/products_fixture.h"
 #include "tests/products/webservice.h"
@@ -421,7 +422,9 @@ TEST_F(ProdutosDetalhe, ThePrintButtonSavesFirstAndOpensTheProductsTechnicalShee
 TEST_F(ProdutosDetalhe, ATabThatBecomesActiveReloadsItsRows) {
     Sql("INSERT INTO torel_pcp.padrao_produto (id_padrao_produto, sequencial_produto, tipo_padrao, descricao) VALUES"
         " (1, 5, 'M', 'SALMONELLA AUSENTE'), (2, 5, 'Q', 'COR VERMELHA'), (3, 5, 'Q', 'SEM ODOR');"
-        "INSERT INTO torel_mat.estoque (codigo_material, codigo_almoxarifado) VALUES (106, 1);");
+        "INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILOGRAMA');"
+        "INSERT INTO torel_mat.almoxarifado (codigo_almoxarifado, nome) VALUES (1, 'CÂMARA DE RESFRIADOS');"
+        "INSERT INTO torel_mat.estoque (codigo_material, codigo_almoxarifado, codigo_unidade_medida) VALUES (106, 1, 'KG');");
     TScript script;
     script.Window("TF_ProdutosDetalhe")
         .Do("the tabs",
