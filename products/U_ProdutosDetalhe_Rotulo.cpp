@@ -30,13 +30,10 @@ TF_ProdutosDetalhe_Rotulo::TF_ProdutosDetalhe_Rotulo(rtl::TComponent* owner, db:
     : TF_DetailGrid2(owner) {
     SetName("F_ProdutosDetalhe_Rotulo");
     Caption = "Detalhes Registro Rótulo";
-    edtEmpresa = CriaCampoFilha(this, dados, "edtEmpresa", "Empresa", "CODIGO_EMPRESA");
-    edtEmpresa->OnExit = [this](rtl::TComponent* s) { edtEmpresaExit(s); };
-    edtEmpresa->OnKeyDown = [this](rtl::TComponent*, Word& Key, TShiftState) {
-        if (Key == 114) btnEmpresa->Click();
-    };
-    btnEmpresa = NewControl<TSpeedButton>(this, this, "btnEmpresa");
-    btnEmpresa->OnClick = [this](rtl::TComponent* s) { btnEmpresaClick(s); };
+    edtEmpresa = CriaCampoPesquisaFilha(
+        this, dados, "edtEmpresa", "Empresa", "CODIGO_EMPRESA", "btnEmpresa",
+        [this](rtl::TComponent* s) { btnEmpresaClick(s); }, [this](rtl::TComponent* s) { edtEmpresaExit(s); });
+    btnEmpresa = static_cast<TSpeedButton*>(FindComponent("btnEmpresa"));
     DBText_RazaoSocial = NewControl<TDBText>(this, this, "DBText_RazaoSocial");
     DBText_RazaoSocial->SetDataSource(dados);
     DBText_RazaoSocial->SetDataField("RAZAO_SOCIAL");
