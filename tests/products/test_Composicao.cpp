@@ -349,6 +349,14 @@ TEST_F(Composicao, SimilarProductsAreRefusedToAComposedProduct) {
     EXPECT_TRUE(Botao("b_modifica_composicao")->Enabled());
     EXPECT_FALSE(Botao("b_add_grupo")->Enabled());
     EXPECT_FALSE(Botao("b_exclui_grupo")->Enabled());
+
+    // A similar product stored beside a composition is not deleted (nor
+    // asked about) while the composition is there.
+    Sql("INSERT INTO torel_ven.grupo_produto VALUES (1, 5, 2)");
+    Reabre();
+    Botao("b_exclui_grupo")->SetEnabled(true);
+    b_exclui_grupo_Click(*detalhe);
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_ven.grupo_produto"), "1");
 }
 
 // The code typed into the similar-product grid is resolved whatever column
