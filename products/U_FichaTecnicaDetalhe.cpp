@@ -153,6 +153,29 @@ db::TUpdateSQL* GravacaoFichaTecnica(rtl::TComponent* dono, const char* nome, co
     return u;
 }
 
+bool ComponenteContemFicha(double componente, double ficha) {
+    if (componente == ficha) return true;
+    auto ciclo = Consulta(
+        "SELECT /*PRG#7207*/ count(*) ciclo FROM torel_pcp.ficha_tecnica_item I\n"
+        " WHERE I.id_ficha_tecnica_componente = :id_ficha_tecnica\n"
+        " START WITH I.id_ficha_tecnica = :componente\n"
+        " CONNECT BY NOCYCLE PRIOR I.id_ficha_tecnica_componente = I.id_ficha_tecnica");
+    ciclo->ParamByName("id_ficha_tecnica")->SetAsFloat(ficha);
+    ciclo->ParamByName("componente")->SetAsFloat(componente);
+    ciclo->Open();
+    return ciclo->FieldByName("CICLO")->AsInteger() != 0;
+}
+
+std::optional<String> UnidadeDoComponente(double componente) {
+    auto ficha = Consulta("select /*PRG#7207*/ codigo_unidade_medida from torel_pcp.ficha_tecnica \n"
+                          " where id_ficha_tecnica = :id_ficha_tecnica \n"
+                          "   and tipo             = 'C' ");
+    ficha->ParamByName("id_ficha_tecnica")->SetAsFloat(componente);
+    ficha->Open();
+    if (ficha->IsEmpty()) return std::nullopt;
+    return ficha->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString();
+}
+
 void GravaAgora(db::TQuery* dados) {
     dados->Database()->RunAtomically([dados] { dados->ApplyUpdates(); });
     dados->CommitUpdates();
@@ -652,27 +675,13 @@ void TF_FichaTecnicaDetalhe::Q_ItemBeforePost(db::TDataSet* d) {
     };
     if (tipo == "C") {
         const double componente = d->FieldByName("ID_FICHA_TECNICA_COMPONENTE")->AsFloat();
-        // Neither the sheet itself nor a sheet that holds it at any depth:
-        // the structure would contain itself.
-        auto ciclo = Consulta(
-            "SELECT /*PRG#7207*/ count(*) ciclo FROM torel_pcp.ficha_tecnica_item I\n"
-            " WHERE I.id_ficha_tecnica_componente = :id_ficha_tecnica\n"
-            " START WITH I.id_ficha_tecnica = :componente\n"
-            " CONNECT BY NOCYCLE PRIOR I.id_ficha_tecnica_componente = I.id_ficha_tecnica");
-        ciclo->ParamByName("id_ficha_tecnica")->SetAsFloat(ChaveFicha());
-        ciclo->ParamByName("componente")->SetAsFloat(componente);
-        ciclo->Open();
-        if (componente == ChaveFicha() || ciclo->FieldByName("CICLO")->AsInteger() != 0)
+        if (ComponenteContemFicha(componente, ChaveFicha()))
             RecusaItem("Componente inválido! O componente não poder ser igual à Ficha Técnica !", nullptr);
         consumos();
-        auto ficha = Consulta("select /*PRG#7207*/ codigo_unidade_medida from torel_pcp.ficha_tecnica \n"
-                              " where id_ficha_tecnica = :id_ficha_tecnica \n"
-                              "   and tipo             = 'C' ");
-        ficha->ParamByName("id_ficha_tecnica")->SetAsFloat(componente);
-        ficha->Open();
-        if (ficha->IsEmpty()) RecusaItem("Componente inválido !", janela->edtCodigo);
+        const std::optional<String> unidadeComponente = UnidadeDoComponente(componente);
+        if (!unidadeComponente) RecusaItem("Componente inválido !", janela->edtCodigo);
         const String unidade = d->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString();
-        if (unidade != ficha->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString()) {
+        if (unidade != *unidadeComponente) {
             auto conversao = Consulta("select /*PRG#7207*/ count(1) total from torel_pcp.ficha_tecnica_unidade\n"
                                       " where id_ficha_tecnica = :id_ficha_tecnica\n"
                                       "   and codigo_unidade_medida = :codigo_unidade_medida");

@@ -11,6 +11,8 @@
 // (defaults, checks before a post, tree refresh) are this window's and are
 // lent to the item window, and to the product window's technical-sheet tab.
 
+#include <optional>
+
 #include "framework/C_DetailGrid5.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
@@ -161,6 +163,13 @@ db::TUpdateSQL* GravacaoFichaTecnica(rtl::TComponent* owner, const char* nome, c
 // nothing (behind a savepoint inside a transaction someone else opened);
 // the cache forgets them only once stored, so a failure keeps them.
 void GravaAgora(db::TQuery* dados);
+
+// The component checks of an item, shared with the bulk replacement: a
+// component that is the sheet itself, or whose structure holds the sheet
+// at any depth, would make the structure contain itself.
+bool ComponenteContemFicha(double componente, double ficha);
+// The unit of the component sheet; none when it is no sheet of type 'C'.
+std::optional<String> UnidadeDoComponente(double componente);
 
 // The window the technical-sheet list made.
 extern TF_FichaTecnicaDetalhe* F_FichaTecnicaDetalhe;

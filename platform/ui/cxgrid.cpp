@@ -211,6 +211,10 @@ void TcxGridDBTableView::KeyPress(Char& key) {
     if (column && column->CheckBox) {
         db::TField* field = column->DataBinding.Field();
         if (key != ' ' || !field || field->ReadOnly || !CanEditCell() || !DataController.link_.Edit()) return;
+        if (column->OnEditValueChanged) {
+            column->OnEditValueChanged(column);
+            return;
+        }
         const TcxCheckBoxProperties& box = *column->CheckBox;
         field->SetAsString(field->AsString() == box.ValueChecked ? box.ValueUnchecked : box.ValueChecked);
         return;

@@ -72,6 +72,9 @@ public:
     TcxDataSortOrder SortOrder = soNone;
     // Set for a check box column; a text editor otherwise.
     std::optional<TcxCheckBoxProperties> CheckBox;
+    // Set on a check box column, the tick is this handler's to write: it
+    // runs in place of the editor's write, with the record in edit state.
+    std::function<void(TcxGridDBColumn* Sender)> OnEditValueChanged;
     // Set for a text editor with a button in its cell (a search, a file to
     // choose): the button and F3 on the column's cell run it.
     std::function<void(TcxGridDBColumn* Sender)> OnButtonClick;

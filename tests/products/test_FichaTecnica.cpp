@@ -1,0 +1,486 @@
+// The technical-sheet list on the real server: the print ticks, the print
+// of the ticked sheets with their products and expanded items through the
+// work table, the copy dialog and the bulk replacement of a material or a
+// component.
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Erro.h"
+#include "platform/report/report.h"
+#include "platform/ui/application.h"
+#include "platform/ui/testing.h"
+#include "platform/ui/useractions.h"
+#include "products/U_FichaTecnica.h"
+#include "products/U_FichaTecnicaCopia.h"
+#include "products/U_FichaTecnicaManutencao.h"
+#include "tests/products/products_fixture.h"
+#include "tests/support/testdb.h"
+#include "tests/support/uitest.h"
+
+using namespace ui;
+using namespace products;
+using namespace productstest;
+using rtl::String;
+using rtl::Variant;
+using testsupport::TestConnection;
+using ui::test::TScript;
+using ui::test::TUser;
+
+namespace {
+
+// Sheet 10 (code 12, finished product): the component 20 (code 20, which
+// holds salt and the component 30), the group EMBALAGEM with film, and
+// pork. Sheet 40 (code 11) has one item and no product. Products 101 and
+// 103 use sheet 10. Sheet 30 holds salt alone; sheet 50 holds pork twice.
+// Sheet 60 is a component in KG with a conversion to CX, sheet 70 one in
+// KG alone.
+const char* const kFichas = R"(
+UPDATE torel_ven.produto SET id_ficha_tecnica = NULL;
+DELETE FROM torel.clausula_in_dados;
+DELETE FROM torel_pcp.ficha_tecnica_item_sub; DELETE FROM torel_pcp.ficha_tecnica_item_cor;
+UPDATE torel_pcp.ficha_tecnica_item SET id_ficha_tecnica_item_pai = NULL;
+DELETE FROM torel_pcp.ficha_tecnica_item; DELETE FROM torel_pcp.ficha_tecnica_unidade;
+DELETE FROM torel_pcp.ficha_tecnica_processo; DELETE FROM torel_pcp.ficha_tecnica_cor;
+DELETE FROM torel_pcp.ficha_tecnica;
+INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILO'), ('CX', 'CAIXA'), ('MT', 'METRO'), ('UN', 'UNIDADE')
+  ON CONFLICT DO NOTHING;
+INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida) VALUES
+  (2001, 'CARNE SUÍNA', 'KG'), (2002, 'SAL', 'KG'), (2003, 'FILME', 'MT'), (2004, 'PIMENTA', 'KG');
+INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao, codigo_unidade_medida, fator)
+VALUES (10, 12, 'P', 'LINGUIÇA', 'KG', 100), (20, 20, 'C', 'TEMPERO', 'KG', 1), (30, 30, 'C', 'SAL TEMPERADO', 'KG', 1),
+       (40, 11, 'P', 'SEM PRODUTOS', 'KG', 1), (50, 50, 'P', 'PERNIL', 'KG', 1), (60, 60, 'C', 'TEMPERO CAIXA', 'KG', 1),
+       (70, 70, 'C', 'CONDIMENTO', 'KG', 1);
+INSERT INTO torel_pcp.ficha_tecnica_unidade VALUES (1, 60, 'CX', 5);
+INSERT INTO torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, id_ficha_tecnica_item_pai, tipo,
+       id_ficha_tecnica_componente, codigo_material, codigo_unidade_medida, descricao, quantidade, consumo_real,
+       tipo_consumo_previsto, tipo_consumo_real, especie, forma_consumo, alteracao_producao, sequencia,
+       gera_item_sub_op, tipo_embalagem) VALUES
+  (101, 10, NULL, 'M', NULL, 2001, 'KG', NULL, 92, 93.5, 'F', 'F', 'M', 'R', 0, 1, 0, 'P'),
+  (102, 10, NULL, 'C', 20, NULL, 'KG', NULL, 3, 3, 'F', 'U', 'I', 'R', 0, 2, 0, 'P'),
+  (103, 10, NULL, 'G', NULL, NULL, NULL, 'EMBALAGEM', 0, 0, 'F', 'F', 'E', 'R', 0, 3, 0, 'P'),
+  (104, 10, 103, 'M', NULL, 2003, 'MT', NULL, 120, 0, 'U', 'P', 'E', 'R', 0, 4, 0, 'P'),
+  (201, 20, NULL, 'M', NULL, 2002, 'KG', NULL, 0.8, 0.75, 'F', 'F', 'I', 'R', 0, 1, 0, 'P'),
+  (202, 20, NULL, 'C', 30, NULL, 'KG', NULL, 0.2, 0.2, 'F', 'F', 'I', 'R', 0, 2, 0, 'P'),
+  (301, 30, NULL, 'M', NULL, 2002, 'KG', NULL, 1, 1, 'F', 'F', 'I', 'R', 0, 1, 0, 'P'),
+  (401, 40, NULL, 'M', NULL, 2002, 'KG', NULL, 1, 1, 'F', 'F', 'I', 'R', 0, 1, 0, 'P'),
+  (501, 50, NULL, 'M', NULL, 2001, 'KG', NULL, 2, 2, 'F', 'F', 'M', 'R', 0, 1, 0, 'P'),
+  (502, 50, NULL, 'M', NULL, 2001, 'KG', NULL, 3, 3, 'F', 'F', 'M', 'R', 0, 2, 0, 'P'),
+  (503, 50, NULL, 'C', 30, NULL, 'CX', NULL, 1, 1, 'F', 'F', 'I', 'R', 0, 3, 0, 'P');
+UPDATE torel_ven.produto SET id_ficha_tecnica = 10 WHERE sequencial_produto IN (1, 3);
+SELECT setval('torel_pcp.sq_ficha_tecnica', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_item', 1000);
+SELECT setval('torel_pcp.sq_ficha_tecnica_unidade', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_processo', 100);
+SELECT setval('torel_pcp.sq_ficha_tecnica_item_sub', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_item_cor', 100);
+SELECT setval('torel_pcp.sq_ficha_tecnica_cor', 100);
+)";
+
+class ListaFichas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Sql(kRegistro);
+        Sql(kFichas);
+        InstalaErro();
+        framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
+        lista = CreateForm<TF_FichaTecnica>(&owner);
+        lista->Show();
+    }
+    void TearDown() override {
+        if (lista) lista->Free();
+        framework::F_PesquisaGlobal5->Free();
+        framework::F_PesquisaGlobal5 = nullptr;
+        RemoveErro();
+    }
+    db::TQuery& Q() { return *lista->MainTable; }
+    // The print ticks of the list, in its order, as code:tick.
+    String Marcas() {
+        String s;
+        for (Q().First(); !Q().Eof(); Q().Next())
+            s += (s.empty() ? "" : " ") + Q().FieldByName("CODIGO_FICHA_TECNICA")->AsString() + ":" +
+                 Q().FieldByName("IMPRIMIR")->AsString();
+        return s;
+    }
+    void Marca(double ficha) {
+        ASSERT_TRUE(Q().Locate("ID_FICHA_TECNICA", Variant(ficha)));
+        lista->DBTVFichaTecnicaIMPRIMIR->GridView()->Controller.SetFocusedColumn(lista->DBTVFichaTecnicaIMPRIMIR);
+        Char espaco = ' ';
+        lista->DBTVFichaTecnica->KeyPress(espaco);
+    }
+    static String Itens(const String& ficha) {
+        return Valor("SELECT string_agg(id_ficha_tecnica_item || ':' || coalesce(id_ficha_tecnica_componente::text, '') ||"
+                     " coalesce(codigo_material::text, ''), ' ' ORDER BY id_ficha_tecnica_item)"
+                     " FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica = " + ficha);
+    }
+
+    TestConnection conn;
+    rtl::TComponent owner;
+    TF_FichaTecnica* lista = nullptr;
+};
+
+// The texts of a page, in drawing order.
+std::vector<String> Textos(const report::TPage& pagina) {
+    std::vector<String> textos;
+    for (const report::TPrimitive& p : pagina.Items)
+        if (auto* t = std::get_if<report::TTextRun>(&p)) textos.push_back(t->Text);
+    return textos;
+}
+
+// The item lines of a page: each description with its left edge (mm from
+// the paper's edge, rounded) and font size, then the line's other texts.
+std::vector<String> LinhasItens(const report::TPage& pagina) {
+    std::vector<String> linhas;
+    bool itens = false;
+    double baseline = -1;
+    for (const report::TPrimitive& p : pagina.Items) {
+        auto* t = std::get_if<report::TTextRun>(&p);
+        if (!t) continue;
+        if (t->Text == "Consumo Real" && t->Font.Bold) {
+            itens = true;
+            continue;
+        }
+        if (!itens || t->Text == "Torel - Sistemas Corporativos - RB") {
+            if (itens) break;
+            continue;
+        }
+        if (t->Baseline != baseline) {
+            baseline = t->Baseline;
+            linhas.push_back(t->Text + "@" + std::to_string(int(t->X * 25.4 / 72 + 0.5)) + "/" +
+                             std::to_string(int(t->Font.Size)));
+        } else {
+            linhas.back() += "|" + t->Text;
+        }
+    }
+    return linhas;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ticks
+
+TEST_F(ListaFichas, TheListShowsTheSheetsAndTheTickColumnAloneIsEditable) {
+    EXPECT_EQ(lista->Caption, "Ficha Técnica");
+    EXPECT_FALSE(lista->B_Localiza->Visible());
+    EXPECT_TRUE(lista->B_Pesquisa_Principal->Visible());
+    EXPECT_EQ(lista->B_Pesquisa_Principal->Caption, "&Copiar");
+    EXPECT_EQ(lista->btnManutencao->Caption, "&Manutenção");
+    EXPECT_EQ(Q().FieldByName("FATOR")->DisplayFormat, ",0.0000");
+    for (int i = 0; i < lista->DBTVFichaTecnica->ColumnCount(); ++i) {
+        TcxGridDBColumn* c = lista->DBTVFichaTecnica->Columns(i);
+        EXPECT_EQ(c->Options.Editing, c == lista->DBTVFichaTecnicaIMPRIMIR) << c->DataBinding.FieldName;
+    }
+}
+
+TEST_F(ListaFichas, TickingFlipsOneRowAndTheButtonsTickClearAndInvertEveryRow) {
+    Q().Close();
+    Q().SQL.Add(" order by F.codigo_ficha_tecnica");
+    Q().Open();
+    Marca(40);
+    Marca(10);
+    Marca(10);
+    EXPECT_EQ(Q().State(), db::dsBrowse);
+    EXPECT_EQ(Marcas(), "11:1 12:0 20:0 30:0 50:0 60:0 70:0");
+    TUser(*lista).Click("btnInverterSelecao");
+    EXPECT_EQ(Marcas(), "11:0 12:1 20:1 30:1 50:1 60:1 70:1");
+    EXPECT_EQ(lista->ProgressBar1->Max, 6);
+    EXPECT_EQ(lista->ProgressBar1->Position, 6);
+    TUser(*lista).Click("btnDesmarcarTodos");
+    EXPECT_EQ(Marcas(), "11:0 12:0 20:0 30:0 50:0 60:0 70:0");
+    TUser(*lista).Click("btnSelecionarTodos");
+    EXPECT_EQ(Marcas(), "11:1 12:1 20:1 30:1 50:1 60:1 70:1");
+    // Ticks are no change to the sheets.
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica"), "7");
+}
+
+TEST_F(ListaFichas, TheInversionLeavesARepeatedRowOfTheSameSheetAlone) {
+    // The list as a join may show one sheet on consecutive rows.
+    Q().Close();
+    Q().SQL.SetText(
+        "select F.*, 'X' descricao_tipo, null descricao_cor, 0 imprimir\n"
+        "  from TOREL_PCP.FICHA_TECNICA F, TOREL_PCP.FICHA_TECNICA_ITEM I\n"
+        " where I.ID_FICHA_TECNICA = F.ID_FICHA_TECNICA and F.ID_FICHA_TECNICA in (20, 40)\n"
+        " order by F.codigo_ficha_tecnica");
+    Q().Open();
+    TUser(*lista).Click("btnInverterSelecao");
+    EXPECT_EQ(Marcas(), "11:1 20:1 20:0");
+}
+
+TEST_F(ListaFichas, TheTickButtonsDoNothingOnAnEmptyList) {
+    Q().Close();
+    Q().SQL.Add(" and 1 = 0");
+    Q().Open();
+    lista->ProgressBar1->Position = 7;
+    for (const char* b : {"btnSelecionarTodos", "btnDesmarcarTodos", "btnInverterSelecao"}) TUser(*lista).Click(b);
+    EXPECT_EQ(lista->ProgressBar1->Position, 7);
+}
+
+// ---------------------------------------------------------------- print
+
+TEST_F(ListaFichas, PrintingWithNothingTickedIsRefusedAfterTheListing) {
+    report::TReport::LastPreview.clear();
+    TScript script;
+    script.Message("É necessário selecionar a(s) ficha(s) técnica que deseja imprimir.").Answer(mrOk);
+    TUser(*lista).Click("B_Print");
+    script.Verify();
+    EXPECT_FALSE(report::TReport::LastPreview.empty()) << "the grid's listing comes first";
+    EXPECT_EQ(lista->ActiveControl(), lista->cxGridFichaTecnica);
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel.clausula_in_dados"), "0");
+}
+
+TEST_F(ListaFichas, TwoTickedSheetsPrintOnTheirOwnPagesInCodeOrderWithProductsAndExpandedItems) {
+    Marca(10);
+    Marca(40);
+    report::TPages paginas;
+    String chave1, chave2;
+    TScript script;
+    script.Window("F_Preview")
+        .Do("the report",
+            [&](TUser&) {
+                paginas = lista->ppReport1->Pages();
+                chave1 = Valor("SELECT string_agg(numero::text, ' ' ORDER BY numero) FROM torel.clausula_in_dados"
+                               " WHERE chave = 1");
+                chave2 = Valor("SELECT string_agg(numero || ':' || caracter, ' ' ORDER BY substr(caracter, 5)::int)"
+                               " FROM torel.clausula_in_dados WHERE chave = 2");
+            })
+        .Click("B_Sair");
+    TUser(*lista).Click("B_Print");
+    script.Verify();
+
+    EXPECT_EQ(chave1, "10 40");
+    // The last sheet laid out is sheet 10: each node's level and its index
+    // in the tree (component 20 and its items under node 102).
+    EXPECT_EQ(chave2, "102:00010 202:00021 301:00032 201:00023 103:00014 104:00025 101:00016");
+    ASSERT_EQ(paginas.size(), 2u);
+
+    // Code 11 first, without products: the titles and no product line.
+    const std::vector<String> primeira = Textos(paginas[0]);
+    const std::vector<String> inicio(primeira.begin(), primeira.begin() + 12);
+    EXPECT_EQ(inicio, (std::vector<String>{"Ficha Técnica", "Ficha Técnica:", "11 - SEM PRODUTOS", "Produtos", "Código",
+                                           "Descrição", "Itens", "Descrição", "Und", "Consumo Previsto", "Cor",
+                                           "Consumo Real"}));
+    EXPECT_EQ(LinhasItens(paginas[0]), (std::vector<String>{"2002 - SAL@14/8|KG|1|1"}));
+
+    const std::vector<String> segunda = Textos(paginas[1]);
+    EXPECT_EQ(segunda[2], "12 - LINGUIÇA");
+    EXPECT_EQ(std::vector<String>(segunda.begin() + 6, segunda.begin() + 10),
+              (std::vector<String>{"101", "PICANHA BOVINA RESFRIADA", "103", "LINGUIÇA TOSCANA"}));
+    // Tree order; 3 mm more indent and a smaller font for each level below
+    // the first (6 mm margin + 3 mm a level + 5 mm); zero consumption blank.
+    EXPECT_EQ(LinhasItens(paginas[1]),
+              (std::vector<String>{"20 - TEMPERO@14/8|KG|3|3", "30 - SAL TEMPERADO@17/7|KG|0,2|0,2",
+                                   "2002 - SAL@20/6|KG|1|1", "2002 - SAL@17/7|KG|0,8|0,75", "EMBALAGEM@14/8",
+                                   "2003 - FILME@17/7|MT|120", "2001 - CARNE SUÍNA@14/8|KG|92|93,5"}));
+    for (const report::TPage& p : paginas) {
+        const std::vector<String> t = Textos(p);
+        EXPECT_EQ(t[t.size() - 5], "Torel - Sistemas Corporativos - RB");
+        EXPECT_EQ(t[t.size() - 2], "Pag.:");
+    }
+    EXPECT_EQ(Textos(paginas[1]).back(), "2");
+    // The work table is left empty, and the report's queries closed.
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel.clausula_in_dados"), "0");
+    EXPECT_FALSE(lista->Q_Relatorio->Active());
+}
+
+// ---------------------------------------------------------------- copy
+
+TEST_F(ListaFichas, TheCopyAsksMakesTheSheetAndReopensTheList) {
+    ASSERT_TRUE(Q().Locate("ID_FICHA_TECNICA", Variant(10)));
+    TScript script;
+    script.Window("TF_FichaTecnicaCopiar")
+        .Do("the current sheet",
+            [](TUser& u) {
+                EXPECT_EQ(u.Find<TEdit>("EdFichaOrigem").Text(), "12");
+                EXPECT_EQ(u.Find<TLabel>("lbDescricaoFicha").Caption, "LINGUIÇA");
+            })
+        .Type("EdFichaOrigem", "20")
+        .Type("EdDescricaoNova", "TEMPERO NOVO")
+        .Click("SpeedButton2");
+    script.Message("Deseja copiar a ficha técnica TEMPERO ?").Answer(mrYes);
+    script.Message("Cópia efetuada com sucesso !").Answer(mrOk);
+    TUser(*lista).Click("B_Pesquisa_Principal");
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT tipo || ' ' || descricao || ' ' || codigo_ficha_tecnica FROM torel_pcp.ficha_tecnica"
+                    " WHERE id_ficha_tecnica = 101"),
+              "C TEMPERO NOVO 101");
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica = 101"), "2");
+    EXPECT_TRUE(Q().Locate("ID_FICHA_TECNICA", Variant(101))) << "the list is read again";
+}
+
+TEST_F(ListaFichas, TheCopyRefusesAnUnknownCodeAndABlankDescriptionAndStopsOnNo) {
+    TScript script;
+    script.Window("TF_FichaTecnicaCopiar")
+        .Type("EdFichaOrigem", "999")
+        .Do("typed", [](TUser& u) { EXPECT_EQ(u.Find<TEdit>("EdFichaOrigem").Text(), "999"); })
+        .Click("SpeedButton2")
+        .Do("focus", [](TUser& u) { EXPECT_EQ(u.Find<TEdit>("EdFichaOrigem").Focused(), true); })
+        .Focus("EdDescricaoNova")
+        .Type("EdFichaOrigem", "ABC")
+        .Click("SpeedButton2")
+        .Focus("EdDescricaoNova")
+        .Type("EdFichaOrigem", "30")
+        .Type("EdDescricaoNova", "   ")
+        .Click("SpeedButton2")
+        .Do("focus", [](TUser& u) { EXPECT_EQ(u.Find<TEdit>("EdDescricaoNova").Focused(), true); })
+        .Focus("EdFichaOrigem")
+        .Type("EdDescricaoNova", "OUTRO")
+        .Click("SpeedButton2")
+        .Click("SpeedButton1");
+    script.Message("Deseja copiar a ficha técnica  ?").Answer(mrYes);
+    script.Message("Ficha técnica inválida !").Answer(mrOk);
+    script.Message("Deseja copiar a ficha técnica  ?").Answer(mrYes);
+    script.Message("Ficha técnica inválida !").Answer(mrOk);
+    script.Message("Deseja copiar a ficha técnica SAL TEMPERADO ?").Answer(mrYes);
+    script.Message("Informe a descrição da nova ficha técnica !").Answer(mrOk);
+    script.Message("Deseja copiar a ficha técnica SAL TEMPERADO ?").Answer(mrNo);
+    TUser(*lista).Click("B_Pesquisa_Principal");
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica"), "7");
+}
+
+// ---------------------------------------------------------------- bulk maintenance
+
+class ManutencaoFichas : public ListaFichas {
+protected:
+    // The window's run: the origin kind, codes and ticks, then CONFIRM.
+    TScript script;
+};
+
+TEST_F(ManutencaoFichas, AMaterialIsReplacedInTheTickedSheetsOnlyListedOncePerItem) {
+    script.Window("TF_FichaTecnicaManutencao")
+        .Do("opens on components",
+            [](TUser& u) {
+                EXPECT_TRUE(u.Find<TRadioButton>("rbComponente").Checked());
+                EXPECT_EQ(u.Find<TLabel>("lblTipoOrigem").Caption, "Componente");
+            })
+        .Click("rbMaterial")
+        .Do("kinds", [](TUser& u) { EXPECT_EQ(u.Find<TLabel>("lblTipoDestino").Caption, "Material"); })
+        .Type("edtOrigem", "2001")
+        .Focus("edtDestino")
+        .Do("located",
+            [](TUser& u) {
+                auto& f = static_cast<TF_FichaTecnicaManutencao&>(u.Form());
+                EXPECT_EQ(u.Find<TLabel>("lblDescricaoOrigem").Caption, "CARNE SUÍNA");
+                EXPECT_EQ(f.vMaterialOrigemOld, 2001);
+                String codigos;
+                for (f.Q_Fichas->First(); !f.Q_Fichas->Eof(); f.Q_Fichas->Next())
+                    codigos += f.Q_Fichas->FieldByName("CODIGO_FICHA_TECNICA")->AsString() + " ";
+                EXPECT_EQ(codigos, "12 50 50 ");
+                // Only the second row of sheet 50 is ticked.
+                f.Q_Fichas->Last();
+                f.DBTVFichas->Controller.SetFocusedColumn(f.DBTVFichasSELECIONADO);
+                Char espaco = ' ';
+                f.DBTVFichas->KeyPress(espaco);
+            })
+        .Type("edtDestino", "2004")
+        .Focus("edtOrigem")
+        .Click("btnConfirmar")
+        .Do("located again",
+            [](TUser& u) {
+                auto& f = static_cast<TF_FichaTecnicaManutencao&>(u.Form());
+                EXPECT_EQ(f.Q_Fichas->RecordCount(), 1);
+            })
+        .Click("B_Sair");
+    script.Message("Deseja Alterar os Registros Selecionados?").Answer(mrYes);
+    TUser(*lista).Click("btnManutencao");
+    script.Verify();
+    EXPECT_EQ(Itens("50"), "501:2004 502:2004 503:30");
+    EXPECT_EQ(Itens("10"), "101:2001 102:20 103: 104:2003");
+}
+
+TEST_F(ManutencaoFichas, TheConfirmationsRefusalsAndNoTickCommittingNothing) {
+    script.Window("TF_FichaTecnicaManutencao")
+        .Click("btnConfirmar")
+        .Click("btnConfirmar")
+        .Click("btnConfirmar")
+        .Type("edtDestino", "999")
+        .Focus("edtOrigem")
+        .Do("destination cleared", [](TUser& u) { EXPECT_EQ(u.Find<TLabel>("lblDescricaoDestino").Caption, ""); })
+        .Type("edtOrigem", "20")
+        .Focus("edtDestino")
+        .Type("edtDestino", "30")
+        .Focus("edtOrigem")
+        .Do("both described",
+            [](TUser& u) {
+                EXPECT_EQ(u.Find<TLabel>("lblDescricaoOrigem").Caption, "TEMPERO");
+                EXPECT_EQ(u.Find<TLabel>("lblDescricaoDestino").Caption, "SAL TEMPERADO");
+            })
+        .Type("edtDestino", "0")
+        .Focus("edtOrigem")
+        .Do("only the destination cleared",
+            [](TUser& u) {
+                EXPECT_EQ(u.Find<TLabel>("lblDescricaoOrigem").Caption, "TEMPERO");
+                EXPECT_EQ(u.Find<TLabel>("lblDescricaoDestino").Caption, "");
+            })
+        .Click("btnConfirmar")
+        .Type("edtDestino", "30")
+        .Focus("edtOrigem")
+        .Click("btnConfirmar")
+        .Click("B_Sair");
+    script.Message("Deseja Alterar os Registros Selecionados?").Answer(mrNo);
+    script.Message("Deseja Alterar os Registros Selecionados?").Answer(mrYes);
+    script.Message("Atenção! O Destino esta Igual a Origem.").Answer(mrOk);
+    script.Message("Deseja Alterar os Registros Selecionados?").Answer(mrYes);
+    script.Message("Atenção! O Destino esta Igual a Origem.").Answer(mrOk);
+    script.Message("Componente não Encontrado!").Answer(mrOk);
+    script.Message("Deseja Alterar os Registros Selecionados?").Answer(mrYes);
+    script.Message("Atenção! É Necessário Informar um Destino.").Answer(mrOk);
+    // No row ticked: the list is located again and nothing changes.
+    script.Message("Deseja Alterar os Registros Selecionados?").Answer(mrYes);
+    TUser(*lista).Click("btnManutencao");
+    script.Verify();
+    EXPECT_EQ(Itens("10"), "101:2001 102:20 103: 104:2003");
+}
+
+TEST_F(ManutencaoFichas, AComponentThatWouldHoldItsSheetOrNotTakeTheUnitIsRefusedAndNothingIsKept) {
+    // Component 30 is used by sheets 20 (in KG) and 50 (in CX). Component
+    // 20 in place of 30 would make sheet 20 hold itself; component 70 (KG
+    // only) takes sheet 20's item but not sheet 50's, after sheet 20 was
+    // already changed; sheet 40 is no component.
+    struct TCaso {
+        const char* nome;
+        double destino;
+        const char* mensagem;
+    };
+    const TCaso casos[] = {
+        {"a cycle", 20, "Erro:Componente inválido! O componente não poder ser igual à Ficha Técnica ! (Ficha Técnica 20)"},
+        {"a unit the component lacks", 70, "Erro:Unidade medida inválida para este componente ! (Ficha Técnica 50)"},
+        {"no component sheet", 40, "Erro:Componente inválido ! (Ficha Técnica 20)"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TScript s;
+        s.Window("TF_FichaTecnicaManutencao")
+            .Type("edtOrigem", "30")
+            .Focus("edtDestino")
+            .Type("edtDestino", rtl::FloatToStr(c.destino))
+            .Focus("edtOrigem")
+            .Click("btnSelecionarTodos")
+            .Click("btnConfirmar")
+            .Click("B_Sair");
+        s.Message("Deseja Alterar os Registros Selecionados?").Answer(mrYes);
+        s.Message(c.mensagem).Answer(mrOk);
+        TUser(*lista).Click("btnManutencao");
+        s.Verify();
+        EXPECT_EQ(Itens("20"), "201:2002 202:30");
+        EXPECT_EQ(Itens("50"), "501:2001 502:2001 503:30");
+    }
+}
+
+TEST_F(ManutencaoFichas, AComponentIsReplacedWhenItsUnitsAndStructureAllowIt) {
+    script.Window("TF_FichaTecnicaManutencao")
+        .Type("edtOrigem", "30")
+        .Focus("edtDestino")
+        .Type("edtDestino", "60")
+        .Focus("edtOrigem")
+        .Click("btnSelecionarTodos")
+        .Click("btnConfirmar")
+        .Do("nothing left to list", [](TUser& u) {
+            EXPECT_TRUE(static_cast<TF_FichaTecnicaManutencao&>(u.Form()).Q_Fichas->IsEmpty());
+        })
+        .Click("B_Sair");
+    script.Message("Deseja Alterar os Registros Selecionados?").Answer(mrYes);
+    TUser(*lista).Click("btnManutencao");
+    script.Verify();
+    EXPECT_EQ(Itens("20"), "201:2002 202:60");
+    EXPECT_EQ(Itens("50"), "501:2001 502:2001 503:60");
+}
