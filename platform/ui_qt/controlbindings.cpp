@@ -469,9 +469,24 @@ private:
     QStringList items_;
 };
 
+// A combo box that tells its lookup before the list drops down, so that
+// the list shown is the one the lookup reads then.
+class TLookupBox : public QComboBox {
+public:
+    TLookupBox(TDBLookupComboBox& lookup, QWidget* parent) : QComboBox(parent), lookup_(lookup) {}
+    void showPopup() override {
+        Act([this] { lookup_.DropDown(); });
+        QComboBox::showPopup();
+    }
+
+private:
+    TDBLookupComboBox& lookup_;
+};
+
 class TLookupBinding : public TBinding {
 public:
-    TLookupBinding(TDBLookupComboBox& lookup, QWidget* parent) : TBinding(lookup, new QComboBox(parent)), lookup_(lookup) {
+    TLookupBinding(TDBLookupComboBox& lookup, QWidget* parent)
+        : TBinding(lookup, new TLookupBox(lookup, parent)), lookup_(lookup) {
         Focusable(Widget(), true);
         QObject::connect(Box(), &QComboBox::activated, Box(), [this](int index) {
             const String text = FromQt(Box()->itemText(index));

@@ -382,6 +382,13 @@ TEST_F(QtWindows, ClicksOnTheControlsReachTheModelAndRefusedFocusKeepsTheClickAw
         qt::ClickAt(radios[1], QPoint(8, radios[1]->height() / 2));
         EXPECT_EQ(form->Tipo->ItemIndex(), 1);
         EXPECT_TRUE(radios[1]->isChecked());
+        // A disabled item shows disabled and takes no click.
+        form->Tipo->SetItemEnabled(0, false);
+        qt::ClickAt(radios[1], QPoint(8, radios[1]->height() / 2));
+        EXPECT_FALSE(radios[0]->isEnabled());
+        qt::ClickAt(radios[0], QPoint(8, radios[0]->height() / 2));
+        EXPECT_EQ(form->Tipo->ItemIndex(), 1);
+        form->Tipo->SetItemEnabled(0, true);
 
         auto* combo = static_cast<QComboBox*>(qt::WidgetOf(*form->Unidade));
         EXPECT_EQ(combo->count(), 2);
