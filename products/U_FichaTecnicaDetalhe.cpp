@@ -9,6 +9,7 @@
 #include "platform/db/updatesql.h"
 #include "platform/export/storedcopy.h"
 #include "platform/ui/dialogs.h"
+#include "products/U_DocumentoLink.h"
 #include "products/U_FichaTecnicaControles.h"
 #include "products/U_FichaTecnicaDetalheItem.h"
 #include "products/U_FichaTecnicaDetalheProcesso.h"
@@ -250,9 +251,7 @@ void TF_FichaTecnicaDetalhe::CriaCabecalho() {
                                [this](rtl::TComponent* s) { btnRemoveDocumentoClick(s); });
     lblNomeDocumento = NewControl<TLabel>(this, pnlCabecalho, "lblNomeDocumento");
     lblNomeDocumento->Caption = "Nenhum";
-    lblNomeDocumento->Cursor = crHandPoint;
-    lblNomeDocumento->Font.Style = TFontStyles{fsUnderline};
-    lblNomeDocumento->Font.Color = clNavy;
+    PareceLink(*lblNomeDocumento);
     lblNomeDocumento->OnClick = [this](rtl::TComponent* s) { lblNomeDocumentoClick(s); };
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->SetName("OpenDialog1");
@@ -804,16 +803,6 @@ void TF_FichaTecnicaDetalhe::btnExcluiProcessoClick(rtl::TComponent*) {
 }
 
 // ---------------------------------------------------------------- document
-
-namespace {
-
-// The file-name part of a path, chosen here or on a Windows workstation.
-String NomeArquivo(const String& caminho) {
-    const size_t barra = caminho.find_last_of("/\\");
-    return barra == String::npos ? caminho : caminho.substr(barra + 1);
-}
-
-}  // namespace
 
 void TF_FichaTecnicaDetalhe::MostraDocumento() {
     const String caminho = rtl::Trim(MainTable->FieldByName("CAMINHO_DOCUMENTO")->AsString());

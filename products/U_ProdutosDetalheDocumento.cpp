@@ -7,6 +7,7 @@
 #include "platform/export/storedcopy.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/stdctrls.h"
+#include "products/U_DocumentoLink.h"
 #include "products/U_ProdutosDetalhe.h"
 
 namespace products {
@@ -15,13 +16,6 @@ using namespace ui;
 using rtl::String;
 
 namespace {
-
-// The file-name part of a path chosen here or stored by a Windows
-// workstation.
-String NomeArquivo(const String& caminho) {
-    const size_t barra = caminho.find_last_of("/\\");
-    return barra == String::npos ? caminho : caminho.substr(barra + 1);
-}
 
 // Writes the sheet's document (Null removes it) at once, on its own. A code
 // that names no sheet stores nothing, and says so rather than pass as done.
@@ -59,30 +53,9 @@ TDocumentoFichaTecnica::TDocumentoFichaTecnica(TF_ProdutosDetalhe& produto)
     opdCaminhoDocumento = new TOpenDialog(&produto);
     opdCaminhoDocumento->SetName("opdCaminhoDocumento");
     opdCaminhoDocumento->Filter = "SomentePDF|*.pdf";
-    // A link: an underlined navy name.
-    TLabel* rotulo = produto.lblNomeDocumento;
-    rotulo->Font.Style = TFontStyles{fsUnderline};
-    rotulo->Font.Color = clNavy;
-    rotulo->OnClick = [this](rtl::TComponent* s) { lblNomeDocumentoClick(s); };
-    rotulo->OnMouseEnter = [this](rtl::TComponent* s) { lblNomeDocumentoMouseEnter(s); };
-    rotulo->OnMouseLeave = [this](rtl::TComponent* s) { lblNomeDocumentoMouseLeave(s); };
-    rotulo->OnMouseDown = [this](rtl::TComponent* s) { lblNomeDocumentoMouseDown(s); };
-    rotulo->OnMouseUp = [this](rtl::TComponent* s) { lblNomeDocumentoMouseUp(s); };
+    PareceLink(*produto.lblNomeDocumento);
+    produto.lblNomeDocumento->OnClick = [this](rtl::TComponent* s) { lblNomeDocumentoClick(s); };
 }
-
-void TDocumentoFichaTecnica::lblNomeDocumentoMouseEnter(rtl::TComponent*) {
-    produto_.lblNomeDocumento->Cursor = crHandPoint;
-    produto_.lblNomeDocumento->Font.Style = TFontStyles{fsBold, fsUnderline};
-}
-
-void TDocumentoFichaTecnica::lblNomeDocumentoMouseLeave(rtl::TComponent*) {
-    produto_.lblNomeDocumento->Cursor = crDefault;
-    produto_.lblNomeDocumento->Font.Style = TFontStyles{fsUnderline};
-}
-
-void TDocumentoFichaTecnica::lblNomeDocumentoMouseDown(rtl::TComponent*) { produto_.lblNomeDocumento->Font.Color = clRed; }
-
-void TDocumentoFichaTecnica::lblNomeDocumentoMouseUp(rtl::TComponent*) { produto_.lblNomeDocumento->Font.Color = clNavy; }
 
 void TDocumentoFichaTecnica::ExigeFichaTecnica() {
     auto* ficha = dynamic_cast<TDBEdit*>(produto_.FindComponent("edtFichaTecnica"));

@@ -27,11 +27,6 @@ public:
     void btnExcDocumentoClick(rtl::TComponent* Sender);
     // Opens the document, or attaches one when there is none.
     void lblNomeDocumentoClick(rtl::TComponent* Sender);
-    // The link's look: bold under the pointer, red while pressed.
-    void lblNomeDocumentoMouseEnter(rtl::TComponent* Sender);
-    void lblNomeDocumentoMouseLeave(rtl::TComponent* Sender);
-    void lblNomeDocumentoMouseDown(rtl::TComponent* Sender);
-    void lblNomeDocumentoMouseUp(rtl::TComponent* Sender);
 
 private:
     void ExigeFichaTecnica();
