@@ -115,6 +115,23 @@ void CabecalhoAfterInsert(db::TDataSet* d) {
     d->FieldByName("CODIGO_FICHA_TECNICA")->SetAsFloat(chave);
 }
 
+}  // namespace
+
+void ExigeCodigoFichaLivre(double codigo, double idFicha) {
+    auto q = Consulta(
+        "select /*PRG#7206*/ id_ficha_tecnica, descricao from torel_pcp.ficha_tecnica\n"
+        " where codigo_ficha_tecnica = :codigo_ficha_tecnica and id_ficha_tecnica <> :id_ficha_tecnica");
+    q->ParamByName("codigo_ficha_tecnica")->SetAsFloat(codigo);
+    q->ParamByName("id_ficha_tecnica")->SetAsFloat(idFicha);
+    q->Open();
+    if (!q->IsEmpty())
+        Recusa("O código " + rtl::FloatToStr(codigo) + " já pertence à Ficha Técnica " +
+               q->FieldByName("ID_FICHA_TECNICA")->AsString() + " - " + q->FieldByName("DESCRICAO")->AsString() +
+               "! Informe outro código.");
+}
+
+namespace {
+
 // Codes made from keys and codes taken from products would otherwise meet,
 // and a look-up by code would find two sheets.
 void CabecalhoBeforePost(db::TDataSet* d) {
@@ -123,16 +140,7 @@ void CabecalhoBeforePost(db::TDataSet* d) {
     if (tipo == "P") d->FieldByName("DESCRICAO_TIPO")->SetAsString("Produto Acabado");
     db::TField* codigo = d->FieldByName("CODIGO_FICHA_TECNICA");
     if (codigo->IsNull()) return;
-    auto q = Consulta(
-        "select /*PRG#7206*/ id_ficha_tecnica, descricao from torel_pcp.ficha_tecnica\n"
-        " where codigo_ficha_tecnica = :codigo_ficha_tecnica and id_ficha_tecnica <> :id_ficha_tecnica");
-    q->ParamByName("codigo_ficha_tecnica")->SetAsFloat(codigo->AsFloat());
-    q->ParamByName("id_ficha_tecnica")->SetAsFloat(d->FieldByName("ID_FICHA_TECNICA")->AsFloat());
-    q->Open();
-    if (!q->IsEmpty())
-        Recusa("O código " + codigo->AsString() + " já pertence à Ficha Técnica " +
-               q->FieldByName("ID_FICHA_TECNICA")->AsString() + " - " + q->FieldByName("DESCRICAO")->AsString() +
-               "! Informe outro código.");
+    ExigeCodigoFichaLivre(codigo->AsFloat(), d->FieldByName("ID_FICHA_TECNICA")->AsFloat());
 }
 
 }  // namespace
@@ -549,13 +557,12 @@ void TF_FichaTecnicaDetalhe::btnExcluiItemClick(rtl::TComponent*) {
     DeleteOption(Popup_CurrentNode);
 }
 
-void TF_FichaTecnicaDetalhe::DeleteOption(TTreeNode* Node) {
-    if (!btnExcluiItem->Enabled()) return;
-    if (MessageDlg("Deseja excluir a opção selecionada?", mtConfirmation, mbYesNo, 0) != mrYes) return;
+bool ExcluiItemFicha(TTreeNode* Node) {
+    if (MessageDlg("Deseja excluir a opção selecionada?", mtConfirmation, mbYesNo, 0) != mrYes) return false;
     const TOption* o = OpcaoDo(Node);
     if (o->Tipo == "G" && Node->HasChildren()) {
         MessageDlg("Opção possui itens subordinados! Exclusão não permitida.", mtWarning, TMsgDlgButtons{mbOK}, 0);
-        return;
+        return false;
     }
     auto subs = Consulta("select /*PRG#7207*/ 1 from torel_pcp.ficha_tecnica_item_sub\n"
                          " where id_ficha_tecnica_item = :id_ficha_tecnica_item");
@@ -567,6 +574,12 @@ void TF_FichaTecnicaDetalhe::DeleteOption(TTreeNode* Node) {
                           " WHERE id_ficha_tecnica_item = :id_ficha_tecnica_item ");
     apaga->ParamByName("id_ficha_tecnica_item")->SetAsFloat(o->IdFichaTecnicaItem);
     apaga->ExecSQL();
+    return true;
+}
+
+void TF_FichaTecnicaDetalhe::DeleteOption(TTreeNode* Node) {
+    if (!btnExcluiItem->Enabled()) return;
+    if (!ExcluiItemFicha(Node)) return;
     if (Popup_CurrentNode && Node->Contains(Popup_CurrentNode)) Popup_CurrentNode = nullptr;
     if (CurrentNode && Node->Contains(CurrentNode)) CurrentNode = nullptr;
     Node->Delete();

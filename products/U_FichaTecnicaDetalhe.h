@@ -171,6 +171,14 @@ bool ComponenteContemFicha(double componente, double ficha);
 // The unit of the component sheet; none when it is no sheet of type 'C'.
 std::optional<String> UnidadeDoComponente(double componente);
 
+// The delete of a node's item, shared with the product window's tab: after
+// the question, a group with children and an item with substitutes are
+// refused, anything else is deleted at once. True when it was deleted.
+bool ExcluiItemFicha(ui::TTreeNode* Node);
+// Refuses (message and silent abort) a code that another sheet than
+// IDFICHA already has: a look-up by code would find two sheets.
+void ExigeCodigoFichaLivre(double codigo, double idFicha);
+
 // The window the technical-sheet list made.
 extern TF_FichaTecnicaDetalhe* F_FichaTecnicaDetalhe;
 
