@@ -199,7 +199,7 @@ void TRegrasCampos::chkEnderecarClick(rtl::TComponent*) {
     // back the next time the product is read.
     for (const char* c : {"CODIGO_CAMARA", "DESCRICAO_CAMARA", "ID_CAMARA", "ID_ENDERECO_ALMOXARIFADO",
                           "DESCRICAO_ENDERECO", "CODIGO_ENDERECO"})
-        Coluna(c)->Clear();
+        if (!Coluna(c)->IsNull()) Coluna(c)->Clear();
 }
 
 void TRegrasCampos::DBCheckBox4Click(rtl::TComponent*) {

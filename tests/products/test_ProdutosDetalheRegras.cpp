@@ -722,3 +722,32 @@ TEST_F(RegrasCampos, TheSmallFieldRulesFollowTheirBoxes) {
     EXPECT_EQ(Coluna("CONVERTE_CAIXA"), "A");
     Q().Cancel();
 }
+
+// Shown for a change, the window sets the rules' state from the product: a
+// label in stock locks the movement type, the tax retention fields show
+// with the retention, addressing follows its box, the standard weight's
+// kind its box.
+TEST_F(RegrasCampos, TheOpeningSetsTheRulesFromTheProduct) {
+    Sql("INSERT INTO torel.etiqueta (id_etiqueta, sequencial_produto, codigo_almoxarifado, tipo, cancelado, expedido)"
+        " VALUES (1, 5, 1, 'E', 0, 0);"
+        "UPDATE torel_ven.produto SET substituicao_retencao = 1, enderecar_automaticamente = 0, permite_peso_padrao = 0,"
+        " forma_expedicao_padrao = 'L', movimentacao_producao = 'A', forma_movimentacao = 'L',"
+        " forma_recebimento = 'EP', regra_saida = 'EP', paletizacao_obrigatoria = 1 WHERE sequencial_produto = 5;");
+    Q().Close();
+    Q().Open();
+    ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Do("the opening",
+            [&](TUser&) {
+                EXPECT_FALSE(regras->DBLookupComboBoxmoviment->Enabled());
+                EXPECT_FALSE(regras->grbMovimentacaoProduto->Enabled());
+                Compara(Estado(*regras), {"EP/EP", "RE", "EI BA|CI BA", "XOO", "cm"});
+                EXPECT_TRUE(campos->DBEdit10->Visible());
+                EXPECT_FALSE(campos->edtCamara->Enabled());
+                EXPECT_FALSE(campos->cxgTipoPeso->Enabled());
+            })
+        // Nothing changed: the window closes without asking.
+        .Click("B_Sair");
+    TUser(*lista).Click("B_Altera");
+}
