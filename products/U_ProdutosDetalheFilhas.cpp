@@ -85,6 +85,8 @@ const TTabelaFilha kDescricao = {
         if (vinculo->IsNull()) vinculo->SetValue(produto.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->Value());
     },
     nullptr,
+    nullptr,
+    {"MenuItem1", "MenuItem2", "MenuItem3"},
 };
 
 const TTabelaFilha kComposicaoCertificado = {
@@ -120,6 +122,8 @@ const TTabelaFilha kComposicaoCertificado = {
         linhas->FieldByName("QUANTIDADE")->DisplayFormat = "##,###,##0.00";
         linhas->FieldByName("PERCENTUAL")->DisplayFormat = "##0.00";
     },
+    nullptr,
+    {"MenuItem4", "MenuItem5", "MenuItem6"},
 };
 
 const TTabelaFilha kRegistroRotulo = {
@@ -474,15 +478,9 @@ ui::TPopupMenu* CriaMenuFilha(TF_ProdutosDetalhe& produto, ui::TControl* grade, 
     auto* menu = new ui::TPopupMenu(&produto);
     menu->SetName(nome);
     for (const TItemMenuFilha& i : itens) {
-        auto* item = new ui::TMenuItem(&produto);
-        item->SetName(i.nome);
-        item->Caption = i.caption;
-        item->ShortCut = i.atalho;
-        menu->Items()->Add(item);
-        if (i.botao)
-            LigaItemAoBotao(item, static_cast<ui::TControl*>(produto.FindComponent(i.botao)));
-        else
-            item->SetEnabled(false);
+        auto* botao = i.botao ? static_cast<ui::TControl*>(produto.FindComponent(i.botao)) : nullptr;
+        ui::TMenuItem* item = ItemMenuFilha(produto, menu, i.nome, i.caption, i.atalho, [botao] { return botao; });
+        if (!botao) item->SetEnabled(false);
     }
     grade->SetPopupMenu(menu);
     return menu;

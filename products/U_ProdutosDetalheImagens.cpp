@@ -140,18 +140,13 @@ TImagensFichaTecnica::TImagensFichaTecnica(TF_ProdutosDetalhe& produto)
                  {"MenuItem14", "Modifica", "Enter"},
                  {"MenuItem15", "Exclui", "Ctrl+D"},
                  {"AbrirImagem1", "Abrir Imagem", "Ctrl+A"}};
-    for (int i = 0; i < 4; ++i) {
-        auto* item = new TMenuItem(&produto);
-        item->SetName(kMenu[i].nome);
-        item->Caption = kMenu[i].caption;
-        item->ShortCut = TextToShortCut(kMenu[i].atalho);
-        // The visible tab's button, which does nothing while disabled.
-        item->OnClick = [this, i](rtl::TComponent*) {
-            if (const TAbaImagem* aba = AbaVisivel(produto_))
-                if (auto* b = dynamic_cast<TSpeedButton*>(produto_.FindComponent(aba->botoes[i]))) b->Click();
-        };
-        PopupMenuImagens->Items()->Add(item);
-    }
+    // Each item clicks the visible tab's button.
+    for (int i = 0; i < 4; ++i)
+        ItemMenuFilha(produto, PopupMenuImagens, kMenu[i].nome, kMenu[i].caption, TextToShortCut(kMenu[i].atalho),
+                      [this, i]() -> TControl* {
+                          const TAbaImagem* aba = AbaVisivel(produto_);
+                          return aba ? dynamic_cast<TControl*>(produto_.FindComponent(aba->botoes[i])) : nullptr;
+                      });
 
     const TNotifyEvent acoes[4] = {
         [this](rtl::TComponent* s) { btnAdicionarFotoProdutoClick(s); },

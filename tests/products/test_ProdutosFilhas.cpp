@@ -280,3 +280,33 @@ TEST_F(Filhas, TheChangeLogListsTheDaysAskedForNewestFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Filhas, TheLanguageAndCertificateMenusClickTheirTabsButtons) {
+    const struct {
+        const char* grade;
+        const char* itens[3];
+    } menus[] = {{"cxGridIdiomas", {"MenuItem1", "MenuItem2", "MenuItem3"}},
+                 {"cxGridCertificado", {"MenuItem4", "MenuItem5", "MenuItem6"}}};
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.grade);
+        TPopupMenu* menu = dynamic_cast<TControl*>(detalhe->FindComponent(m.grade))->PopupMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->Items()->Count(), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(menu->Items()->Items(i)->Name(), m.itens[i]);
+        EXPECT_EQ(ShortCutToText(menu->Items()->Items(0)->ShortCut), "Ins");
+        EXPECT_EQ(ShortCutToText(menu->Items()->Items(2)->ShortCut), "Ctrl+Del");
+    }
+    TScript script;
+    script.Window("TF_ProdutosDetalheComposicaoCertificado").Click("B_Sair");
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    dynamic_cast<TMenuItem*>(detalhe->FindComponent("MenuItem4"))->Click();
+    script.Verify();
+    // A disabled button's item does nothing.
+    dynamic_cast<TControl*>(detalhe->FindComponent("btnAddCertificado"))->SetEnabled(false);
+    dynamic_cast<TMenuItem*>(detalhe->FindComponent("MenuItem4"))->Click();
+    script.Verify();
+}
+
+}  // namespace
