@@ -18,6 +18,8 @@
 #include "products/U_ProdutosDetalheCodigoBarras.h"
 #include "products/U_ProdutosDetalheComposicaoProduto.h"
 #include "products/U_ProdutosDetalheConversaoUnidade.h"
+#include "products/U_ProdutosDetalheAprovacao.h"
+#include "products/U_ProdutosDetalheFilhas.h"
 #include "products/U_ProdutosDetalheDocumento.h"
 #include "products/U_ProdutosDetalheEnderecamento.h"
 #include "products/U_ProdutosDetalheFilhas.h"
@@ -107,6 +109,19 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     tabGtin = Folha("tabGtin");
     tabEstoque = Folha("tabEstoque");
 
+    // The tops of the tabs, editing areas of their own.
+    auto topo = [this](const char* folha, const char* nome) {
+        auto* painel = NewControl<TPanel>(this, Folha(folha), nome);
+        painel->Align = alTop;
+        painel->BevelOuter = bvNone;
+        return painel;
+    };
+    Panel15 = topo("TabGeral", "Panel15");
+    Panel11 = topo("TabComercial", "Panel11");
+    Panel14 = topo("tabFiscal", "Panel14");
+    Panel2 = topo("tabComposicao", "Panel2");
+    Panel28 = topo("tabGtin", "Panel28");
+
     auto campo = [&]<class T>(TWinControl* pai, T*& controle, const char* nome, const char* rotulo, const char* field) {
         auto* l = NewControl<TLabel>(this, pai, String("lbl_") + nome);
         l->Caption = rotulo;
@@ -126,7 +141,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     campo(TabInformacoesBasica, DBEdit3, "DBEdit3", "Unidade Peso", "CODIGO_UNIDADE_PESO");
     b_unid_peso = botao(TabInformacoesBasica, "b_unid_peso");
     campo(TabInformacoesBasica, DBRGTipoClassificacao, "DBRGTipoClassificacao", "Tipo Classificação", "TIPO_CLASSIFICACAO");
-    campo(TabGeral, DBEdit2, "DBEdit2", "Código Barra", "CODIGO_BARRA");
+    campo(Panel15, DBEdit2, "DBEdit2", "Código Barra", "CODIGO_BARRA");
     TTabSheet* taras = Folha("tabTaras");
     campo(taras, DBEdit12, "DBEdit12", "Embalagem Individual", "EMBALAGEM_INDIVIDUAL");
     campo(taras, DBEdit13, "DBEdit13", "Embalagem Coletiva", "EMBALAGEM_COLETIVA");
@@ -138,7 +153,23 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     campo(Folha("tabPeso"), DBEdit17, "DBEdit17", "Peso Máximo", "PESO_PECA_MAXIMO");
     campo(Folha("tabEstocagem"), cxDBSpinEdit1, "cxDBSpinEdit1", "Dias Validade", "DIAS_VALIDADE");
     campo(Folha("tabEstocagem"), edtCamara, "edtCamara", "Câmara", "CODIGO_CAMARA");
-    rgApuracaoExpedicao = NewControl<TDBRadioGroup>(this, Folha("tabExpedicao"), "rgApuracaoExpedicao");
+    Q_Tipo_Conservacao = NovaConsulta(this, "Q_Tipo_Conservacao",
+                                      "SELECT T.ID_TIPO_CONSERVACAO, T.DESCRICAO\n"
+                                      "  FROM TOREL_VEN.TIPO_CONSERVACAO T\n"
+                                      " ORDER BY T.DESCRICAO");
+    DSQ_Tipo_Conservacao = new db::TDataSource(this);
+    DSQ_Tipo_Conservacao->SetName("DSQ_Tipo_Conservacao");
+    DSQ_Tipo_Conservacao->SetDataSet(Q_Tipo_Conservacao);
+    campo(Folha("tabEstocagem"), DBLookupComboBox1, "DBLookupComboBox1", "Conservação", "ID_TIPO_CONSERVACAO");
+    DBLookupComboBox1->KeyField = "ID_TIPO_CONSERVACAO";
+    DBLookupComboBox1->ListField = "DESCRICAO";
+    DBLookupComboBox1->SetListSource(DSQ_Tipo_Conservacao);
+    TTabSheet* expedicao = Folha("tabExpedicao");
+    campo(expedicao, DBEdit6, "DBEdit6", "Volume", "VOLUME");
+    campo(expedicao, dbPesoBrt, "dbPesoBrt", "Peso Bruto", "PESO_BRUTO");
+    campo(expedicao, dbPesoLiq, "dbPesoLiq", "Peso Líquido", "PESO_LIQUIDO");
+    campo(expedicao, dbEspecie, "dbEspecie", "Espécie", "ESPECIE_VOLUME");
+    rgApuracaoExpedicao = NewControl<TDBRadioGroup>(this, expedicao, "rgApuracaoExpedicao");
     lblNomeDocumento = NewControl<TLabel>(this, TabGeral, "lblNomeDocumento");
     campo(Folha("tabFaturamento"), edtCategoriaSIF, "edtCategoriaSIF", "Categoria SIF", "ID_CATEGORIA_SIF");
 
@@ -191,13 +222,40 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     cxGridBloqueioDBBTV->SetName("cxGridBloqueioDBBTV");
     cxGridBloqueioDBBTV->DataController.SetDataSource(DSQ_Bloqueio);
     cxGridBloqueioDBBTV->OptionsData.Editing = false;
-    cxGridBloqueioDBBTV->AddBand();
+    cxGridBloqueioDBBTV->AddBand()->Caption = "Bloqueio";
     cxGridBloqueioDBBTV->AddBand()->Caption = "Aprovação";
     CamposCodigo = new TCamposCodigo(*this);
     Documento = new TDocumentoFichaTecnica(*this);
     LigaCodigoProduto(*this);
     RegrasMovimentacao = new TRegrasMovimentacao(*this);
     RegrasCampos = new TRegrasCampos(*this);
+    const struct {
+        int banda;
+        const char* field;
+        const char* caption;
+    } colunas[] = {{0, "DATA", "Data"},
+                   {0, "TIPO", "Tipo"},
+                   {0, "MOTIVO", "Motivo"},
+                   {0, "USUARIO", "Usuário"},
+                   {1, "SITUACAO_APROVACAO", "Situação"},
+                   {1, "USUARIO_APROVACAO", "Aprovador"},
+                   {1, "DATA_APROVACAO", "Data Aprovação"}};
+    for (const auto& c : colunas) {
+        auto* coluna = static_cast<TcxGridDBBandedColumn*>(cxGridBloqueioDBBTV->CreateColumn());
+        coluna->DataBinding.FieldName = c.field;
+        coluna->Caption = c.caption;
+        coluna->Position.BandIndex = c.banda;
+    }
+    cxGridBloqueio->AddLevel()->SetGridView(cxGridBloqueioDBBTV);
+    Q_Bloqueio->AfterOpen = [this](db::TDataSet* d) { Q_BloqueioAfterOpen(d); };
+}
+
+TWinControl* TF_ProdutosDetalhe::PainelBotoes(const char* nome, TWinControl* aba) {
+    if (auto* painel = dynamic_cast<TWinControl*>(FindComponent(nome))) return painel;
+    auto* painel = NewControl<TPanel>(this, aba, nome);
+    painel->Align = alTop;
+    painel->BevelOuter = bvNone;
+    return painel;
 }
 
 TTabSheet* TF_ProdutosDetalhe::Folha(const char* nome) const { return static_cast<TTabSheet*>(FindComponent(nome)); }
@@ -217,12 +275,6 @@ Variant PrimeiroValor(const String& sql, const String& parametro, const Variant&
     return q->IsEmpty() ? Variant::Null() : q->Fields(0)->Value();
 }
 
-void Reabre(db::TQuery* q, const char* parametro, double valor) {
-    q->Close();
-    q->ParamByName(parametro)->SetAsFloat(valor);
-    q->Open();
-}
-
 }  // namespace
 
 void TF_ProdutosDetalhe::FormCreate(rtl::TComponent* Sender) {
@@ -235,32 +287,36 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
     FirstTabField = DBEdit1->Enabled() ? static_cast<TWinControl*>(DBEdit1) : DBEdit_Descricao;
     if (MainTable) v_codigo_produto_old = MainTable->FieldByName("CODIGO_PRODUTO")->AsFloat();
     TF_DetailGrid2::FormShow(Sender);
+    // The change log offers the last thirty days.
+    const rtl::TDateTime agora = framework::DataHoraServidor();
+    Historico->dedtDataInicial->SetDate(agora - 30);
+    Historico->dedtDataFinal->SetDate(agora);
     OnCommit = EnviaProdutoWebHooks;
-    framework::OrdenaBotoesBarra(ToolBar1);
-    if (!MainTable) return;
+    if (!MainTable) {
+        framework::OrdenaBotoesBarra(ToolBar1);
+        return;
+    }
     TF_Produtos* lista = Lista();
     auto campo = [this](const char* nome) { return MainTable->FieldByName(nome); };
     const double sequencial = campo("SEQUENCIAL_PRODUTO")->AsFloat();
 
-    // The child tables of the product shown.
-    for (db::TQuery* q : {Q_Composicao, Q_Grupo_Produto, Q_Descricao, Q_Composicao_Certificado, Q_Tabela_Nutricional,
-                          Q_Similar_Pallet, Q_ComposicaoRastreabilidade, qryTemplate, Q_RegistroRotulo, Q_Enderecamento,
-                          Q_Conversao_Unidade, Q_Fornecimento}) {
-        q->Close();
-        q->Open();
-    }
-    for (db::TQuery* q : {Q_EAN13, Q_PadraoCodBar}) Reabre(q, "SEQUENCIAL_PRODUTO", sequencial);
-    Reabre(Q_Bloqueio, "CODIGO_MATERIAL", campo("CODIGO_MATERIAL")->AsFloat());
-    RegrasMovimentacao->AbreListas();
+    AbreTabelasFilhas();
 
     const bool workflow = lista && lista->vUtilizaAprovacaoWorkflow;
-    if (workflow && !Q_Bloqueio->IsEmpty() && Q_Bloqueio->FieldByName("SITUACAO_APROVACAO")->AsString() == "P")
-        MessageDlg("Existem Solicitações Pendentes de Aprovação para Este Produto! Aguarde passar pelo Processo de "
-                   "Aprovação para realizar novas alterações!",
-                   mtWarning, TMsgDlgButtons{mbOK}, 0);
+    if (workflow) {
+        if (!Q_Bloqueio->IsEmpty() && Q_Bloqueio->FieldByName("SITUACAO_APROVACAO")->AsString() == "P")
+            MessageDlg("Existem Solicitações Pendentes de Aprovação para Este Produto! Aguarde passar pelo Processo de "
+                       "Aprovação para realizar novas alterações!",
+                       mtWarning, TMsgDlgButtons{mbOK}, 0);
+    } else {
+        cxGridBloqueioDBBTV->ApplyBestFit();
+    }
     cxGridBloqueioDBBTV->Bands(1)->Visible = workflow;
 
-    vSituacaoAprovacao = lista ? lista->retornaSituacaoAprovacao(campo("CODIGO_MATERIAL")->AsFloat()) : String("A");
+    verificaSituacaoAprovacao();
+    if (create_menu) create_menu();
+    // The conservation combo follows its field (ID_TIPO_CONSERVACAO).
+
     // The research-and-development user may edit a product that is not
     // waiting for approval.
     const bool livre = lista && lista->vPermissaoProdutoPD && vSituacaoAprovacao != "P";
@@ -281,6 +337,10 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
         DBEdit3->Color = clMenu;
         b_unid_peso->SetEnabled(false);
     }
+    PageControl2->SetActivePage(TabInformacoesBasica);
+    pgEstoque->SetActivePage(tabEstoque);
+
+    AparenciaEmbalagem();
 
     RegrasCampos->DBCheckBox4Click(RegrasCampos->DBCheckBox4);
 
@@ -311,6 +371,7 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
     }
     RegrasCampos->cbxPesoPadraoClick(RegrasCampos->cbxPesoPadrao);
 
+
     // Once the product has stock movements its ascertainment mode stays.
     rgApuracaoExpedicao->ReadOnly = !PrimeiroValor("SELECT 1 FROM TOREL_VEN.CONTA_CORRENTE_PRODUTO C\n"
                                                    " WHERE C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
@@ -331,9 +392,79 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
         RegrasMovimentacao->controlaFormaMovimentacao();
     }
 
-    for (TPageControl* p : {PageControl2, PageControl1, pgEstoque, pgMovimentacao, pgFichaTecnica, pgProdutosComercial})
+    framework::OrdenaBotoesBarra(ToolBar1);
+    for (TPageControl* p : {PageControl2, PageControl1, pgMovimentacao, pgFichaTecnica, pgProdutosComercial})
         p->SetActivePage(p->Pages(0));
+
+    if (auto* sugestao = dynamic_cast<db::TDataSet*>(FindComponent("Q_SugestaoRegraSaidaManual"))) {
+        sugestao->Close();
+        sugestao->Open();
+    }
     RegrasMovimentacao->inicializaRegrasMovimentacao();
+}
+
+void TF_ProdutosDetalhe::AbreTabelasFilhas() {
+    // In this order; a child table the window does not hold is passed over.
+    static const char* const kOrdem[] = {
+        "Q_TipoPeca",        "Q_TipoEmbalagem",     "Q_Composicao",         "Q_Grupo_Produto",
+        "Q_Descricao",       "Q_Composicao_Certificado", "Q_Tabela_Nutricional", "Q_EAN13",
+        "Q_Tipo_Conservacao", "Q_movimentacao",     "Q_Tipolinha",          "Q_Similar_Pallet",
+        "Q_ComposicaoRastreabilidade", "qryTemplate", "Q_Item",             "Q_Bloqueio",
+        "Q_RegistroRotulo",  "Q_Enderecamento",     "Q_Conversao_Unidade",  "Q_Fornecimento",
+        "Q_PadraoCodBar"};
+    for (const char* nome : kOrdem) {
+        auto* q = dynamic_cast<db::TQuery*>(FindComponent(nome));
+        if (!q) continue;
+        q->Close();
+        // Each key parameter takes the product row's column of its name.
+        for (int i = 0; i < q->ParamCount(); ++i) {
+            db::TParam* p = q->Params[i];
+            if (const db::TField* f = MainTable->FindField(p->Name)) p->SetAsFloat(f->AsFloat());
+        }
+        q->Open();
+    }
+}
+
+void TF_ProdutosDetalhe::Q_BloqueioAfterOpen(db::TDataSet*) {
+    TF_Produtos* lista = Lista();
+    if (!MainTable) return;
+    vSituacaoAprovacao = PintaSituacaoAprovacao(pnlSituacao, lista && lista->vUtilizaAprovacaoWorkflow, MainTable);
+}
+
+void TF_ProdutosDetalhe::verificaSituacaoAprovacao() {
+    TF_Produtos* lista = Lista();
+    vSituacaoAprovacao =
+        lista ? lista->retornaSituacaoAprovacao(double(MainTable->FieldByName("CODIGO_MATERIAL")->AsInteger())) : String("A");
+    if (vSituacaoAprovacao != "P")
+        habilitaCamposPermissao();
+    else
+        AplicaSituacaoAprovacao(*this, true, false, false);
+}
+
+void TF_ProdutosDetalhe::habilitaCamposPermissao() {
+    TF_Produtos* lista = Lista();
+    AplicaSituacaoAprovacao(*this, false, lista && lista->vPermissaoProdutoPD, lista && lista->vPermissaoProdutoFISCAL);
+}
+
+void TF_ProdutosDetalhe::AparenciaEmbalagem() {
+    TF_Produtos* lista = Lista();
+    const bool esmaecido = lista && lista->vPermissaoProdutoPD && vSituacaoAprovacao != "P" &&
+                           MainTable->FieldByName("QUANTIDADE_CAIXA")->AsFloat() != 1;
+    // The fields of the fiscal classification and ICMS group are found by
+    // name: their unit makes them.
+    for (const char* nome : {"DBEdit6", "DBEdit7", "DBEdit16", "dbPesoBrt", "dbPesoLiq", "dbEspecie", "dbGrpICMS"}) {
+        auto* c = dynamic_cast<TControl*>(FindComponent(nome));
+        if (!c) continue;
+        c->Color = esmaecido && c->Parent() ? c->Parent()->Color : clWindow;
+        c->Font.Color = esmaecido ? clBtnFace : clBlack;
+    }
+    for (const char* nome : {"DBCheckBox1", "DBCheckBox3"}) {
+        auto* c = dynamic_cast<TControl*>(FindComponent(nome));
+        if (!c) continue;
+        c->Color = esmaecido && c->Parent() ? c->Parent()->Color : clBtnFace;
+        if (!esmaecido) c->Font.Color = clBlack;
+    }
+    if (auto* c = dynamic_cast<TControl*>(FindComponent("DBText9"))) c->Font.Color = esmaecido ? clBtnFace : clNavy;
 }
 
 void TF_ProdutosDetalhe::FormClose(rtl::TComponent*, TCloseAction& Action) {

@@ -6,6 +6,7 @@
 // controls the rules focus and the pages of the language and GTIN rows.
 
 #include <cstdint>
+#include <functional>
 
 #include "framework/C_DetailGrid2.h"
 #include "platform/db/datasource.h"
@@ -57,7 +58,18 @@ public:
     ui::TTabSheet* tabEstoque;
     ui::TTabSheet* Folha(const char* nome) const;
     ui::TPanel* Panel5;
+    // The approval state of the product, shown with the approval workflow.
     ui::TPanel* pnlSituacao;
+    // The tops of the tabs "Geral", "Comercial", "Fiscal", "Composição" and
+    // "GTIN": editing areas of their own for the permissions.
+    ui::TPanel* Panel15;
+    ui::TPanel* Panel11;
+    ui::TPanel* Panel14;
+    ui::TPanel* Panel2;
+    ui::TPanel* Panel28;
+    // The panel NOME holding the buttons of a tab: found on the window, or
+    // made on ABA (at its top) when the window has none.
+    ui::TWinControl* PainelBotoes(const char* nome, ui::TWinControl* aba);
     ui::TDBEdit* DBEdit1;
     ui::TDBEdit* DBEdit_Descricao;
     ui::TDBEdit* DBEdit2;
@@ -77,6 +89,18 @@ public:
     ui::TDBEdit* dbTaraGancheira;
     ui::TDBCheckBox* dbCkGancheira;
     ui::TSpeedButton* b_embalagem;
+    // The conservation of the product, among the kinds of conservation.
+    db::TQuery* Q_Tipo_Conservacao;
+    db::TDataSource* DSQ_Tipo_Conservacao;
+    ui::TDBLookupComboBox* DBLookupComboBox1;
+    // Shown dimmed to a user who may change a product packed by more than
+    // one to a box.
+    ui::TDBEdit* DBEdit6;
+    ui::TDBEdit* dbPesoBrt;
+    ui::TDBEdit* dbPesoLiq;
+    ui::TDBEdit* dbEspecie;
+    // Rebuilds the technical-sheet item tree from Q_Item, if bound.
+    std::function<void()> create_menu;
     // Read-only once the product has stock movements.
     ui::TDBRadioGroup* rgApuracaoExpedicao;
     // The file name of the technical-sheet document, or "Nenhum".
@@ -95,6 +119,8 @@ public:
     void pgFichaTecnicaChange(rtl::TComponent* Sender);
     // The product's block history, newest first, with its approval band.
     db::TQuery* Q_Bloqueio;
+    // Paints the approval-status panel each time the history opens.
+    void Q_BloqueioAfterOpen(db::TDataSet* DataSet);
     db::TDataSource* DSQ_Bloqueio;
     ui::TcxGrid* cxGridBloqueio;
     ui::TcxGridDBBandedTableView* cxGridBloqueioDBBTV;
@@ -154,6 +180,7 @@ public:
     // item of the product already shipped.
     bool existePedidoExpedido(double SequencialProduto, double CodigoEmpresa);
 
+
     // The list window whose data source the controls show.
     TF_Produtos* Lista() const;
     db::TDataSource* Dados() const { return dados_; }
@@ -162,6 +189,14 @@ public:
     String vSituacaoAprovacao = "A";
 
 private:
+    // The approval lock while a change awaits approval, else each editing
+    // area by the user's permission.
+    void verificaSituacaoAprovacao();
+    void habilitaCamposPermissao();
+    // Opens the child datasets, each with its key from the product row.
+    void AbreTabelasFilhas();
+    // Dimmed for a product packed by more than one to a box.
+    void AparenciaEmbalagem();
     db::TDataSource* dados_;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/ui/stdctrls.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheAprovacao.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/U_ProdutosDetalheComposicaoProduto.h"
 #include "products/U_ProdutosDetalheConversaoUnidade.h"
@@ -272,8 +273,10 @@ TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, TPageControl* paginas, cons
     }
     const TTabelaFilha* t = &tabela;
     TF_ProdutosDetalhe* janela = &produto;
+    const char* area = AreaBotoesFilha(tabela.dataset);
+    TWinControl* barra = area ? produto.PainelBotoes(area, aba) : aba;
     for (int op = opAdiciona; op <= opExclui; ++op) {
-        auto* botao = NewControl<TSpeedButton>(&produto, aba, t->botoes[op]);
+        auto* botao = NewControl<TSpeedButton>(&produto, barra, t->botoes[op]);
         botao->OnClick = [janela, t, op](rtl::TComponent*) { EditaLinhaFilha(*janela, *t, TOperacaoFilha(op)); };
     }
     auto* grade = NewControl<TDBGrid>(&produto, aba, tabela.grade);

@@ -8,24 +8,13 @@ namespace products {
 
 using namespace ui;
 
-namespace {
-
-const char* const kSemData = "  /  /    ";
-
-}  // namespace
-
 THistoricoAlteracao::THistoricoAlteracao(TF_ProdutosDetalhe& produto, TPageControl* paginas)
     : rtl::TComponent(&produto), produto_(produto) {
     SetName("Historico");
     auto* aba = NewControl<TTabSheet>(&produto, paginas, "TabHistorico");
     aba->Caption = "Histórico Alteração";
-    auto data = [&](const char* nome) {
-        auto* edit = NewControl<TEdit>(&produto, aba, nome);
-        edit->SetText(kSemData);
-        return edit;
-    };
-    dedtDataInicial = data("dedtDataInicial");
-    dedtDataFinal = data("dedtDataFinal");
+    dedtDataInicial = NewControl<TDateEdit>(&produto, aba, "dedtDataInicial");
+    dedtDataFinal = NewControl<TDateEdit>(&produto, aba, "dedtDataFinal");
     b_executa = NewControl<TButton>(&produto, aba, "b_executa");
     b_executa->Caption = "Pesquisar";
     b_executa->OnClick = [this](rtl::TComponent* s) { b_executaClick(s); };
@@ -53,7 +42,7 @@ void THistoricoAlteracao::b_executaClick(rtl::TComponent*) {
         MessageDlg(texto, mtInformation, TMsgDlgButtons{mbOK}, 0);
         rtl::Abort();
     };
-    if (dedtDataInicial->Text() == kSemData || dedtDataFinal->Text() == kSemData)
+    if (dedtDataInicial->Text() == TDateEdit::BlankMask || dedtDataFinal->Text() == TDateEdit::BlankMask)
         recusa("Informe uma data inicial e final.");
     const rtl::TDateTime inicial = rtl::StrToDate(dedtDataInicial->Text());
     const rtl::TDateTime final_ = rtl::StrToDate(dedtDataFinal->Text());

@@ -6,6 +6,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/ui/comctrls.h"
+#include "platform/ui/dateedit.h"
 #include "platform/ui/dbgrids.h"
 #include "platform/ui/stdctrls.h"
 
@@ -19,9 +20,9 @@ public:
     // Makes the tab on PAGINAS.
     THistoricoAlteracao(TF_ProdutosDetalhe& produto, ui::TPageControl* paginas);
 
-    // Day texts "dd/mm/yyyy"; the empty mask "  /  /    " when none is given.
-    ui::TEdit* dedtDataInicial;
-    ui::TEdit* dedtDataFinal;
+    // The first and last days; blank ("  /  /    ") when none is given.
+    ui::TDateEdit* dedtDataInicial;
+    ui::TDateEdit* dedtDataFinal;
     ui::TButton* b_executa;
     db::TQuery* Q_Historico;
     db::TDataSource* DS_Historico;

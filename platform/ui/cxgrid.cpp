@@ -271,6 +271,20 @@ TTextTable TcxGridDBTableView::Table(int rows) const {
     return table;
 }
 
+void TcxGridDBTableView::ApplyBestFit() {
+    // The grid's font draws about seven pixels a character, with a margin.
+    constexpr int kCharWidth = 7;
+    constexpr int kMargin = 12;
+    const TTextTable table = Table(DataController.RecordCount());
+    const std::vector<TcxGridDBColumn*> shown = ShownColumns();
+    for (size_t c = 0; c < shown.size(); ++c) {
+        int widest = c < table.Titles.size() ? rtl::Length(table.Titles[c]) : 0;
+        for (const auto& row : table.Rows)
+            if (c < row.size()) widest = std::max(widest, rtl::Length(row[c]));
+        shown[c]->Width = widest * kCharWidth + kMargin;
+    }
+}
+
 std::vector<String> TcxGridDBTableView::ViewRows(int height) const {
     const int used = (OptionsView.Header ? kRowHeight : 0) + (OptionsView.Footer ? kRowHeight : 0);
     return Table((height - used) / kRowHeight).Lines();

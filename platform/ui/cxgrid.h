@@ -232,6 +232,8 @@ public:
     bool Editing() const { return DataController.link_.CellEditing(); }
 
     virtual std::vector<String> ViewRows(int height) const;
+    // Each shown column as wide as its widest text, title or record.
+    void ApplyBestFit();
     // The visible columns, in order.
     virtual std::vector<TcxGridDBColumn*> ShownColumns() const;
     // What the view shows with room for Rows rows: the shown columns'

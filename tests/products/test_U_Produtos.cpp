@@ -321,7 +321,13 @@ TEST_F(Produtos, AChangedProductIsShownAgainOnTheTabOfItsApprovalState) {
         .Answer(mrOk);
     script.Window("TF_ProdutosDetalhe")
         .Do("the code is not typed on a change", [](TUser&) { EXPECT_FALSE(F_ProdutosDetalhe->DBEdit1->Enabled()); })
-        .Type("DBEdit_Descricao", "ACÉM BOVINO EM PEÇA")
+        // The window is locked while the change awaits approval: the row is
+        // changed by the program.
+        .Do("a change",
+            [this](TUser&) {
+                Q().Edit();
+                Q().FieldByName("DESCRICAO_PRODUTO")->SetAsString("ACÉM BOVINO EM PEÇA");
+            })
         .Click("B_Grava");
     TUser(f).DblClick("grdMaterial");
     EXPECT_EQ(f.TabControl->TabIndex(), 1);

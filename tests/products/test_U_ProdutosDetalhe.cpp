@@ -39,9 +39,9 @@ namespace {
 
 const char* const kSenhaPapel = "DETALHEROLEPASSWORD0000000001";
 
-// Product 5 (code 106) of company 1 with its language and GTIN rows, edited
-// by a user without a permission row, so that the field checks stand aside;
-// the API (resource "Produtos") is set apart.
+// Product 5 (code 106) of company 1 with its language and GTIN rows and
+// every field the checks ask for, edited by a research-and-development user
+// (who may change it); the API (resource "Produtos") is set apart.
 const char* const kProduto = R"(
 DELETE FROM torel_ven.item_pedido; DELETE FROM torel_ven.pedido;
 DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp; DELETE FROM torel_mat.estoque;
@@ -54,11 +54,16 @@ INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
   VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
 INSERT INTO torel_mat.familia VALUES (1, 'CORTES BOVINOS');
 INSERT INTO torel_mat.grupo VALUES (1, 1, 'RESFRIADOS', 1);
+INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);
+DELETE FROM torel_ven.linha; INSERT INTO torel_ven.linha VALUES (1, 10, 'LINHA BOVINA');
 INSERT INTO torel_mat.material (codigo_material, nome) VALUES (106, 'ACÉM');
 INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material, descricao,
-  codigo_unidade_medida, codigo_familia, codigo_grupo, dias_validade, tipo, situacao, usuario_aprovacao,
-  forma_movimentacao, movimentacao_producao, regra_saida, codigo_almoxarifado, forma_expedicao_padrao) VALUES
-  (5, 1, '106', 106, 'ACÉM BOVINO', 'KG', 1, 1, 30, 'P', 0, 0, 'C', 'A', 'CI', 1, 'L');
+  codigo_unidade_medida, codigo_familia, codigo_grupo, codigo_identificacao, codigo_marca, sequencial_linha,
+  especie_volume, id_tipo_conservacao, peso_bruto, peso_liquido, codigo_barra, dias_validade, tipo, situacao,
+  usuario_aprovacao, forma_movimentacao, movimentacao_producao, regra_saida, codigo_almoxarifado,
+  forma_expedicao_padrao) VALUES
+  (5, 1, '106', 106, 'ACÉM BOVINO', 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 1, 1, '7891234000066', 30, 'P', 0, 0, 'C', 'A',
+   'CI', 1, 'L');
 INSERT INTO torel_ven.produto_ean VALUES (3, 5, '13', '7891234000066');
 INSERT INTO torel_ven.produto_pcp VALUES (2, 5, 1, 'ACÉM BOVINO');
 )";

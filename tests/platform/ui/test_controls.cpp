@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/comctrls.h"
+#include "platform/ui/dateedit.h"
 #include "platform/ui/extctrls.h"
 #include "tests/support/uitest.h"
 
@@ -23,6 +24,7 @@ struct TF_Controles : TForm {
         Fiscal->Caption = "Fiscal";
         EditGeral = NewControl<TEdit>(this, Geral, "EditGeral");
         EditFiscal = NewControl<TEdit>(this, Fiscal, "EditFiscal");
+        Data1 = NewControl<TDateEdit>(this, this, "Data1");
     }
     TEdit* Edit1;
     TComboBox* Combo1;
@@ -31,6 +33,7 @@ struct TF_Controles : TForm {
     TTabSheet* Fiscal;
     TEdit* EditGeral;
     TEdit* EditFiscal;
+    TDateEdit* Data1;
 };
 
 }  // namespace
@@ -136,4 +139,58 @@ TEST(UiControls, ATabControlsChangeCanBeRefusedAndTheProgramsChoiceRunsNoEvent) 
     // Without its tabs the control has no tab chosen.
     tabs->Tabs.Clear();
     EXPECT_EQ(tabs->TabIndex(), -1);
+}
+
+// The date keeps its shape whatever is typed: digits fill the places in
+// turn over the separators, other characters are refused, Backspace and Del
+// blank a place.
+TEST(UiControls, ADateEditKeepsTheShapeOfADate) {
+    rtl::TComponent owner;
+    auto* f = CreateForm<TF_Controles>(&owner);
+    f->Show();
+    TUser user(*f);
+    TDateEdit& data = *f->Data1;
+    EXPECT_EQ(data.Text(), "  /  /    ");
+    EXPECT_EQ(double(data.Date()), 0);
+
+    const int beeps = Application->BeepCount();
+    user.Type("Data1", "0a7/032025");  // the whole text selected on entry
+    EXPECT_EQ(data.Text(), "07/03/2025");
+    EXPECT_EQ(Application->BeepCount(), beeps + 2);  // "a" and "/"
+    EXPECT_TRUE(data.Modified);
+    EXPECT_EQ(data.Date(), rtl::EncodeDate(2025, 3, 7));
+    user.Press('9');  // no place left
+    EXPECT_EQ(data.Text(), "07/03/2025");
+
+    data.SetSelStart(3);
+    user.Press(VK_BACK);  // over the separator, the day's last digit
+    EXPECT_EQ(data.Text(), "0 /03/2025");
+    EXPECT_EQ(data.SelStart(), 1);
+    user.Press(VK_DELETE);
+    EXPECT_EQ(data.Text(), "0 /03/2025");  // already blank
+    data.SetSelStart(3);
+    user.Press(VK_DELETE);
+    EXPECT_EQ(data.Text(), "0 / 3/2025");
+    EXPECT_EQ(double(data.Date()), 0);  // not a whole date
+
+    data.SetSelStart(0);
+    data.SetSelLength(6);
+    user.Press('3');
+    EXPECT_EQ(data.Text(), "3 /  /2025");
+    user.Press('1');
+    user.Press('1');
+    user.Press('2');
+    EXPECT_EQ(data.Text(), "31/12/2025");
+    user.Press('V', {ssCtrl});  // pasting could break the shape
+    EXPECT_EQ(data.Text(), "31/12/2025");
+
+    data.SetDate(rtl::EncodeDate(2024, 2, 29) + 0.75);
+    EXPECT_EQ(data.Text(), "29/02/2024");
+    data.SetText("31/02/2024");
+    EXPECT_EQ(double(data.Date()), 0);
+    data.Clear();
+    EXPECT_EQ(data.Text(), "  /  /    ");
+    data.ReadOnly = true;
+    user.Type("Data1", "01012020");
+    EXPECT_EQ(data.Text(), "  /  /    ");
 }

@@ -192,3 +192,16 @@ TEST(UiCxGrid, F3RunsTheButtonOfTheFocusedColumnOnly) {
     EXPECT_EQ(teclas, "F3 F3 ");
     EXPECT_FALSE(f->Item->ButtonClick());
 }
+
+TEST(UiCxGrid, BestFitMakesEachShownColumnAsWideAsItsWidestText) {
+    rtl::TComponent owner;
+    auto* f = CreateForm<TF_Itens>(&owner);
+    f->Obs->Visible = false;
+    f->Obs->Width = 30;
+    f->View->ApplyBestFit();
+    // "Alcatra"/"Picanha" (7) against the title "Item"; "Quantidade" (10)
+    // against the numbers. A hidden column keeps its width.
+    EXPECT_EQ(f->Item->Width, 7 * 7 + 12);
+    EXPECT_EQ(f->Qtde->Width, 10 * 7 + 12);
+    EXPECT_EQ(f->Obs->Width, 30);
+}

@@ -1,0 +1,172 @@
+#include "products/U_ProdutosDetalheAprovacao.h"
+
+#include "platform/ui/buttons.h"
+#include "platform/ui/cxgrid.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrids.h"
+#include "products/U_ProdutosDetalhe.h"
+
+namespace products {
+
+using namespace ui;
+
+namespace {
+
+using P = TPermissaoArea;
+
+// The picture buttons only open a picture: they stay enabled in every mode.
+const char* const kAbreImagem[] = {"btnAbrirFotoProduto", "btnAbrirFotoEmbalagemPrimaria",
+                                   "btnAbrirFotoEmbalagemSecundaria"};
+
+// The grids whose rows are edited in place, by the research-and-development
+// permission.
+const char* const kGradesEditaveis[] = {"cxGridDBTableViewFotos", "cxGridDBTableViewEmbalagensFoto",
+                                        "cxGridEmbalagemSecundariaDBTV", "cxGridDBTableViewIdiomas",
+                                        "cxGridDBTableViewTabelaNutricional"};
+
+// The label registration, outside every area, by the same permission.
+const char* const kRegistroRotulo[] = {"cxgRegistroRotulo", "DBEdit4"};
+
+const struct {
+    const char* dataset;
+    const char* area;
+} kBotoesFilhas[] = {
+    {"Q_Descricao", "pnlBotaoIdiomas"},
+    {"Q_Composicao_Certificado", "pnlBotaoCertificadoGuiaTransito"},
+    {"Q_RegistroRotulo", "Panel19"},
+    {"Q_Tabela_Nutricional", "pnlBotaoTabelaNutricional"},
+    {"Q_EAN13", "pnlBotaoGTIN"},
+    {"Q_Composicao", "Panel2"},
+    {"Q_ComposicaoRastreabilidade", "Panel7"},
+    {"Q_Grupo_Produto", "pnlBotaoSimilares"},
+    {"Q_Similar_Pallet", "pnlBotaoSimilaresPallet"},
+    {"Q_Enderecamento", "pnlBotaoEstoque"},
+    {"Q_Conversao_Unidade", "pnlBotaoConversaoUnidade"},
+    {"Q_Fornecimento", "pnlBotaoCompra"},
+};
+
+// A single-line edit that shows its text: it turns read-only rather than
+// disabled, so the text stays readable.
+TCustomEdit* EditDeLinha(TControl* c) {
+    if (auto* e = dynamic_cast<TEdit*>(c)) return e;
+    return dynamic_cast<TDBEdit*>(c);
+}
+
+bool Habilitavel(const TControl* c) {
+    return dynamic_cast<const TCustomEdit*>(c) || dynamic_cast<const TButton*>(c) ||
+           dynamic_cast<const TSpeedButton*>(c) || dynamic_cast<const TGroupBox*>(c) ||
+           dynamic_cast<const TRadioGroup*>(c) || dynamic_cast<const TCheckBox*>(c) ||
+           dynamic_cast<const TDBLookupComboBox*>(c) || dynamic_cast<const TComboBox*>(c);
+}
+
+void PermiteEditarGrade(rtl::TComponent* c, bool permite) {
+    if (auto* view = dynamic_cast<TcxGridDBTableView*>(c))
+        view->OptionsData.Editing = permite;
+    else if (auto* grade = dynamic_cast<TDBGrid*>(c))
+        grade->ReadOnly = !permite;
+}
+
+}  // namespace
+
+const TAreaEdicao kAreasEdicao[] = {
+    {"Panel5", P::PesquisaDesenvolvimento},
+    {"TabInformacoesBasica", P::PesquisaDesenvolvimento},
+    {"Panel15", P::PesquisaDesenvolvimento},
+    {"tabTaras", P::PesquisaDesenvolvimento},
+    {"tabEmbalagem", P::PesquisaDesenvolvimento},
+    {"tabPeso", P::PesquisaDesenvolvimento},
+    {"tabEtiquetas", P::PesquisaDesenvolvimento},
+    {"tabEstocagem", P::PesquisaDesenvolvimento},
+    {"tabRend", P::PesquisaDesenvolvimento},
+    {"tabInsumos", P::PesquisaDesenvolvimento},
+    {"pnlBotaoIdiomas", P::PesquisaDesenvolvimento},
+    {"pnlBotaoMicrobiologio", P::PesquisaDesenvolvimento},
+    {"pnlBotaoQualidade", P::PesquisaDesenvolvimento},
+    {"pnlBotaoTabelaNutricional", P::PesquisaDesenvolvimento},
+    {"GroupBox1", P::PesquisaDesenvolvimento},
+    {"pnlBotaoProduto", P::PesquisaDesenvolvimento},
+    {"pnlBotaoEmbalagemPrimaria", P::PesquisaDesenvolvimento},
+    {"pnlBotaoEmbalagemSecundaria", P::PesquisaDesenvolvimento},
+    {"GroupBox5", P::PesquisaDesenvolvimento},
+    {"GroupBox6", P::PesquisaDesenvolvimento},
+    {"GroupBox12", P::PesquisaDesenvolvimento},
+    {"GroupBox13", P::PesquisaDesenvolvimento},
+    {"Panel11", P::PesquisaDesenvolvimento},
+    {"tabExpedicao", P::PesquisaDesenvolvimento},
+    {"Panel2", P::PesquisaDesenvolvimento},
+    {"F_Produto_Detalhe_Cortes", P::PesquisaDesenvolvimento},
+    {"Panel7", P::PesquisaDesenvolvimento},
+    {"Panel28", P::PesquisaDesenvolvimento},
+    {"pnlBotaoGTIN", P::PesquisaDesenvolvimento},
+    {"pnlBotaoSimilares", P::PesquisaDesenvolvimento},
+    {"pnlBotaoSimilaresPallet", P::PesquisaDesenvolvimento},
+    {"Panel19", P::PesquisaDesenvolvimento},
+    {"Panel1", P::PesquisaDesenvolvimento},
+    {"pnlBotaoEstoque", P::PesquisaDesenvolvimento},
+    {"pnlBotaoConversaoUnidade", P::PesquisaDesenvolvimento},
+    {"pnlBotaoCompra", P::PesquisaDesenvolvimento},
+    {"Panel14", P::Fiscal},
+    {"tabFaturamento", P::Fiscal},
+    {"tabEFD", P::Fiscal},
+    {"pnlBotaoCertificadoGuiaTransito", P::Fiscal},
+    {"tabCombustivel", P::Fiscal},
+};
+const size_t kQuantasAreas = std::size(kAreasEdicao);
+
+void habilitaControles(TControl* Container, bool Habilita) {
+    auto* pai = dynamic_cast<TWinControl*>(Container);
+    if (!pai) return;
+    for (int i = 0; i < pai->ControlCount(); ++i) {
+        TControl* filho = pai->Controls(i);
+        if (auto* w = dynamic_cast<TWinControl*>(filho); w && w->ControlCount() > 0) habilitaControles(w, Habilita);
+        if (TCustomEdit* edit = EditDeLinha(filho)) {
+            edit->ReadOnly = !Habilita;
+            filho->Color = Habilita ? clWindow : clBtnFace;
+        } else if (Habilitavel(filho)) {
+            filho->SetEnabled(Habilita);
+        }
+    }
+}
+
+String PintaSituacaoAprovacao(TPanel* painel, bool workflow, db::TDataSet* produto) {
+    painel->SetVisible(workflow);
+    if (!workflow) return "A";
+    const String historico = produto->FieldByName("SITUACAO_APROVACAO_HISTORICO")->AsString();
+    const bool bloqueado = produto->FieldByName("ATIVO")->AsString() == "B";
+    struct {
+        const char* texto;
+        TColor fundo, letra;
+        const char* situacao;
+    } pintura;
+    if (produto->State() == db::dsInsert || historico == "P" || (bloqueado && historico != "R"))
+        pintura = {"Aguardando Aprovação", clYellow, clBlack, "P"};
+    else if (historico == "R")
+        pintura = {"Reprovado", clRed, clWhite, "R"};
+    else
+        pintura = {"Aprovado", clGreen, clWhite, "A"};
+    painel->Caption = pintura.texto;
+    painel->Color = pintura.fundo;
+    painel->Font.Color = pintura.letra;
+    return pintura.situacao;
+}
+
+void AplicaSituacaoAprovacao(TF_ProdutosDetalhe& janela, bool pendente, bool pesquisaDesenvolvimento, bool fiscal) {
+    for (const TAreaEdicao& a : kAreasEdicao) {
+        const bool permitida = a.permissao == P::PesquisaDesenvolvimento ? pesquisaDesenvolvimento : fiscal;
+        if (auto* area = dynamic_cast<TControl*>(janela.FindComponent(a.nome))) habilitaControles(area, !pendente && permitida);
+    }
+    const bool edita = !pendente && pesquisaDesenvolvimento;
+    for (const char* nome : kGradesEditaveis) PermiteEditarGrade(janela.FindComponent(nome), edita);
+    for (const char* nome : kRegistroRotulo)
+        if (auto* c = dynamic_cast<TControl*>(janela.FindComponent(nome))) c->SetEnabled(edita);
+    for (const char* nome : kAbreImagem)
+        if (auto* c = dynamic_cast<TControl*>(janela.FindComponent(nome))) c->SetEnabled(true);
+}
+
+const char* AreaBotoesFilha(const String& dataset) {
+    for (const auto& b : kBotoesFilhas)
+        if (dataset == b.dataset) return b.area;
+    return nullptr;
+}
+
+}  // namespace products

@@ -1,0 +1,272 @@
+// The product detail window's approval state and what it lets each user
+// edit: the status panel, the lock of a product awaiting approval, the
+// editing areas by permission and the routine that enables or disables the
+// controls of an area; and what the opening sets up besides.
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/dbgrids.h"
+#include "platform/ui/testing.h"
+#include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheAprovacao.h"
+#include "products/U_ProdutosDetalheHistorico.h"
+#include "tests/products/products_fixture.h"
+#include "tests/support/testdb.h"
+#include "tests/support/uitest.h"
+
+using namespace ui;
+using products::F_ProdutosDetalhe;
+using products::TF_Produtos;
+using products::TF_ProdutosDetalhe;
+using namespace productstest;
+using rtl::String;
+using rtl::Variant;
+using testsupport::TestConnection;
+using ui::test::TScript;
+using ui::test::TUser;
+
+namespace {
+
+// One control of each kind the routine knows, and some it leaves alone, on
+// a panel with a group box and a panel of their own.
+struct TF_Area : TForm {
+    explicit TF_Area(rtl::TComponent* owner) : TForm(owner) {
+        Area = NewControl<TPanel>(this, this, "Area");
+        Grupo = NewControl<TGroupBox>(this, Area, "Grupo");
+        NoGrupo = NewControl<TDBEdit>(this, Grupo, "NoGrupo");
+        Interno = NewControl<TPanel>(this, Area, "Interno");
+        NoPainel = NewControl<TEdit>(this, Interno, "NoPainel");
+        Vazio = NewControl<TGroupBox>(this, Area, "Vazio");
+    }
+    template <class T>
+    T* Add(const char* nome) {
+        return NewControl<T>(this, Area, nome);
+    }
+    TPanel* Area;
+    TGroupBox* Grupo;
+    TDBEdit* NoGrupo;
+    TPanel* Interno;
+    TEdit* NoPainel;
+    TGroupBox* Vazio;
+};
+
+}  // namespace
+
+TEST(ProdutosDetalheAprovacao, HabilitaControlesLocksEachKindOfControlAsItShouldAndGivesItBack) {
+    rtl::TComponent owner;
+    auto* f = CreateForm<TF_Area>(&owner);
+    // Read-only with the button face, so the text stays readable.
+    std::vector<TCustomEdit*> linhas = {f->Add<TEdit>("Edit"), f->Add<TDBEdit>("DBEdit"), f->NoGrupo, f->NoPainel};
+    // Enabled or disabled.
+    std::vector<TControl*> habilitaveis = {f->Add<TMemo>("Memo"),
+                                           f->Add<TDBMemo>("DBMemo"),
+                                           f->Add<TcxDBSpinEdit>("Spin"),
+                                           f->Add<TDateEdit>("Data"),
+                                           f->Add<TCheckBox>("Check"),
+                                           f->Add<TDBCheckBox>("DBCheck"),
+                                           f->Add<TRadioGroup>("Radio"),
+                                           f->Add<TDBRadioGroup>("DBRadio"),
+                                           f->Add<TComboBox>("Combo"),
+                                           f->Add<TDBComboBox>("DBCombo"),
+                                           f->Add<TDBLookupComboBox>("Lookup"),
+                                           f->Add<TButton>("Botao"),
+                                           f->Add<TSpeedButton>("Rapido"),
+                                           f->Grupo,
+                                           f->Vazio};
+    // Left alone, and so are the containers that are not group boxes.
+    std::vector<TControl*> intocados = {f->Add<TLabel>("Rotulo"), f->Add<TDBGrid>("Grade"), f->Interno, f->Area};
+
+    for (bool habilita : {false, true, false}) {
+        SCOPED_TRACE(habilita);
+        products::habilitaControles(f->Area, habilita);
+        for (TCustomEdit* e : linhas) {
+            EXPECT_EQ(e->ReadOnly, !habilita) << e->Name();
+            EXPECT_TRUE(e->Enabled()) << e->Name();
+            EXPECT_EQ(e->Color, habilita ? clWindow : clBtnFace) << e->Name();
+        }
+        for (TControl* c : habilitaveis) EXPECT_EQ(c->Enabled(), habilita) << c->Name();
+        for (TControl* c : intocados) EXPECT_TRUE(c->Enabled()) << c->Name();
+    }
+}
+
+TEST(ProdutosDetalheAprovacao, TheStatusPanelByTheProductRow) {
+    struct Caso {
+        const char* nome;
+        bool workflow, novo;
+        const char* historico;
+        const char* ativo;
+        bool visivel;
+        const char* texto;
+        TColor fundo, letra;
+        const char* situacao;
+    } casos[] = {
+        {"without the workflow", false, false, "P", "B", false, "", clBtnFace, clWindowText, "A"},
+        {"a new product", true, true, "A", "D", true, "Aguardando Aprovação", clYellow, clBlack, "P"},
+        {"pending", true, false, "P", "D", true, "Aguardando Aprovação", clYellow, clBlack, "P"},
+        {"blocked, not rejected", true, false, "A", "B", true, "Aguardando Aprovação", clYellow, clBlack, "P"},
+        {"blocked and rejected", true, false, "R", "B", true, "Reprovado", clRed, clWhite, "R"},
+        {"rejected", true, false, "R", "D", true, "Reprovado", clRed, clWhite, "R"},
+        {"approved", true, false, "A", "D", true, "Aprovado", clGreen, clWhite, "A"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        rtl::TComponent owner;
+        auto* painel = new TPanel(&owner);
+        uitest::TMemDataSet produto(&owner,
+                                    {{"SITUACAO_APROVACAO_HISTORICO", db::ftString, 1, 0, 0},
+                                     {"ATIVO", db::ftString, 1, 0, 0}},
+                                    {{c.historico, c.ativo}});
+        produto.Open();
+        if (c.novo) {
+            produto.Insert();
+            produto.FieldByName("SITUACAO_APROVACAO_HISTORICO")->SetAsString(c.historico);
+            produto.FieldByName("ATIVO")->SetAsString(c.ativo);
+        }
+        EXPECT_EQ(products::PintaSituacaoAprovacao(painel, c.workflow, &produto), c.situacao);
+        EXPECT_EQ(painel->Visible(), c.visivel);
+        String texto;
+        painel->GetTextProperty("Caption", texto);
+        EXPECT_EQ(texto, c.texto);
+        EXPECT_EQ(painel->Color, c.fundo);
+        EXPECT_EQ(painel->Font.Color, c.letra);
+    }
+}
+
+namespace {
+
+// Product 5 of the shared registry opened in the detail window.
+class AprovacaoJanela : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Sql(kRegistro);
+        Sql("DELETE FROM torel_ven.permissao_produto; DELETE FROM torel_mat.historico_bloqueio_material;"
+            "DELETE FROM torel_rh.funcionario; DELETE FROM torel_ven.conta_corrente_produto;");
+    }
+    void TearDown() override {
+        if (lista) lista->Free();
+    }
+    // Opens the list on tab ABA (with the workflow), then the product (or a
+    // new one) in the detail window, where CONFERE looks at it.
+    // AVISO: the warning the opening shows first, if any.
+    void Abre(int aba, bool novo, const std::function<void(TF_ProdutosDetalhe&)>& confere, const char* aviso = nullptr) {
+        if (lista) lista->Free();
+        lista = CreateForm<TF_Produtos>(&owner);
+        lista->Show();
+        if (aba > 0) lista->TabControl->SelectTab(aba);
+        TScript script;
+        if (aviso) script.Message(aviso).Answer(mrOk);
+        if (!novo) {
+            ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+        }
+        script.Window("TF_ProdutosDetalhe")
+            .Do("the opening", [&](TUser&) { confere(*F_ProdutosDetalhe); })
+            .Do("leave it", [](TUser&) { F_ProdutosDetalhe->Cancela(); })
+            .Click("B_Sair");
+        TUser(*lista).Click(novo ? "B_Novo" : "B_Altera");
+    }
+    static String Texto(const TControl* c) {
+        String texto;
+        c->GetTextProperty("Caption", texto);
+        return texto;
+    }
+    // Whether the user may change what the control holds.
+    static bool Editavel(TF_ProdutosDetalhe& f, const char* nome) {
+        auto* c = dynamic_cast<TControl*>(f.FindComponent(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        if (!c) return false;
+        if (auto* e = dynamic_cast<TDBEdit*>(c)) return !e->ReadOnly && e->Enabled();
+        return c->Enabled();
+    }
+
+    TestConnection conn;
+    rtl::TComponent owner;
+    TF_Produtos* lista = nullptr;
+};
+
+// A control of each kind in the areas of each permission, and the label
+// registration outside them.
+const char* const kPesquisa[] = {"DBEdit_Descricao", "cxDBSpinEdit1", "DBLookupComboBox1", "dbCkGancheira",
+                                 "DBEdit6", "B_AdicionaDescricao", "pbtNovoRotulo", "cxgRegistroRotulo"};
+const char* const kFiscal[] = {"edtCategoriaSIF", "DBCheckBox4", "DBEdit10", "btnAddCertificado"};
+
+const char* const kAvisoPendente =
+    "Existem Solicitações Pendentes de Aprovação para Este Produto! Aguarde passar pelo Processo de Aprovação para "
+    "realizar novas alterações!";
+
+const char* const kPendente =
+    "INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo,"
+    " situacao_aprovacao) VALUES (1, 106, '2025-01-01', 'B', 'A'), (2, 106, '2025-02-02', 'D', 'P');";
+
+}  // namespace
+
+// The approval workflow's cases for a user with both permissions.
+TEST_F(AprovacaoJanela, ThePanelAndTheLockByApprovalState) {
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        int aba;
+        bool novo;
+        bool visivel;
+        const char* texto;
+        bool travada;
+    } casos[] = {
+        {"pending", kPendente, 1, false, true, "Aguardando Aprovação", true},
+        {"rejected",
+         "INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo,"
+         " situacao_aprovacao) VALUES (1, 106, '2025-01-01', 'B', 'A'), (2, 106, '2025-02-02', 'D', 'R');",
+         2, false, true, "Reprovado", false},
+        {"new", "", 0, true, true, "Aguardando Aprovação", false},
+        {"approved", "", 0, false, true, "Aprovado", false},
+        {"without the workflow", "DELETE FROM torel_mat.parametro_materiais;", 0, false, false, "", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_mat.parametro_materiais;"
+            "INSERT INTO torel_mat.parametro_materiais VALUES (1, 1);"
+            "DELETE FROM torel_ven.permissao_produto; INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 1);");
+        if (*c.preparo) Sql(c.preparo);
+        Abre(c.aba, c.novo, [&](TF_ProdutosDetalhe& f) {
+            EXPECT_EQ(f.pnlSituacao->Visible(), c.visivel);
+            if (c.visivel) {
+                EXPECT_EQ(Texto(f.pnlSituacao), c.texto);
+            }
+            for (const char* nome : kPesquisa) EXPECT_EQ(Editavel(f, nome), !c.travada) << nome;
+            for (const char* nome : kFiscal) EXPECT_EQ(Editavel(f, nome), !c.travada) << nome;
+            // Pictures can always be opened.
+            EXPECT_TRUE(Editavel(f, "btnAbrirFotoProduto"));
+        }, c.travada ? kAvisoPendente : nullptr);
+    }
+}
+
+// Without a pending change each area is editable by its own permission.
+TEST_F(AprovacaoJanela, EachAreaIsEditableByItsPermission) {
+    struct Caso {
+        const char* nome;
+        const char* permissao;
+        bool pesquisa, fiscal;
+    } casos[] = {
+        {"both", "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 1);", true, true},
+        {"research and development", "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);", true,
+         false},
+        {"fiscal only", "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 0, 1);", false, true},
+        {"neither", "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 0, 0);", false, false},
+        {"no permission row", "", false, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel_ven.permissao_produto;");
+        if (*c.permissao) Sql(c.permissao);
+        Abre(0, false, [&](TF_ProdutosDetalhe& f) {
+            for (const char* nome : kPesquisa) EXPECT_EQ(Editavel(f, nome), c.pesquisa) << nome;
+            for (const char* nome : kFiscal) EXPECT_EQ(Editavel(f, nome), c.fiscal) << nome;
+            EXPECT_TRUE(Editavel(f, "btnAbrirFotoProduto"));
+            // The tabs themselves can always be visited.
+            EXPECT_TRUE(f.PageControl2->Enabled());
+            EXPECT_TRUE(f.Folha("tabFaturamento")->Enabled());
+        });
+    }
+}
