@@ -66,9 +66,10 @@ TF_ProdutosDetalheConversaoUnidade::TF_ProdutosDetalheConversaoUnidade(rtl::TCom
     : TF_DetailGrid2(owner) {
     SetName("F_ProdutosDetalheConversaoUnidade");
     Caption = "Detalhes Conversão Unidade Medida";
-    DBEdit11 = CriaCampoFilha(this, dados, "DBEdit11", "Unidade Compra", "UNIDADE_MEDIDA_CONVERSAO");
-    b_unidade = CriaPesquisaFilha(
-        this, DBEdit11, "b_unidade", [this] { b_unidadeClick(b_unidade); }, [this] { DBEdit11Exit(DBEdit11); });
+    DBEdit11 = CriaCampoPesquisaFilha(
+        this, dados, "DBEdit11", "Unidade Compra", "UNIDADE_MEDIDA_CONVERSAO", "b_unidade",
+        [this](rtl::TComponent* s) { b_unidadeClick(s); }, [this](rtl::TComponent* s) { DBEdit11Exit(s); });
+    b_unidade = static_cast<TSpeedButton*>(FindComponent("b_unidade"));
     DBText_Unidade = CriaTextoFilha(this, dados, "DBText_Unidade", "UNIDADE_MEDIDA");
     DBEdit12 = CriaCampoFilha(this, dados, "DBEdit12", "Fator Conversão", "FATOR_CONVERSAO");
     DBCheckBox1 = CriaCampoFilha<TDBCheckBox>(this, dados, "DBCheckBox1", "Padrão", "UNIDADE_DEFAULT");
@@ -121,7 +122,7 @@ void TF_ProdutosDetalheConversaoUnidade::B_NovoClick(rtl::TComponent* Sender) {
 }
 
 void TF_ProdutosDetalheConversaoUnidade::b_unidadeClick(rtl::TComponent*) {
-    PesquisaCodigoFilha(this, DBEdit11, {kPesquisaUnidade}, 2, false, "UNIDADE_MEDIDA_CONVERSAO");
+    PesquisaCampoFilha(DBEdit11, kPesquisaUnidade, nullptr, false);
 }
 
 void TF_ProdutosDetalheConversaoUnidade::DBEdit11Exit(rtl::TComponent*) {

@@ -20,7 +20,7 @@ public:
     ui::TDBEdit* DBEdit11;  // UNIDADE_MEDIDA_CONVERSAO
     ui::TSpeedButton* b_unidade;
     ui::TDBText* DBText_Unidade;
-    ui::TDBEdit* DBEdit12;  // FATOR_CONVERSAO
+    ui::TDBEdit* DBEdit12;         // FATOR_CONVERSAO
     ui::TDBCheckBox* DBCheckBox1;  // UNIDADE_DEFAULT
 
     void FormShow(rtl::TComponent* Sender) override;

@@ -75,7 +75,8 @@ void ValidaEstoque(TF_ProdutosDetalhe&, db::TDataSet* linha) {
     const String descricao = linha->FieldByName("ENDERECAMENTO")->AsString();
     const std::optional<TEndereco> endereco = LeEndereco(descricao, almoxarifado);
     if (endereco && endereco->status == 0)
-        RecusaEnderecoInativo(descricao, F_ProdutosDetalheEnderecamento ? F_ProdutosDetalheEnderecamento->DBEdit2 : nullptr);
+        RecusaEnderecoInativo(descricao,
+                              F_ProdutosDetalheEnderecamento ? F_ProdutosDetalheEnderecamento->DBEdit2 : nullptr);
     db::TField* id = linha->FieldByName("ID_ENDERECO_ALMOXARIFADO");
     if (endereco)
         id->SetValue(endereco->id);
@@ -153,7 +154,8 @@ const TTabelaFilha kEstoque = {
     false,
     ValidaEstoque,
     [](db::TDataSet* linhas) {
-        for (const char* c : {"ESTOQUE_MINIMO", "ESTOQUE_MAXIMO"}) linhas->FieldByName(c)->DisplayFormat = "##,###,##0.00";
+        for (const char* c : {"ESTOQUE_MINIMO", "ESTOQUE_MAXIMO"})
+            linhas->FieldByName(c)->DisplayFormat = "##,###,##0.00";
     },
     DefaultsEstoque,
     {nullptr, nullptr, nullptr},
@@ -165,16 +167,19 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(rtl::TComponent
     : TF_DetailGrid2(owner) {
     SetName("F_ProdutosDetalheEnderecamento");
     Caption = "Detalhes Endereçamento";
-    DBEdit1 = CriaCampoFilha(this, dados, "DBEdit1", "Almoxarifado", "CODIGO_ALMOXARIFADO");
-    b_almoxarifado = CriaPesquisaFilha(
-        this, DBEdit1, "b_almoxarifado", [this] { b_almoxarifadoClick(b_almoxarifado); }, [this] { DBEdit1Exit(DBEdit1); });
+    DBEdit1 = CriaCampoPesquisaFilha(
+        this, dados, "DBEdit1", "Almoxarifado", "CODIGO_ALMOXARIFADO", "b_almoxarifado",
+        [this](rtl::TComponent* s) { b_almoxarifadoClick(s); }, [this](rtl::TComponent* s) { DBEdit1Exit(s); });
+    b_almoxarifado = static_cast<TSpeedButton*>(FindComponent("b_almoxarifado"));
     DBText_Nome = CriaTextoFilha(this, dados, "DBText_Nome", "NOME");
-    DBEdit2 = CriaCampoFilha(this, dados, "DBEdit2", "Endereçamento", "ENDERECAMENTO");
-    b_endereco = CriaPesquisaFilha(
-        this, DBEdit2, "b_endereco", [this] { b_enderecoClick(b_endereco); }, [this] { DBEdit2Exit(DBEdit2); });
-    DBEdit3 = CriaCampoFilha(this, dados, "DBEdit3", "Unidade Medida", "CODIGO_UNIDADE_MEDIDA");
-    b_unidade = CriaPesquisaFilha(
-        this, DBEdit3, "b_unidade", [this] { b_unidadeClick(b_unidade); }, [this] { DBEdit3Exit(DBEdit3); });
+    DBEdit2 = CriaCampoPesquisaFilha(
+        this, dados, "DBEdit2", "Endereçamento", "ENDERECAMENTO", "b_endereco",
+        [this](rtl::TComponent* s) { b_enderecoClick(s); }, [this](rtl::TComponent* s) { DBEdit2Exit(s); });
+    b_endereco = static_cast<TSpeedButton*>(FindComponent("b_endereco"));
+    DBEdit3 = CriaCampoPesquisaFilha(
+        this, dados, "DBEdit3", "Unidade Medida", "CODIGO_UNIDADE_MEDIDA", "b_unidade",
+        [this](rtl::TComponent* s) { b_unidadeClick(s); }, [this](rtl::TComponent* s) { DBEdit3Exit(s); });
+    b_unidade = static_cast<TSpeedButton*>(FindComponent("b_unidade"));
     DBText_Unidade = CriaTextoFilha(this, dados, "DBText_Unidade", "DESCRICAO_UNIDADE_MEDIDA");
     DBEdit4 = CriaCampoFilha(this, dados, "DBEdit4", "Estoque Mínimo", "ESTOQUE_MINIMO");
     DBEdit5 = CriaCampoFilha(this, dados, "DBEdit5", "Estoque Máximo", "ESTOQUE_MAXIMO");
@@ -182,10 +187,10 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(rtl::TComponent
     DBCheckBox1->Caption = "Ativo";
     DBCheckBox1->ValueChecked = "1";
     DBCheckBox1->ValueUnchecked = "0";
-    DBEdit6 = CriaCampoFilha(this, dados, "DBEdit6", "Identificação", "CODIGO_IDENTIFICACAO");
-    b_identificacao = CriaPesquisaFilha(
-        this, DBEdit6, "b_identificacao", [this] { b_identificacaoClick(b_identificacao); },
-        [this] { DBEdit6Exit(DBEdit6); });
+    DBEdit6 = CriaCampoPesquisaFilha(
+        this, dados, "DBEdit6", "Identificação", "CODIGO_IDENTIFICACAO", "b_identificacao",
+        [this](rtl::TComponent* s) { b_identificacaoClick(s); }, [this](rtl::TComponent* s) { DBEdit6Exit(s); });
+    b_identificacao = static_cast<TSpeedButton*>(FindComponent("b_identificacao"));
     DBText_Identificacao = CriaTextoFilha(this, dados, "DBText_Identificacao", "DESCRICAO_IDENTIFICACAO");
     DBComboBox1 = CriaCampoFilha<TDBComboBox>(this, dados, "DBComboBox1", "Classificação", "XYZ");
     DBComboBox1->Style = csDropDownList;
@@ -208,20 +213,20 @@ void TF_ProdutosDetalheEnderecamento::B_GravaClick(rtl::TComponent* Sender) {
 }
 
 void TF_ProdutosDetalheEnderecamento::b_almoxarifadoClick(rtl::TComponent*) {
-    PesquisaCodigoFilha(this, DBEdit1,
-                        {"select Nome \"Nome\", codigo_almoxarifado \"Código\" from torel_mat.v_almoxarifado ",
-                         " where Nome like :wordsearch and torel.permissao_empresa(codigo_empresa) = 1 order by Nome"},
-                        2, true, "CODIGO_ALMOXARIFADO");
+    PesquisaCampoFilha(DBEdit1,
+                       "select Nome \"Nome\", codigo_almoxarifado \"Código\" from torel_mat.v_almoxarifado \n"
+                       " where Nome like :wordsearch and torel.permissao_empresa(codigo_empresa) = 1 order by Nome");
 }
 
 void TF_ProdutosDetalheEnderecamento::DBEdit1Exit(rtl::TComponent*) {
     if (!Editando()) return;
     const Variant almoxarifado = MainTable->FieldByName("CODIGO_ALMOXARIFADO")->Value();
-    MainTable->FieldByName("NOME")->SetValue(framework::RetornaValorCampo(
-        "Torel_Mat.v_Almoxarifado", "nome", "codigo_almoxarifado", "torel.permissao_empresa(codigo_empresa) = 1",
-        almoxarifado));
-    MainTable->FieldByName("CODIGO_EMPRESA")->SetValue(
-        framework::RetornaValorCampo("Torel_Mat.Almoxarifado", "codigo_empresa", "codigo_almoxarifado", "", almoxarifado));
+    MainTable->FieldByName("NOME")->SetValue(
+        framework::RetornaValorCampo("Torel_Mat.v_Almoxarifado", "nome", "codigo_almoxarifado",
+                                     "torel.permissao_empresa(codigo_empresa) = 1", almoxarifado));
+    MainTable->FieldByName("CODIGO_EMPRESA")
+        ->SetValue(framework::RetornaValorCampo("Torel_Mat.Almoxarifado", "codigo_empresa", "codigo_almoxarifado", "",
+                                                almoxarifado));
 }
 
 void TF_ProdutosDetalheEnderecamento::b_enderecoClick(rtl::TComponent*) {
@@ -263,7 +268,7 @@ void TF_ProdutosDetalheEnderecamento::DBEdit2Exit(rtl::TComponent*) {
 }
 
 void TF_ProdutosDetalheEnderecamento::b_unidadeClick(rtl::TComponent*) {
-    PesquisaCodigoFilha(this, DBEdit3, {kPesquisaUnidade}, 2, false, "CODIGO_UNIDADE_MEDIDA");
+    PesquisaCampoFilha(DBEdit3, kPesquisaUnidade, nullptr, false);
 }
 
 void TF_ProdutosDetalheEnderecamento::DBEdit3Exit(rtl::TComponent*) {
@@ -271,9 +276,9 @@ void TF_ProdutosDetalheEnderecamento::DBEdit3Exit(rtl::TComponent*) {
 }
 
 void TF_ProdutosDetalheEnderecamento::b_identificacaoClick(rtl::TComponent*) {
-    PesquisaCodigoFilha(this, DBEdit6,
-                        {"select descricao \"Descrição\", codigo_identificacao \"Código\" from torel_mat.identificacao "},
-                        2, false, "CODIGO_IDENTIFICACAO");
+    PesquisaCampoFilha(DBEdit6,
+                       "select descricao \"Descrição\", codigo_identificacao \"Código\" from torel_mat.identificacao ",
+                       nullptr, false);
 }
 
 void TF_ProdutosDetalheEnderecamento::DBEdit6Exit(rtl::TComponent*) {

@@ -25,10 +25,10 @@ public:
     ui::TDBEdit* DBEdit3;  // CODIGO_UNIDADE_MEDIDA
     ui::TSpeedButton* b_unidade;
     ui::TDBText* DBText_Unidade;
-    ui::TDBEdit* DBEdit4;  // ESTOQUE_MINIMO
-    ui::TDBEdit* DBEdit5;  // ESTOQUE_MAXIMO
+    ui::TDBEdit* DBEdit4;          // ESTOQUE_MINIMO
+    ui::TDBEdit* DBEdit5;          // ESTOQUE_MAXIMO
     ui::TDBCheckBox* DBCheckBox1;  // ATIVO
-    ui::TDBEdit* DBEdit6;  // CODIGO_IDENTIFICACAO
+    ui::TDBEdit* DBEdit6;          // CODIGO_IDENTIFICACAO
     ui::TSpeedButton* b_identificacao;
     ui::TDBText* DBText_Identificacao;
     ui::TDBComboBox* DBComboBox1;  // XYZ

@@ -413,34 +413,6 @@ TDBText* CriaTextoFilha(framework::TF_DetailGrid2* janela, db::TDataSource* dado
     return texto;
 }
 
-TSpeedButton* CriaPesquisaFilha(framework::TF_DetailGrid2* janela, TDBEdit* campo, const char* nome,
-                                std::function<void()> pesquisa, std::function<void()> saida) {
-    auto* botao = NewControl<TSpeedButton>(janela, janela, nome);
-    botao->Caption = "...";
-    botao->OnClick = [pesquisa = std::move(pesquisa)](rtl::TComponent*) { pesquisa(); };
-    campo->OnKeyDown = [botao](rtl::TComponent*, Word& Key, TShiftState) {
-        if (Key == 114) botao->Click();
-    };
-    campo->OnExit = [saida = std::move(saida)](rtl::TComponent*) { saida(); };
-    return botao;
-}
-
-void PesquisaCodigoFilha(framework::TF_DetailGrid2* janela, TDBEdit* campo, std::initializer_list<const char*> sql,
-                         int resultado, bool palavra, const char* field) {
-    framework::TF_PesquisaGlobal* pesquisa = framework::F_PesquisaGlobal;
-    if (!pesquisa) return;
-    if (campo->CanFocus()) campo->SetFocus();
-    pesquisa->Query->SQL.Clear();
-    for (const char* linha : sql) pesquisa->Query->SQL.Add(linha);
-    pesquisa->ResultField = resultado;
-    pesquisa->WordSearch = palavra;
-    const Variant escolhido = pesquisa->Open();
-    db::TQuery* linha = janela->MainTable;
-    if (escolhido.IsNull() || !linha || (linha->State() != db::dsEdit && linha->State() != db::dsInsert)) return;
-    linha->FieldByName(field)->SetValue(escolhido);
-    if (campo->OnExit) campo->OnExit(campo);
-}
-
 ui::TDBEdit* CriaCampoPesquisaFilha(framework::TF_DetailGrid2* janela, db::TDataSource* dados, const char* nome,
                                     const char* rotulo, const char* field, const char* botao,
                                     const ui::TNotifyEvent& pesquisa, const ui::TNotifyEvent& saida) {
@@ -455,7 +427,8 @@ ui::TDBEdit* CriaCampoPesquisaFilha(framework::TF_DetailGrid2* janela, db::TData
     return edit;
 }
 
-void PesquisaCampoFilha(ui::TDBEdit* campo, const String& sql, const std::function<void(db::TQuery*)>& parametros) {
+void PesquisaCampoFilha(ui::TDBEdit* campo, const String& sql, const std::function<void(db::TQuery*)>& parametros,
+                        bool palavra) {
     campo->SetFocus();
     framework::TF_PesquisaGlobal* pesquisa = framework::F_PesquisaGlobal;
     db::TDataSet* linha = campo->DataSource() ? campo->DataSource()->DataSet() : nullptr;
@@ -463,7 +436,7 @@ void PesquisaCampoFilha(ui::TDBEdit* campo, const String& sql, const std::functi
     pesquisa->Query->SQL.SetText(sql);
     if (parametros) parametros(pesquisa->Query);
     pesquisa->ResultField = 2;
-    pesquisa->WordSearch = true;
+    pesquisa->WordSearch = palavra;
     const Variant escolhido = pesquisa->Open();
     if (escolhido.IsNull()) return;
     campo->Field()->SetValue(escolhido);

@@ -130,19 +130,6 @@ T* CriaCampoFilha(framework::TF_DetailGrid2* janela, db::TDataSource* dados, con
 ui::TDBText* CriaTextoFilha(framework::TF_DetailGrid2* janela, db::TDataSource* dados, const char* nome,
                             const char* field);
 
-// The search button NOME of a code field: a click runs PESQUISA, and so
-// does F3 in the field; SAIDA becomes the field's exit handler.
-ui::TSpeedButton* CriaPesquisaFilha(framework::TF_DetailGrid2* janela, ui::TDBEdit* campo, const char* nome,
-                                    std::function<void()> pesquisa, std::function<void()> saida);
-
-// A code search of a child-row window through F_PesquisaGlobal: the focus
-// goes to CAMPO, the statement's lines run (PALAVRA: with the word panel
-// and its parameter WordSearch), and the chosen row's column RESULTADO goes
-// into FIELD of the window's row, after which the field's exit handler
-// runs. A cancelled search changes nothing.
-void PesquisaCodigoFilha(framework::TF_DetailGrid2* janela, ui::TDBEdit* campo, std::initializer_list<const char*> sql,
-                         int resultado, bool palavra, const char* field);
-
 // A code field of a child-row window with its search button BOTAO: the
 // button runs PESQUISA, F3 (key 114) in the field clicks the button, and
 // leaving the field runs SAIDA.
@@ -151,12 +138,12 @@ ui::TDBEdit* CriaCampoPesquisaFilha(framework::TF_DetailGrid2* janela, db::TData
                                     const ui::TNotifyEvent& pesquisa, const ui::TNotifyEvent& saida);
 
 // The search of a child-row window's code field CAMPO in the shared search
-// window with the word search, over SQL whose second column is the code:
-// the focus goes to the field, the chosen code is written into its field
-// and its exit handler runs; a cancelled search changes nothing.
-// PARAMETROS sets the statement's other parameters.
+// window, with the word search unless told (PALAVRA), over SQL whose second
+// column is the code: the focus goes to the field, the chosen code is
+// written into its field and its exit handler runs; a cancelled search
+// changes nothing. PARAMETROS sets the statement's other parameters.
 void PesquisaCampoFilha(ui::TDBEdit* campo, const String& sql,
-                        const std::function<void(db::TQuery*)>& parametros = nullptr);
+                        const std::function<void(db::TQuery*)>& parametros = nullptr, bool palavra = true);
 
 // An item of a child grid's pop-up menu that clicks BOTAO (a button of the
 // detail window), only while that button is enabled; without a button the

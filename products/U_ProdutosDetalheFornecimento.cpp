@@ -17,16 +17,18 @@ namespace {
 
 // A material has one row per supplier and supplier's code.
 void ValidaFornecimento(TF_ProdutosDetalhe&, db::TDataSet* linha) {
-    std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_MaterialFornecedor",
-                                               " select 1   "
-                                               "   from torel_mat.material_fornecedor "
-                                               "  where codigo_material = :codigo_material "
-                                               "    and codigo_fornecedor = :codigo_fornecedor "
-                                               "    and codigo_material_fornecedor = :codigo_material_fornecedor "
-                                               "    and sequencial_material_fornecedor <> :sequencial_material_fornecedor"));
+    std::unique_ptr<db::TQuery> q(
+        NovaConsulta(nullptr, "Q_MaterialFornecedor",
+                     " select 1   "
+                     "   from torel_mat.material_fornecedor "
+                     "  where codigo_material = :codigo_material "
+                     "    and codigo_fornecedor = :codigo_fornecedor "
+                     "    and codigo_material_fornecedor = :codigo_material_fornecedor "
+                     "    and sequencial_material_fornecedor <> :sequencial_material_fornecedor"));
     for (const char* c : {"codigo_material", "codigo_fornecedor", "sequencial_material_fornecedor"})
         q->ParamByName(c)->SetValue(linha->FieldByName(c)->Value());
-    q->ParamByName("codigo_material_fornecedor")->SetAsString(linha->FieldByName("codigo_material_fornecedor")->AsString());
+    q->ParamByName("codigo_material_fornecedor")
+        ->SetAsString(linha->FieldByName("codigo_material_fornecedor")->AsString());
     q->Open();
     if (q->IsEmpty()) return;
     MessageDlg("Atenção! Este material já está cadastrado para este fornecedor! Por favor, verifique!", mtError,
@@ -46,7 +48,8 @@ const TTabelaFilha kFornecimento = {
     "INSERT /*PRG# 1733*/ INTO TOREL_MAT.MATERIAL_FORNECEDOR\n"
     "  (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA,\n"
     "   CODIGO_MATERIAL_FORNECEDOR, CATEGORIA, SUBCATEGORIA, GRUPO, SUBGRUPO)\n"
-    "VALUES (:SEQUENCIAL_MATERIAL_FORNECEDOR, :CODIGO_FORNECEDOR, :CODIGO_MATERIAL, :DESCRICAO, :CODIGO_UNIDADE_MEDIDA,\n"
+    "VALUES (:SEQUENCIAL_MATERIAL_FORNECEDOR, :CODIGO_FORNECEDOR, :CODIGO_MATERIAL, :DESCRICAO, "
+    ":CODIGO_UNIDADE_MEDIDA,\n"
     "        :CODIGO_MATERIAL_FORNECEDOR, :CATEGORIA, :SUBCATEGORIA, :GRUPO, :SUBGRUPO)",
     "UPDATE /*PRG# 1733*/ TOREL_MAT.MATERIAL_FORNECEDOR\n"
     "   SET CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR, CODIGO_MATERIAL = :CODIGO_MATERIAL, DESCRICAO = :DESCRICAO,\n"
@@ -80,17 +83,20 @@ TF_ProdutosDetalheFornecimento::TF_ProdutosDetalheFornecimento(rtl::TComponent* 
     : TF_DetailGrid2(owner) {
     SetName("F_ProdutosDetalheFornecimento");
     Caption = "Detalhes Fornecimento";
-    DBEdit1 = CriaCampoFilha(this, dados, "DBEdit1", "Fornecedor", "CODIGO_FORNECEDOR");
-    b_fornecedor = CriaPesquisaFilha(
-        this, DBEdit1, "b_fornecedor", [this] { b_fornecedorClick(b_fornecedor); }, [this] { DBEdit1Exit(DBEdit1); });
+    DBEdit1 = CriaCampoPesquisaFilha(
+        this, dados, "DBEdit1", "Fornecedor", "CODIGO_FORNECEDOR", "b_fornecedor",
+        [this](rtl::TComponent* s) { b_fornecedorClick(s); }, [this](rtl::TComponent* s) { DBEdit1Exit(s); });
+    b_fornecedor = static_cast<TSpeedButton*>(FindComponent("b_fornecedor"));
     DBText_RazaoSocial = CriaTextoFilha(this, dados, "DBText_RazaoSocial", "RAZAO_SOCIAL_FORNECEDOR");
     DBEdit2 = CriaCampoFilha(this, dados, "DBEdit2", "Descrição Material ", "DESCRICAO");
-    Q_Unidade = NovaConsulta(this, "Q_Unidade",
-                             "SELECT U.CODIGO_UNIDADE_MEDIDA, U.DESCRICAO FROM TOREL_MAT.UNIDADE_MEDIDA U ORDER BY U.DESCRICAO");
+    Q_Unidade = NovaConsulta(
+        this, "Q_Unidade",
+        "SELECT U.CODIGO_UNIDADE_MEDIDA, U.DESCRICAO FROM TOREL_MAT.UNIDADE_MEDIDA U ORDER BY U.DESCRICAO");
     DS_Unidade = new db::TDataSource(this);
     DS_Unidade->SetName("DS_Unidade");
     DS_Unidade->SetDataSet(Q_Unidade);
-    DBLookupComboBox1 = CriaCampoFilha<TDBLookupComboBox>(this, dados, "DBLookupComboBox1", "Unidade", "CODIGO_UNIDADE_MEDIDA");
+    DBLookupComboBox1 =
+        CriaCampoFilha<TDBLookupComboBox>(this, dados, "DBLookupComboBox1", "Unidade", "CODIGO_UNIDADE_MEDIDA");
     DBLookupComboBox1->KeyField = "CODIGO_UNIDADE_MEDIDA";
     DBLookupComboBox1->ListField = "DESCRICAO";
     DBLookupComboBox1->SetListSource(DS_Unidade);

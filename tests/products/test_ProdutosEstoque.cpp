@@ -143,9 +143,10 @@ TEST_F(Estoque, ANewStockRowStartsWithItsDefaultsAndAStoredOneKeepsItsWarehouse)
     EditaLinhaFilha(*detalhe, kEstoque, opAdiciona);
     script.Verify();
     EXPECT_FALSE(detalhe->V_ALTERANDO_ESTOQUE);
-    EXPECT_EQ(Valor("SELECT codigo_unidade_medida || '/' || estoque_minimo || '/' || ativo || '/' || xyz || '/' || "
-                    "codigo_identificacao FROM torel_mat.estoque WHERE codigo_material = 106 AND codigo_almoxarifado = 3"),
-              "CX/5.00/1/X/1");
+    EXPECT_EQ(
+        Valor("SELECT codigo_unidade_medida || '/' || estoque_minimo || '/' || ativo || '/' || xyz || '/' || "
+              "codigo_identificacao FROM torel_mat.estoque WHERE codigo_material = 106 AND codigo_almoxarifado = 3"),
+        "CX/5.00/1/X/1");
     // Read again with its joined names and permission.
     ASSERT_TRUE(detalhe->Q_Enderecamento->Locate("CODIGO_ALMOXARIFADO", Variant(3)));
     EXPECT_EQ(detalhe->Q_Enderecamento->FieldByName("PERMISSAO")->AsInteger(), 1);
@@ -283,7 +284,8 @@ TEST_F(Estoque, TheWarehouseUnitAndIdentificationSearchesFillTheirCodesAndNames)
             })
         .Click("B_OK");
     script.Window("F_PesquisaGlobal")
-        .Do("the unit", [](TUser&) { ASSERT_TRUE(framework::F_PesquisaGlobal->Query->Locate("Código", Variant("UN"))); })
+        .Do("the unit",
+            [](TUser&) { ASSERT_TRUE(framework::F_PesquisaGlobal->Query->Locate("Código", Variant("UN"))); })
         .Click("B_OK");
     script.Window("F_PesquisaGlobal")
         .Do("the identification",
@@ -338,10 +340,7 @@ TEST_F(Estoque, AConversionFactorMustBeAboveZero) {
         script.Verify();
     }
     TScript script;
-    script.Window("TF_ProdutosDetalheConversaoUnidade")
-        .Type("DBEdit11", "UN")
-        .Type("DBEdit12", "0,5")
-        .Click("B_Grava");
+    script.Window("TF_ProdutosDetalheConversaoUnidade").Type("DBEdit11", "UN").Type("DBEdit12", "0,5").Click("B_Grava");
     EditaLinhaFilha(*detalhe, kConversaoUnidade, opAdiciona);
     script.Verify();
     EXPECT_EQ(Valor("SELECT fator_conversao || '/' || unidade_default FROM torel_mat.conversao_unidade "
@@ -354,8 +353,9 @@ TEST_F(Estoque, AConversionFactorMustBeAboveZero) {
 
 TEST_F(Estoque, OneDefaultUnitAtATimeAndTheSwitchTakesTwoSaves) {
     auto defaults = [] {
-        return Valor("SELECT string_agg(unidade_medida_conversao, ',' ORDER BY unidade_medida_conversao) "
-                     "FROM torel_mat.conversao_unidade WHERE codigo_material = 106 AND unidade_default = 1");
+        return Valor(
+            "SELECT string_agg(unidade_medida_conversao, ',' ORDER BY unidade_medida_conversao) "
+            "FROM torel_mat.conversao_unidade WHERE codigo_material = 106 AND unidade_default = 1");
     };
     db::TQuery* q = detalhe->Q_Conversao_Unidade;
     {
@@ -439,18 +439,17 @@ TEST_F(Estoque, ASupplierSuppliesTheMaterialOnceUnderEachOfItsCodes) {
         const char* codigo;  // null: the default, the material's own code
         bool aceito;
     } casos[] = {
-        {"1", "A-1", false},
-        {"1", "A-2", true},
-        {"2", "A-1", true},
-        {"1", nullptr, true},
-        {"1", nullptr, false},
+        {"1", "A-1", false}, {"1", "A-2", true}, {"2", "A-1", true}, {"1", nullptr, true}, {"1", nullptr, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.fornecedor) + " " + (c.codigo ? c.codigo : "(default)"));
         TScript script;
         auto& janela = script.Window("TF_ProdutosDetalheFornecimento");
-        janela.Do("the supplier's code starts as the material's own",
-                  [&](TUser&) { EXPECT_EQ(detalhe->Q_Fornecimento->FieldByName("CODIGO_MATERIAL_FORNECEDOR")->AsString(), "106"); })
+        janela
+            .Do("the supplier's code starts as the material's own",
+                [&](TUser&) {
+                    EXPECT_EQ(detalhe->Q_Fornecimento->FieldByName("CODIGO_MATERIAL_FORNECEDOR")->AsString(), "106");
+                })
             .Type("DBEdit1", c.fornecedor);
         if (c.codigo)
             janela.Do("the supplier's code", [&](TUser&) {
@@ -458,7 +457,8 @@ TEST_F(Estoque, ASupplierSuppliesTheMaterialOnceUnderEachOfItsCodes) {
             });
         janela.Click("B_Grava");
         if (!c.aceito) {
-            script.Message("Atenção! Este material já está cadastrado para este fornecedor! Por favor, verifique!").Answer(mrOk);
+            script.Message("Atenção! Este material já está cadastrado para este fornecedor! Por favor, verifique!")
+                .Answer(mrOk);
             janela.Click("B_Sair");
             script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
         }
@@ -502,7 +502,8 @@ TEST_F(Estoque, TheSupplierSearchWritesTheCodeAndItsName) {
 
 TEST_F(Estoque, ThePageShownReadsItsRowsAgain) {
     Sql("INSERT INTO torel_mat.conversao_unidade VALUES (106, 'UN', 6, 0);"
-        "INSERT INTO torel_mat.material_fornecedor (sequencial_material_fornecedor, codigo_fornecedor, codigo_material) "
+        "INSERT INTO torel_mat.material_fornecedor (sequencial_material_fornecedor, codigo_fornecedor, "
+        "codigo_material) "
         "VALUES (2, 2, 106)");
     struct {
         const char* folha;
