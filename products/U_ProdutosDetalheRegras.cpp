@@ -36,29 +36,23 @@ TDBRadioGroup* GrupoProduto(TF_ProdutosDetalhe& janela, TWinControl* pai, const 
     return grupo;
 }
 
-void GravaPelaRegra(const TF_ProdutosDetalhe& janela, TWinControl& controle, db::TField* campo, const rtl::Variant& valor) {
+void GravaPelaRegra(const TF_ProdutosDetalhe& janela, TWinControl& controle, const String& valor) {
+    auto* ligacao = dynamic_cast<TFieldBinding*>(&controle);
+    db::TField* campo = ligacao ? ligacao->Field() : nullptr;
     // A value already there is not written again, so that a product
     // consistent with its rules opens without a change.
-    if (!campo || !ProdutoEditavel(janela) || (valor.IsNull() ? campo->IsNull() : campo->AsString() == rtl::VarToStr(valor)))
-        return;
+    if (!campo || !ProdutoEditavel(janela) || (!campo->IsNull() && campo->AsString() == valor)) return;
     struct TDevolve {
         TControl& controle;
         TNotifyEvent handler;
         ~TDevolve() { controle.OnClick = std::move(handler); }
     } devolve{controle, std::exchange(controle.OnClick, nullptr)};
-    if (valor.IsNull())
-        campo->Clear();
-    else
-        campo->SetAsString(rtl::VarToStr(valor));
+    campo->SetAsString(valor);
 }
 
 namespace {
 
-// A fixed list of codes and their texts for a lookup combo box.
-db::TQuery* ListaFixa(TF_ProdutosDetalhe& janela, const char* nome, const char* sql) {
-    return NovaConsulta(&janela, nome, sql);
-}
-
+// A lookup combo box choosing a CODIGO of LISTA by its DESCRICAO.
 TDBLookupComboBox* ComboLista(TF_ProdutosDetalhe& janela, TWinControl* pai, const char* nome, const char* caption,
                               const char* coluna, db::TQuery* lista) {
     auto* combo = ControleProduto<TDBLookupComboBox>(janela, pai, nome, caption, coluna);
@@ -79,23 +73,23 @@ TRegrasMovimentacao::TRegrasMovimentacao(TF_ProdutosDetalhe& janela)
     TWinControl* movimentacao = janela.Folha("TabMovimentacao");
     TWinControl* expedicao = janela.Folha("tabExpedicao");
 
-    Q_movimentacao = ListaFixa(janela, "Q_movimentacao",
-                               "SELECT 'M' CODIGO, 'Manual' DESCRICAO FROM DUAL\n"
-                               "UNION ALL\n"
-                               "SELECT 'A' CODIGO, 'Automático' DESCRICAO FROM DUAL");
-    Q_TipoPeca = ListaFixa(janela, "Q_TipoPeca",
-                           "SELECT NULL CODIGO, NULL DESCRICAO FROM DUAL\n"
-                           "UNION ALL SELECT 1, 'Traseiro' FROM DUAL\n"
-                           "UNION ALL SELECT 2, 'PA' FROM DUAL\n"
-                           "UNION ALL SELECT 3, 'Dianteiro' FROM DUAL\n"
-                           "UNION ALL SELECT 4, 'TR+PA' FROM DUAL\n"
-                           "UNION ALL SELECT 5, 'Corte Menor' FROM DUAL\n"
-                           "UNION ALL SELECT 6, 'DI+TR+PA' FROM DUAL");
+    Q_movimentacao = NovaConsulta(&janela, "Q_movimentacao",
+                                  "SELECT 'M' CODIGO, 'Manual' DESCRICAO FROM DUAL\n"
+                                  "UNION ALL\n"
+                                  "SELECT 'A' CODIGO, 'Automático' DESCRICAO FROM DUAL");
+    Q_TipoPeca = NovaConsulta(&janela, "Q_TipoPeca",
+                              "SELECT NULL CODIGO, NULL DESCRICAO FROM DUAL\n"
+                              "UNION ALL SELECT 1, 'Traseiro' FROM DUAL\n"
+                              "UNION ALL SELECT 2, 'PA' FROM DUAL\n"
+                              "UNION ALL SELECT 3, 'Dianteiro' FROM DUAL\n"
+                              "UNION ALL SELECT 4, 'TR+PA' FROM DUAL\n"
+                              "UNION ALL SELECT 5, 'Corte Menor' FROM DUAL\n"
+                              "UNION ALL SELECT 6, 'DI+TR+PA' FROM DUAL");
     Q_SugestaoRegraSaidaManual =
-        ListaFixa(janela, "Q_SugestaoRegraSaidaManual",
-                  "SELECT 0 CODIGO, 'Sugerir quantidade e permitir alterar' DESCRICAO FROM DUAL\n"
-                  "UNION ALL SELECT 1, 'Sugerir quantidade e NÃO permitir alterar' FROM DUAL\n"
-                  "UNION ALL SELECT 2, 'Não sugerir quantidade' FROM DUAL");
+        NovaConsulta(&janela, "Q_SugestaoRegraSaidaManual",
+                     "SELECT 0 CODIGO, 'Sugerir quantidade e permitir alterar' DESCRICAO FROM DUAL\n"
+                     "UNION ALL SELECT 1, 'Sugerir quantidade e NÃO permitir alterar' FROM DUAL\n"
+                     "UNION ALL SELECT 2, 'Não sugerir quantidade' FROM DUAL");
 
     DBRGTipoClassificacao = GrupoProduto(janela, janela.TabInformacoesBasica, "DBRGTipoClassificacao",
                                          "Tipo Classificação", "TIPO_CLASSIFICACAO",
@@ -178,23 +172,25 @@ void TRegrasMovimentacao::Item(TDBRadioGroup* grupo, const char* valor, bool hab
 
 void TRegrasMovimentacao::Escolhe(TDBRadioGroup* grupo, const char* valor) {
     if (inicial_) return;
-    GravaPelaRegra(janela_, *grupo, grupo->Field(), Variant(valor));
+    GravaPelaRegra(janela_, *grupo, valor);
     // The combos follow the shipping form, and receiving by pallet label
     // makes palletization mandatory, whoever chose the form.
     if (grupo == rgFormaExpedicao) Combos();
-    if (grupo == rgFormaRecebimento && String(valor) == "EP") {
-        Marca(cbPaletizacaoObrigatoria, true);
-        cbPaletizacaoObrigatoria->SetEnabled(false);
-    }
+    if (grupo == rgFormaRecebimento && String(valor) == "EP") ExigePaletizacao();
 }
 
 void TRegrasMovimentacao::Marca(TDBCheckBox* caixa, bool marcada) {
-    if (!inicial_) GravaPelaRegra(janela_, *caixa, caixa->Field(), Variant(marcada ? "1" : "0"));
+    if (!inicial_) GravaPelaRegra(janela_, *caixa, marcada ? "1" : "0");
 }
 
 void TRegrasMovimentacao::Desliga(TDBCheckBox* caixa) {
     Marca(caixa, false);
     caixa->SetEnabled(false);
+}
+
+void TRegrasMovimentacao::ExigePaletizacao() {
+    Marca(cbPaletizacaoObrigatoria, true);
+    cbPaletizacaoObrigatoria->SetEnabled(false);
 }
 
 void TRegrasMovimentacao::Regras(bool inicial) {
@@ -217,18 +213,13 @@ void TRegrasMovimentacao::Regras(bool inicial) {
     const bool porCodigo = automatico && fm == "C";
     const bool porLote = automatico && fm == "L";
     const bool semEtiqueta = Coluna("MOVIMENTACAO_PRODUCAO") == "M" || (automatico && fm == "S");
-    auto travaFormas = [this] {
-        for (TWinControl* c :
-             std::initializer_list<TWinControl*>{rgFormaRecebimento, rgFormaExpedicao, comboCodigoBarras, comboSugestaoManual})
-            c->SetEnabled(false);
-    };
     // Without labels: the forms fixed, no label option at all.
     auto semOpcoes = [&](const char* recebimento, const char* expedicao) {
         Escolhe(rgFormaRecebimento, recebimento);
         Escolhe(rgFormaExpedicao, expedicao);
         for (TDBCheckBox* c : {cbImprimirEtiquetaProduto, cbPaletizacaoObrigatoria, cbCompletarDadosEtqAposRecepcao})
             Desliga(c);
-        travaFormas();
+        TravaFormas();
     };
     // Grouped by batch: received and shipped by pallet label.
     auto agrupado = [&] {
@@ -245,7 +236,7 @@ void TRegrasMovimentacao::Regras(bool inicial) {
         if (porCodigo) {
             Escolhe(rgFormaRecebimento, "EI");
             Escolhe(rgFormaExpedicao, "CI");
-            travaFormas();
+            TravaFormas();
         } else if (porLote) {
             agrupado();
             if (inicial) {
@@ -276,7 +267,7 @@ void TRegrasMovimentacao::Regras(bool inicial) {
     } else if (porCodigo) {
         Escolhe(rgFormaRecebimento, "BA");
         Escolhe(rgFormaExpedicao, "BA");
-        travaFormas();
+        TravaFormas();
         Desliga(cbCompletarDadosEtqAposRecepcao);
     } else if (porLote) {
         agrupado();
@@ -290,6 +281,12 @@ void TRegrasMovimentacao::Regras(bool inicial) {
     Fecho();
 }
 
+void TRegrasMovimentacao::TravaFormas() {
+    for (TWinControl* c :
+         std::initializer_list<TWinControl*>{rgFormaRecebimento, rgFormaExpedicao, comboCodigoBarras, comboSugestaoManual})
+        c->SetEnabled(false);
+}
+
 void TRegrasMovimentacao::Combos() {
     comboCodigoBarras->SetEnabled(rgFormaExpedicao->Enabled() && Expedicao() == "CB");
     comboSugestaoManual->SetEnabled(rgFormaExpedicao->Enabled() && Expedicao() == "MA");
@@ -297,10 +294,7 @@ void TRegrasMovimentacao::Combos() {
 
 void TRegrasMovimentacao::Fecho() {
     Combos();
-    if (Recebimento() == "EP") {
-        Marca(cbPaletizacaoObrigatoria, true);
-        cbPaletizacaoObrigatoria->SetEnabled(false);
-    }
+    if (Recebimento() == "EP") ExigePaletizacao();
 }
 
 void TRegrasMovimentacao::aplicaRegrasMovimentacao() { Regras(false); }
@@ -376,9 +370,7 @@ void TRegrasMovimentacao::DBRGTipoClassificacaoPropertiesChange(rtl::TComponent*
     if (Coluna("MOVIMENTACAO_PRODUCAO") != "A") return;
     Escolhe(rgFormaRecebimento, "BA");
     Escolhe(rgFormaExpedicao, "BA");
-    for (TWinControl* c :
-         std::initializer_list<TWinControl*>{rgFormaRecebimento, rgFormaExpedicao, comboCodigoBarras, comboSugestaoManual})
-        c->SetEnabled(false);
+    TravaFormas();
 }
 
 void TRegrasMovimentacao::rgFormaRecebimentoPropertiesChange(rtl::TComponent*) {
@@ -403,10 +395,7 @@ void TRegrasMovimentacao::rgFormaRecebimentoPropertiesChange(rtl::TComponent*) {
         cbPaletizacaoObrigatoria->SetEnabled(true);
         cbImprimirEtiquetaProduto->SetEnabled(true);
     }
-    if (r == "EP") {
-        Marca(cbPaletizacaoObrigatoria, true);
-        cbPaletizacaoObrigatoria->SetEnabled(false);
-    }
+    if (r == "EP") ExigePaletizacao();
 }
 
 void TRegrasMovimentacao::rgFormaExpedicaoPropertiesChange(rtl::TComponent*) {
@@ -420,8 +409,7 @@ void TRegrasMovimentacao::rgFormaExpedicaoPropertiesChange(rtl::TComponent*) {
     if (Recebimento() == "EP" && Expedicao() == "EL") {
         Item(rgFormaExpedicao, "CI", false);
         Item(rgFormaExpedicao, "BA", false);
-        Marca(cbPaletizacaoObrigatoria, true);
-        cbPaletizacaoObrigatoria->SetEnabled(false);
+        ExigePaletizacao();
         Desliga(cbImprimirEtiquetaProduto);
         Desliga(cbCompletarDadosEtqAposRecepcao);
     }

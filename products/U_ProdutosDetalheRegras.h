@@ -60,11 +60,10 @@ ui::TDBRadioGroup* GrupoProduto(TF_ProdutosDetalhe& janela, ui::TWinControl* pai
                                 const char* caption, const char* coluna,
                                 std::initializer_list<std::pair<const char*, const char*>> itens);
 
-// A rule's change of a bound control, while the row is editable: the
+// A rule's change of a bound control, while the row is editable: its
 // column takes VALOR and the control follows, without running the
 // control's own click handler (a rule's change is not the user's).
-void GravaPelaRegra(const TF_ProdutosDetalhe& janela, ui::TWinControl& controle, db::TField* campo,
-                    const rtl::Variant& valor);
+void GravaPelaRegra(const TF_ProdutosDetalhe& janela, ui::TWinControl& controle, const String& valor);
 
 class TRegrasMovimentacao : public rtl::TComponent {
 public:
@@ -119,6 +118,8 @@ private:
     // The case table shared by both entry points; INICIAL: the window is
     // being shown, so nothing is written and only the enabling is set.
     void Regras(bool inicial);
+    // Both forms and both combos disabled.
+    void TravaFormas();
     // The combos follow the shipping form.
     void Combos();
     // The combos, and receiving by pallet label makes palletization
@@ -131,6 +132,8 @@ private:
     void Marca(ui::TDBCheckBox* caixa, bool marcada);
     // Unchecked and disabled.
     void Desliga(ui::TDBCheckBox* caixa);
+    // Palletization checked and disabled.
+    void ExigePaletizacao();
     void RecarregaPadroes();
     String Coluna(const char* nome) const;
     bool Tendal() const;

@@ -183,7 +183,7 @@ void TRegrasCampos::DBCheckBox1Click(rtl::TComponent*) {
     if (composicoes > 0) return;
     MessageDlg("ATENÇÃO: Não é possível ativar este parametro pois não há Composições cadastradas para o produto!",
                mtError, TMsgDlgButtons{mbOK}, 0);
-    GravaPelaRegra(janela_, *DBCheckBox1, DBCheckBox1->Field(), Variant("0"));
+    GravaPelaRegra(janela_, *DBCheckBox1, "0");
 }
 
 void TRegrasCampos::chkEnderecarClick(rtl::TComponent*) {
