@@ -38,7 +38,9 @@ public:
     String Tipo_Operacao = "N";
     // "S" when a change is due to be published.
     String EnviaWebHooks = "N";
-    // A change of the stock settings is under way: the field checks wait.
+    // A change of the stock settings is under way: the product's save that
+    // comes first leaves out the checks that read its stock rows and child
+    // tables.
     bool V_ALTERANDO_ESTOQUE = false;
     // The code the product had when the window opened.
     double v_codigo_produto_old = 0;
