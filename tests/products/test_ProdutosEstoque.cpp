@@ -500,6 +500,39 @@ TEST_F(Estoque, TheSupplierSearchWritesTheCodeAndItsName) {
     script.Verify();
 }
 
+TEST_F(Estoque, ADeleteTakesOnlyTheRowOfItsKey) {
+    const struct {
+        const TTabelaFilha* tabela;
+        db::TQuery* linhas;
+        const char* chave;
+        Variant valor;
+        const char* restantes;  // what is left, and how it reads
+        const char* esperado;
+    } casos[] = {
+        {&kEstoque, detalhe->Q_Enderecamento, "CODIGO_ALMOXARIFADO", Variant(1),
+         "SELECT string_agg(codigo_material || ':' || codigo_almoxarifado, ',' ORDER BY 1) FROM torel_mat.estoque",
+         "101:1,106:2"},
+        {&kConversaoUnidade, detalhe->Q_Conversao_Unidade, "UNIDADE_MEDIDA_CONVERSAO", Variant("CX"),
+         "SELECT string_agg(unidade_medida_conversao, ',') FROM torel_mat.conversao_unidade", "KG"},
+        {&kFornecimento, detalhe->Q_Fornecimento, "SEQUENCIAL_MATERIAL_FORNECEDOR", Variant(1),
+         "SELECT string_agg(sequencial_material_fornecedor::text, ',') FROM torel_mat.material_fornecedor", "2"},
+    };
+    Sql("INSERT INTO torel_mat.material_fornecedor (sequencial_material_fornecedor, codigo_fornecedor, codigo_material) "
+        "VALUES (2, 2, 106)");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabela->dataset);
+        c.linhas->Close();
+        c.linhas->Open();
+        ASSERT_TRUE(c.linhas->Locate(c.chave, c.valor));
+        TScript script;
+        script.Message("Deseja excluir registro?").Answer(mrYes);
+        EditaLinhaFilha(*detalhe, *c.tabela, opExclui);
+        script.Verify();
+        EXPECT_EQ(Valor(c.restantes), c.esperado);
+        EXPECT_FALSE(detalhe->V_ALTERANDO_ESTOQUE);
+    }
+}
+
 TEST_F(Estoque, ThePageShownReadsItsRowsAgain) {
     Sql("INSERT INTO torel_mat.conversao_unidade VALUES (106, 'UN', 6, 0);"
         "INSERT INTO torel_mat.material_fornecedor (sequencial_material_fornecedor, codigo_fornecedor, "
