@@ -479,6 +479,7 @@ void TF_ProdutosDetalhe::FormClose(rtl::TComponent*, TCloseAction& Action) {
                 if (TF_Produtos* lista = Lista()) {
                     lista->ValidarTabelasFilhasProduto = true;
                     lista->validaTabelasFilhasProduto();
+                    lista->atualizaNumeroRevisaoFichaTecnica(MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
                 }
                 break;
             case mrNo: Cancela(); break;
@@ -550,6 +551,8 @@ void TF_ProdutosDetalhe::B_ImprimirFichaTecnicaClick(rtl::TComponent*) {
                          MainTable->FieldByName("DESCRICAO_PRODUTO")->AsString();
     relatorio->setSequencialProduto(MainTable->FieldByName("SEQUENCIAL_PRODUTO")->Value());
     relatorio->habilitaPesquisaProduto(false);
+    if (TF_Produtos* lista = Lista())
+        lista->atualizaNumeroRevisaoFichaTecnica(MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
     relatorio->ShowModal();
 }
 

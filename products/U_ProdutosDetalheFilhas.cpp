@@ -352,6 +352,11 @@ void EditaLinhaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela, TO
         case opModifica: janela->AlteraRegistro(dados); break;
         case opExclui: janela->ExcluiRegistro(dados); break;
     }
+    // A label registration revises the technical sheet, even when the
+    // window was left without a change; a product not stored yet has no
+    // sheet to revise.
+    if (tabela.porUso && produto.Lista() && produto.MainTable && produto.MainTable->State() != db::dsInsert)
+        produto.Lista()->atualizaNumeroRevisaoFichaTecnica(produto.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
 }
 
 namespace {

@@ -155,6 +155,7 @@ protected:
     void Abre(int aba, bool novo, const std::function<void(TF_ProdutosDetalhe&)>& confere, const char* aviso = nullptr) {
         if (lista) lista->Free();
         lista = CreateForm<TF_Produtos>(&owner);
+        if (prepara) prepara(*F_ProdutosDetalhe);
         lista->Show();
         if (aba > 0) lista->TabControl->SelectTab(aba);
         TScript script;
@@ -185,6 +186,8 @@ protected:
     TestConnection conn;
     rtl::TComponent owner;
     TF_Produtos* lista = nullptr;
+    // Run on the detail window once it is made, before it opens.
+    std::function<void(TF_ProdutosDetalhe&)> prepara;
 };
 
 // A control of each kind in the areas of each permission, and the label
@@ -268,5 +271,65 @@ TEST_F(AprovacaoJanela, EachAreaIsEditableByItsPermission) {
             EXPECT_TRUE(f.PageControl2->Enabled());
             EXPECT_TRUE(f.Folha("tabFaturamento")->Enabled());
         });
+    }
+}
+
+// The change log offers the last thirty days; the conservation shows its
+// kind; the block history's columns fit their texts without the workflow;
+// the item tree is rebuilt.
+TEST_F(AprovacaoJanela, TheOpeningSetsUpTheChangeLogConservationHistoryAndTree) {
+    Sql("INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);"
+        "INSERT INTO torel_ven.tipo_conservacao VALUES (1, 'RESFRIADO') ON CONFLICT (id_tipo_conservacao)"
+        " DO UPDATE SET descricao = 'RESFRIADO';"
+        "INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo,"
+        " situacao_aprovacao) VALUES (1, 106, '2025-01-01', 'B', 'A');");
+    const String hoje = Valor("SELECT to_char(current_date, 'DD/MM/YYYY')");
+    const String inicio = Valor("SELECT to_char(current_date - 30, 'DD/MM/YYYY')");
+    int arvores = 0;
+    prepara = [&](TF_ProdutosDetalhe& f) { f.create_menu = [&] { ++arvores; }; };
+    Abre(0, false, [&](TF_ProdutosDetalhe& f) {
+        EXPECT_EQ(f.Historico->dedtDataInicial->Text(), inicio);
+        EXPECT_EQ(f.Historico->dedtDataFinal->Text(), hoje);
+        EXPECT_EQ(f.DBLookupComboBox1->Text(), "RESFRIADO");
+        EXPECT_FALSE(f.cxGridBloqueioDBBTV->Bands(1)->Visible);
+        auto* tipo = f.cxGridBloqueioDBBTV->GetColumnByFieldName("TIPO");
+        EXPECT_EQ(tipo->Width, 4 * 7 + 12);  // "Tipo" against "B"
+        EXPECT_EQ(arvores, 1);
+    });
+}
+
+// A product packed by more than one to a box shows its packaging fields
+// dimmed to a user who may change it.
+TEST_F(AprovacaoJanela, ThePackagingFieldsAreDimmedForABoxOfMoreThanOne) {
+    struct Caso {
+        const char* nome;
+        const char* permissao;
+        const char* caixa;
+        bool pendente;
+        bool esmaecido;
+    } casos[] = {
+        {"two to a box", "1, 0", "2", false, true},
+        {"no box quantity", "1, 0", "NULL", false, true},
+        {"one to a box", "1, 0", "1", false, false},
+        {"fiscal user", "0, 1", "2", false, false},
+        {"awaiting approval", "1, 0", "2", true, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql(std::string("DELETE FROM torel_ven.permissao_produto; DELETE FROM torel_mat.historico_bloqueio_material;"
+                        "DELETE FROM torel_mat.parametro_materiais;"
+                        "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), ") +
+            c.permissao + "); UPDATE torel_ven.produto SET quantidade_caixa = " + c.caixa +
+            " WHERE sequencial_produto = 5;");
+        if (c.pendente) Sql(std::string("INSERT INTO torel_mat.parametro_materiais VALUES (1, 1);") + kPendente);
+        Abre(c.pendente ? 1 : 0, false, [&](TF_ProdutosDetalhe& f) {
+            for (const char* nome : {"DBEdit6", "DBEdit7", "dbPesoBrt", "dbPesoLiq", "dbEspecie", "DBEdit16", "dbGrpICMS"}) {
+                auto& e = *static_cast<TControl*>(f.FindComponent(nome));
+                EXPECT_EQ(e.Font.Color, c.esmaecido ? clBtnFace : clBlack) << nome;
+                EXPECT_EQ(e.Color, c.esmaecido ? e.Parent()->Color : clWindow) << nome;
+            }
+            auto& caixa = *static_cast<TControl*>(f.FindComponent("DBCheckBox1"));
+            EXPECT_EQ(caixa.Color, c.esmaecido ? caixa.Parent()->Color : clBtnFace);
+        }, c.pendente ? kAvisoPendente : nullptr);
     }
 }

@@ -201,6 +201,13 @@ TEST_F(Filhas, ALabelRegistrationIsOnePerCompanyAndItsWindowIsFreedAfterEachUse)
     EXPECT_EQ(Valor("SELECT string_agg(codigo_empresa || ':' || registro_rotulo, ',' ORDER BY codigo_empresa) "
                     "FROM torel_ven.produto_registro_rotulo"),
               "1:R-1,2:R-2");
+    // Each use revises the technical sheet, one that changes nothing too.
+    const std::string revisao = "SELECT numero_revisao FROM torel_ven.produto WHERE sequencial_produto = 5";
+    EXPECT_EQ(Valor(revisao), "1");
+    TScript sair;
+    sair.Window("TF_ProdutosDetalhe_Rotulo").Click("B_Sair");
+    EditaLinhaFilha(*detalhe, kRegistroRotulo, opModifica);
+    EXPECT_EQ(Valor(revisao), "2");
 }
 
 TEST_F(Filhas, AnExportTemplateTakesOnlyAProductsPictureAndAFinishedProductsSheet) {

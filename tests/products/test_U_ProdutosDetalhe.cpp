@@ -235,11 +235,15 @@ TEST_F(ProdutosDetalhe, NothingIsPublishedUnlessAChangeOfAnEnabledResourceIsMark
 TEST_F(ProdutosDetalhe, TheCloseQuestionSavesDropsOrStaysAndGivesTheFlagsBack) {
     TWebService ws;
     Url(ws.Url());
+    // Only the save revises the technical sheet.
     struct Caso {
         TModalResult resposta;
         const char* descricao;
         size_t chamadas;
-    } casos[] = {{mrYes, "GRAVADA NO FECHAR", 1}, {mrNo, "GRAVADA NO FECHAR", 1}, {mrCancel, "GRAVADA NO FECHAR", 1}};
+        const char* revisao;
+    } casos[] = {{mrYes, "GRAVADA NO FECHAR", 1, "1"},
+                 {mrNo, "GRAVADA NO FECHAR", 1, "1"},
+                 {mrCancel, "GRAVADA NO FECHAR", 1, "1"}};
     const char* digitado[] = {"GRAVADA NO FECHAR", "DESCARTADA", "CANCELADA"};
     for (int i = 0; i < 3; ++i) {
         const auto& c = casos[i];
@@ -260,6 +264,7 @@ TEST_F(ProdutosDetalhe, TheCloseQuestionSavesDropsOrStaysAndGivesTheFlagsBack) {
         Altera();
         EXPECT_EQ(Descricao(), c.descricao);
         EXPECT_EQ(ws.Recebidos().size(), c.chamadas);
+        EXPECT_EQ(Valor("SELECT numero_revisao FROM torel_ven.produto WHERE sequencial_produto = 5"), c.revisao);
         EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "N");
         EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "N");
     }
@@ -419,6 +424,7 @@ TEST_F(ProdutosDetalhe, ThePrintButtonSavesFirstAndOpensTheProductsTechnicalShee
                 EXPECT_EQ(Descricao(), "ACÉM PARA IMPRIMIR");
                 EXPECT_EQ(ws.Recebidos().size(), 1u);
                 EXPECT_EQ(u.Form().Caption, "Impressão - 106 - ACÉM PARA IMPRIMIR");
+                EXPECT_EQ(Valor("SELECT numero_revisao FROM torel_ven.produto WHERE sequencial_produto = 5"), "1");
             })
         .Close();
     Altera();
