@@ -751,3 +751,26 @@ TEST_F(RegrasCampos, TheOpeningSetsTheRulesFromTheProduct) {
         .Click("B_Sair");
     TUser(*lista).Click("B_Altera");
 }
+
+// The barcode standards are read again when a movement tab is chosen, and
+// before the list drops down while shipping by barcode; internal-use rows
+// are never standards.
+TEST_F(RegrasMovimentacao, TheBarcodeStandardsAreReadAgainWhenNeeded) {
+    Abre({"CSO", "", "", "EL", "MA", 0, 0, 0});
+    auto padroes = [&] { return detalhe->Q_PadraoCodBar->Active() ? detalhe->Q_PadraoCodBar->RecordCount() : -1; };
+    regras->pgMovimentacaoChange(detalhe->pgMovimentacao);
+    const int antes = padroes();
+    EXPECT_FALSE(regras->comboCodigoBarras->Enabled());
+    Sql("INSERT INTO torel_ven.produto_ean (id_produto_ean, sequencial_produto, padrao, codigo_ean) VALUES"
+        " (90, 5, '13', '7891234000905'), (91, 5, 'UI', '905');");
+    regras->comboCodigoBarras->DropDown();  // not shipping by barcode
+    EXPECT_EQ(padroes(), antes);
+    regras->rgFormaExpedicao->SelectItem(regras->rgFormaExpedicao->Values.IndexOf("CB"));
+    EXPECT_TRUE(regras->comboCodigoBarras->Enabled());
+    regras->comboCodigoBarras->DropDown();
+    EXPECT_EQ(padroes(), antes + 1);
+    Sql("DELETE FROM torel_ven.produto_ean WHERE id_produto_ean = 90;");
+    regras->pgMovimentacaoChange(detalhe->pgMovimentacao);
+    EXPECT_EQ(padroes(), antes);
+    Q().Cancel();
+}
