@@ -25,6 +25,7 @@
 #include "products/U_ProdutosDetalheFilhas.h"
 #include "products/U_ProdutosDetalheFornecimento.h"
 #include "products/U_ProdutosDetalheImagens.h"
+#include "products/U_ProdutosDetalheInsumos.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/U_ProdutosDetalheHistorico.h"
 #include "products/U_ProdutosDetalheNutricaoPadrao.h"
@@ -225,6 +226,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     cxGridBloqueioDBBTV->AddBand()->Caption = "Bloqueio";
     cxGridBloqueioDBBTV->AddBand()->Caption = "Aprovação";
     CamposCodigo = new TCamposCodigo(*this);
+    Insumos = new TInsumos(*this);
     Documento = new TDocumentoFichaTecnica(*this);
     LigaCodigoProduto(*this);
     RegrasMovimentacao = new TRegrasMovimentacao(*this);
@@ -400,6 +402,7 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
         sugestao->Close();
         sugestao->Open();
     }
+    Insumos->Abre();
     RegrasMovimentacao->inicializaRegrasMovimentacao();
 }
 

@@ -24,6 +24,7 @@ class THistoricoAlteracao;
 class TNutricaoPadrao;
 class TCamposCodigo;
 class TImagensFichaTecnica;
+class TInsumos;
 class TRegrasMovimentacao;
 class TDocumentoFichaTecnica;
 class TRegrasCampos;
@@ -145,6 +146,8 @@ public:
     THistoricoAlteracao* Historico;
     // The code fields with their lookups and searches.
     TCamposCodigo* CamposCodigo;
+    // The technical-sheet items of the "Insumos" tab.
+    TInsumos* Insumos;
     // The movement, receiving and shipping rules with their controls.
     TRegrasMovimentacao* RegrasMovimentacao;
     // The weight, tare, yield, composition, addressing and tax field rules.

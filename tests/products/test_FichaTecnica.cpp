@@ -1,7 +1,8 @@
 // The technical-sheet list on the real server: the print ticks, the print
 // of the ticked sheets with their products and expanded items through the
 // work table, the copy dialog and the bulk replacement of a material or a
-// component.
+// component; and the product window's "Insumos" tab, which edits the items
+// of the product's sheet through a list made for each action.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,13 @@
 #include "platform/ui/testing.h"
 #include "platform/ui/useractions.h"
 #include "products/U_FichaTecnica.h"
+#include "products/U_FichaTecnicaArvore.h"
 #include "products/U_FichaTecnicaCopia.h"
 #include "products/U_FichaTecnicaManutencao.h"
+#include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheCampos.h"
+#include "products/U_ProdutosDetalheInsumos.h"
 #include "tests/products/products_fixture.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
@@ -27,6 +33,7 @@ using rtl::String;
 using rtl::Variant;
 using testsupport::TestConnection;
 using ui::test::TScript;
+using ui::test::TWindowScript;
 using ui::test::TUser;
 
 namespace {
@@ -76,21 +83,47 @@ SELECT setval('torel_pcp.sq_ficha_tecnica_item_sub', 100); SELECT setval('torel_
 SELECT setval('torel_pcp.sq_ficha_tecnica_cor', 100);
 )";
 
-class ListaFichas : public ::testing::Test {
+// The items of a sheet as key:component-or-material, by key.
+String Itens(const String& ficha) {
+    return Valor("SELECT string_agg(id_ficha_tecnica_item || ':' || coalesce(id_ficha_tecnica_componente::text, '') ||"
+                 " coalesce(codigo_material::text, ''), ' ' ORDER BY id_ficha_tecnica_item)"
+                 " FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica = " + ficha);
+}
+
+// The sheets, the error window and the search window, with JANELA (the
+// window under test) shown on them and freed afterwards.
+class ComFichas : public ::testing::Test {
 protected:
     void SetUp() override {
         Sql(kRegistro);
         Sql(kFichas);
         InstalaErro();
         framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
-        lista = CreateForm<TF_FichaTecnica>(&owner);
-        lista->Show();
     }
     void TearDown() override {
-        if (lista) lista->Free();
+        if (janela) janela->Free();
         framework::F_PesquisaGlobal5->Free();
         framework::F_PesquisaGlobal5 = nullptr;
         RemoveErro();
+    }
+    template <class T>
+    T* Mostra() {
+        T* f = CreateForm<T>(&owner);
+        janela = f;
+        f->Show();
+        return f;
+    }
+
+    TestConnection conn;
+    rtl::TComponent owner;
+    TForm* janela = nullptr;
+};
+
+class ListaFichas : public ComFichas {
+protected:
+    void SetUp() override {
+        ComFichas::SetUp();
+        lista = Mostra<TF_FichaTecnica>();
     }
     db::TQuery& Q() { return *lista->MainTable; }
     // The print ticks of the list, in its order, as code:tick.
@@ -107,14 +140,6 @@ protected:
         Char espaco = ' ';
         lista->DBTVFichaTecnica->KeyPress(espaco);
     }
-    static String Itens(const String& ficha) {
-        return Valor("SELECT string_agg(id_ficha_tecnica_item || ':' || coalesce(id_ficha_tecnica_componente::text, '') ||"
-                     " coalesce(codigo_material::text, ''), ' ' ORDER BY id_ficha_tecnica_item)"
-                     " FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica = " + ficha);
-    }
-
-    TestConnection conn;
-    rtl::TComponent owner;
     TF_FichaTecnica* lista = nullptr;
 };
 
@@ -483,4 +508,236 @@ TEST_F(ManutencaoFichas, AComponentIsReplacedWhenItsUnitsAndStructureAllowIt) {
     script.Verify();
     EXPECT_EQ(Itens("20"), "201:2002 202:60");
     EXPECT_EQ(Itens("50"), "501:2001 502:2001 503:60");
+}
+
+// ---------------------------------------------------------------- the product's tab
+
+namespace {
+
+class InsumosProduto : public ComFichas {
+protected:
+    void SetUp() override {
+        ComFichas::SetUp();
+        // Product 5 (code 106) passes the product's own checks on a save.
+        Sql("UPDATE torel_ven.produto SET id_ficha_tecnica = 10 WHERE sequencial_produto = 5");
+        produtos = Mostra<TF_Produtos>();
+    }
+    // The product's window opened from the list, STEP done on its tab, the
+    // window left; what the step opens is scripted after this call.
+    TWindowScript& Produto(TScript& script, std::function<void(TInsumos&)> passo) {
+        EXPECT_TRUE(produtos->Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+        return script.Window("TF_ProdutosDetalhe").Do("the tab", [passo](TUser&) { passo(*F_ProdutosDetalhe->Insumos); });
+    }
+    void SemFicha() {
+        Sql("UPDATE torel_ven.produto SET id_ficha_tecnica = NULL WHERE sequencial_produto = 5");
+        produtos->Q_Produto->Close();
+        produtos->Q_Produto->Open();
+    }
+    void Executa(TScript& script) {
+        TUser(*produtos).Click("B_Altera");
+        script.Verify();
+    }
+    static TTreeNode* No(TInsumos& aba, double chave) {
+        for (TTreeNode* n : aba.TreeList1->Items.All())
+            if (OpcaoDo(n)->IdFichaTecnicaItem == chave) return n;
+        return nullptr;
+    }
+    // Each node as key:level, children in brackets, in index order.
+    static String Forma(TInsumos& aba) {
+        std::function<String(TTreeNode*)> forma = [&](TTreeNode* n) {
+            const TOption* o = OpcaoDo(n);
+            String s = rtl::FloatToStr(o->IdFichaTecnicaItem) + ":" + rtl::FloatToStr(o->level);
+            if (!n->HasChildren()) return s;
+            s += "(";
+            for (int i = 0; i < n->Count(); ++i) s += (i ? " " : "") + forma(n->Item(i));
+            return s + ")";
+        };
+        String s;
+        for (TTreeNode* n : aba.TreeList1->Items.All())
+            if (!n->Parent()) s += (s.empty() ? "" : " ") + forma(n);
+        return s;
+    }
+    // A click of the user's on a button of the tab, which shows first; a
+    // refusal ends the click, not the window.
+    static void Clica(TSpeedButton* botao) {
+        F_ProdutosDetalhe->PageControl2->SetActivePage(F_ProdutosDetalhe->TabFichaTecnica);
+        F_ProdutosDetalhe->pgFichaTecnica->SetActivePage(F_ProdutosDetalhe->Folha("tabInsumos"));
+        ui::user::Click(*botao);
+    }
+    static double Selecionado(TInsumos& aba) {
+        const TOption* o = OpcaoDo(aba.TreeList1->Selected());
+        return o ? o->IdFichaTecnicaItem : 0;
+    }
+    // The item window saving a new material item.
+    static void NovoMaterial(TScript& script, const char* material) {
+        script.Window("F_FichaTecnicaDetalheItem")
+            .Type("edtCodigo", material)
+            .Type("edtQuantidade", "2")
+            .Type("edtConsumoReal", "2")
+            .Click("B_Grava");
+    }
+
+    TF_Produtos* produtos = nullptr;
+};
+
+}  // namespace
+
+TEST_F(InsumosProduto, TheTabShowsTheSheetsItemsWithComponentsExpandedAndLocksTheComponentsNodes) {
+    TScript script;
+    Produto(script, [](TInsumos& aba) {
+        EXPECT_EQ(Forma(aba), "102:1(202:2(301:3) 201:2) 103:1(104:2) 101:1");
+        EXPECT_TRUE(aba.TreeList1->ReadOnly);
+        aba.TreeList1->SetSelected(No(aba, 201));
+        EXPECT_FALSE(aba.btnAlteraFichaTecnica->Enabled());
+        EXPECT_FALSE(aba.btnExcluiFichaTecnica->Enabled());
+        Clica(aba.btnExcluiFichaTecnica);
+        aba.TreeList1->SetSelected(No(aba, 103));
+        EXPECT_TRUE(aba.btnAlteraFichaTecnica->Enabled());
+        EXPECT_TRUE(aba.btnExcluiFichaTecnica->Enabled());
+    }).Click("B_Sair");
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    Executa(script);
+    EXPECT_EQ(Itens("20"), "201:2002 202:30") << "a component's item is never deleted from a product";
+}
+
+TEST_F(InsumosProduto, ANewItemGoesUnderAGroupOfTheProductsOwnSheetAndOtherwiseToTheRoot) {
+    struct TCaso {
+        double selecionado;
+        const char* pai;
+    };
+    // The group, a material, a node of the component's sheet, nothing.
+    const TCaso casos[] = {{103, "103"}, {101, ""}, {201, ""}, {0, ""}};
+    double novo = 1000;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.selecionado);
+        ++novo;
+        TScript script;
+        Produto(script, [&](TInsumos& aba) {
+            aba.TreeList1->SetSelected(c.selecionado ? No(aba, c.selecionado) : nullptr);
+            Clica(aba.btnAddFichaTecnica);
+            // Built again from the database, the components expanded again,
+            // on the new item.
+            EXPECT_EQ(Selecionado(aba), novo);
+            ASSERT_TRUE(No(aba, 102));
+            EXPECT_EQ(No(aba, 102)->Count(), 2);
+            EXPECT_EQ(OpcaoDo(No(aba, novo))->descricao, "PIMENTA");
+        }).Click("B_Sair");
+        NovoMaterial(script, "2004");
+        Executa(script);
+        EXPECT_EQ(Valor("SELECT id_ficha_tecnica || ':' || coalesce(id_ficha_tecnica_item_pai::text, '')"
+                        " FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = " + rtl::FloatToStr(novo)),
+                  "10:" + String(c.pai));
+    }
+}
+
+TEST_F(InsumosProduto, AProductWithoutASheetIsAskedAndOnOkGetsOneNamedAndCodedLikeIt) {
+    SemFicha();
+    TScript script;
+    Produto(script, [](TInsumos& aba) {
+        Clica(aba.btnAddFichaTecnica);
+        EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica"), "7") << "Cancel makes nothing";
+        Clica(aba.btnAddFichaTecnica);
+        EXPECT_EQ(F_ProdutosDetalhe->MainTable->FieldByName("ID_FICHA_TECNICA")->AsInteger(), 101);
+        EXPECT_EQ(F_ProdutosDetalhe->MainTable->FieldByName("CODIGO_FICHA_TECNICA")->AsString(), "106");
+        EXPECT_EQ(F_ProdutosDetalhe->MainTable->FieldByName("DESCRICAO_FICHA_TECNICA")->AsString(), "ACÉM BOVINO");
+        EXPECT_EQ(Forma(aba), "1001:1");
+    }).Click("B_Sair");
+    script.Message("Atenção! Não foi informado a Ficha Técnica, Deseja criar uma nova Ficha Técnica?").Answer(mrCancel);
+    script.Message("Atenção! Não foi informado a Ficha Técnica, Deseja criar uma nova Ficha Técnica?").Answer(mrOk);
+    NovoMaterial(script, "2002");
+    Executa(script);
+    EXPECT_EQ(Valor("SELECT tipo || '|' || descricao || '|' || codigo_unidade_medida || '|' || fator || '|' ||"
+                    " codigo_ficha_tecnica FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 101"),
+              "P|ACÉM BOVINO|KG|1.0000|106");
+    EXPECT_EQ(Valor("SELECT id_ficha_tecnica FROM torel_ven.produto WHERE sequencial_produto = 5"), "101");
+    EXPECT_EQ(Itens("101"), "1001:2002");
+}
+
+TEST_F(InsumosProduto, ASheetIsNotMadeUnderACodeAnotherSheetHas) {
+    SemFicha();
+    Sql("UPDATE torel_pcp.ficha_tecnica SET codigo_ficha_tecnica = 106 WHERE id_ficha_tecnica = 60");
+    TScript script;
+    Produto(script, [](TInsumos& aba) { Clica(aba.btnAddFichaTecnica); }).Click("B_Sair");
+    script.Message("Atenção! Não foi informado a Ficha Técnica, Deseja criar uma nova Ficha Técnica?").Answer(mrOk);
+    script.Message("O código 106 já pertence à Ficha Técnica 60 - TEMPERO CAIXA! Informe outro código.").Answer(mrOk);
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    Executa(script);
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica"), "7");
+    EXPECT_EQ(Valor("SELECT coalesce(id_ficha_tecnica::text, 'none') FROM torel_ven.produto WHERE sequencial_produto = 5"),
+              "none");
+}
+
+TEST_F(InsumosProduto, DeletesAreRefusedForNoSelectionAGroupWithItemsAndAnItemWithSubstitutes) {
+    Sql("INSERT INTO torel_pcp.ficha_tecnica_item_sub VALUES (1, 104, 2004)");
+    TScript script;
+    // Each refusal ends its click with the silent abort.
+    auto exclui = [](double chave) {
+        return [chave](TUser&) {
+            TInsumos& aba = *F_ProdutosDetalhe->Insumos;
+            aba.TreeList1->SetSelected(chave ? No(aba, chave) : nullptr);
+            Clica(aba.btnExcluiFichaTecnica);
+        };
+    };
+    Produto(script, [](TInsumos&) {})
+        .Do("nothing selected", exclui(0))
+        .Do("a group with items", exclui(103))
+        .Do("an item with substitutes", exclui(104))
+        .Do("answered No", exclui(101))
+        .Do("kept", [](TUser&) {
+            EXPECT_EQ(Forma(*F_ProdutosDetalhe->Insumos), "102:1(202:2(301:3) 201:2) 103:1(104:2) 101:1");
+        })
+        .Do("deleted", exclui(101))
+        .Do("gone", [](TUser&) {
+            EXPECT_EQ(Forma(*F_ProdutosDetalhe->Insumos), "102:1(202:2(301:3) 201:2) 103:1(104:2)");
+        })
+        .Click("B_Sair");
+    script.Message("ATENÇÃO: Selecione o item que deseja excluir !").Answer(mrOk);
+    script.Message("Deseja excluir a opção selecionada?").Answer(mrYes);
+    script.Message("Opção possui itens subordinados! Exclusão não permitida.").Answer(mrOk);
+    script.Message("Deseja excluir a opção selecionada?").Answer(mrYes);
+    script.Message("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!").Answer(mrOk);
+    script.Message("Deseja excluir a opção selecionada?").Answer(mrNo);
+    script.Message("Deseja excluir a opção selecionada?").Answer(mrYes);
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    Executa(script);
+    EXPECT_EQ(Itens("10"), "102:20 103: 104:2003");
+}
+
+TEST_F(InsumosProduto, AChangedItemIsStoredAndTheTreeIsBuiltAgainOnIt) {
+    TScript script;
+    Produto(script, [](TInsumos& aba) {
+        aba.TreeList1->SetSelected(No(aba, 104));
+        Clica(aba.btnAlteraFichaTecnica);
+        EXPECT_EQ(Selecionado(aba), 104);
+        EXPECT_EQ(OpcaoDo(aba.TreeList1->Selected())->Quantidade, 130);
+        EXPECT_EQ(aba.TreeList1->Selected()->Parent(), No(aba, 103));
+        // Without a selection the first node is changed.
+        aba.TreeList1->SetSelected(nullptr);
+        Clica(aba.btnAlteraFichaTecnica);
+        EXPECT_EQ(Selecionado(aba), 102);
+        EXPECT_EQ(No(aba, 102)->Count(), 2);
+    }).Click("B_Sair");
+    script.Window("F_FichaTecnicaDetalheItem")
+        .Type("edtQuantidade", "130")
+        .Type("edtConsumoReal", "125")
+        .Click("B_Grava");
+    script.Window("F_FichaTecnicaDetalheItem")
+        .Do("the component item", [](TUser& u) { EXPECT_EQ(u.Find<TDBEdit>("edtCodigo").Text(), "20"); })
+        .Type("edtQuantidade", "4")
+        .Click("B_Grava");
+    Executa(script);
+    EXPECT_EQ(Valor("SELECT quantidade || ' ' || (SELECT quantidade FROM torel_pcp.ficha_tecnica_item"
+                    " WHERE id_ficha_tecnica_item = 102) FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 104"),
+              "130.000000 4.000000");
+}
+
+TEST_F(InsumosProduto, AnotherSheetCodeTypedOnTheProductShowsThatSheetsItems) {
+    TScript script;
+    Produto(script, [](TInsumos& aba) {
+        F_ProdutosDetalhe->MainTable->FieldByName("CODIGO_FICHA_TECNICA")->SetAsFloat(11);
+        F_ProdutosDetalhe->CamposCodigo->Sai("edtFichaTecnica");
+        EXPECT_EQ(Forma(aba), "401:1");
+        F_ProdutosDetalhe->Cancela();
+    }).Click("B_Sair");
+    Executa(script);
 }
