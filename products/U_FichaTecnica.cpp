@@ -23,12 +23,23 @@ TF_FichaTecnica* F_FichaTecnica = nullptr;
 
 namespace {
 
-// The rules of a dataset before a post stand aside while a tick is posted.
-struct TSemRegrasDePost {
-    explicit TSemRegrasDePost(db::TDataSet* d) : dados(d), regra(std::move(d->BeforePost)) { d->BeforePost = nullptr; }
-    ~TSemRegrasDePost() { dados->BeforePost = std::move(regra); }
+// Ticks live in the cache alone. While they are posted the dataset's rules
+// before a post stand aside (they guard table columns), and when nothing
+// else waited to be written the cache forgets the ticked rows afterwards:
+// the next save of a sheet would otherwise write every ticked row back as
+// it was read, over what others changed since.
+struct TMarcacaoNoCache {
+    explicit TMarcacaoNoCache(db::TDataSet* d)
+        : dados(d), regra(std::move(d->BeforePost)), pendente(d->CachedUpdates() && d->UpdatesPending()) {
+        d->BeforePost = nullptr;
+    }
+    ~TMarcacaoNoCache() {
+        dados->BeforePost = std::move(regra);
+        if (dados->CachedUpdates() && !pendente && dados->State() == db::dsBrowse) dados->CommitUpdates();
+    }
     db::TDataSet* dados;
     std::function<void(db::TDataSet*)> regra;
+    bool pendente;
 };
 
 void PoeMarca(db::TDataSet* dados, const String& campo, double valor) {
@@ -78,7 +89,7 @@ String Consumo(db::TField* f) {
 void MarcaRegistros(db::TDataSet* dados, const String& campo, const String& chave, TMarcacao marcacao,
                     TProgressBar* progresso) {
     if (!dados->Active() || dados->IsEmpty()) return;
-    TSemRegrasDePost semRegras(dados);
+    TMarcacaoNoCache noCache(dados);
     progresso->Min = 0;
     progresso->Max = dados->RecordCount() - 1;
     double anterior = 0;
@@ -130,7 +141,7 @@ TcxGridDBColumn* ColunaMarcacao(TcxGridDBTableView* vista, const char* campo, co
     const String nome = campo;
     c->OnEditValueChanged = [nome](TcxGridDBColumn* coluna) {
         db::TDataSet* dados = coluna->GridView()->DataController.DataSet();
-        TSemRegrasDePost semRegras(dados);
+        TMarcacaoNoCache noCache(dados);
         PoeMarca(dados, nome, dados->FieldByName(nome)->AsFloat() == 0 ? 1 : 0);
     };
     return c;
@@ -470,21 +481,20 @@ void TF_FichaTecnica::B_Pesquisa_PrincipalClick(rtl::TComponent*) {
 }
 
 void TF_FichaTecnica::btnManutencaoClick(rtl::TComponent*) {
-    struct TReabre {
-        db::TQuery* q;
-        ~TReabre() {
-            try {
-                q->Close();
-                q->Open();
-            } catch (const std::exception&) {
-                // The list stays closed; the failure that brought us here
-                // is the one to tell.
-            }
-        }
-    } reabre{MainTable};
+    // The list shows what the replacement left, also after a failure.
+    auto reabre = [this] {
+        MainTable->Close();
+        MainTable->Open();
+    };
     std::unique_ptr<TF_FichaTecnicaManutencao, void (*)(TF_FichaTecnicaManutencao*)> manutencao(
         CreateForm<TF_FichaTecnicaManutencao>(Application), [](TF_FichaTecnicaManutencao* m) { m->Free(); });
-    manutencao->ShowModal();
+    try {
+        manutencao->ShowModal();
+    } catch (...) {
+        reabre();
+        throw;
+    }
+    reabre();
 }
 
 }  // namespace products

@@ -76,8 +76,8 @@ extern TF_FichaTecnica* F_FichaTecnica;
 // leaves a record alone when its CHAVE equals the previous record's (the
 // first is compared with 0), so consecutive rows of one sheet keep one
 // value. The bar shows the index of the record just done. Nothing happens
-// on an empty dataset. The tick is no column of a table, so the dataset's
-// rules before a post do not run for it.
+// on an empty dataset. The tick is no column of a table: the dataset's
+// rules before a post do not run for it, and it is never written.
 enum class TMarcacao { mcTodos, mcNenhum, mcInverte };
 void MarcaRegistros(db::TDataSet* dados, const String& campo, const String& chave, TMarcacao marcacao,
                     ui::TProgressBar* progresso);

@@ -217,6 +217,18 @@ TEST_F(ListaFichas, TickingFlipsOneRowAndTheButtonsTickClearAndInvertEveryRow) {
     EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica"), "7");
 }
 
+TEST_F(ListaFichas, ATickedSheetIsNotWrittenBackByTheNextSave) {
+    Marca(40);
+    TUser(*lista).Click("btnSelecionarTodos");
+    // Someone else renames sheet 40; then a save here applies the cache.
+    Sql("UPDATE torel_pcp.ficha_tecnica SET descricao = 'RENOMEADA' WHERE id_ficha_tecnica = 40");
+    EXPECT_FALSE(Q().UpdatesPending());
+    Q().Database()->RunAtomically([&] { Q().ApplyUpdates(); });
+    Q().CommitUpdates();
+    EXPECT_EQ(Valor("SELECT descricao FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 40"), "RENOMEADA");
+    EXPECT_EQ(Q().FieldByName("IMPRIMIR")->AsString(), "1");
+}
+
 TEST_F(ListaFichas, TheInversionLeavesARepeatedRowOfTheSameSheetAlone) {
     // The list as a join may show one sheet on consecutive rows.
     Q().Close();
@@ -740,4 +752,44 @@ TEST_F(InsumosProduto, AnotherSheetCodeTypedOnTheProductShowsThatSheetsItems) {
         F_ProdutosDetalhe->Cancela();
     }).Click("B_Sair");
     Executa(script);
+}
+
+TEST_F(ManutencaoFichas, TheSameOriginAgainKeepsTheListAndItsTicksAnotherLocatesAgain) {
+    auto linhas = [](TUser& u) { return u.Find<db::TQuery>("Q_Fichas").RecordCount(); };
+    auto marcado = [](TUser& u) {
+        db::TQuery& q = u.Find<db::TQuery>("Q_Fichas");
+        q.First();
+        return q.FieldByName("SELECIONADO")->AsInteger();
+    };
+    script.Window("TF_FichaTecnicaManutencao")
+        .Click("rbMaterial")
+        .Type("edtOrigem", "2001")
+        .Focus("edtDestino")
+        .Click("btnSelecionarTodos")
+        .Type("edtOrigem", "2001")
+        .Focus("edtDestino")
+        .Do("not located again",
+            [&](TUser& u) {
+                EXPECT_EQ(linhas(u), 3);
+                EXPECT_EQ(marcado(u), 1);
+            })
+        .Type("edtOrigem", "2002")
+        .Focus("edtDestino")
+        .Do("located for the new origin",
+            [&](TUser& u) {
+                EXPECT_EQ(linhas(u), 3);  // sheets 20, 30 and 40 use salt
+                EXPECT_EQ(marcado(u), 0);
+                EXPECT_EQ(u.Find<TLabel>("lblDescricaoOrigem").Caption, "SAL");
+            })
+        .Type("edtOrigem", "9999")
+        .Focus("edtDestino")
+        .Do("an unknown code is zeroed",
+            [](TUser& u) {
+                EXPECT_EQ(u.Find<framework::TNumEdit>("edtOrigem").Value(), 0);
+                EXPECT_EQ(static_cast<TF_FichaTecnicaManutencao&>(u.Form()).vMaterialOrigemOld, 0);
+            })
+        .Click("B_Sair");
+    script.Message("Material não Encontrado!").Answer(mrOk);
+    TUser(*lista).Click("btnManutencao");
+    script.Verify();
 }
