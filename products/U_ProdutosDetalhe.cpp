@@ -281,6 +281,8 @@ Variant PrimeiroValor(const String& sql, const String& parametro, const Variant&
 
 void TF_ProdutosDetalhe::FormCreate(rtl::TComponent* Sender) {
     TF_DetailGrid2::FormCreate(Sender);
+    // Every unit has laid out its controls by now.
+    ReuneCamposNasAreas(*this);
     CriaJanelasFilhas(*this);
 }
 

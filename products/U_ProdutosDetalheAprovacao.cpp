@@ -113,6 +113,34 @@ const TAreaEdicao kAreasEdicao[] = {
 };
 const size_t kQuantasAreas = std::size(kAreasEdicao);
 
+namespace {
+
+// The tabs whose own fields and buttons belong to one area.
+const struct {
+    const char* folha;
+    const char* area;
+} kFolhasAreas[] = {
+    {"TabGeral", "Panel15"},
+    {"TabIdiomas", "pnlBotaoIdiomas"},
+    {"tabPadraoMicrobiologico", "pnlBotaoMicrobiologio"},
+    {"tabCaracteristicasQualidade", "pnlBotaoQualidade"},
+    {"TabSheet19", "pnlBotaoTabelaNutricional"},
+    {"TabComercial", "Panel11"},
+    {"tabComposicao", "Panel2"},
+    {"tabGtin", "Panel28"},
+    {"tabSimilares", "pnlBotaoSimilares"},
+    {"tabFiscal", "Panel14"},
+    {"tabCertificado", "pnlBotaoCertificadoGuiaTransito"},
+};
+
+bool EhArea(const String& nome) {
+    for (const TAreaEdicao& a : kAreasEdicao)
+        if (nome == a.nome) return true;
+    return false;
+}
+
+}  // namespace
+
 void habilitaControles(TControl* Container, bool Habilita) {
     auto* pai = dynamic_cast<TWinControl*>(Container);
     if (!pai) return;
@@ -167,6 +195,22 @@ const char* AreaBotoesFilha(const String& dataset) {
     for (const auto& b : kBotoesFilhas)
         if (dataset == b.dataset) return b.area;
     return nullptr;
+}
+
+void ReuneCamposNasAreas(TF_ProdutosDetalhe& janela) {
+    for (const auto& fa : kFolhasAreas) {
+        auto* folha = dynamic_cast<TTabSheet*>(janela.FindComponent(fa.folha));
+        if (!folha) continue;
+        TWinControl* area = janela.PainelBotoes(fa.area, folha);
+        std::vector<TControl*> soltos;
+        for (int i = 0; i < folha->ControlCount(); ++i) {
+            TControl* c = folha->Controls(i);
+            const bool fica = c == area || EhArea(c->Name()) || dynamic_cast<TPageControl*>(c) ||
+                              dynamic_cast<TDBGrid*>(c) || dynamic_cast<TcxGrid*>(c);
+            if (!fica) soltos.push_back(c);
+        }
+        for (TControl* c : soltos) c->SetParent(area);
+    }
 }
 
 }  // namespace products

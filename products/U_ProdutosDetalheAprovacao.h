@@ -50,4 +50,9 @@ void AplicaSituacaoAprovacao(TF_ProdutosDetalhe& janela, bool pendente, bool pes
 // buttons of the child table DATASET; null when the buttons sit on the tab.
 const char* AreaBotoesFilha(const String& dataset);
 
+// Gathers what sits on a tab besides its pages, grids and areas into the
+// tab's own area (made at its top when missing), so that no field of the
+// tab escapes its permission.
+void ReuneCamposNasAreas(TF_ProdutosDetalhe& janela);
+
 }  // namespace products

@@ -11,8 +11,12 @@ using namespace ui;
 THistoricoAlteracao::THistoricoAlteracao(TF_ProdutosDetalhe& produto, TPageControl* paginas)
     : rtl::TComponent(&produto), produto_(produto) {
     SetName("Historico");
-    auto* aba = NewControl<TTabSheet>(&produto, paginas, "TabHistorico");
-    aba->Caption = "Histórico Alteração";
+    // The window's tab of that name, or a new one on PAGINAS.
+    auto* aba = dynamic_cast<TTabSheet*>(produto.FindComponent("tabHistoricoAlteracao"));
+    if (!aba) {
+        aba = NewControl<TTabSheet>(&produto, paginas, "tabHistoricoAlteracao");
+        aba->Caption = "Histórico Alteração";
+    }
     dedtDataInicial = NewControl<TDateEdit>(&produto, aba, "dedtDataInicial");
     dedtDataFinal = NewControl<TDateEdit>(&produto, aba, "dedtDataFinal");
     b_executa = NewControl<TButton>(&produto, aba, "b_executa");

@@ -333,3 +333,61 @@ TEST_F(AprovacaoJanela, ThePackagingFieldsAreDimmedForABoxOfMoreThanOne) {
         }, c.pendente ? kAvisoPendente : nullptr);
     }
 }
+
+namespace {
+
+// The editing controls of the window that the user can change now, by name,
+// leaving out the bar, the change log's search, the movement rules' tab
+// (whose rules enable its controls) and the picture viewers.
+std::vector<String> Editaveis(TF_ProdutosDetalhe& f) {
+    std::vector<String> nomes;
+    std::function<void(TWinControl*)> percorre = [&](TWinControl* w) {
+        for (int i = 0; i < w->ControlCount(); ++i) {
+            TControl* c = w->Controls(i);
+            const String nome = c->Name();
+            if (nome == "Panel_ToolBar" || nome == "tabHistoricoAlteracao" || nome == "TabMovimentacao" ||
+                nome.rfind("btnAbrirFoto", 0) == 0)
+                continue;
+            bool editavel = false;
+            if (auto* e = dynamic_cast<TDBEdit*>(c))
+                editavel = !e->ReadOnly && e->Enabled();
+            else if (auto* e = dynamic_cast<TEdit*>(c))
+                editavel = !e->ReadOnly && e->Enabled();
+            else if (dynamic_cast<TCustomEdit*>(c) || dynamic_cast<TSpeedButton*>(c) || dynamic_cast<TButton*>(c) ||
+                     dynamic_cast<TCheckBox*>(c) || dynamic_cast<TRadioGroup*>(c) || dynamic_cast<TComboBox*>(c) ||
+                     dynamic_cast<TDBLookupComboBox*>(c))
+                editavel = c->Enabled();
+            if (editavel) nomes.push_back(nome);
+            if (auto* filho = dynamic_cast<TWinControl*>(c)) percorre(filho);
+        }
+    };
+    percorre(&f);
+    return nomes;
+}
+
+// Whether the control lies inside one of the containers.
+bool Dentro(TF_ProdutosDetalhe& f, const String& nome, std::initializer_list<const char*> areas) {
+    for (auto* c = dynamic_cast<TControl*>(f.FindComponent(nome)); c; c = c->Parent())
+        for (const char* a : areas)
+            if (c->Name() == a) return true;
+    return false;
+}
+
+}  // namespace
+
+// Over the whole window, whatever unit made the control: a fiscal user
+// changes the fiscal tabs and nothing else, a user with neither permission
+// nothing at all.
+TEST_F(AprovacaoJanela, NoFieldOfTheWindowEscapesThePermissions) {
+    Sql("INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 0, 1);");
+    Abre(0, false, [&](TF_ProdutosDetalhe& f) {
+        const std::vector<String> editaveis = Editaveis(f);
+        EXPECT_FALSE(editaveis.empty());
+        for (const String& nome : editaveis)
+            EXPECT_TRUE(Dentro(f, nome, {"Panel14", "tabFaturamento", "tabEFD", "pnlBotaoCertificadoGuiaTransito",
+                                         "tabCombustivel"}))
+                << nome;
+    });
+    Sql("DELETE FROM torel_ven.permissao_produto;");
+    Abre(0, false, [&](TF_ProdutosDetalhe& f) { EXPECT_EQ(Editaveis(f), std::vector<String>{}); });
+}
