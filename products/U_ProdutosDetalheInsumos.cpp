@@ -92,12 +92,14 @@ void TInsumos::AtualizaTreeView(const Variant& chave) {
 }
 
 // A node of a component's sheet belongs to that shared sheet: it is
-// neither changed nor deleted from a product.
+// neither changed nor deleted from a product. Nor is any item while the
+// tab is locked (its add button tells: the approval lock and the
+// permissions set it).
 void TInsumos::TreeList1Change(rtl::TComponent*, TTreeNode* Node) {
     const TOption* o = OpcaoDo(Node);
-    const bool outraFicha = o && o->IdFichaTecnica != FichaProduto();
-    btnAlteraFichaTecnica->SetEnabled(!outraFicha);
-    btnExcluiFichaTecnica->SetEnabled(!outraFicha);
+    const bool editavel = btnAddFichaTecnica->Enabled() && !(o && o->IdFichaTecnica != FichaProduto());
+    btnAlteraFichaTecnica->SetEnabled(editavel);
+    btnExcluiFichaTecnica->SetEnabled(editavel);
 }
 
 TF_FichaTecnica* TInsumos::PreparaLista() {
