@@ -170,6 +170,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     campo(expedicao, dbPesoBrt, "dbPesoBrt", "Peso Bruto", "PESO_BRUTO");
     campo(expedicao, dbPesoLiq, "dbPesoLiq", "Peso Líquido", "PESO_LIQUIDO");
     campo(expedicao, dbEspecie, "dbEspecie", "Espécie", "ESPECIE_VOLUME");
+    campo(Folha("tbsRotulo"), DBEdit4, "DBEdit4", "Registro Rótulo", "REGISTRO_ROTULO");
     rgApuracaoExpedicao = NewControl<TDBRadioGroup>(this, expedicao, "rgApuracaoExpedicao");
     lblNomeDocumento = NewControl<TLabel>(this, TabGeral, "lblNomeDocumento");
     campo(Folha("tabFaturamento"), edtCategoriaSIF, "edtCategoriaSIF", "Categoria SIF", "ID_CATEGORIA_SIF");
@@ -318,7 +319,6 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
     cxGridBloqueioDBBTV->Bands(1)->Visible = workflow;
 
     verificaSituacaoAprovacao();
-    if (create_menu) create_menu();
     // The conservation combo follows its field (ID_TIPO_CONSERVACAO).
 
     // The research-and-development user may edit a product that is not

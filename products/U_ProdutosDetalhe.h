@@ -1,12 +1,13 @@
 #pragma once
 // TF_ProdutosDetalhe: the product detail window, which edits the current row
-// of the product list's query. This is the part of it that the list window
-// and the product's record rules reach: the publication fields, the
-// stock-change flag, the code the product had when the window opened, the
-// controls the rules focus and the pages of the language and GTIN rows.
+// of the product list's query. It lays out the pages and the editing areas,
+// opens the product's child tables when shown, locks or opens each area by
+// the approval state and the user's permissions, saves with the
+// publication of the product inside the save, and asks before a close
+// drops changes. The units of the field rules, code fields and child
+// tables hang their controls and handlers on it.
 
 #include <cstdint>
-#include <functional>
 
 #include "framework/C_DetailGrid2.h"
 #include "platform/db/datasource.h"
@@ -102,8 +103,8 @@ public:
     ui::TDBEdit* dbPesoBrt;
     ui::TDBEdit* dbPesoLiq;
     ui::TDBEdit* dbEspecie;
-    // Rebuilds the technical-sheet item tree from Q_Item, if bound.
-    std::function<void()> create_menu;
+    // The product's label registration number, beside its rows per company.
+    ui::TDBEdit* DBEdit4;
     // Read-only once the product has stock movements.
     ui::TDBRadioGroup* rgApuracaoExpedicao;
     // The file name of the technical-sheet document, or "Nenhum".

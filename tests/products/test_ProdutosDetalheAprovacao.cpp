@@ -155,7 +155,6 @@ protected:
     void Abre(int aba, bool novo, const std::function<void(TF_ProdutosDetalhe&)>& confere, const char* aviso = nullptr) {
         if (lista) lista->Free();
         lista = CreateForm<TF_Produtos>(&owner);
-        if (prepara) prepara(*F_ProdutosDetalhe);
         lista->Show();
         if (aba > 0) lista->TabControl->SelectTab(aba);
         TScript script;
@@ -186,14 +185,12 @@ protected:
     TestConnection conn;
     rtl::TComponent owner;
     TF_Produtos* lista = nullptr;
-    // Run on the detail window once it is made, before it opens.
-    std::function<void(TF_ProdutosDetalhe&)> prepara;
 };
 
 // A control of each kind in the areas of each permission, and the label
 // registration outside them.
 const char* const kPesquisa[] = {"DBEdit_Descricao", "cxDBSpinEdit1", "DBLookupComboBox1", "dbCkGancheira",
-                                 "DBEdit6", "B_AdicionaDescricao", "pbtNovoRotulo", "cxgRegistroRotulo"};
+                                 "DBEdit6", "B_AdicionaDescricao", "pbtNovoRotulo", "cxgRegistroRotulo", "DBEdit4"};
 const char* const kFiscal[] = {"edtCategoriaSIF", "DBCheckBox4", "DBEdit10", "btnAddCertificado"};
 
 const char* const kAvisoPendente =
@@ -275,9 +272,8 @@ TEST_F(AprovacaoJanela, EachAreaIsEditableByItsPermission) {
 }
 
 // The change log offers the last thirty days; the conservation shows its
-// kind; the block history's columns fit their texts without the workflow;
-// the item tree is rebuilt.
-TEST_F(AprovacaoJanela, TheOpeningSetsUpTheChangeLogConservationHistoryAndTree) {
+// kind; the block history's columns fit their texts without the workflow.
+TEST_F(AprovacaoJanela, TheOpeningSetsUpTheChangeLogConservationAndHistory) {
     Sql("INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);"
         "INSERT INTO torel_ven.tipo_conservacao VALUES (1, 'RESFRIADO') ON CONFLICT (id_tipo_conservacao)"
         " DO UPDATE SET descricao = 'RESFRIADO';"
@@ -285,8 +281,6 @@ TEST_F(AprovacaoJanela, TheOpeningSetsUpTheChangeLogConservationHistoryAndTree) 
         " situacao_aprovacao) VALUES (1, 106, '2025-01-01', 'B', 'A');");
     const String hoje = Valor("SELECT to_char(current_date, 'DD/MM/YYYY')");
     const String inicio = Valor("SELECT to_char(current_date - 30, 'DD/MM/YYYY')");
-    int arvores = 0;
-    prepara = [&](TF_ProdutosDetalhe& f) { f.create_menu = [&] { ++arvores; }; };
     Abre(0, false, [&](TF_ProdutosDetalhe& f) {
         EXPECT_EQ(f.Historico->dedtDataInicial->Text(), inicio);
         EXPECT_EQ(f.Historico->dedtDataFinal->Text(), hoje);
@@ -294,7 +288,6 @@ TEST_F(AprovacaoJanela, TheOpeningSetsUpTheChangeLogConservationHistoryAndTree) 
         EXPECT_FALSE(f.cxGridBloqueioDBBTV->Bands(1)->Visible);
         auto* tipo = f.cxGridBloqueioDBBTV->GetColumnByFieldName("TIPO");
         EXPECT_EQ(tipo->Width, 4 * 7 + 12);  // "Tipo" against "B"
-        EXPECT_EQ(arvores, 1);
     });
 }
 
