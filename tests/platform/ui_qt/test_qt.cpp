@@ -35,6 +35,7 @@
 #include "platform/charprint/rdprint.h"
 #include "platform/ui/application.h"
 #include "platform/ui/comctrls.h"
+#include "platform/ui/dateedit.h"
 #include "platform/ui/cxgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
@@ -881,6 +882,26 @@ TEST_F(QtWindows, DataAwareChoicesWriteTheirFieldsAndShowTheRecord) {
     EXPECT_EQ(check->checkState(), Qt::Unchecked);
     qt::PressKey(qt::KeyTarget(*form), VK_TAB);  // leaving it writes the field
     EXPECT_EQ(produtos->FieldByName("ATIVO")->AsString(), "N");
+    form->Free();
+}
+
+TEST_F(QtWindows, ADateEditShowsItsBlankMaskAndTakesTheDigitsTypedOnQt) {
+    auto* form = CreateForm<TForm>(&owner);
+    auto* data = NewControl<TDateEdit>(form, form, "Data");
+    form->Show();
+    windows.SyncAll();
+    auto* linha = static_cast<QLineEdit*>(qt::WidgetOf(*data));
+    EXPECT_EQ(linha->text(), "  /  /    ");
+    qt::ClickAt(linha, QPoint(4, linha->height() / 2));
+    EXPECT_EQ(form->ActiveControl(), data);
+    qt::TypeText(qt::KeyTarget(*form), "x07032025");
+    EXPECT_EQ(data->Date(), rtl::EncodeDate(2025, 3, 7));
+    EXPECT_EQ(linha->text(), "07/03/2025");
+    qt::PressKey(qt::KeyTarget(*form), VK_BACK);
+    EXPECT_EQ(linha->text(), "07/03/202 ");
+    data->ReadOnly = true;
+    windows.SyncAll();
+    EXPECT_TRUE(linha->isReadOnly());
     form->Free();
 }
 
