@@ -534,7 +534,12 @@ void TF_FichaTecnicaDetalhe::AlteraItemTreeView(TTreeNode* Node) {
     TOption& o = *OpcaoDo(Node);
     const String tipo = Q_Item->FieldByName("TIPO")->AsString();
     const double componente = Q_Item->FieldByName("ID_FICHA_TECNICA_COMPONENTE")->AsFloat();
-    if (o.Tipo == "C" && (tipo != "C" || componente != o.IdFichaTecnicaComponente)) Node->DeleteChildren();
+    if (o.Tipo == "C" && (tipo != "C" || componente != o.IdFichaTecnicaComponente)) {
+        // The window's node pointers must not outlive the nodes they name.
+        for (TTreeNode** no : {&CurrentNode, &Popup_CurrentNode})
+            if (*no && *no != Node && Node->Contains(*no)) *no = Node;
+        Node->DeleteChildren();
+    }
     const TOption lida = OpcaoDaLinha(Q_Item, "LEVEL");
     o.descricao = lida.descricao;
     o.IdFichaTecnicaItem = lida.IdFichaTecnicaItem;

@@ -31,6 +31,9 @@ void GravaDocumento(const String& codigo, const Variant& caminho) {
     q->Database()->RunAtomically([&q, &codigo] {
         q->ExecSQL();
         if (q->RowsAffected() == 0) throw rtl::Exception(" Ficha técnica " + codigo + " não encontrada.");
+        // Older data may repeat a code: the document would land on sheets
+        // the user did not mean.
+        if (q->RowsAffected() > 1) throw rtl::Exception(" Mais de uma ficha técnica com o código " + codigo + ".");
     });
 }
 
@@ -119,8 +122,21 @@ void TDocumentoFichaTecnica::lblNomeDocumentoClick(rtl::TComponent* Sender) {
         btnAdicDocumentoClick(Sender);
         return;
     }
-    exporting::OpenCopyOfFile(produto_.MainTable->FieldByName("CAMINHO_DOCUMENTO")->AsString(),
-                              exporting::TViewable::Pdf);
+    // The sheet holds the document: the product row's copy of it may be an
+    // older one, undone with the product's changes.
+    auto* ficha = dynamic_cast<TDBEdit*>(produto_.FindComponent("edtFichaTecnica"));
+    std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_DocumentoAberto",
+                                               "SELECT CAMINHO_DOCUMENTO FROM TOREL_PCP.FICHA_TECNICA\n"
+                                               " WHERE CODIGO_FICHA_TECNICA = :CODIGO_FICHA_TECNICA"));
+    q->ParamByName("CODIGO_FICHA_TECNICA")->SetAsString(rtl::Trim(ficha->Text()));
+    q->Open();
+    const String caminho = q->IsEmpty() ? String() : rtl::Trim(q->FieldByName("CAMINHO_DOCUMENTO")->AsString());
+    if (caminho.empty()) {
+        Mostra("");
+        btnAdicDocumentoClick(Sender);
+        return;
+    }
+    exporting::OpenCopyOfFile(caminho, exporting::TViewable::Pdf);
 }
 
 }  // namespace products

@@ -1,10 +1,9 @@
 #include "products/U_ProdutosDetalheImagens.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
+#include "framework/U_DetailGrid.h"
 #include "platform/db/database.h"
 #include "platform/export/storedcopy.h"
 #include "platform/ui/application.h"
@@ -71,14 +70,6 @@ void ValidaImagem(TF_ProdutosDetalhe&, db::TDataSet* linha) {
     }
 }
 
-String LeArquivo(const String& caminho) {
-    std::ifstream arquivo(caminho, std::ios::binary);
-    if (!arquivo) throw rtl::Exception("Não foi possível abrir o arquivo " + caminho + ".");
-    String bytes{std::istreambuf_iterator<char>(arquivo), {}};
-    if (arquivo.bad()) throw rtl::Exception("Não foi possível ler o arquivo " + caminho + ".");
-    return bytes;
-}
-
 }  // namespace
 
 // One dataset for the three tabs: the window's tab change reopens it with
@@ -126,6 +117,9 @@ TImagensFichaTecnica::TImagensFichaTecnica(TF_ProdutosDetalhe& produto)
     Q_ImagemFichaTecnica = CriaTabelaFilha(produto, kImagemFichaTecnica);
     DS_ImagemFichaTecnica = static_cast<db::TDataSource*>(produto.FindComponent(kImagemFichaTecnica.fonte));
     Q_ImagemFichaTecnica->AfterPost = [this](db::TDataSet*) { DepoisGravar(); };
+    // A row dropped with the dataset takes its chosen file with it, so the
+    // file never reaches another row.
+    Q_ImagemFichaTecnica->BeforeClose = [this](db::TDataSet*) { arquivoPendente_.reset(); };
     opdImagem = new TOpenDialog(&produto);
     opdImagem->SetName("opdImagem");
     opdImagem->Filter = "All (*.png)|*.png;|Portable Network Graphics (*.png)|*.png";
@@ -228,7 +222,7 @@ void TImagensFichaTecnica::DepoisGravar() {
                                                    " UPDATE TOREL_PCP.IMAGENS_FICHA_TECNICA "
                                                    "    SET ARQUIVO = :ARQUIVO "
                                                    "  WHERE ID_IMAGENS_FICHA_TECNICA = :ID_IMAGENS_FICHA_TECNICA "));
-        q->ParamByName("ARQUIVO")->SetAsBlob(LeArquivo(arquivoPendente_->caminho));
+        q->ParamByName("ARQUIVO")->SetAsBlob(exporting::ReadRegularFile(arquivoPendente_->caminho));
         q->ParamByName("ID_IMAGENS_FICHA_TECNICA")->SetAsFloat(arquivoPendente_->chave);
         q->ExecSQL();
     });
@@ -266,18 +260,20 @@ void TImagensFichaTecnica::btnAlterarFotoProdutoClick(rtl::TComponent* Sender) {
 void TImagensFichaTecnica::btnExcluirFotoProdutoClick(rtl::TComponent* Sender) {
     if (!Habilitado(Sender)) return;
     GravaProdutoPrimeiro(produto_, kImagemFichaTecnica.primeiro[opExclui]);
+    // A row not written yet goes first: undoing a failed delete must not
+    // take it away too.
+    GravaPendente();
     db::TQuery* linhas = Q_ImagemFichaTecnica;
     if (linhas->IsEmpty()) return;
     if (MessageDlg("Deseja excluir registro?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
-    linhas->Delete();
-    try {
-        linhas->Database()->RunAtomically([linhas] { linhas->ApplyUpdates(); });
-    } catch (...) {
-        // The row is shown again as it is stored.
-        linhas->CancelUpdates();
-        throw;
-    }
-    linhas->CommitUpdates();
+    // A failure shows the row again as it is stored.
+    framework::AplicaNaTransacao(
+        linhas,
+        [linhas] {
+            linhas->Delete();
+            linhas->ApplyUpdates();
+        },
+        [linhas] { linhas->CancelUpdates(); });
 }
 
 void TImagensFichaTecnica::cxGridDBColumn23PropertiesButtonClick(rtl::TComponent*) {

@@ -1,13 +1,12 @@
 #include "platform/export/storedcopy.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/export/opener.h"
 #include "platform/export/privatefolder.h"
@@ -15,6 +14,9 @@
 namespace exporting {
 
 namespace {
+
+// The largest file copied for the viewer.
+constexpr off_t kMaiorArquivo = off_t(256) << 20;
 
 struct TKind {
     std::string_view signature;
@@ -80,12 +82,33 @@ String OpenStoredCopy(const String& name, std::string_view bytes, TViewable kind
     return path;
 }
 
-String OpenCopyOfFile(const String& path, TViewable kind) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw rtl::Exception("O arquivo não foi encontrado neste computador: " + path);
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    if (file.bad()) throw rtl::Exception("Não foi possível ler o arquivo " + path);
-    return OpenStoredCopy(path, bytes, kind);
+String ReadRegularFile(const String& path) {
+    // A path may name anything: a pipe would hold the window forever and a
+    // device or a huge file would fill the memory.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw rtl::Exception("O arquivo não foi encontrado neste computador: " + path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw rtl::Exception("Não é um arquivo que possa ser aberto: " + path);
+    }
+    if (st.st_size > kMaiorArquivo) {
+        ::close(fd);
+        throw rtl::Exception("O arquivo é grande demais para ser aberto: " + path);
+    }
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    size_t lidos = 0;
+    while (lidos < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + lidos, bytes.size() - lidos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        lidos += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(lidos);
+    return bytes;
 }
+
+String OpenCopyOfFile(const String& path, TViewable kind) { return OpenStoredCopy(path, ReadRegularFile(path), kind); }
 
 }  // namespace exporting

@@ -26,9 +26,12 @@ enum class TViewable { Png, Pdf };
 // launch is raised too. Returns the copy's path.
 String OpenStoredCopy(const String& name, std::string_view bytes, TViewable kind);
 
-// The same for a file of this machine: its bytes are read first. A path
-// that does not exist here (a drive or network path of another
-// workstation) is refused with a message that says so.
+// The bytes of a file of this machine. rtl::Exception when the path does
+// not exist here (a drive or network path of another workstation), or names
+// no regular file, or a file too large to be a picture or a document.
+String ReadRegularFile(const String& path);
+
+// OpenStoredCopy of a file of this machine, read by ReadRegularFile.
 String OpenCopyOfFile(const String& path, TViewable kind);
 
 }  // namespace exporting

@@ -39,7 +39,7 @@ const std::string kPdf("%PDF-1.4\n1 0 obj\n");
 
 // Products 5 and 1 share sheet 12.
 const char* const kFicha = R"(
-DELETE FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 900;
+DELETE FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica IN (900, 901);
 INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, descricao) VALUES (900, 12, 'ACÉM');
 UPDATE torel_ven.produto SET id_ficha_tecnica = 900 WHERE sequencial_produto IN (1, 5);
 )";
@@ -144,13 +144,22 @@ TEST_F(Documento, EachActionNeedsASheetAndAFileThatExists) {
 }
 
 TEST_F(Documento, AFailedAttachSaysSoAndResetsTheLink) {
-    // A sheet code that names no sheet stores nothing, and says so.
+    // A sheet code that names no sheet, or more than one, stores nothing,
+    // and says so.
     ficha->SetText("99");
     TScript script;
     script.OpenFile().Answer(Pdf("ficha.pdf"));
     script.Message("Erro ao Anexar o Arquivo. Por favor verifique. Ficha técnica 99 não encontrada.").Answer(mrOk);
     documento->btnAdicDocumentoClick(nullptr);
     script.Verify();
+    Sql("INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, descricao) VALUES (901, 12, 'OUTRA')");
+    ficha->SetText("12");
+    script.OpenFile().Answer(Pdf("ficha.pdf"));
+    script.Message("Erro ao Anexar o Arquivo. Por favor verifique. Mais de uma ficha técnica com o código 12.").Answer(mrOk);
+    documento->btnAdicDocumentoClick(nullptr);
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT count(caminho_documento) FROM torel_pcp.ficha_tecnica"), "0");
+    Sql("DELETE FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 901");
     EXPECT_EQ(Rotulo(), "Nenhum");
     EXPECT_EQ(NoProduto(), "");
 
@@ -175,12 +184,15 @@ TEST_F(Documento, TheLinkOpensACopyOrAttachesWhenThereIsNone) {
     script.Verify();
     EXPECT_TRUE(abertos_.empty());
 
+    // What the sheet holds opens, also after the product's changes are undone.
+    lista->Q_Produto->Cancel();
     documento->lblNomeDocumentoClick(nullptr);
     const fs::path copia = dir_ / ("torel-" + std::to_string(::getuid())) / "Ficha 12.pdf";
     EXPECT_EQ(abertos_, std::vector<String>{copia.string()});
 
     // A path of another workstation says it is not here.
-    lista->Q_Produto->FieldByName("CAMINHO_DOCUMENTO")->SetAsString("\\\\servidor\\fichas\\Ficha 12.pdf");
+    Sql("UPDATE torel_pcp.ficha_tecnica SET caminho_documento = '\\\\servidor\\fichas\\Ficha 12.pdf' "
+        "WHERE id_ficha_tecnica = 900");
     try {
         documento->lblNomeDocumentoClick(nullptr);
         ADD_FAILURE() << "opened";

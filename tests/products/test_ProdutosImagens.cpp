@@ -192,6 +192,27 @@ TEST_F(Imagens, APictureThatCannotBeReadLeavesNoRowBehind) {
     imagens->Q_ImagemFichaTecnica->Cancel();
 }
 
+TEST_F(Imagens, ARowDroppedWithItsTabTakesItsChosenFileAlong) {
+    Insere("btnAdicionarFotoProduto", "Peça", Arquivo("peca.png", kPng));
+    const std::string origem = Arquivo("some.png", kPng + "outra");
+    TScript script;
+    script.OpenFile().Answer(origem);
+    Botao("btnAdicionarFotoProduto")->Click();
+    imagens->Q_ImagemFichaTecnica->FieldByName("DESCRICAO")->SetAsString("Some");
+    imagens->cxGridDBColumn23PropertiesButtonClick(nullptr);
+    script.Verify();
+    fs::remove(origem);
+    EXPECT_THROW(imagens->Q_ImagemFichaTecnica->Post(), rtl::Exception);
+    // Another tab and back: the unwritten row is gone, and so is its file.
+    Aba("tabFichaEmbalagemPrimaria");
+    Aba("tabCaracteristicasProduto");
+    Botao("btnAlterarFotoProduto")->Click();
+    imagens->Q_ImagemFichaTecnica->FieldByName("DESCRICAO")->SetAsString("Peça inteira");
+    imagens->Q_ImagemFichaTecnica->Post();
+    EXPECT_EQ(Valor("SELECT string_agg(descricao || ':' || length(arquivo), ',') FROM torel_pcp.imagens_ficha_tecnica"),
+              "Peça inteira:16");
+}
+
 TEST_F(Imagens, OpeningWritesTheStoredPictureIntoThePrivateFolderForTheViewer) {
     const fs::path privada = dir_ / ("torel-" + std::to_string(::getuid()));
     // No row: nothing to open and nothing said.

@@ -3,6 +3,7 @@
 // nothing but a file of the kind asked for, named as that kind, is handed on.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -143,6 +144,20 @@ TEST_F(StoredCopy, AFileOfThisMachineIsCopiedAndAPathOfAnotherOneSaysSo) {
             ADD_FAILURE() << "accepted";
         } catch (const rtl::Exception& e) {
             EXPECT_EQ(e.Message, rtl::String("O arquivo não foi encontrado neste computador: ") + outro);
+        }
+    }
+    EXPECT_EQ(opened_.size(), 1u);
+
+    // A pipe or a folder is no file to copy, and never holds the window.
+    const fs::path tubo = base_ / "tubo.pdf";
+    ASSERT_EQ(::mkfifo(tubo.c_str(), 0600), 0);
+    for (const fs::path& p : {tubo, base_ / "docs"}) {
+        SCOPED_TRACE(p.string());
+        try {
+            exporting::OpenCopyOfFile(p.string(), TViewable::Pdf);
+            ADD_FAILURE() << "opened";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message, "Não é um arquivo que possa ser aberto: " + p.string());
         }
     }
     EXPECT_EQ(opened_.size(), 1u);
