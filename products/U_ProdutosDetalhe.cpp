@@ -319,6 +319,8 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
     cxGridBloqueioDBBTV->Bands(1)->Visible = workflow;
 
     verificaSituacaoAprovacao();
+    // The technical sheet's items and their tree.
+    Insumos->Abre();
     // The conservation combo follows its field (ID_TIPO_CONSERVACAO).
 
     // The research-and-development user may edit a product that is not
@@ -404,19 +406,19 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
         sugestao->Close();
         sugestao->Open();
     }
-    Insumos->Abre();
     RegrasMovimentacao->inicializaRegrasMovimentacao();
 }
 
 void TF_ProdutosDetalhe::AbreTabelasFilhas() {
     // In this order; a child table the window does not hold is passed over.
+    // The sheet's items (Q_Item) open with their tree.
     static const char* const kOrdem[] = {
-        "Q_TipoPeca",        "Q_TipoEmbalagem",     "Q_Composicao",         "Q_Grupo_Produto",
-        "Q_Descricao",       "Q_Composicao_Certificado", "Q_Tabela_Nutricional", "Q_EAN13",
-        "Q_Tipo_Conservacao", "Q_movimentacao",     "Q_Tipolinha",          "Q_Similar_Pallet",
-        "Q_ComposicaoRastreabilidade", "qryTemplate", "Q_Item",             "Q_Bloqueio",
-        "Q_RegistroRotulo",  "Q_Enderecamento",     "Q_Conversao_Unidade",  "Q_Fornecimento",
-        "Q_PadraoCodBar"};
+        "Q_TipoPeca",       "Q_TipoEmbalagem",     "Q_Composicao",       "Q_Grupo_Produto",
+        "Q_Descricao",      "Q_Composicao_Certificado",                  "Q_Tabela_Nutricional",
+        "Q_EAN13",          "Q_Tipo_Conservacao",  "Q_movimentacao",     "Q_Tipolinha",
+        "Q_Similar_Pallet", "Q_ComposicaoRastreabilidade",               "qryTemplate",
+        "Q_Bloqueio",       "Q_RegistroRotulo",    "Q_Enderecamento",    "Q_Conversao_Unidade",
+        "Q_Fornecimento",   "Q_PadraoCodBar"};
     for (const char* nome : kOrdem) {
         auto* q = dynamic_cast<db::TQuery*>(FindComponent(nome));
         if (!q) continue;

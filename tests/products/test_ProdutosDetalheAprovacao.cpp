@@ -384,3 +384,40 @@ TEST_F(AprovacaoJanela, NoFieldOfTheWindowEscapesThePermissions) {
     Sql("DELETE FROM torel_ven.permissao_produto;");
     Abre(0, false, [&](TF_ProdutosDetalhe& f) { EXPECT_EQ(Editaveis(f), std::vector<String>{}); });
 }
+
+// The child tables open once each, in their order, with the product's keys.
+TEST_F(AprovacaoJanela, TheChildTablesOpenInTheirOrderWithTheProductsKeys) {
+    Sql("INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);");
+    const char* const ordem[] = {"Q_TipoPeca",       "Q_Composicao",     "Q_Grupo_Produto",
+                                 "Q_Descricao",      "Q_Composicao_Certificado", "Q_Tabela_Nutricional",
+                                 "Q_EAN13",          "Q_Tipo_Conservacao", "Q_movimentacao",
+                                 "Q_Similar_Pallet", "Q_ComposicaoRastreabilidade", "qryTemplate",
+                                 "Q_Bloqueio",       "Q_RegistroRotulo", "Q_Enderecamento",
+                                 "Q_Conversao_Unidade", "Q_Fornecimento"};
+    std::vector<String> abertas;
+    if (lista) lista->Free();
+    lista = CreateForm<TF_Produtos>(&owner);
+    for (const char* nome : ordem) {
+        auto* q = dynamic_cast<db::TQuery*>(F_ProdutosDetalhe->FindComponent(nome));
+        ASSERT_NE(q, nullptr) << nome;
+        q->AfterOpen = [&abertas, nome, antes = q->AfterOpen](db::TDataSet* d) {
+            abertas.push_back(nome);
+            if (antes) antes(d);
+        };
+    }
+    lista->Show();
+    ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Do("the tables",
+            [&](TUser&) {
+                EXPECT_EQ(abertas, std::vector<String>(std::begin(ordem), std::end(ordem)));
+                auto* f = F_ProdutosDetalhe;
+                EXPECT_EQ(f->Q_EAN13->ParamByName("SEQUENCIAL_PRODUTO")->AsFloat(), 5);
+                EXPECT_EQ(f->Q_Bloqueio->ParamByName("CODIGO_MATERIAL")->AsFloat(), 106);
+                EXPECT_EQ(f->Q_Enderecamento->ParamByName("CODIGO_MATERIAL")->AsFloat(), 106);
+            })
+        .Do("leave it", [](TUser&) { F_ProdutosDetalhe->Cancela(); })
+        .Click("B_Sair");
+    TUser(*lista).Click("B_Altera");
+}
