@@ -326,7 +326,10 @@ void TRegrasMovimentacao::controlaFormaMovimentacao() {
 void TRegrasMovimentacao::controlaPedidoManual() {
     if (!DBCheckBox10->Checked()) {
         cxDBRadioGroupFormaPadrao->SetEnabled(false);
-        Escolhe(cxDBRadioGroupFormaPadrao, "L");
+        // A product stored without a default form reads as "L" (what a new
+        // product gets); only a stored manual default is put back, so that
+        // merely opening a product changes nothing.
+        if (!Coluna("FORMA_EXPEDICAO_PADRAO").empty()) Escolhe(cxDBRadioGroupFormaPadrao, "L");
     } else {
         cxDBRadioGroupFormaPadrao->SetEnabled(true);
     }

@@ -607,7 +607,6 @@ TEST_F(InsumosProduto, TheTabShowsTheSheetsItemsWithComponentsExpandedAndLocksTh
         EXPECT_TRUE(aba.btnAlteraFichaTecnica->Enabled());
         EXPECT_TRUE(aba.btnExcluiFichaTecnica->Enabled());
     }).Click("B_Sair");
-    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
     Executa(script);
     EXPECT_EQ(Itens("20"), "201:2002 202:30") << "a component's item is never deleted from a product";
 }
@@ -672,7 +671,6 @@ TEST_F(InsumosProduto, ASheetIsNotMadeUnderACodeAnotherSheetHas) {
     Produto(script, [](TInsumos& aba) { Clica(aba.btnAddFichaTecnica); }).Click("B_Sair");
     script.Message("Atenção! Não foi informado a Ficha Técnica, Deseja criar uma nova Ficha Técnica?").Answer(mrOk);
     script.Message("O código 106 já pertence à Ficha Técnica 60 - TEMPERO CAIXA! Informe outro código.").Answer(mrOk);
-    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
     Executa(script);
     EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica"), "7");
     EXPECT_EQ(Valor("SELECT coalesce(id_ficha_tecnica::text, 'none') FROM torel_ven.produto WHERE sequencial_produto = 5"),
@@ -710,7 +708,6 @@ TEST_F(InsumosProduto, DeletesAreRefusedForNoSelectionAGroupWithItemsAndAnItemWi
     script.Message("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!").Answer(mrOk);
     script.Message("Deseja excluir a opção selecionada?").Answer(mrNo);
     script.Message("Deseja excluir a opção selecionada?").Answer(mrYes);
-    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
     Executa(script);
     EXPECT_EQ(Itens("10"), "102:20 103: 104:2003");
 }

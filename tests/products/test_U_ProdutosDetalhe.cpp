@@ -464,3 +464,25 @@ TEST_F(ProdutosDetalhe, ATabThatBecomesActiveReloadsItsRows) {
         .Click("B_Sair");
     Altera();
 }
+
+TEST_F(ProdutosDetalhe, AProductOpenedAndClosedUnchangedAsksNothingAndWritesNothing) {
+    // Without a manual order the default shipping form is shown as "L"; a
+    // product stored without one is not changed by merely being opened.
+    Sql("UPDATE torel_ven.produto SET forma_expedicao_padrao = NULL WHERE sequencial_produto = 5");
+    lista->ReabreMantendoPosicao();
+    const std::string antes = Valor("SELECT row_to_json(p)::text FROM torel_ven.produto p WHERE sequencial_produto = 5");
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Do("nothing is marked changed",
+            [](TUser&) {
+                db::TDataSet* t = F_ProdutosDetalhe->MainTable;
+                if (t && t->State() == db::dsEdit)
+                    for (int i = 0; i < t->FieldCount(); ++i) {
+                        const db::TField* f = t->Fields(i);
+                        EXPECT_EQ(rtl::VarToStr(f->OldValue()), rtl::VarToStr(f->Value())) << f->FieldName;
+                    }
+            })
+        .Click("B_Sair");
+    Altera();
+    EXPECT_EQ(Valor("SELECT row_to_json(p)::text FROM torel_ven.produto p WHERE sequencial_produto = 5"), antes);
+}
