@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "platform/export/opener.h"
@@ -122,11 +123,13 @@ TEST_F(Documento, EachActionNeedsASheetAndAFileThatExists) {
     ficha->SetText("  ");
     detalhe->lblNomeDocumento->Caption = "Ficha 12.pdf";
     const std::string falta = "É necessário existir uma ficha técnica relacionada ao produto!";
-    for (auto acao : {&TDocumentoFichaTecnica::btnAdicDocumentoClick, &TDocumentoFichaTecnica::btnExcDocumentoClick,
-                      &TDocumentoFichaTecnica::lblNomeDocumentoClick}) {
+    const std::function<void()> acoes[] = {[this] { documento->btnAdicDocumentoClick(nullptr); },
+                                           [this] { documento->btnExcDocumentoClick(nullptr); },
+                                           [this] { documento->lblNomeDocumentoClick(nullptr); }};
+    for (const auto& acao : acoes) {
         TScript script;
         script.Message(falta).Answer(mrOk);
-        EXPECT_THROW((documento->*acao)(nullptr), rtl::EAbort);
+        EXPECT_THROW(acao(), rtl::EAbort);
         script.Verify();
     }
     // The link forgets the name it showed.
