@@ -1,6 +1,5 @@
 #include "products/U_ProdutosDetalheHistorico.h"
 
-#include "platform/rtl/formats.h"
 #include "platform/ui/dialogs.h"
 #include "products/U_ProdutosDetalhe.h"
 
@@ -46,10 +45,10 @@ void THistoricoAlteracao::b_executaClick(rtl::TComponent*) {
         MessageDlg(texto, mtInformation, TMsgDlgButtons{mbOK}, 0);
         rtl::Abort();
     };
-    if (dedtDataInicial->Text() == TDateEdit::BlankMask || dedtDataFinal->Text() == TDateEdit::BlankMask)
-        recusa("Informe uma data inicial e final.");
-    const rtl::TDateTime inicial = rtl::StrToDate(dedtDataInicial->Text());
-    const rtl::TDateTime final_ = rtl::StrToDate(dedtDataFinal->Text());
+    // A day typed only in part is no day either.
+    const rtl::TDateTime inicial = dedtDataInicial->Date();
+    const rtl::TDateTime final_ = dedtDataFinal->Date();
+    if (inicial == 0 || final_ == 0) recusa("Informe uma data inicial e final.");
     if (final_ < inicial) recusa("A data inicial não pode ser maior que a data final.");
     Q_Historico->Close();
     Q_Historico->ParamByName("codigo_material")

@@ -265,6 +265,8 @@ TEST_F(Filhas, TheChangeLogListsTheDaysAskedForNewestFirst) {
     } recusas[] = {
         {"  /  /    ", "10/03/2025", "Informe uma data inicial e final."},
         {"10/03/2025", "  /  /    ", "Informe uma data inicial e final."},
+        {"10/03/20  ", "11/03/2025", "Informe uma data inicial e final."},
+        {"10/03/2025", "31/02/2025", "Informe uma data inicial e final."},
         {"11/03/2025", "10/03/2025", "A data inicial não pode ser maior que a data final."},
     };
     for (const auto& r : recusas) {
