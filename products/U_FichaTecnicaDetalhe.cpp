@@ -752,7 +752,7 @@ void TF_FichaTecnicaDetalhe::Q_ItemBeforePost(db::TDataSet* d) {
 void TF_FichaTecnicaDetalhe::btnUnidadeClick(rtl::TComponent*) {
     framework::FocaControle(edtUnidade);
     const Variant escolhido = framework::F_PesquisaGlobal5->Open(
-        "SELECT codigo_unidade_medida \"Código\", descricao \"Descrição\" FROM TOREL_MAT.UNIDADE_MEDIDA", 1, 2, 3,
+        "SELECT /*PRG#7207*/ codigo_unidade_medida \"Código\", descricao \"Descrição\" FROM TOREL_MAT.UNIDADE_MEDIDA", 1, 2, 3,
         framework::pgWordSearch, "");
     if (escolhido.IsNull()) return;
     if (!Editando()) MainTable->Edit();
@@ -770,7 +770,7 @@ void TF_FichaTecnicaDetalhe::grdUnidadesKeyDown(rtl::TComponent*, Word& Key, TSh
     if (Key != VK_F3 || !campo || campo->FieldName != "CODIGO_UNIDADE_MEDIDA") return;
     if (Q_Unidade->State() != db::dsEdit && Q_Unidade->State() != db::dsInsert) Q_Unidade->Edit();
     const Variant escolhido = framework::F_PesquisaGlobal5->Open(
-        "SELECT codigo_unidade_medida \"Código\", descricao \"Descrição\" FROM TOREL_MAT.UNIDADE_MEDIDA", 1, 2, 1,
+        "SELECT /*PRG#7207*/ codigo_unidade_medida \"Código\", descricao \"Descrição\" FROM TOREL_MAT.UNIDADE_MEDIDA", 1, 2, 1,
         framework::pgWordSearch, "");
     if (escolhido.IsNull()) return;
     Q_Unidade->FieldByName("CODIGO_UNIDADE_MEDIDA")->SetAsString(rtl::VarToStr(escolhido));
