@@ -202,9 +202,16 @@ void CriaSimilares(TF_ProdutosDetalhe& produto) {
     produto.Q_Grupo_Produto = CriaTabelaFilha(produto, kGrupoProduto);
     produto.Q_ComposicaoRastreabilidade = CriaTabelaFilha(produto, kComposicaoRastreabilidade);
     produto.Q_Similar_Pallet = CriaTabelaFilha(produto, kSimilarPallet);
+    // Only the row being added is typed in the grid: a stored similar
+    // product is never changed in place (there is nothing to write it with).
+    produto.Q_Grupo_Produto->BeforeEdit = [](db::TDataSet*) { rtl::Abort(); };
     produto.Q_Grupo_Produto->AfterPost = [janela](db::TDataSet*) {
+        VisaoSimilares(*janela)->OptionsData.Editing = false;
         GravaJa(janela->Q_Grupo_Produto);
         controlaBotoesComposicao(*janela);
+    };
+    produto.Q_Grupo_Produto->AfterCancel = [janela](db::TDataSet*) {
+        VisaoSimilares(*janela)->OptionsData.Editing = false;
     };
 
     // "Similares": the grid where similar products are typed or searched.

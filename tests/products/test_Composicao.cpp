@@ -390,6 +390,12 @@ TEST_F(Composicao, ATypedSimilarProductIsResolvedWhicheverColumnIsSelected) {
                     "torel_ven.grupo_produto"),
               "5>2");
     EXPECT_FALSE(q->UpdatesPending());
+    // Only the added row was typed: a stored one is neither editable in the
+    // grid nor changed through its dataset.
+    EXPECT_FALSE(visao->OptionsData.Editing);
+    q->First();
+    EXPECT_THROW(q->Edit(), rtl::EAbort);
+    EXPECT_EQ(q->State(), db::dsBrowse);
     // The button of the code column offers neither the product itself nor
     // its similar products.
     TScript script;
