@@ -87,12 +87,18 @@ void ValidaComposicao(TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
     }
     {
         std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_Componente",
-                                                   "SELECT /*PRG# 1737*/ Codigo_Produto, Descricao, apuracao_quantidade_expedida\n"
+                                                   "SELECT /*PRG# 1737*/ Codigo_Produto, Descricao, apuracao_quantidade_expedida,\n"
+                                                   "       sequencial_produto\n"
                                                    "  FROM torel_ven.produto\n"
                                                    " WHERE codigo_produto = :codigo_produto_filho"));
         q->ParamByName("codigo_produto_filho")->SetAsString(linha->FieldByName("CODIGO_PRODUTO")->AsString());
         q->Open();
         if (q->IsEmpty()) throw rtl::Exception("Produto não encontrado!");
+        // The stored component is the product of the code as posted, whatever
+        // the code's exit left behind.
+        db::TField* filho = linha->FieldByName("SEQUENCIAL_PRODUTO_FILHO");
+        const Variant sequencial = q->FieldByName("SEQUENCIAL_PRODUTO")->Value();
+        if (rtl::VarToStr(filho->Value()) != rtl::VarToStr(sequencial)) filho->SetValue(sequencial);
     }
     db::TField* campoPeso = linha->FieldByName("PERCENTUAL_PESO");
     const bool pesoMudou = linha->State() == db::dsInsert || campoPeso->OldValue().IsNull() ||

@@ -171,6 +171,18 @@ TEST_F(Composicao, TheRowsRulesBeforeItIsPosted) {
     }
 }
 
+// The component's key follows the code as posted, even where the code's
+// exit left it on the previous component (a product without a description).
+TEST_F(Composicao, TheStoredComponentIsTheProductOfThePostedCode) {
+    db::TQuery* q = detalhe->Q_Composicao;
+    ASSERT_TRUE(q->Locate("SEQUENCIAL_COMPOSICAO", Variant(2)));
+    q->Edit();
+    q->FieldByName("CODIGO_PRODUTO")->SetAsString("103");
+    q->Post();
+    EXPECT_EQ(q->FieldByName("SEQUENCIAL_PRODUTO_FILHO")->AsInteger(), 3);
+    q->CancelUpdates();
+}
+
 TEST_F(Composicao, AComponentThatDoesNotExistIsRefused) {
     db::TQuery* q = detalhe->Q_Composicao;
     q->Insert();
