@@ -1,7 +1,9 @@
 #include "platform/ui_qt/binding.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include "platform/ui/forms.h"
@@ -23,6 +25,17 @@ bool DefaultFont(const String& name) { return name == "Tahoma" || name == "MS Sa
 bool SystemColor(TColor color) { return (uint32_t(color) & 0xFF000000u) != 0; }
 
 QColor ToQColor(TColor color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+QColor SchemeColor(TColor color) {
+    const QPalette& desktop = QApplication::palette();
+    switch (color) {
+        case clBtnFace: return desktop.color(QPalette::Button);
+        case clMenu: return desktop.color(QPalette::Window);
+        case clWindow: return desktop.color(QPalette::Base);
+        case clWindowText: return desktop.color(QPalette::Text);
+        default: return {};
+    }
+}
 
 TBinding::TBinding(TControl& control, QWidget* widget) : control_(control), widget_(widget) {
     widget_->setObjectName(ToQt(control.Name()));
@@ -84,14 +97,30 @@ void TBinding::SyncStyle() {
         return;
     }
     QPalette palette = widget_->parentWidget() ? widget_->parentWidget()->palette() : QApplication::palette();
-    if (!SystemColor(font.Color)) {
-        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, ToQColor(font.Color));
-    }
+    // The desktop's text colour stays; any other, the button face included
+    // (a dimmed field), is drawn.
+    const QColor letra = SystemColor(font.Color) ? (font.Color == clWindowText ? QColor() : SchemeColor(font.Color))
+                                                 : ToQColor(font.Color);
+    if (letra.isValid())
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, letra);
+    // An edit on the button face or the menu colour: a locked field.
+    const bool travada = (qobject_cast<QLineEdit*>(widget_) || qobject_cast<QPlainTextEdit*>(widget_)) &&
+                         SystemColor(control_.Color) && control_.Color != clWindow &&
+                         SchemeColor(control_.Color).isValid();
     if (!SystemColor(control_.Color)) {
         for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) palette.setColor(role, ToQColor(control_.Color));
         widget_->setAutoFillBackground(true);
+    } else if (travada) {
+        palette.setColor(QPalette::Base, SchemeColor(control_.Color));
     }
-    if (!SystemColor(font.Color) || !SystemColor(control_.Color)) widget_->setPalette(palette);
+    if (letra.isValid() || !SystemColor(control_.Color) || travada) {
+        widget_->setPalette(palette);
+        paletaPropria_ = true;
+    } else if (paletaPropria_) {
+        // Back to the desktop's look, following the parent again.
+        widget_->setPalette(QPalette());
+        paletaPropria_ = false;
+    }
     fontColor_ = font.Color;
     color_ = control_.Color;
     styled_ = true;

@@ -23,6 +23,9 @@ String FromQt(const QString& text);
 // A colour of the model: system colours (the high byte set) are the desktop's own.
 bool SystemColor(TColor color);
 QColor ToQColor(TColor color);
+// The desktop's colour for one of the platform's system colours (button
+// face, menu, window, window text); invalid for any other.
+QColor SchemeColor(TColor color);
 // Text aligned as the model says, centred in the height.
 Qt::Alignment ToQtAlignment(TAlignment alignment);
 
@@ -81,6 +84,8 @@ private:
     TFontStyles fontStyle_;
     TColor color_ = clBtnFace;
     bool styled_ = false;
+    // A palette of the control's own colours is set.
+    bool paletaPropria_ = false;
     TCursor cursor_ = crDefault;
 };
 

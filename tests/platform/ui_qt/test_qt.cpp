@@ -905,4 +905,31 @@ TEST_F(QtWindows, ADateEditShowsItsBlankMaskAndTakesTheDigitsTypedOnQt) {
     form->Free();
 }
 
+TEST_F(QtWindows, ALockedOrDimmedEditShowsTheButtonFaceAndGoesBackToTheDesktopsLook) {
+    auto* form = CreateForm<TForm>(&owner);
+    auto* edit = NewControl<TEdit>(form, form, "Campo");
+    edit->SetText("123");
+    form->Show();
+    windows.SyncAll();
+    auto* linha = static_cast<QLineEdit*>(qt::WidgetOf(*edit));
+    const QColor base = linha->palette().color(QPalette::Base);
+    const QColor texto = linha->palette().color(QPalette::Text);
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    ASSERT_NE(base, face);
+    ASSERT_NE(texto, face);
+    edit->Color = clBtnFace;  // locked
+    windows.SyncAll();
+    EXPECT_EQ(linha->palette().color(QPalette::Base), face);
+    EXPECT_EQ(linha->palette().color(QPalette::Text), texto);
+    edit->Font.Color = clBtnFace;  // dimmed: the text does not show
+    windows.SyncAll();
+    EXPECT_EQ(linha->palette().color(QPalette::Text), face);
+    edit->Color = clWindow;
+    edit->Font.Color = clWindowText;
+    windows.SyncAll();
+    EXPECT_EQ(linha->palette().color(QPalette::Base), base);
+    EXPECT_EQ(linha->palette().color(QPalette::Text), texto);
+    form->Free();
+}
+
 }  // namespace windowtest
