@@ -313,6 +313,12 @@ void TF_ProdutosCopiar::Copia(double origem) {
                                                    "WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO"));
     fonte->ParamByName("CODIGO_PRODUTO")->SetAsString(Codigo(origem));
     fonte->Open();
+    // Deleted by someone else since it was checked: nothing is copied.
+    if (fonte->IsEmpty()) {
+        Application->MessageBox("O código de origem informado não é Produto válido.", ".:: Informação ::.",
+                                MB_ICONINFORMATION | MB_OK);
+        rtl::Abort();
+    }
 
     String barra = Codigo(vSQ_Produto);
     while (!Primeiro("SELECT 1 FROM TOREL_VEN.PRODUTO WHERE CODIGO_BARRA = :CODIGO_BARRA",

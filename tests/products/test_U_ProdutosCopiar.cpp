@@ -293,3 +293,33 @@ TEST_F(ProdutosCopiar, ARefusalInsideTheCopyWritesNothing) {
     EXPECT_EQ(ws.Recebidos().size(), 1u);
     EXPECT_EQ(Valor("SELECT count(*) FROM torel_mat.integracao_log"), "2");
 }
+
+// A source deleted by someone else between its check and the copy: the copy
+// is refused and rolled back, never reported as done. The deletion is made
+// by the first read inside the copy's transaction.
+TEST_F(ProdutosCopiar, ASourceDeletedMeanwhileIsNotReportedAsCopied) {
+    Sql(R"(
+UPDATE torel_mat.material SET id_layout_exp = 1 WHERE codigo_material = 777;
+INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material, descricao,
+  codigo_unidade_medida) VALUES (10, 1, '777', 777, 'EMBALAGEM', 'UN');
+CREATE FUNCTION torel_ven.apaga_origem() RETURNS boolean LANGUAGE plpgsql AS
+  $$ BEGIN DELETE FROM torel_ven.produto WHERE sequencial_produto = 10; RETURN true; END $$;
+ALTER TABLE torel_ven.layout_exp RENAME TO layout_exp_guardado;
+CREATE VIEW torel_ven.layout_exp AS SELECT * FROM torel_ven.layout_exp_guardado WHERE torel_ven.apaga_origem();
+)");
+    Url("");
+    const std::string filhas = Valor(kFilhas);
+    TScript script;
+    script.Window("TF_ProdutosCopiar")
+        .Type("edt_CodigoOrigem", "777")
+        .Focus("edt_NovoCodigo")
+        .Click("SpeedButton2")
+        .Click("SpeedButton1");
+    script.Message("O código de origem informado não é Produto válido.").Answer(mrOk);
+    script.Message(std::string(kProblemas) + "Operation aborted").Answer(mrOk);
+    copia->ShowModal();
+    script.Verify();
+    Sql("DROP VIEW torel_ven.layout_exp; ALTER TABLE torel_ven.layout_exp_guardado RENAME TO layout_exp");
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_ven.produto WHERE sequencial_produto = 10"), "1");
+    EXPECT_EQ(Valor(kFilhas), filhas);
+}
