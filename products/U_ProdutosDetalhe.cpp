@@ -321,7 +321,7 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
     verificaSituacaoAprovacao();
     // The technical sheet's items and their tree.
     Insumos->Abre();
-    // The conservation combo follows its field (ID_TIPO_CONSERVACAO).
+    // The conservation combo shows its field (ID_TIPO_CONSERVACAO) by itself.
 
     // The research-and-development user may edit a product that is not
     // waiting for approval.
@@ -376,7 +376,6 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
         DBEdit2->Color = clMenu;
     }
     RegrasCampos->cbxPesoPadraoClick(RegrasCampos->cbxPesoPadrao);
-
 
     // Once the product has stock movements its ascertainment mode stays.
     rgApuracaoExpedicao->ReadOnly = !PrimeiroValor("SELECT 1 FROM TOREL_VEN.CONTA_CORRENTE_PRODUTO C\n"

@@ -7,6 +7,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/cxgrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dbgrids.h"
 #include "platform/ui/testing.h"
@@ -236,8 +237,11 @@ TEST_F(AprovacaoJanela, ThePanelAndTheLockByApprovalState) {
             }
             for (const char* nome : kPesquisa) EXPECT_EQ(Editavel(f, nome), !c.travada) << nome;
             for (const char* nome : kFiscal) EXPECT_EQ(Editavel(f, nome), !c.travada) << nome;
-            // Pictures can always be opened.
+            // Pictures can always be opened, but their rows are not edited
+            // in the grid while locked.
             EXPECT_TRUE(Editavel(f, "btnAbrirFotoProduto"));
+            for (const char* nome : {"cxGridDBTableViewFotos", "cxGridDBTableViewEmbalagensFoto"})
+                EXPECT_EQ(static_cast<TcxGridDBTableView*>(f.FindComponent(nome))->OptionsData.Editing, !c.travada) << nome;
         }, c.travada ? kAvisoPendente : nullptr);
     }
 }
