@@ -27,6 +27,7 @@ const char* const kGradesEditaveis[] = {"cxGridDBTableViewFotos", "cxGridDBTable
 // The label registration, outside every area, by the same permission.
 const char* const kRegistroRotulo[] = {"cxgRegistroRotulo", "DBEdit4"};
 
+// Where each child table's add, change and delete buttons sit.
 const struct {
     const char* dataset;
     const char* area;
