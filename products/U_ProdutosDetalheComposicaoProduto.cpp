@@ -36,17 +36,7 @@ String AlmoxarifadosPermitidos(const String& condicao) {
            "   AND " + condicao;
 }
 
-double SequencialDoProduto(const TF_ProdutosDetalhe& produto) {
-    return produto.MainTable ? produto.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat() : 0;
-}
-
 bool Editando(const db::TDataSet* d) { return d && (d->State() == db::dsEdit || d->State() == db::dsInsert); }
-
-[[noreturn]] void Recusa(const String& texto, TWinControl* campo) {
-    MessageDlg(texto, mtError, TMsgDlgButtons{mbOK}, 0);
-    if (campo && campo->CanFocus()) campo->SetFocus();
-    rtl::Abort();
-}
 
 // The rules of a composition row, in this order: the warehouse is one the
 // product may take components from; the weight shares of its warehouse add

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/U_DetailGrid.h"
 #include "framework/U_TOREL.h"
 #include "platform/db/updatesql.h"
 #include "platform/ui/application.h"
@@ -446,6 +448,45 @@ void PesquisaCampoFilha(ui::TDBEdit* campo, const String& sql, const std::functi
     if (escolhido.IsNull()) return;
     campo->Field()->SetValue(escolhido);
     if (campo->OnExit) campo->OnExit(campo);
+}
+
+double SequencialDoProduto(const TF_ProdutosDetalhe& produto) {
+    return produto.MainTable ? produto.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat() : 0;
+}
+
+void Recusa(const String& texto, ui::TWinControl* campo, ui::TMsgDlgType tipo) {
+    MessageDlg(texto, tipo, TMsgDlgButtons{mbOK}, 0);
+    if (campo && campo->CanFocus()) campo->SetFocus();
+    rtl::Abort();
+}
+
+void GravaJa(db::TQuery* q, const std::function<void()>& antes, const std::function<void()>& desfaz) {
+    framework::AplicaNaTransacao(
+        q,
+        [&] {
+            if (antes) antes();
+            q->ApplyUpdates();
+        },
+        [&] {
+            if (desfaz)
+                desfaz();
+            else
+                q->CancelUpdates();
+        });
+}
+
+void Reabre(db::TQuery* q) {
+    q->Close();
+    q->Open();
+}
+
+Variant PesquisaDoProduto(const TF_ProdutosDetalhe& produto, const String& sql, int resultado, int padrao,
+                          int operador) {
+    framework::TF_PesquisaGlobal2* pesquisa = framework::F_PesquisaGlobal2;
+    if (!pesquisa) return rtl::Null;
+    db::TParams valores;
+    valores.CreateParam(db::ftFloat, "sequencial_produto")->SetAsFloat(SequencialDoProduto(produto));
+    return pesquisa->Open(sql, resultado, padrao, operador, framework::pgWordSearch, &valores);
 }
 
 void LigaItemAoBotao(ui::TMenuItem* item, ui::TControl* botao) {

@@ -16,6 +16,7 @@
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrids.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/stdctrls.h"
 
@@ -159,6 +160,28 @@ ui::TPopupMenu* CriaMenuFilha(TF_ProdutosDetalhe& produto, ui::TControl* grade, 
                               std::initializer_list<TItemMenuFilha> itens);
 // ITEM clicks BOTAO only while it is enabled.
 void LigaItemAoBotao(ui::TMenuItem* item, ui::TControl* botao);
+
+// The key of the product the window holds (0 without a product row).
+double SequencialDoProduto(const TF_ProdutosDetalhe& produto);
+
+// A refusal: the message, the focus on CAMPO (when it can take it) and the
+// silent abort.
+[[noreturn]] void Recusa(const String& texto, ui::TWinControl* campo = nullptr, ui::TMsgDlgType tipo = ui::mtError);
+
+// The cached changes of Q written at once, all or nothing, with ANTES (a
+// post or a delete) inside the same transaction; a failure runs DESFAZ (by
+// default the changes are dropped from the cache) and goes on.
+void GravaJa(db::TQuery* q, const std::function<void()>& antes = nullptr,
+             const std::function<void()>& desfaz = nullptr);
+
+// Q's rows read again.
+void Reabre(db::TQuery* q);
+
+// The search of the shared search window over SQL, whose
+// :SEQUENCIAL_PRODUTO is bound to the key of the product the window holds;
+// Null without the window or when the user cancels.
+rtl::Variant PesquisaDoProduto(const TF_ProdutosDetalhe& produto, const String& sql, int resultado, int padrao,
+                               int operador);
 
 // The kept child-row windows, made with the detail window (owned by the
 // application) and freed when it is freed.

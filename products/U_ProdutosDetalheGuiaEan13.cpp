@@ -34,11 +34,6 @@ String ListaPadroes() {
     return sql + "SELECT '" + kUsoInterno + "' PADRAO, '" + kDescricaoUsoInterno + "' DESCRICAO FROM DUAL\n ORDER BY 2";
 }
 
-[[noreturn]] void Recusa(const String& texto) {
-    MessageDlg(texto, mtError, TMsgDlgButtons{mbOK}, 0);
-    rtl::Abort();
-}
-
 // A GTIN code, trimmed, has the length of its standard and only digits; an
 // internal code (or one of no known standard) is stored as it is. The row
 // then shows the description the window's list gives its standard.

@@ -267,13 +267,7 @@ void TImagensFichaTecnica::btnExcluirFotoProdutoClick(rtl::TComponent* Sender) {
     if (linhas->IsEmpty()) return;
     if (MessageDlg("Deseja excluir registro?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
     // A failure shows the row again as it is stored.
-    framework::AplicaNaTransacao(
-        linhas,
-        [linhas] {
-            linhas->Delete();
-            linhas->ApplyUpdates();
-        },
-        [linhas] { linhas->CancelUpdates(); });
+    GravaJa(linhas, [linhas] { linhas->Delete(); });
 }
 
 void TImagensFichaTecnica::cxGridDBColumn23PropertiesButtonClick(rtl::TComponent*) {

@@ -66,23 +66,6 @@ const TTabelaFilha kPadraoProduto = {
     },
 };
 
-// Writes the pending change of LINHAS at once, all or nothing; a failure
-// gives the row back as DESFAZ says and goes on.
-void AplicaJa(db::TQuery* linhas, const std::function<void()>& desfaz) {
-    try {
-        linhas->Database()->RunAtomically([linhas] { linhas->ApplyUpdates(); });
-    } catch (...) {
-        desfaz();
-        throw;
-    }
-    linhas->CommitUpdates();
-}
-
-void Reabre(db::TQuery* q) {
-    q->Close();
-    q->Open();
-}
-
 }  // namespace
 
 const TTabelaFilha kTabelaNutricional = {
@@ -120,7 +103,7 @@ const TTabelaFilha kTabelaNutricional = {
 TNutricaoPadrao::TNutricaoPadrao(TF_ProdutosDetalhe& produto) : rtl::TComponent(&produto), produto_(produto) {
     SetName("NutricaoPadrao");
     Q_PadraoProduto = CriaTabelaFilha(produto, kPadraoProduto);
-    Q_PadraoProduto->AfterPost = [this](db::TDataSet*) { AplicaJa(Q_PadraoProduto, [this] { Q_PadraoProduto->Edit(); }); };
+    Q_PadraoProduto->AfterPost = [this](db::TDataSet*) { GravaJa(Q_PadraoProduto, nullptr, [this] { Q_PadraoProduto->Edit(); }); };
     auto* fonte = static_cast<db::TDataSource*>(produto.FindComponent(kPadraoProduto.fonte));
     auto botao = [&produto](const char* aba, const char* nome, const char* dica) {
         auto* b = NewControl<TSpeedButton>(&produto, produto.Folha(aba), nome);
@@ -179,10 +162,6 @@ TNutricaoPadrao::TNutricaoPadrao(TF_ProdutosDetalhe& produto) : rtl::TComponent(
     ingredientes->SetFocusControl(DBMemoIngredientes);
 }
 
-double TNutricaoPadrao::Sequencial() const {
-    return produto_.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat();
-}
-
 String TNutricaoPadrao::TipoVisivel() const {
     return produto_.pgFichaTecnica->ActivePage() == produto_.Folha("tabCaracteristicasQualidade") ? "Q" : "M";
 }
@@ -197,16 +176,14 @@ void TNutricaoPadrao::EditaPadrao(TSpeedButton* botao, TOperacaoFilha operacao) 
         case opExclui: {
             if (linhas->IsEmpty()) return;
             if (MessageDlg("Deseja excluir registro?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
-            linhas->Delete();
-            AplicaJa(linhas, [linhas] { linhas->CancelUpdates(); });
+            GravaJa(linhas, [linhas] { linhas->Delete(); });
             break;
         }
     }
 }
 
 Variant TNutricaoPadrao::EscolheOrigem(const String& sql) {
-    framework::TF_PesquisaGlobal2* pesquisa = framework::F_PesquisaGlobal2;
-    const Variant origem = pesquisa ? pesquisa->Open(sql, 3, 2, 1, framework::pgWordSearch) : rtl::Null;
+    const Variant origem = PesquisaDoProduto(produto_, sql, 3, 2, 1);
     GravaProdutoPrimeiro(produto_, P::Grava);
     return origem;
 }
@@ -214,18 +191,16 @@ Variant TNutricaoPadrao::EscolheOrigem(const String& sql) {
 void TNutricaoPadrao::Copia(const char* bloco, const Variant& origem, const String& tipo) {
     std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_Copia", bloco));
     q->ParamByName("SEQUENCIAL_PRODUTO_ORIGEM")->SetAsFloat(origem.AsDouble());
-    q->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(Sequencial());
+    q->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(SequencialDoProduto(produto_));
     if (!tipo.empty()) q->ParamByName("TIPO_PADRAO")->SetAsString(tipo);
     q->ExecSQL();
 }
 
 void TNutricaoPadrao::b_copiar_Click(rtl::TComponent*) {
     if (!b_copiar->Enabled() || !produto_.MainTable) return;
-    // The product's key is a number the program holds, never typed text.
     const Variant origem = EscolheOrigem(
         "SELECT /*PRG# 1737*/ p.codigo_produto \"Código\", p.descricao \"Descrição\", p.sequencial_produto "
-        "\"Sequencial\"   FROM torel_ven.produto p  WHERE p.sequencial_produto <> " +
-        rtl::FloatToStr(Sequencial()));
+        "\"Sequencial\"   FROM torel_ven.produto p  WHERE p.sequencial_produto <> :sequencial_produto");
     if (origem.IsNull()) return;
     Copia("BEGIN \n"
           "  insert into torel_ven.tabela_nutricional\n"
@@ -245,8 +220,7 @@ void TNutricaoPadrao::btnCopiaMicrobiologicoClick(rtl::TComponent*) {
     const String tipo = TipoVisivel();
     const Variant origem = EscolheOrigem(
         "SELECT P.CODIGO_PRODUTO \"Código\", P.DESCRICAO \"Descrição\", P.SEQUENCIAL_PRODUTO \"Sequencial\"   FROM "
-        "TOREL_VEN.PRODUTO P  WHERE P.SEQUENCIAL_PRODUTO <> " +
-        rtl::FloatToStr(Sequencial()) +
+        "TOREL_VEN.PRODUTO P  WHERE P.SEQUENCIAL_PRODUTO <> :SEQUENCIAL_PRODUTO"
         "   AND EXISTS (SELECT 1 "
         "                 FROM TOREL_PCP.PADRAO_PRODUTO PP "
         "                WHERE PP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO "

@@ -66,7 +66,6 @@ private:
     rtl::Variant EscolheOrigem(const String& sql);
     // The copy block BLOCO with this product's key and the chosen one bound.
     void Copia(const char* bloco, const rtl::Variant& origem, const String& tipo);
-    double Sequencial() const;
     TF_ProdutosDetalhe& produto_;
 };
 

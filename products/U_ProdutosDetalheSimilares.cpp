@@ -19,43 +19,18 @@ using P = TProdutoPrimeiro;
 
 namespace {
 
-double Sequencial(const TF_ProdutosDetalhe& produto) {
-    return produto.MainTable ? produto.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat() : 0;
-}
-
-// The product's key as the statements of the searches carry it: a number
-// the program holds, never typed text.
-String Chave(const TF_ProdutosDetalhe& produto) { return rtl::FloatToStr(Sequencial(produto)); }
-
 TControl* Botao(TF_ProdutosDetalhe& produto, const char* nome) {
     return static_cast<TControl*>(produto.FindComponent(nome));
 }
 
 bool TemComposicao(const TF_ProdutosDetalhe& produto) {
     return !framework::RetornaValorCampo("torel_ven.composicao", "1", "sequencial_produto", "",
-                                         Variant(Sequencial(produto)))
+                                         Variant(SequencialDoProduto(produto)))
                 .IsNull();
 }
 
 TcxGridDBTableView* VisaoSimilares(TF_ProdutosDetalhe& produto) {
     return static_cast<TcxGridDBTableView*>(produto.FindComponent("cxGridSimilaresDBTableView"));
-}
-
-// The rows' cached changes written at once, all or nothing; a failure drops
-// them from the cache.
-void GravaJa(db::TQuery* q, const std::function<void()>& antes = nullptr) {
-    framework::AplicaNaTransacao(
-        q,
-        [&] {
-            if (antes) antes();
-            q->ApplyUpdates();
-        },
-        [q] { q->CancelUpdates(); });
-}
-
-void Reabre(db::TQuery* q) {
-    q->Close();
-    q->Open();
 }
 
 // A row of similar products takes the product of the typed code, whatever
@@ -293,18 +268,17 @@ void b_exclui_grupo_Click(TF_ProdutosDetalhe& produto) {
 }
 
 void cxGridDBColumn5PropertiesButtonClick(TF_ProdutosDetalhe& produto) {
-    framework::TF_PesquisaGlobal2* pesquisa = framework::F_PesquisaGlobal2;
     db::TQuery* q = produto.Q_Grupo_Produto;
     // Only a new row takes a product: a similar product is never changed.
-    if (!pesquisa || q->State() != db::dsInsert) return;
+    if (!framework::F_PesquisaGlobal2 || q->State() != db::dsInsert) return;
     GravaProdutoPrimeiro(produto, P::Grava);
-    const String chave = Chave(produto);
-    const Variant escolhido = pesquisa->Open(
+    const Variant escolhido = PesquisaDoProduto(
+        produto,
         "SELECT /*PRG# 1737*/ p.codigo_produto \"Código\", p.descricao \"Descrição\", p.sequencial_produto "
         "\"Sequencial\" FROM torel_ven.produto p WHERE not exists (select 1 from torel_ven.grupo_produto g  where "
-        "g.produto_substituido = p.sequencial_produto     and g.sequencial_produto  = " +
-            chave + ")" + " AND p.sequencial_produto <> " + chave,
-        3, 2, 1, framework::pgWordSearch);
+        "g.produto_substituido = p.sequencial_produto     and g.sequencial_produto  = :sequencial_produto)"
+        " AND p.sequencial_produto <> :sequencial_produto",
+        3, 2, 1);
     if (escolhido.IsNull()) return;
     q->FieldByName("PRODUTO_SUBSTITUIDO")->SetValue(escolhido);
     q->FieldByName("DESCRICAO_PRODUTO")
@@ -315,16 +289,14 @@ void cxGridDBColumn5PropertiesButtonClick(TF_ProdutosDetalhe& produto) {
 // ---------------------------------------------------------------- traceability
 
 void btnAddComposicaoRastClick(TF_ProdutosDetalhe& produto) {
-    framework::TF_PesquisaGlobal2* pesquisa = framework::F_PesquisaGlobal2;
-    if (!pesquisa) return;
-    const Variant codigo = pesquisa->Open(
-        "SELECT /*PRG #7877 */ p.codigo_produto \"Código\", p.descricao \"Descrição\"\n"
-        "  FROM torel_ven.produto p\n"
-        " WHERE NOT EXISTS (SELECT 1 FROM torel_ven.composicao_rastreabilidade r\n"
-        "                    WHERE r.sequencial_produto_filho = p.sequencial_produto\n"
-        "                      AND r.sequencial_produto = " +
-            Chave(produto) + ")\n ORDER BY p.descricao",
-        1, 2, 2, framework::pgWordSearch);
+    const Variant codigo = PesquisaDoProduto(produto,
+                                             "SELECT /*PRG #7877 */ p.codigo_produto \"Código\", p.descricao \"Descrição\"\n"
+                                             "  FROM torel_ven.produto p\n"
+                                             " WHERE NOT EXISTS (SELECT 1 FROM torel_ven.composicao_rastreabilidade r\n"
+                                             "                    WHERE r.sequencial_produto_filho = p.sequencial_produto\n"
+                                             "                      AND r.sequencial_produto = :sequencial_produto)\n"
+                                             " ORDER BY p.descricao",
+                                             1, 2, 2);
     if (codigo.IsNull()) return;
     GravaProdutoPrimeiro(produto, P::Grava);
     db::TQuery* q = produto.Q_ComposicaoRastreabilidade;
@@ -350,19 +322,14 @@ void btnExcluiComposicaoRastClick(TF_ProdutosDetalhe& produto) {
 // ---------------------------------------------------------------- similar pallets
 
 void btnAddSimilaresPalletClick(TF_ProdutosDetalhe& produto) {
-    framework::TF_PesquisaGlobal2* pesquisa = framework::F_PesquisaGlobal2;
-    if (!pesquisa) return;
-    const String chave = Chave(produto);
-    const Variant codigo = pesquisa->Open(
-        "SELECT /*PRG# 1737*/ p.descricao \"Produto\", p.codigo_produto \"Código\"\n"
-        "  FROM torel_ven.produto p\n"
-        " WHERE p.sequencial_produto <> " +
-            chave +
-            "\n   AND NOT EXISTS (SELECT 1 FROM torel_ven.produto_similar_pallet s\n"
-            "                    WHERE s.sequencial_produto_filho = p.sequencial_produto\n"
-            "                      AND s.sequencial_produto = " +
-            chave + ")",
-        2, 1, 1, framework::pgWordSearch);
+    const Variant codigo = PesquisaDoProduto(produto,
+                                             "SELECT /*PRG# 1737*/ p.descricao \"Produto\", p.codigo_produto \"Código\"\n"
+                                             "  FROM torel_ven.produto p\n"
+                                             " WHERE p.sequencial_produto <> :sequencial_produto\n"
+                                             "   AND NOT EXISTS (SELECT 1 FROM torel_ven.produto_similar_pallet s\n"
+                                             "                    WHERE s.sequencial_produto_filho = p.sequencial_produto\n"
+                                             "                      AND s.sequencial_produto = :sequencial_produto)",
+                                             2, 1, 1);
     if (codigo.IsNull()) return;
     GravaProdutoPrimeiro(produto, P::Grava);
     std::unique_ptr<db::TQuery> insere(NovaConsulta(
@@ -370,7 +337,7 @@ void btnAddSimilaresPalletClick(TF_ProdutosDetalhe& produto) {
         "  INSERT /*PRG# 1737*/ INTO torel_ven.produto_similar_pallet\n"
         "    (id_produto_similar_pallet, sequencial_produto, sequencial_produto_filho)\n"
         "  VALUES (torel_ven.sq_Produto_similar_pallet.nextval, :sequencial_produto, :sequencial_produto_filho)"));
-    insere->ParamByName("sequencial_produto")->SetAsFloat(Sequencial(produto));
+    insere->ParamByName("sequencial_produto")->SetAsFloat(SequencialDoProduto(produto));
     insere->ParamByName("sequencial_produto_filho")
         ->SetValue(framework::RetornaValorCampo("TOREL_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "", codigo));
     insere->ExecSQL();

@@ -18,11 +18,7 @@ TF_ProdutosDetalhe_Rotulo* F_ProdutosDetalhe_Rotulo = nullptr;
 
 namespace {
 
-double SequencialDoProduto() {
-    return F_ProdutosDetalhe && F_ProdutosDetalhe->MainTable
-               ? F_ProdutosDetalhe->MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat()
-               : 0;
-}
+double SequencialDoProduto() { return F_ProdutosDetalhe ? products::SequencialDoProduto(*F_ProdutosDetalhe) : 0; }
 
 }  // namespace
 
@@ -44,12 +40,6 @@ TF_ProdutosDetalhe_Rotulo::TF_ProdutosDetalhe_Rotulo(rtl::TComponent* owner, db:
 void TF_ProdutosDetalhe_Rotulo::FormShow(rtl::TComponent* Sender) {
     FirstTabField = edtEmpresa;
     TF_DetailGrid2::FormShow(Sender);
-}
-
-void TF_ProdutosDetalhe_Rotulo::Recusa(const String& texto, TMsgDlgType tipo, TWinControl* campo) {
-    MessageDlg(texto, tipo, TMsgDlgButtons{mbOK}, 0);
-    if (campo->CanFocus()) campo->SetFocus();
-    rtl::Abort();
 }
 
 void TF_ProdutosDetalhe_Rotulo::edtEmpresaExit(rtl::TComponent*) {
@@ -82,28 +72,26 @@ void TF_ProdutosDetalhe_Rotulo::B_GravaClick(rtl::TComponent* Sender) {
     ExecutaOnExit();
     db::TField* empresa = MainTable->FieldByName("CODIGO_EMPRESA");
     if (empresa->IsNull())
-        Recusa("Código Empresa não encontrado. Por favor, verifique!", mtWarning, edtEmpresa);
+        Recusa("Código Empresa não encontrado. Por favor, verifique!", edtEmpresa, mtWarning);
     if (rtl::Trim(MainTable->FieldByName("REGISTRO_ROTULO")->AsString()).empty())
-        Recusa("Registro Rótulo não encontrado. Por favor, verifique!", mtWarning, edtRotulo);
+        Recusa("Registro Rótulo não encontrado. Por favor, verifique!", edtRotulo, mtWarning);
     const bool produtoNovo = F_ProdutosDetalhe && F_ProdutosDetalhe->MainTable &&
                              F_ProdutosDetalhe->MainTable->State() == db::dsInsert;
     const bool outraEmpresa = MainTable->State() == db::dsInsert || empresa->OldValue().IsNull() ||
                               empresa->OldValue().AsDouble() != empresa->AsFloat();
     if ((outraEmpresa || produtoNovo) && ValidaEmpresaRotulo(SequencialDoProduto(), empresa->AsFloat()))
-        Recusa("Já existe empresa cadastrada para esse produto. Por Favor, verifique!", mtError, edtEmpresa);
+        Recusa("Já existe empresa cadastrada para esse produto. Por Favor, verifique!", edtEmpresa);
     TF_DetailGrid2::B_GravaClick(Sender);
 }
 
 void TF_ProdutosDetalhe_Rotulo::btnEmpresaClick(rtl::TComponent*) {
-    framework::TF_PesquisaGlobal2* pesquisa = framework::F_PesquisaGlobal2;
-    if (!pesquisa) return;
-    // The product's key is a number the program holds, never typed text.
-    const Variant escolhido = pesquisa->Open(
+    if (!F_ProdutosDetalhe) return;
+    const Variant escolhido = PesquisaDoProduto(
+        *F_ProdutosDetalhe,
         "SELECT E.CODIGO_EMPRESA \"Código\", E.RAZAO_SOCIAL \"Razão Social\" FROM TOREL_FIS.EMPRESA E WHERE NOT EXISTS "
         "(SELECT 1 FROM TOREL_VEN.PRODUTO_REGISTRO_ROTULO P WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND "
-        "P.SEQUENCIAL_PRODUTO = " +
-            rtl::FloatToStr(SequencialDoProduto()) + ")",
-        1, 2, 1, framework::pgWordSearch);
+        "P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)",
+        1, 2, 1);
     if (escolhido.IsNull()) return;
     MainTable->FieldByName("CODIGO_EMPRESA")->SetValue(escolhido);
     edtEmpresaExit(edtEmpresa);

@@ -27,8 +27,6 @@ public:
 private:
     // True when the product already has a registration with the company.
     bool ValidaEmpresaRotulo(double sequencialProduto, double empresa) const;
-    // Tells the user, focuses the field and ends the save.
-    [[noreturn]] void Recusa(const rtl::String& texto, ui::TMsgDlgType tipo, ui::TWinControl* campo);
 };
 
 extern TF_ProdutosDetalhe_Rotulo* F_ProdutosDetalhe_Rotulo;

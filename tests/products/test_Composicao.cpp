@@ -94,6 +94,13 @@ const char* const kSomaExcedida = "A soma dos Percentuais para este produto e al
 const char* const kAlmoxarifadoRecusado =
     "ATENÇÃO: Almoxarifado inexistente ou não permitido ! É necessário informar o Almoxarifado Padrão ou algum "
     "pertencente aos Depósitos!";
+// The search's statement carries the open product's key as a bound value.
+void ChaveLigada() {
+    const db::TParam* p = framework::F_PesquisaGlobal2->Query->Params.FindParam("sequencial_produto");
+    ASSERT_NE(p, nullptr) << framework::F_PesquisaGlobal2->Query->SQL.Text();
+    EXPECT_EQ(p->AsInteger(), 5);
+}
+
 const char* const kPesoExigido = "ATENÇÃO: É Necessário informar o Percentual de Peso para a Composição";
 
 }  // namespace
@@ -414,6 +421,7 @@ TEST_F(Composicao, ATypedSimilarProductIsResolvedWhicheverColumnIsSelected) {
     script.Window("F_PesquisaGlobal2")
         .Do("the others only",
             [](TUser&) {
+                ChaveLigada();
                 db::TQuery* p = framework::F_PesquisaGlobal2->Query;
                 std::vector<int> chaves;
                 for (p->First(); !p->Eof(); p->Next()) chaves.push_back(p->FieldByName("Sequencial")->AsInteger());
@@ -440,7 +448,11 @@ TEST_F(Composicao, ATypedSimilarProductIsResolvedWhicheverColumnIsSelected) {
 TEST_F(Composicao, TraceabilityAndSimilarPalletRowsAreWrittenAtOnce) {
     TScript script;
     script.Window("F_PesquisaGlobal2")
-        .Do("choose 103", [](TUser&) { ASSERT_TRUE(framework::F_PesquisaGlobal2->Query->Locate("Código", Variant("103"))); })
+        .Do("choose 103",
+            [](TUser&) {
+                ChaveLigada();
+                ASSERT_TRUE(framework::F_PesquisaGlobal2->Query->Locate("Código", Variant("103")));
+            })
         .Click("B_OK");
     Botao("btnAddComposicaoRast")->Click();
     script.Verify();
@@ -461,6 +473,7 @@ TEST_F(Composicao, TraceabilityAndSimilarPalletRowsAreWrittenAtOnce) {
     script.Window("F_PesquisaGlobal2")
         .Do("neither the product itself",
             [](TUser&) {
+                ChaveLigada();
                 db::TQuery* p = framework::F_PesquisaGlobal2->Query;
                 EXPECT_FALSE(p->Locate("Código", Variant("106")));
                 ASSERT_TRUE(p->Locate("Código", Variant("101")));
