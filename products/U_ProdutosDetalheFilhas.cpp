@@ -435,14 +435,14 @@ ui::TDBEdit* CriaCampoPesquisaFilha(framework::TF_DetailGrid2* janela, db::TData
 }
 
 void PesquisaCampoFilha(ui::TDBEdit* campo, const String& sql, const std::function<void(db::TQuery*)>& parametros,
-                        bool palavra) {
-    campo->SetFocus();
+                        bool palavra, int resultado) {
+    if (campo->CanFocus()) campo->SetFocus();
     framework::TF_PesquisaGlobal* pesquisa = framework::F_PesquisaGlobal;
     db::TDataSet* linha = campo->DataSource() ? campo->DataSource()->DataSet() : nullptr;
     if (!pesquisa || !linha || (linha->State() != db::dsEdit && linha->State() != db::dsInsert)) return;
     pesquisa->Query->SQL.SetText(sql);
     if (parametros) parametros(pesquisa->Query);
-    pesquisa->ResultField = 2;
+    pesquisa->ResultField = resultado;
     pesquisa->WordSearch = palavra;
     const Variant escolhido = pesquisa->Open();
     if (escolhido.IsNull()) return;

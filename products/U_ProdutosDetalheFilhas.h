@@ -142,9 +142,12 @@ ui::TDBEdit* CriaCampoPesquisaFilha(framework::TF_DetailGrid2* janela, db::TData
 // window, with the word search unless told (PALAVRA), over SQL whose second
 // column is the code: the focus goes to the field, the chosen code is
 // written into its field and its exit handler runs; a cancelled search
-// changes nothing. PARAMETROS sets the statement's other parameters.
+// changes nothing, and so does a search while the row is not being edited.
+// PARAMETROS sets the statement's other parameters; RESULTADO: the column
+// of the code when not the second.
 void PesquisaCampoFilha(ui::TDBEdit* campo, const String& sql,
-                        const std::function<void(db::TQuery*)>& parametros = nullptr, bool palavra = true);
+                        const std::function<void(db::TQuery*)>& parametros = nullptr, bool palavra = true,
+                        int resultado = 2);
 
 // An item of a child grid's pop-up menu that clicks BOTAO (a button of the
 // detail window), only while that button is enabled; without a button the

@@ -95,14 +95,10 @@ TF_ProdutosDetalheGuiaEan13::TF_ProdutosDetalheGuiaEan13(rtl::TComponent* owner,
     : TF_DetailGrid2(owner) {
     SetName("F_ProdutosDetalheGuiaEan13");
     Caption = "Detalhes GTIN";
-    DBEdit1 = CriaCampoFilha(this, dados, "DBEdit1", "Cód. Empresa", "CODIGO_EMPRESA");
-    DBEdit1->OnExit = [this](rtl::TComponent* s) { DBEdit1Exit(s); };
-    DBEdit1->OnKeyDown = [this](rtl::TComponent*, Word& Key, TShiftState) {
-        if (Key == VK_F3) b_idioma->Click();
-    };
-    b_idioma = NewControl<TSpeedButton>(this, this, "b_idioma");
-    b_idioma->Caption = "...";
-    b_idioma->OnClick = [this](rtl::TComponent* s) { b_idiomaClick(s); };
+    DBEdit1 = CriaCampoPesquisaFilha(
+        this, dados, "DBEdit1", "Cód. Empresa", "CODIGO_EMPRESA", "b_idioma",
+        [this](rtl::TComponent* s) { b_idiomaClick(s); }, [this](rtl::TComponent* s) { DBEdit1Exit(s); });
+    b_idioma = static_cast<TSpeedButton*>(FindComponent("b_idioma"));
     Label4 = NewControl<TLabel>(this, this, "Label4");
     Label4->Caption = "-";
     DBEdit2 = CriaCampoFilha(this, dados, "DBEdit2", "Empresa", "EMPRESA");
@@ -133,19 +129,11 @@ void TF_ProdutosDetalheGuiaEan13::FormShow(rtl::TComponent* Sender) {
 }
 
 void TF_ProdutosDetalheGuiaEan13::b_idiomaClick(rtl::TComponent*) {
-    if (DBEdit1->CanFocus()) DBEdit1->SetFocus();
-    framework::TF_PesquisaGlobal* pesquisa = framework::F_PesquisaGlobal;
-    if (!pesquisa) return;
-    pesquisa->Query->SQL.Clear();
-    pesquisa->Query->SQL.Add("Select codigo_empresa \"Codigo\", razao_social \"Razão social\"");
-    pesquisa->Query->SQL.Add("FROM torel_fis.empresa");
-    pesquisa->Query->SQL.Add("WHERE razao_social like :wordsearch ");
-    pesquisa->ResultField = 1;
-    pesquisa->WordSearch = true;
-    const Variant escolhido = pesquisa->Open();
-    if (escolhido.IsNull()) return;
-    MainTable->FieldByName("CODIGO_EMPRESA")->SetValue(escolhido);
-    DBEdit1Exit(DBEdit1);
+    PesquisaCampoFilha(DBEdit1,
+                       "Select codigo_empresa \"Codigo\", razao_social \"Razão social\"\n"
+                       "FROM torel_fis.empresa\n"
+                       "WHERE razao_social like :wordsearch ",
+                       nullptr, true, 1);
 }
 
 void TF_ProdutosDetalheGuiaEan13::DBEdit1Exit(rtl::TComponent*) {

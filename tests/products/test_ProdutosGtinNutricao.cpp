@@ -168,6 +168,21 @@ TEST_F(GtinNutricao, ACodeIsCheckedForTheLengthAndDigitsOfItsStandard) {
     EXPECT_EQ(descricoes, "GTIN-13,GTIN-8,GTIN-8,GTIN-12,GTIN-13,GTIN-14,Uso Interno,Uso Interno,Uso Interno,");
 }
 
+// The company search of a row that is not being edited (the window in
+// view-only mode) neither opens nor writes.
+TEST_F(GtinNutricao, TheCompanySearchOfARowNotBeingEditedChangesNothing) {
+    auto* janela = products::F_ProdutosDetalheGuiaEan13;
+    janela->MainTable = detalhe->Q_EAN13;
+    ASSERT_EQ(detalhe->Q_EAN13->State(), db::dsBrowse);
+    ASSERT_FALSE(detalhe->Q_EAN13->IsEmpty());
+    const String empresa = detalhe->Q_EAN13->FieldByName("CODIGO_EMPRESA")->AsString();
+    TScript script;
+    EXPECT_NO_THROW(janela->b_idiomaClick(janela->b_idioma));
+    script.Verify();
+    EXPECT_EQ(detalhe->Q_EAN13->State(), db::dsBrowse);
+    EXPECT_EQ(detalhe->Q_EAN13->FieldByName("CODIGO_EMPRESA")->AsString(), empresa);
+}
+
 TEST_F(GtinNutricao, ARowIsWrittenInItsOwnTransactionAndReadBackWithTheQuerysDescription) {
     TScript script;
     script.Window("TF_ProdutosDetalheGuiaEan13")
