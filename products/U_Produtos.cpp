@@ -1,5 +1,6 @@
 #include "products/U_Produtos.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -727,6 +728,8 @@ void TF_Produtos::b_bloquearClick(rtl::TComponent*) {
             if (setor == "A" || setor == "F") AnexaFichaTecnicaHistorico(produto, historico, "F");
         });
     } catch (const rtl::EAbort&) {
+        // The list row may show a revision that went back with the rest.
+        ReabreMantendoPosicao();
         throw;
     } catch (const rtl::Exception& e) {
         Mensagem(e.Message, mtError);
@@ -806,9 +809,15 @@ void TF_Produtos::AnexaFichaTecnicaHistorico(double SequencialProduto, double Id
     }
     ficha->Free();
     if (arquivo.empty()) return;
-    std::ifstream entrada(arquivo, std::ios::binary);
-    if (!entrada) throw rtl::Exception("Não foi possível ler o arquivo " + arquivo + ".");
-    const String bytes{std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>()};
+    String bytes;
+    {
+        std::ifstream entrada(arquivo, std::ios::binary);
+        if (!entrada) throw rtl::Exception("Não foi possível ler o arquivo " + arquivo + ".");
+        bytes.assign(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>());
+    }
+    // The sheet lives on in the attachment only.
+    std::error_code erro;
+    std::filesystem::remove(arquivo, erro);
     std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_Anexo",
                                                "INSERT INTO  TOREL_MAT.HIST_BLOQUEIO_MATERIAL_ANEXOS \n"
                                                " (ID_HIST_BLOQUEIO_MAT_ANEXOS, ID_HISTORICO_BLOQUEIO_MATERIAL, "

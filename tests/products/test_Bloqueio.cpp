@@ -146,6 +146,9 @@ TEST_F(Bloqueio, WithoutTheWorkflowABlockAndAnUnblockAreApprovedWithBothSheetsAt
     script.Verify();
     EXPECT_EQ(Historico(), "106 B 2 FORA DE LINHA A A 1 true true");
     EXPECT_EQ(Anexos(41), "P true,F true");
+    // The sheets written for the attachments are not left in the folder.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(temporaria.Arquivo("")))
+        EXPECT_NE(e.path().extension(), ".pdf") << e.path();
     EXPECT_EQ(Revisao(), "4");
     // The list is read again and stays on the product, now blocked.
     EXPECT_EQ(Q().FieldByName("SEQUENCIAL_PRODUTO")->AsInteger(), 5);
