@@ -36,9 +36,5 @@ CREATE TABLE IF NOT EXISTS torel_fis.classificacao_item_nfe (
 -- CODIGO_TIPO_TRIBUTACAO 1: the product's certificate carries a description.
 ALTER TABLE torel_fis.classificacao_fiscal ADD COLUMN IF NOT EXISTS codigo_tipo_tributacao numeric(2);
 ALTER TABLE torel_pec.inspecao_federal ADD COLUMN IF NOT EXISTS descricao varchar(100);
--- An address no longer in use keeps its rows but is offered no more.
-ALTER TABLE torel_mat.endereco_almoxarifado ADD COLUMN IF NOT EXISTS ativo numeric(1) NOT NULL DEFAULT 1;
--- The company a warehouse belongs to; a product names only its company's.
-ALTER TABLE torel_mat.almoxarifado ADD COLUMN IF NOT EXISTS codigo_empresa numeric(4);
-CREATE OR REPLACE VIEW torel_mat.v_almoxarifado AS
-  SELECT a.codigo_almoxarifado, a.nome, a.codigo_empresa FROM torel_mat.almoxarifado a;
+-- The company of a warehouse (torel_mat.v_almoxarifado) and whether an
+-- address is active are the stock tables' own: 225_estoque_conversao_fornecedor.sql.
