@@ -220,6 +220,32 @@ TEST_F(Bloqueio, ASheetThatCannotBeWrittenLeavesNoHistoryRowAndNoRevision) {
     EXPECT_FALSE(Q().UpdatesPending());
 }
 
+// An abort inside the work, after the list row took the new revision: the
+// row shows again what is stored.
+TEST_F(Bloqueio, AnAbortInsideTheWorkLeavesTheListRowAsStored) {
+    TScript script;
+    TF_Produtos& f = Abre();
+    VaiPara(5);
+    db::TDataSource vigia;
+    vigia.SetDataSet(&Q());
+    bool armado = true;
+    vigia.OnDataChange = [&](db::TDataSource*, db::TField*) {
+        if (armado && Q().FieldByName("NUMERO_REVISAO")->AsInteger() == 4) {
+            armado = false;
+            rtl::Abort();
+        }
+    };
+    ComMotivo(script, "1");
+    TUser(f).Click("b_bloquear");
+    script.Verify();
+    EXPECT_FALSE(armado);
+    EXPECT_EQ(Historico(), "");
+    EXPECT_EQ(Revisao(), "3");
+    EXPECT_EQ(Q().FieldByName("SEQUENCIAL_PRODUTO")->AsInteger(), 5);
+    EXPECT_EQ(Q().FieldByName("NUMERO_REVISAO")->AsInteger(), 3);
+    vigia.SetDataSet(nullptr);
+}
+
 // With the workflow a block is approved at once; an unblock is a request of
 // the sector that has changes waiting, with that sector's sheet only, and
 // it is refused while a request waits or after a rejection with nothing new.
