@@ -1,9 +1,14 @@
 #include "tests/products/products_fixture.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 #include "framework/U_Erro.h"
+#include "platform/export/opener.h"
 #include "platform/ui/application.h"
 #include "platform/ui/forms.h"
 #include "products/U_Produtos.h"
@@ -105,6 +110,34 @@ products::TF_Produtos* AbreProduto(rtl::TComponent& owner, int sequencial) {
     detalhe->Q_EAN13->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(sequencial);
     detalhe->Q_EAN13->Open();
     return lista;
+}
+
+TPastaTemporaria::TPastaTemporaria(const std::string& nome)
+    : pasta_(std::filesystem::path(::testing::TempDir()) / (nome + "_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(pasta_);
+    if (const char* t = std::getenv("TMPDIR")) anterior_ = t;
+    ::setenv("TMPDIR", pasta_.c_str(), 1);
+    exporting::DocumentOpener = [this](const rtl::String& path) { Abertos.push_back(path); };
+}
+
+TPastaTemporaria::~TPastaTemporaria() {
+    exporting::DocumentOpener = exporting::OpenWithDesktop;
+    if (anterior_)
+        ::setenv("TMPDIR", anterior_->c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    std::error_code erro;
+    std::filesystem::remove_all(pasta_, erro);
+}
+
+std::filesystem::path TPastaTemporaria::Privada() const { return pasta_ / ("torel-" + std::to_string(::getuid())); }
+
+std::string TPastaTemporaria::Arquivo(const std::string& subpasta, const std::string& nome,
+                                      const std::string& bytes) const {
+    const std::filesystem::path p = pasta_ / subpasta / nome;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
 }
 
 }  // namespace productstest

@@ -3,13 +3,18 @@
 // publication inside the save runs under.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/component.h"
 
 namespace products {
 class TF_Produtos;
 }
+
+#include "platform/rtl/rtl.h"
 
 namespace productstest {
 
@@ -41,5 +46,26 @@ void EsquecePapel();
 // detail window left as the record-editing protocol leaves it while the
 // product is open; the child tables it has are opened on the product.
 products::TF_Produtos* AbreProduto(rtl::TComponent& owner, int sequencial);
+
+// A folder of the test's own as $TMPDIR, and the desktop opener recording
+// the files it is handed instead of opening them; both are put back, and
+// the folder removed, when it ends.
+class TPastaTemporaria {
+public:
+    explicit TPastaTemporaria(const std::string& nome);
+    ~TPastaTemporaria();
+    TPastaTemporaria(const TPastaTemporaria&) = delete;
+    TPastaTemporaria& operator=(const TPastaTemporaria&) = delete;
+    const std::filesystem::path& Pasta() const { return pasta_; }
+    // The user's private folder inside it.
+    std::filesystem::path Privada() const;
+    // A file of BYTES under Pasta(), in SUBPASTA.
+    std::string Arquivo(const std::string& subpasta, const std::string& nome, const std::string& bytes) const;
+    std::vector<rtl::String> Abertos;
+
+private:
+    std::filesystem::path pasta_;
+    std::optional<std::string> anterior_;
+};
 
 }  // namespace productstest

@@ -50,11 +50,6 @@ protected:
     void SetUp() override {
         Sql(kRegistro);
         Sql(kFicha);
-        dir_ = fs::path(::testing::TempDir()) / ("documento_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        if (const char* t = std::getenv("TMPDIR")) tmpdir_ = t;
-        ::setenv("TMPDIR", dir_.c_str(), 1);
-        exporting::DocumentOpener = [this](const String& path) { abertos_.push_back(path); };
         InstalaErro();
         lista = CreateForm<TF_Produtos>(&owner);
         lista->Show();
@@ -69,19 +64,8 @@ protected:
     void TearDown() override {
         lista->Free();
         RemoveErro();
-        exporting::DocumentOpener = exporting::OpenWithDesktop;
-        if (tmpdir_)
-            ::setenv("TMPDIR", tmpdir_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-        fs::remove_all(dir_);
     }
-    std::string Pdf(const char* nome) {
-        const fs::path p = dir_ / "docs" / nome;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << kPdf;
-        return p.string();
-    }
+    std::string Pdf(const char* nome) { return pasta.Arquivo("docs", nome, kPdf); }
     std::string Caminho() { return Valor("SELECT coalesce(caminho_documento, '-') FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 900"); }
     String Rotulo() const { return detalhe->lblNomeDocumento->Caption; }
     String NoProduto() const { return lista->Q_Produto->FieldByName("CAMINHO_DOCUMENTO")->AsString(); }
@@ -92,9 +76,8 @@ protected:
     TF_ProdutosDetalhe* detalhe = nullptr;
     TDocumentoFichaTecnica* documento = nullptr;
     TDBEdit* ficha = nullptr;
-    fs::path dir_;
-    std::optional<std::string> tmpdir_;
-    std::vector<String> abertos_;
+    TPastaTemporaria pasta{"documento"};
+    std::vector<String>& abertos_ = pasta.Abertos;
 };
 
 TEST_F(Documento, AttachingWritesTheSheetAtOnceAndSurvivesTheProductsCancel) {
@@ -137,7 +120,7 @@ TEST_F(Documento, EachActionNeedsASheetAndAFileThatExists) {
 
     ficha->SetText("12");
     TScript script;
-    script.OpenFile().Answer((dir_ / "sumiu.pdf").string());
+    script.OpenFile().Answer((pasta.Pasta() / "sumiu.pdf").string());
     script.Message("O arquivo não foi encontrado!").Answer(mrOk);
     EXPECT_THROW(documento->btnAdicDocumentoClick(nullptr), rtl::EAbort);
     script.OpenFile().Cancel();
@@ -190,7 +173,7 @@ TEST_F(Documento, TheLinkOpensACopyOrAttachesWhenThereIsNone) {
     // What the sheet holds opens, also after the product's changes are undone.
     lista->Q_Produto->Cancel();
     documento->lblNomeDocumentoClick(nullptr);
-    const fs::path copia = dir_ / ("torel-" + std::to_string(::getuid())) / "Ficha 12.pdf";
+    const fs::path copia = pasta.Privada() / "Ficha 12.pdf";
     EXPECT_EQ(abertos_, std::vector<String>{copia.string()});
 
     // A path of another workstation says it is not here.

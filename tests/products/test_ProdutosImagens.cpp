@@ -41,11 +41,6 @@ protected:
         Sql(kRegistro);
         Sql("DELETE FROM torel_pcp.imagens_ficha_tecnica;"
             "SELECT setval('torel_pcp.sq_imagens_ficha_tecnica', 20);");
-        dir_ = fs::path(::testing::TempDir()) / ("imagens_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        if (const char* t = std::getenv("TMPDIR")) tmpdir_ = t;
-        ::setenv("TMPDIR", dir_.c_str(), 1);
-        exporting::DocumentOpener = [this](const String& path) { abertos_.push_back(path); };
         InstalaErro();
         lista = CreateForm<TF_Produtos>(&owner);
         lista->Show();
@@ -58,23 +53,12 @@ protected:
     void TearDown() override {
         lista->Free();
         RemoveErro();
-        exporting::DocumentOpener = exporting::OpenWithDesktop;
-        if (tmpdir_)
-            ::setenv("TMPDIR", tmpdir_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-        fs::remove_all(dir_);
     }
     void Aba(const char* folha) {
         detalhe->pgFichaTecnica->SetActivePage(detalhe->Folha(folha));
         detalhe->pgFichaTecnicaChange(nullptr);
     }
-    std::string Arquivo(const char* nome, const std::string& bytes) {
-        const fs::path p = dir_ / "origem" / nome;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
-    }
+    std::string Arquivo(const char* nome, const std::string& bytes) { return pasta.Arquivo("origem", nome, bytes); }
     TSpeedButton* Botao(const char* nome) { return dynamic_cast<TSpeedButton*>(detalhe->FindComponent(nome)); }
     // A new picture with its description and file, posted.
     void Insere(const char* botao, const char* descricao, const std::string& arquivo) {
@@ -92,9 +76,8 @@ protected:
     TF_Produtos* lista = nullptr;
     TF_ProdutosDetalhe* detalhe = nullptr;
     TImagensFichaTecnica* imagens = nullptr;
-    fs::path dir_;
-    std::optional<std::string> tmpdir_;
-    std::vector<String> abertos_;
+    TPastaTemporaria pasta{"imagens"};
+    std::vector<String>& abertos_ = pasta.Abertos;
 };
 
 TEST_F(Imagens, ThePictureKindIsTakenFromTheContentAndOnlyPngIsAccepted) {
@@ -214,7 +197,7 @@ TEST_F(Imagens, ARowDroppedWithItsTabTakesItsChosenFileAlong) {
 }
 
 TEST_F(Imagens, OpeningWritesTheStoredPictureIntoThePrivateFolderForTheViewer) {
-    const fs::path privada = dir_ / ("torel-" + std::to_string(::getuid()));
+    const fs::path privada = pasta.Privada();
     // No row: nothing to open and nothing said.
     Botao("btnAbrirFotoProduto")->Click();
     EXPECT_TRUE(abertos_.empty());
