@@ -303,6 +303,12 @@ void OrdenaBotoesBarra(ui::TToolBar* barra) {
         }
 }
 
+void Recusa(const rtl::String& texto, ui::TControl* foco, ui::TMsgDlgType tipo) {
+    ui::MessageDlg(texto, tipo, ui::TMsgDlgButtons{ui::mbOK}, 0);
+    if (foco) FocaControle(foco);
+    rtl::Abort();
+}
+
 void FocaControle(ui::TControl* controle) {
     // The chain below the form, outermost first.
     std::vector<ui::TControl*> cadeia;

@@ -15,6 +15,7 @@
 #include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/ui/comctrls.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
 
 namespace framework {
@@ -100,6 +101,9 @@ void OrdenaBotoesBarra(ui::TToolBar* barra);
 // (below the form) inwards, each tab sheet becomes its page control's
 // active page and each member that can take the focus takes it.
 void FocaControle(ui::TControl* controle);
+// A check's refusal: the message (OK), the focus brought to FOCO where it
+// can take it, and the silent abort.
+[[noreturn]] void Recusa(const rtl::String& texto, ui::TControl* foco = nullptr, ui::TMsgDlgType tipo = ui::mtError);
 // The first data-aware edit, memo, lookup combo box or spin edit inside the
 // container (depth first, in child order) bound to the field of that name
 // (compared with case); nullptr when none.

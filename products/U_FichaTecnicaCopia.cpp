@@ -14,13 +14,9 @@ namespace products {
 using namespace ui;
 using rtl::Variant;
 
-namespace {
+using framework::Recusa;
 
-void Recusa(const String& texto, TWinControl* campo) {
-    MessageDlg(texto, mtError, TMsgDlgButtons{mbOK}, 0);
-    framework::FocaControle(campo);
-    rtl::Abort();
-}
+namespace {
 
 // Codes are numbers: a text that is none names no sheet.
 Variant CodigoFicha(const String& texto) {

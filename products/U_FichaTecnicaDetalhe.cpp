@@ -19,6 +19,7 @@ namespace products {
 
 using namespace ui;
 using rtl::Variant;
+using framework::Recusa;
 
 TF_FichaTecnicaDetalhe* F_FichaTecnicaDetalhe = nullptr;
 
@@ -41,22 +42,6 @@ db::TDataSource* Fonte(rtl::TComponent* dono, const char* nome, db::TDataSet* da
     f->SetName(nome);
     f->SetDataSet(dados);
     return f;
-}
-
-void Recusa(const String& texto, TMsgDlgType tipo = mtError) {
-    MessageDlg(texto, tipo, TMsgDlgButtons{mbOK}, 0);
-    rtl::Abort();
-}
-
-void Foca(TWinControl* controle) {
-    if (controle && controle->CanFocus()) controle->SetFocus();
-}
-
-// The check's message, the field's focus, the silent abort.
-void RecusaItem(const String& texto, TWinControl* campo) {
-    MessageDlg(texto, mtError, TMsgDlgButtons{mbOK}, 0);
-    Foca(campo);
-    rtl::Abort();
 }
 
 bool MaiorQueZero(db::TField* f) { return !f->IsNull() && f->AsFloat() > 0; }
@@ -574,7 +559,7 @@ bool ExcluiItemFicha(TTreeNode* Node) {
     subs->ParamByName("id_ficha_tecnica_item")->SetAsFloat(o->IdFichaTecnicaItem);
     subs->Open();
     if (!subs->IsEmpty())
-        Recusa("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!", mtWarning);
+        Recusa("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!", nullptr, mtWarning);
     auto apaga = Consulta("DELETE /*PRG#7207*/ FROM torel_pcp.ficha_tecnica_item \n"
                           " WHERE id_ficha_tecnica_item = :id_ficha_tecnica_item ");
     apaga->ParamByName("id_ficha_tecnica_item")->SetAsFloat(o->IdFichaTecnicaItem);
@@ -686,17 +671,17 @@ void TF_FichaTecnicaDetalhe::Q_ItemBeforePost(db::TDataSet* d) {
     db::TField* consumoReal = d->FieldByName("CONSUMO_REAL");
     auto consumos = [&] {
         if (!MaiorQueZero(quantidade))
-            RecusaItem("É necessário que o consumo previsto seja maior que zero!", janela->edtQuantidade);
+            Recusa("É necessário que o consumo previsto seja maior que zero!", janela->edtQuantidade);
         if (!MaiorQueZero(consumoReal))
-            RecusaItem("É necessário que o consumo Real seja maior que zero!", janela->edtConsumoReal);
+            Recusa("É necessário que o consumo Real seja maior que zero!", janela->edtConsumoReal);
     };
     if (tipo == "C") {
         const double componente = d->FieldByName("ID_FICHA_TECNICA_COMPONENTE")->AsFloat();
         if (ComponenteContemFicha(componente, ChaveFicha()))
-            RecusaItem("Componente inválido! O componente não poder ser igual à Ficha Técnica !", nullptr);
+            Recusa("Componente inválido! O componente não poder ser igual à Ficha Técnica !", nullptr);
         consumos();
         const std::optional<String> unidadeComponente = UnidadeDoComponente(componente);
-        if (!unidadeComponente) RecusaItem("Componente inválido !", janela->edtCodigo);
+        if (!unidadeComponente) Recusa("Componente inválido !", janela->edtCodigo);
         const String unidade = d->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString();
         if (unidade != *unidadeComponente) {
             auto conversao = Consulta("select /*PRG#7207*/ count(1) total from torel_pcp.ficha_tecnica_unidade\n"
@@ -706,12 +691,12 @@ void TF_FichaTecnicaDetalhe::Q_ItemBeforePost(db::TDataSet* d) {
             conversao->ParamByName("codigo_unidade_medida")->SetAsString(unidade);
             conversao->Open();
             if (conversao->FieldByName("TOTAL")->AsInteger() == 0)
-                RecusaItem("Unidade medida inválida para este componente !", janela->edtUnidade);
+                Recusa("Unidade medida inválida para este componente !", janela->edtUnidade);
         }
     } else if (tipo == "M") {
-        if (d->FieldByName("CODIGO_MATERIAL")->IsNull()) RecusaItem("É necessário informar o material!", janela->edtCodigo);
+        if (d->FieldByName("CODIGO_MATERIAL")->IsNull()) Recusa("É necessário informar o material!", janela->edtCodigo);
         if (rtl::Trim(d->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString()).empty())
-            RecusaItem("É necessário informar a unidade de medida!", janela->edtUnidade);
+            Recusa("É necessário informar a unidade de medida!", janela->edtUnidade);
         consumos();
     }
 
@@ -734,7 +719,7 @@ void TF_FichaTecnicaDetalhe::Q_ItemBeforePost(db::TDataSet* d) {
         cor->ParamByName("id_ficha_tecnica")->SetAsFloat(ChaveFicha());
         cor->ParamByName("id_cor")->SetAsFloat(d->FieldByName("ID_COR")->AsFloat());
         cor->Open();
-        if (cor->IsEmpty()) RecusaItem("Cor inválida para esta ficha técnica !", nullptr);
+        if (cor->IsEmpty()) Recusa("Cor inválida para esta ficha técnica !", nullptr);
     }
     if (d->FieldByName("FORMA_CONSUMO")->AsString() == "P") d->FieldByName("GERA_ITEM_SUB_OP")->SetAsFloat(0);
     const String base = rtl::FloatToStr(d->FieldByName("FATOR")->AsFloat()) + " " +

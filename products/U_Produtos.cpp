@@ -20,6 +20,7 @@ using namespace ui;
 using framework::ProximaSequencia;
 using framework::RetornaUsuario;
 using rtl::Variant;
+using framework::Recusa;
 
 TF_Produtos* F_Produtos = nullptr;
 
@@ -269,13 +270,6 @@ String Numero(double valor) { return rtl::FloatToStr(valor); }
 
 void Mensagem(const String& texto, TMsgDlgType tipo) { MessageDlg(texto, tipo, {mbOK}, 0); }
 
-// The message of a refused post, the focus on the control where it can
-// take it, and the silent abort.
-[[noreturn]] void Recusa(const String& texto, TMsgDlgType tipo, TControl* foco) {
-    Mensagem(texto, tipo);
-    if (foco) framework::FocaControle(foco);
-    rtl::Abort();
-}
 
 }  // namespace
 
@@ -1047,10 +1041,10 @@ void TF_Produtos::Q_ProdutoBeforePost(db::TDataSet*) {
                                                  "CODIGO_BARRA"},
                                                 detalhe);
             if (campo("DIAS_VALIDADE")->AsFloat() <= 0)
-                Recusa("O Campo Dias Validade deve ser maior que 0 (zero)!", mtWarning, detalhe ? detalhe->cxDBSpinEdit1 : nullptr);
+                Recusa("O Campo Dias Validade deve ser maior que 0 (zero)!", detalhe ? detalhe->cxDBSpinEdit1 : nullptr, mtWarning);
             if (campo("PESO_PECA_MAXIMO")->AsFloat() < campo("PESO_PECA_MINIMO")->AsFloat())
-                Recusa("O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!", mtInformation,
-                       detalhe ? detalhe->DBEdit17 : nullptr);
+                Recusa("O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!",
+                       detalhe ? detalhe->DBEdit17 : nullptr, mtInformation);
             if (!alterandoEstoque && !campo("CODIGO_CAMARA")->IsNull()) {
                 const Variant camara = PrimeiroValor(
                     "SELECT C.ID_CAMARA\n"
@@ -1065,7 +1059,7 @@ void TF_Produtos::Q_ProdutoBeforePost(db::TDataSet*) {
                 if (camara.IsNull()) {
                     campo("ID_CAMARA")->Clear();
                     campo("DESCRICAO_CAMARA")->Clear();
-                    Recusa("Câmara não localizada para o almoxarifado padrão!", mtWarning, detalhe ? detalhe->edtCamara : nullptr);
+                    Recusa("Câmara não localizada para o almoxarifado padrão!", detalhe ? detalhe->edtCamara : nullptr, mtWarning);
                 }
                 campo("ID_CAMARA")->SetValue(camara);
             }
@@ -1136,16 +1130,16 @@ void TF_Produtos::Q_ProdutoBeforePost(db::TDataSet*) {
         campo("FORMA_MOVIMENTACAO")->AsString() == "L")
         Recusa("Só é permitido realizar Processo de Atualização Etiqueta nos Produtos com Movimentação Automática com "
                "Código de Barra!",
-               mtWarning, nullptr);
+               nullptr, mtWarning);
     if (campo("UTILIZA_ETQ_PESO_PREFIXO2")->AsInteger() == 1 &&
         (campo("PERMITE_PESO_PADRAO")->AsInteger() == 1 || campo("FORMA_MOVIMENTACAO")->AsString() != "L"))
         Recusa("Só é permitido marcar \"Utiliza etiqueta de peso (prefixo \"2\") para separar ou expedir\", caso o produto "
                "não permita \"Peso Padrão\" e for \"Etiqueta por Lote\"!",
-               mtWarning, nullptr);
+               nullptr, mtWarning);
     if (campo("REGRA_SAIDA")->AsString() == "CB" && campo("ID_PRODUTO_EAN")->AsFloat() == 0)
         Recusa("Quando é marcado a forma de expedição por código de barras nas Regras de Saída, é obrigatório informar um "
                "padrão de código de barras.",
-               mtWarning, nullptr);
+               nullptr, mtWarning);
     if (!inserindo && validarEstoqueProduto() &&
         !Iguais(campo("FORMA_MOVIMENTACAO")->Value(), campo("FORMA_MOVIMENTACAO")->OldValue()) &&
         campo("FORMA_MOVIMENTACAO")->AsString() == "M") {

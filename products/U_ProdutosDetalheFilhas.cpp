@@ -454,12 +454,6 @@ double SequencialDoProduto(const TF_ProdutosDetalhe& produto) {
     return produto.MainTable ? produto.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat() : 0;
 }
 
-void Recusa(const String& texto, ui::TWinControl* campo, ui::TMsgDlgType tipo) {
-    MessageDlg(texto, tipo, TMsgDlgButtons{mbOK}, 0);
-    if (campo && campo->CanFocus()) campo->SetFocus();
-    rtl::Abort();
-}
-
 void GravaJa(db::TQuery* q, const std::function<void()>& antes, const std::function<void()>& desfaz) {
     framework::AplicaNaTransacao(
         q,

@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "framework/C_DetailGrid2.h"
+#include "framework/U_TOREL.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/ui/buttons.h"
@@ -167,9 +168,8 @@ void LigaItemAoBotao(ui::TMenuItem* item, ui::TControl* botao);
 // The key of the product the window holds (0 without a product row).
 double SequencialDoProduto(const TF_ProdutosDetalhe& produto);
 
-// A refusal: the message, the focus on CAMPO (when it can take it) and the
-// silent abort.
-[[noreturn]] void Recusa(const String& texto, ui::TWinControl* campo = nullptr, ui::TMsgDlgType tipo = ui::mtError);
+// A check's refusal: message, focus, silent abort.
+using framework::Recusa;
 
 // The cached changes of Q written at once, all or nothing, with ANTES (a
 // post or a delete) inside the same transaction; a failure runs DESFAZ (by
