@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
 #include "framework/U_Erro.h"
 #include "platform/export/opener.h"
 #include "platform/ui/application.h"
@@ -110,6 +113,16 @@ products::TF_Produtos* AbreProduto(rtl::TComponent& owner, int sequencial) {
     detalhe->Q_EAN13->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(sequencial);
     detalhe->Q_EAN13->Open();
     return lista;
+}
+
+TJanelasPesquisa::TJanelasPesquisa() {
+    framework::F_PesquisaGlobal = ui::CreateForm<framework::TF_PesquisaGlobal>(ui::Application);
+    framework::F_PesquisaGlobal2 = ui::CreateForm<framework::TF_PesquisaGlobal2>(ui::Application);
+}
+
+TJanelasPesquisa::~TJanelasPesquisa() {
+    std::exchange(framework::F_PesquisaGlobal2, nullptr)->Free();
+    std::exchange(framework::F_PesquisaGlobal, nullptr)->Free();
 }
 
 TPastaTemporaria::TPastaTemporaria(const std::string& nome)

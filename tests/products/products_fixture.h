@@ -47,6 +47,16 @@ void EsquecePapel();
 // product is open; the child tables it has are opened on the product.
 products::TF_Produtos* AbreProduto(rtl::TComponent& owner, int sequencial);
 
+// The shared search windows the code fields open, made for a test and freed
+// after it.
+class TJanelasPesquisa {
+public:
+    TJanelasPesquisa();
+    ~TJanelasPesquisa();
+    TJanelasPesquisa(const TJanelasPesquisa&) = delete;
+    TJanelasPesquisa& operator=(const TJanelasPesquisa&) = delete;
+};
+
 // A folder of the test's own as $TMPDIR, and the desktop opener recording
 // the files it is handed instead of opening them; both are put back, and
 // the folder removed, when it ends.

@@ -53,8 +53,6 @@ protected:
         Sql(kRegistro);
         Sql(kLinhas);
         InstalaErro();
-        framework::F_PesquisaGlobal = CreateForm<framework::TF_PesquisaGlobal>(Application);
-        framework::F_PesquisaGlobal2 = CreateForm<framework::TF_PesquisaGlobal2>(Application);
         lista = CreateForm<TF_Produtos>(&owner);
         lista->Show();
         ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(5)));
@@ -65,8 +63,6 @@ protected:
     }
     void TearDown() override {
         lista->Free();
-        std::exchange(framework::F_PesquisaGlobal, nullptr)->Free();
-        std::exchange(framework::F_PesquisaGlobal2, nullptr)->Free();
         RemoveErro();
     }
     void Reabre() {
@@ -85,6 +81,7 @@ protected:
     TControl* Botao(const char* nome) const { return static_cast<TControl*>(detalhe->FindComponent(nome)); }
 
     TestConnection conn;
+    TJanelasPesquisa pesquisas;
     rtl::TComponent owner;
     TF_Produtos* lista = nullptr;
     TF_ProdutosDetalhe* detalhe = nullptr;

@@ -51,11 +51,8 @@ protected:
         Sql(kRegistro);
         Sql(kFicha);
         InstalaErro();
-        lista = CreateForm<TF_Produtos>(&owner);
-        lista->Show();
-        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+        lista = AbreProduto(owner, 5);
         detalhe = F_ProdutosDetalhe;
-        detalhe->MainTable = lista->Q_Produto;
         lista->Q_Produto->Edit();
         documento = detalhe->Documento;
         ficha = dynamic_cast<TDBEdit*>(detalhe->FindComponent("edtFichaTecnica"));

@@ -58,15 +58,11 @@ protected:
         Sql(kRegistro);
         Sql(kMaterial);
         InstalaErro();
-        framework::F_PesquisaGlobal = CreateForm<framework::TF_PesquisaGlobal>(Application);
-        framework::F_PesquisaGlobal2 = CreateForm<framework::TF_PesquisaGlobal2>(Application);
         lista = AbreProduto(owner, 5);
         detalhe = F_ProdutosDetalhe;
     }
     void TearDown() override {
         lista->Free();
-        std::exchange(framework::F_PesquisaGlobal2, nullptr)->Free();
-        std::exchange(framework::F_PesquisaGlobal, nullptr)->Free();
         RemoveErro();
     }
 
@@ -75,6 +71,7 @@ protected:
     }
 
     TestConnection conn;
+    TJanelasPesquisa pesquisas;
     rtl::TComponent owner;
     TF_Produtos* lista = nullptr;
     TF_ProdutosDetalhe* detalhe = nullptr;

@@ -57,8 +57,6 @@ protected:
         Sql(kRegistro);
         Sql(kGtinNutricao);
         InstalaErro();
-        framework::F_PesquisaGlobal = CreateForm<framework::TF_PesquisaGlobal>(Application);
-        framework::F_PesquisaGlobal2 = CreateForm<framework::TF_PesquisaGlobal2>(Application);
         lista = CreateForm<TF_Produtos>(&owner);
         lista->Show();
         detalhe = F_ProdutosDetalhe;
@@ -66,8 +64,6 @@ protected:
     }
     void TearDown() override {
         lista->Free();
-        std::exchange(framework::F_PesquisaGlobal, nullptr)->Free();
-        std::exchange(framework::F_PesquisaGlobal2, nullptr)->Free();
         RemoveErro();
     }
     // The detail window on product SEQUENCIAL, as its opening leaves it.
@@ -102,6 +98,7 @@ protected:
     static std::string Descricao() { return Valor("SELECT descricao FROM torel_ven.produto WHERE sequencial_produto = 5"); }
 
     TestConnection conn;
+    TJanelasPesquisa pesquisas;
     rtl::TComponent owner;
     TF_Produtos* lista = nullptr;
     TF_ProdutosDetalhe* detalhe = nullptr;

@@ -42,11 +42,8 @@ protected:
         Sql("DELETE FROM torel_pcp.imagens_ficha_tecnica;"
             "SELECT setval('torel_pcp.sq_imagens_ficha_tecnica', 20);");
         InstalaErro();
-        lista = CreateForm<TF_Produtos>(&owner);
-        lista->Show();
-        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+        lista = AbreProduto(owner, 5);
         detalhe = F_ProdutosDetalhe;
-        detalhe->MainTable = lista->Q_Produto;
         imagens = detalhe->Imagens;
         Aba("tabCaracteristicasProduto");
     }

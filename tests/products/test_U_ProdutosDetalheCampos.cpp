@@ -87,15 +87,11 @@ protected:
         Sql(kRegistro);
         Sql(kCadastros);
         InstalaErro();
-        framework::F_PesquisaGlobal = CreateForm<framework::TF_PesquisaGlobal>(Application);
-        framework::F_PesquisaGlobal2 = CreateForm<framework::TF_PesquisaGlobal2>(Application);
         lista = CreateForm<TF_Produtos>(&owner);
         lista->Show();
     }
     void TearDown() override {
         lista->Free();
-        std::exchange(framework::F_PesquisaGlobal, nullptr)->Free();
-        std::exchange(framework::F_PesquisaGlobal2, nullptr)->Free();
         RemoveErro();
     }
     db::TQuery& Q() { return *lista->Q_Produto; }
@@ -180,6 +176,7 @@ protected:
     }
 
     TestConnection conn;
+    TJanelasPesquisa pesquisas;
     rtl::TComponent owner;
     TF_Produtos* lista = nullptr;
 };
