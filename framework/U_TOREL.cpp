@@ -303,6 +303,20 @@ void OrdenaBotoesBarra(ui::TToolBar* barra) {
         }
 }
 
+ui::TMenuItem* ItemMenuBotao(rtl::TComponent* dono, ui::TPopupMenu* menu, const char* nome, const char* caption,
+                             ui::TShortCut atalho, std::function<ui::TControl*()> botao) {
+    auto* item = new ui::TMenuItem(dono);
+    item->SetName(nome);
+    item->Caption = caption;
+    item->ShortCut = atalho;
+    item->OnClick = [botao = std::move(botao)](rtl::TComponent*) {
+        ui::TControl* b = botao();
+        if (b && b->Enabled()) b->Click();
+    };
+    menu->Items()->Add(item);
+    return item;
+}
+
 void Recusa(const rtl::String& texto, ui::TControl* foco, ui::TMsgDlgType tipo) {
     ui::MessageDlg(texto, tipo, ui::TMsgDlgButtons{ui::mbOK}, 0);
     if (foco) FocaControle(foco);

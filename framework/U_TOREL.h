@@ -9,6 +9,7 @@
 // must never carry user input. Values (keys, texts, names) always travel as
 // bound parameters.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
+#include "platform/ui/menus.h"
 
 namespace framework {
 
@@ -101,6 +103,11 @@ void OrdenaBotoesBarra(ui::TToolBar* barra);
 // (below the form) inwards, each tab sheet becomes its page control's
 // active page and each member that can take the focus takes it.
 void FocaControle(ui::TControl* controle);
+// A menu item NOME of MENU (owned by DONO) that clicks the control BOTAO
+// gives at the time of the click, only while that control is enabled: the
+// item never does what its button may not.
+ui::TMenuItem* ItemMenuBotao(rtl::TComponent* dono, ui::TPopupMenu* menu, const char* nome, const char* caption,
+                             ui::TShortCut atalho, std::function<ui::TControl*()> botao);
 // A check's refusal: the message (OK), the focus brought to FOCO where it
 // can take it, and the silent abort.
 [[noreturn]] void Recusa(const rtl::String& texto, ui::TControl* foco = nullptr, ui::TMsgDlgType tipo = ui::mtError);

@@ -69,16 +69,7 @@ TPanel* NovaAba(TForm* dono, TPageControl* paginas, const char* nome, const char
 
 TMenuItem* ItemMenu(TForm* dono, TPopupMenu* menu, const char* nome, const char* caption, TShortCut atalho,
                     TSpeedButton* botao) {
-    auto* item = new TMenuItem(dono);
-    item->SetName(nome);
-    item->Caption = caption;
-    item->ShortCut = atalho;
-    // The entry acts only while its button may.
-    item->OnClick = [botao](rtl::TComponent*) {
-        if (botao->Enabled()) botao->Click();
-    };
-    menu->Items()->Add(item);
-    return item;
+    return framework::ItemMenuBotao(dono, menu, nome, caption, atalho, [botao]() -> TControl* { return botao; });
 }
 
 TColumn* Coluna(TDBGrid* grade, const char* campo, const char* titulo, int largura, bool somenteLeitura = false) {

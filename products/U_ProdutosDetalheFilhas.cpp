@@ -292,25 +292,11 @@ TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, TPageControl* paginas, cons
         const TShortCut atalhos[] = {ShortCut(VK_INSERT, {}), ShortCut(VK_RETURN, {}),
                                      tabela.excluiCtrlD ? ShortCut('D', {ssCtrl}) : ShortCut(VK_DELETE, {ssCtrl})};
         for (int op = opAdiciona; op <= opExclui; ++op)
-            ItemMenuFilha(produto, menu, tabela.menu[op], captions[op], atalhos[op],
+            ItemMenuBotao(&produto, menu, tabela.menu[op], captions[op], atalhos[op],
                           [janela, t, op] { return dynamic_cast<TControl*>(janela->FindComponent(t->botoes[op])); });
         grade->SetPopupMenu(menu);
     }
     return aba;
-}
-
-TMenuItem* ItemMenuFilha(TF_ProdutosDetalhe& produto, TPopupMenu* menu, const char* nome, const char* caption,
-                         TShortCut atalho, std::function<TControl*()> botao) {
-    auto* item = new TMenuItem(&produto);
-    item->SetName(nome);
-    item->Caption = caption;
-    item->ShortCut = atalho;
-    item->OnClick = [botao = std::move(botao)](rtl::TComponent*) {
-        TControl* b = botao();
-        if (b && b->Enabled()) b->Click();
-    };
-    menu->Items()->Add(item);
-    return item;
 }
 
 void GravaProdutoPrimeiro(TF_ProdutosDetalhe& produto, TProdutoPrimeiro primeiro) {
@@ -495,7 +481,7 @@ ui::TPopupMenu* CriaMenuFilha(TF_ProdutosDetalhe& produto, ui::TControl* grade, 
     menu->SetName(nome);
     for (const TItemMenuFilha& i : itens) {
         auto* botao = i.botao ? static_cast<ui::TControl*>(produto.FindComponent(i.botao)) : nullptr;
-        ui::TMenuItem* item = ItemMenuFilha(produto, menu, i.nome, i.caption, i.atalho, [botao] { return botao; });
+        ui::TMenuItem* item = ItemMenuBotao(&produto, menu, i.nome, i.caption, i.atalho, [botao] { return botao; });
         if (!botao) item->SetEnabled(false);
     }
     grade->SetPopupMenu(menu);

@@ -102,10 +102,7 @@ ui::TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, ui::TPageControl* pagin
 // ends the caller's work with the product still in edit.
 void GravaProdutoPrimeiro(TF_ProdutosDetalhe& produto, TProdutoPrimeiro primeiro);
 
-// An item NOME of MENU that clicks the button BOTAO gives at the time of
-// the click, only while that button is enabled.
-ui::TMenuItem* ItemMenuFilha(TF_ProdutosDetalhe& produto, ui::TPopupMenu* menu, const char* nome, const char* caption,
-                             ui::TShortCut atalho, std::function<ui::TControl*()> botao);
+using framework::ItemMenuBotao;
 
 // One button of a child table: nothing while the button is disabled;
 // otherwise the product first, as the table says, then the child-row window

@@ -136,7 +136,7 @@ TImagensFichaTecnica::TImagensFichaTecnica(TF_ProdutosDetalhe& produto)
                  {"AbrirImagem1", "Abrir Imagem", "Ctrl+A"}};
     // Each item clicks the visible tab's button.
     for (int i = 0; i < 4; ++i)
-        ItemMenuFilha(produto, PopupMenuImagens, kMenu[i].nome, kMenu[i].caption, TextToShortCut(kMenu[i].atalho),
+        ItemMenuBotao(&produto, PopupMenuImagens, kMenu[i].nome, kMenu[i].caption, TextToShortCut(kMenu[i].atalho),
                       [this, i]() -> TControl* {
                           const TAbaImagem* aba = AbaVisivel(produto_);
                           return aba ? dynamic_cast<TControl*>(produto_.FindComponent(aba->botoes[i])) : nullptr;

@@ -138,21 +138,21 @@ TNutricaoPadrao::TNutricaoPadrao(TF_ProdutosDetalhe& produto) : rtl::TComponent(
     b_copiar = botao(kTabelaNutricional.aba, "b_copiar", "Copiar Tabela");
     b_copiar->OnClick = [this](rtl::TComponent* s) { b_copiar_Click(s); };
     auto* menuNutricao = static_cast<TPopupMenu*>(produto.FindComponent(String("Popup_") + kTabelaNutricional.grade));
-    ItemMenuFilha(produto, menuNutricao, "Copiar1", "Copiar", ShortCut('C', {ssCtrl}), [this] { return b_copiar; });
+    ItemMenuBotao(&produto, menuNutricao, "Copiar1", "Copiar", ShortCut('C', {ssCtrl}), [this] { return b_copiar; });
     // One menu for the two standards grids: only the visible one is reached.
     PopupPadrao = new TPopupMenu(&produto);
     PopupPadrao->SetName("PopupPadrao");
     auto visivel = [this](TSpeedButton* micro, TSpeedButton* qualidade) {
         return [this, micro, qualidade]() -> TControl* { return TipoVisivel() == "Q" ? qualidade : micro; };
     };
-    ItemMenuFilha(produto, PopupPadrao, "MenuItem7", "Adiciona", ShortCut(VK_INSERT, {}),
+    ItemMenuBotao(&produto, PopupPadrao, "MenuItem7", "Adiciona", ShortCut(VK_INSERT, {}),
                   visivel(btnAddMicrobiologico, btnAddCaracteristicasQualidade));
-    ItemMenuFilha(produto, PopupPadrao, "MenuItem8", "Modifica", ShortCut(VK_RETURN, {}),
+    ItemMenuBotao(&produto, PopupPadrao, "MenuItem8", "Modifica", ShortCut(VK_RETURN, {}),
                   visivel(btnAlteraMicrobiologico, btnAlteraCaracteristicasQualidade));
-    ItemMenuFilha(produto, PopupPadrao, "MenuItem9", "Exclui", ShortCut(VK_DELETE, {ssCtrl}),
+    ItemMenuBotao(&produto, PopupPadrao, "MenuItem9", "Exclui", ShortCut(VK_DELETE, {ssCtrl}),
                   visivel(btnExcluiMicrobiologico, btnExcluiCaracteristicasQualidade));
     // Both copy buttons copy the visible type while the first is enabled.
-    ItemMenuFilha(produto, PopupPadrao, "Copiar2", "Copiar", scNone, [this] { return btnCopiaMicrobiologico; });
+    ItemMenuBotao(&produto, PopupPadrao, "Copiar2", "Copiar", scNone, [this] { return btnCopiaMicrobiologico; });
     for (TDBGrid* g : {cxGridPadraoMicrobiologico, cxGridCaracteristicasQualidade}) g->SetPopupMenu(PopupPadrao);
     DBMemoIngredientes = NewControl<TDBMemo>(&produto, produto.Folha(kTabelaNutricional.aba), "DBMemoIngredientes");
     DBMemoIngredientes->SetDataSource(produto.DBEdit1->DataSource());
