@@ -4,11 +4,6 @@ namespace products {
 
 using namespace ui;
 
-rtl::String NomeArquivo(const rtl::String& caminho) {
-    const size_t barra = caminho.find_last_of("/\\");
-    return barra == rtl::String::npos ? caminho : caminho.substr(barra + 1);
-}
-
 void PareceLink(TLabel& rotulo) {
     TLabel* l = &rotulo;
     l->Font.Style = TFontStyles{fsUnderline};

@@ -1,14 +1,10 @@
 #pragma once
 // What the windows showing a technical sheet's document share: the label
-// with the document's file name works as a link, and the name is the file
-// part of a path chosen here or stored by a Windows workstation.
+// with the document's file name works as a link.
 
 #include "platform/ui/stdctrls.h"
 
 namespace products {
-
-// The file-name part of PATH ("/" or "\" before it).
-rtl::String NomeArquivo(const rtl::String& caminho);
 
 // The link's look on LABEL: underlined navy text, bold with the hand pointer
 // while the mouse is over it, red while the button is pressed on it.

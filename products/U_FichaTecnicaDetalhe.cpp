@@ -800,7 +800,7 @@ void TF_FichaTecnicaDetalhe::btnExcluiProcessoClick(rtl::TComponent*) {
 
 void TF_FichaTecnicaDetalhe::MostraDocumento() {
     const String caminho = rtl::Trim(MainTable->FieldByName("CAMINHO_DOCUMENTO")->AsString());
-    lblNomeDocumento->Caption = caminho.empty() ? "Nenhum" : NomeArquivo(caminho);
+    lblNomeDocumento->Caption = caminho.empty() ? "Nenhum" : exporting::BaseName(caminho);
 }
 
 void TF_FichaTecnicaDetalhe::btnAdicionaDocumentoClick(rtl::TComponent*) {
@@ -808,7 +808,7 @@ void TF_FichaTecnicaDetalhe::btnAdicionaDocumentoClick(rtl::TComponent*) {
     if (!OpenDialog1->Execute()) return;
     std::error_code erro;
     if (!std::filesystem::is_regular_file(OpenDialog1->FileName, erro)) Recusa("O arquivo não foi encontrado!");
-    lblNomeDocumento->Caption = NomeArquivo(OpenDialog1->FileName);
+    lblNomeDocumento->Caption = exporting::BaseName(OpenDialog1->FileName);
     MainTable->FieldByName("CAMINHO_DOCUMENTO")->SetAsString(OpenDialog1->FileName);
 }
 

@@ -71,7 +71,7 @@ void TDocumentoFichaTecnica::ExigeFichaTecnica() {
 // The label and the product row's copy of the sheet's document, which is
 // shown only: the product's save does not write it.
 void TDocumentoFichaTecnica::Mostra(const String& caminho) {
-    const String nome = rtl::Trim(NomeArquivo(caminho));
+    const String nome = rtl::Trim(exporting::BaseName(caminho));
     produto_.lblNomeDocumento->Caption = nome.empty() ? String("Nenhum") : nome;
     db::TQuery* linha = produto_.MainTable;
     if (!linha || (linha->State() != db::dsEdit && linha->State() != db::dsInsert)) return;
@@ -92,7 +92,7 @@ void TDocumentoFichaTecnica::btnAdicDocumentoClick(rtl::TComponent*) {
         rtl::Abort();
     }
     auto* ficha = dynamic_cast<TDBEdit*>(produto_.FindComponent("edtFichaTecnica"));
-    produto_.lblNomeDocumento->Caption = NomeArquivo(caminho).empty() ? String("Nenhum") : NomeArquivo(caminho);
+    produto_.lblNomeDocumento->Caption = exporting::BaseName(caminho).empty() ? String("Nenhum") : exporting::BaseName(caminho);
     try {
         GravaDocumento(rtl::Trim(ficha->Text()), Variant(caminho));
     } catch (const rtl::Exception& e) {

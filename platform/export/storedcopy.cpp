@@ -30,11 +30,6 @@ const TKind& Kind(TViewable kind) {
     return kind == TViewable::Png ? kPng : kPdf;
 }
 
-String BaseName(const String& name) {
-    const size_t barra = name.find_last_of("/\\");
-    return barra == String::npos ? name : name.substr(barra + 1);
-}
-
 bool EndsWithNoCase(const String& text, std::string_view end) {
     if (text.size() < end.size()) return false;
     for (size_t i = 0; i < end.size(); ++i)
@@ -69,6 +64,11 @@ void WriteNew(const String& path, std::string_view bytes) {
 }
 
 }  // namespace
+
+String BaseName(const String& path) {
+    const size_t barra = path.find_last_of("/\\");
+    return barra == String::npos ? path : path.substr(barra + 1);
+}
 
 String OpenStoredCopy(const String& name, std::string_view bytes, TViewable kind) {
     const TKind& k = Kind(kind);

@@ -18,6 +18,10 @@ using rtl::String;
 
 enum class TViewable { Png, Pdf };
 
+// The file-name part of PATH: what follows its last "/" or "\" (a path
+// chosen here or stored by a Windows workstation).
+String BaseName(const String& path);
+
 // Writes BYTES as the base name of NAME (any folder part, "/" or "\",
 // dropped; the kind's extension added when the name lacks it) into the
 // private folder, replacing an earlier copy of that name, and hands it to
