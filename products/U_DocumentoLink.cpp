@@ -1,5 +1,9 @@
 #include "products/U_DocumentoLink.h"
 
+#include <filesystem>
+
+#include "framework/U_TOREL.h"
+
 namespace products {
 
 using namespace ui;
@@ -18,6 +22,13 @@ void PareceLink(TLabel& rotulo) {
     };
     l->OnMouseDown = [l](rtl::TComponent*) { l->Font.Color = clRed; };
     l->OnMouseUp = [l](rtl::TComponent*) { l->Font.Color = clNavy; };
+}
+
+rtl::String EscolheDocumento(TOpenDialog& dialogo) {
+    if (!dialogo.Execute()) return {};
+    std::error_code erro;
+    if (!std::filesystem::is_regular_file(dialogo.FileName, erro)) framework::Recusa("O arquivo não foi encontrado!");
+    return dialogo.FileName;
 }
 
 }  // namespace products

@@ -2,6 +2,7 @@
 // What the windows showing a technical sheet's document share: the label
 // with the document's file name works as a link.
 
+#include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"
 
 namespace products {
@@ -9,5 +10,10 @@ namespace products {
 // The link's look on LABEL: underlined navy text, bold with the hand pointer
 // while the mouse is over it, red while the button is pressed on it.
 void PareceLink(ui::TLabel& rotulo);
+
+// The document chosen in DIALOGO; empty when the dialog is cancelled. A
+// file that is not there is refused: "O arquivo não foi encontrado!" and the
+// silent abort.
+rtl::String EscolheDocumento(ui::TOpenDialog& dialogo);
 
 }  // namespace products

@@ -1,6 +1,5 @@
 #include "products/U_FichaTecnicaDetalhe.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "framework/C_PesquisaGlobal5.h"
@@ -805,11 +804,10 @@ void TF_FichaTecnicaDetalhe::MostraDocumento() {
 
 void TF_FichaTecnicaDetalhe::btnAdicionaDocumentoClick(rtl::TComponent*) {
     if (!Editando()) return;
-    if (!OpenDialog1->Execute()) return;
-    std::error_code erro;
-    if (!std::filesystem::is_regular_file(OpenDialog1->FileName, erro)) Recusa("O arquivo não foi encontrado!");
-    lblNomeDocumento->Caption = exporting::BaseName(OpenDialog1->FileName);
-    MainTable->FieldByName("CAMINHO_DOCUMENTO")->SetAsString(OpenDialog1->FileName);
+    const String caminho = EscolheDocumento(*OpenDialog1);
+    if (caminho.empty()) return;
+    lblNomeDocumento->Caption = exporting::BaseName(caminho);
+    MainTable->FieldByName("CAMINHO_DOCUMENTO")->SetAsString(caminho);
 }
 
 void TF_FichaTecnicaDetalhe::btnRemoveDocumentoClick(rtl::TComponent*) {

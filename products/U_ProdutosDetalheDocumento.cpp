@@ -1,6 +1,5 @@
 #include "products/U_ProdutosDetalheDocumento.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "platform/db/database.h"
@@ -84,13 +83,8 @@ void TDocumentoFichaTecnica::Mostra(const String& caminho) {
 
 void TDocumentoFichaTecnica::btnAdicDocumentoClick(rtl::TComponent*) {
     ExigeFichaTecnica();
-    if (!opdCaminhoDocumento->Execute()) return;
-    const String caminho = opdCaminhoDocumento->FileName;
-    std::error_code erro;
-    if (!std::filesystem::is_regular_file(caminho, erro)) {
-        MessageDlg("O arquivo não foi encontrado!", mtError, TMsgDlgButtons{mbOK}, 0);
-        rtl::Abort();
-    }
+    const String caminho = EscolheDocumento(*opdCaminhoDocumento);
+    if (caminho.empty()) return;
     auto* ficha = dynamic_cast<TDBEdit*>(produto_.FindComponent("edtFichaTecnica"));
     produto_.lblNomeDocumento->Caption = exporting::BaseName(caminho).empty() ? String("Nenhum") : exporting::BaseName(caminho);
     try {
