@@ -300,14 +300,14 @@ CREATE TABLE torel_ven.produto_ean (
 CREATE INDEX produto_ean_produto ON torel_ven.produto_ean (sequencial_produto);
 CREATE SEQUENCE torel_ven.sq_produto_ean;
 
--- Similar products: products that may stand in for this one. A product has
--- either a composition or similar products, never both.
+-- Similar products: products that may stand in for this one, each once.
+-- A product has either a composition or similar products, never both.
 CREATE TABLE torel_ven.grupo_produto (
   id_grupo_produto    numeric(10) PRIMARY KEY,
   sequencial_produto  numeric(10) NOT NULL REFERENCES torel_ven.produto ON DELETE CASCADE,
-  produto_substituido numeric(10) NOT NULL REFERENCES torel_ven.produto ON DELETE CASCADE
+  produto_substituido numeric(10) NOT NULL REFERENCES torel_ven.produto ON DELETE CASCADE,
+  UNIQUE (sequencial_produto, produto_substituido)
 );
-CREATE INDEX grupo_produto_produto ON torel_ven.grupo_produto (sequencial_produto);
 CREATE SEQUENCE torel_ven.sq_grupo_produto;
 
 -- A product's description in each label language.

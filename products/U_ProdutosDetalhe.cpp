@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "framework/U_TOREL.h"
 #include "integration/Webhooks.API.Produtos.h"
 #include "integration/Webhooks.Publicacao.h"
+#include "platform/export/storedcopy.h"
 #include "platform/rtl/formats.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -590,13 +590,12 @@ double TF_ProdutosDetalhe::arredondaValor(uint8_t, double Valor) {
 }
 
 void TF_ProdutosDetalhe::retornaTipoImagem(const String& Arquivo, String& Tipo) {
-    std::ifstream arquivo(Arquivo, std::ios::binary);
-    if (!arquivo) throw rtl::Exception("Não foi possível abrir o arquivo " + Arquivo + ".");
-    char inicio[14] = {};
-    arquivo.read(inicio, sizeof inicio);
-    if (arquivo.gcount() == 0) return;
+    // Only a regular file of a sane size is read, and without waiting: a
+    // pipe or a device chosen as a picture must not hold the window.
+    const String inicio = exporting::ReadFileStart(Arquivo, 2);
+    if (inicio.empty()) return;
     const auto b0 = static_cast<unsigned char>(inicio[0]);
-    const auto b1 = arquivo.gcount() > 1 ? static_cast<unsigned char>(inicio[1]) : 0;
+    const auto b1 = inicio.size() > 1 ? static_cast<unsigned char>(inicio[1]) : 0;
     if (b0 == 0xFF && b1 == 0xD8)
         Tipo = "JPEG";
     else if (b0 == 0x42 && b1 == 0x4D)
@@ -612,7 +611,7 @@ void TF_ProdutosDetalhe::retornaTipoImagem(const String& Arquivo, String& Tipo) 
 
 bool TF_ProdutosDetalhe::somenteNumeros(const String& Texto) {
     for (char c : Texto)
-        if (!((c >= '0' && c <= '9') || c == 8 || c == 13 || c == 27)) return false;
+        if (c < '0' || c > '9') return false;
     return true;
 }
 

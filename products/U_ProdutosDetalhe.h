@@ -179,8 +179,11 @@ public:
     static double arredondaValor(uint8_t Casas, double Valor);
     // The picture kind by the file's first bytes (JPEG, BMP, PNG), else the
     // extension in upper case; an empty file leaves TIPO as it was.
+    // rtl::Exception, without waiting, for what is not a regular file of a
+    // sane size (a pipe, a device, a folder).
     static void retornaTipoImagem(const String& Arquivo, String& Tipo);
-    // Digits, backspace, carriage return and escape only (true when empty).
+    // Digits "0" to "9" only (true when empty): a key code typed into a
+    // code, such as a tab, a backspace or an escape, is no digit.
     static bool somenteNumeros(const String& Texto);
     // True, after telling the user, when an order of the company has an
     // item of the product already shipped.

@@ -1,5 +1,6 @@
 #include "products/U_ProdutosDetalheConversaoUnidade.h"
 
+#include <cmath>
 #include <memory>
 
 #include "platform/ui/application.h"
@@ -15,10 +16,15 @@ TF_ProdutosDetalheConversaoUnidade* F_ProdutosDetalheConversaoUnidade = nullptr;
 
 namespace {
 
+// The places of TOREL_MAT.CONVERSAO_UNIDADE.FATOR_CONVERSAO, as a scale.
+constexpr double kCasasFator = 10000;
+
 void ValidaConversao(TF_ProdutosDetalhe&, db::TDataSet* linha) {
     linha->FieldByName("DESCRICAO_DEFAULT")
         ->SetAsString(linha->FieldByName("UNIDADE_DEFAULT")->AsInteger() == 1 ? "Sim" : "Não");
-    if (linha->FieldByName("FATOR_CONVERSAO")->AsFloat() <= 0) {
+    // The factor is judged as its column keeps it, to four places: a factor
+    // that rounds to nothing there would be stored as 0.
+    if (std::round(linha->FieldByName("FATOR_CONVERSAO")->AsFloat() * kCasasFator) / kCasasFator <= 0) {
         Application->MessageBox("Atenção! O Fator de Conversão tem que ser maior que zero", "Atenção",
                                 MB_ICONWARNING | MB_OK);
         rtl::Abort();

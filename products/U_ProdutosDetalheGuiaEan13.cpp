@@ -34,8 +34,9 @@ String ListaPadroes() {
     return sql + "SELECT '" + kUsoInterno + "' PADRAO, '" + kDescricaoUsoInterno + "' DESCRICAO FROM DUAL\n ORDER BY 2";
 }
 
-// A GTIN code, trimmed, has the length of its standard and only digits; an
-// internal code (or one of no known standard) is stored as it is. The row
+// A GTIN code, trimmed, has the length of its standard and only digits (a
+// control character is none), and is stored trimmed; an internal code (or
+// one of no known standard) is stored as it is. The row
 // then shows the description the window's list gives its standard.
 void ValidaGtin(TF_ProdutosDetalhe&, db::TDataSet* linha) {
     const String padrao = linha->FieldByName("PADRAO")->AsString();
@@ -48,6 +49,8 @@ void ValidaGtin(TF_ProdutosDetalhe&, db::TDataSet* linha) {
                    p.descricao + "!");
         if (!TF_ProdutosDetalhe::somenteNumeros(codigo))
             Recusa(String("Para padrão ") + p.descricao + " é permitido somente números!");
+        // What is stored is the code the checks passed, without its blanks.
+        linha->FieldByName("CODIGO_EAN")->SetAsString(codigo);
         descricao = p.descricao;
     }
     linha->FieldByName("DESCRICAO_PADRAO")->SetAsString(descricao);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/U_DetailGrid.h"
+#include "framework/U_TOREL.h"
 #include "platform/db/database.h"
 #include "platform/export/storedcopy.h"
 #include "platform/ui/application.h"
@@ -280,7 +281,15 @@ void TImagensFichaTecnica::cxGridDBColumn23PropertiesButtonClick(rtl::TComponent
     caminhoFisicoImagem = opdImagem->FileName;
     alterouImagem = true;
     String tipo;
-    TF_ProdutosDetalhe::retornaTipoImagem(caminhoFisicoImagem, tipo);
+    // Only a regular file of a sane size is taken, and the user hears why
+    // anything else is not, before the row changes: a choice that could
+    // not be read later would fail every action of the tab.
+    try {
+        TF_ProdutosDetalhe::retornaTipoImagem(caminhoFisicoImagem, tipo);
+    } catch (const rtl::Exception& e) {
+        alterouImagem = false;
+        framework::Recusa(e.Message);
+    }
     if (tipo != "PNG") {
         MessageDlg("É possível inserir somente imagens com extensão (.PNG). A imagem selecionada é (." + tipo + ").",
                    mtConfirmation, TMsgDlgButtons{mbOK}, 0);

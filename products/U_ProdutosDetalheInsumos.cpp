@@ -1,8 +1,11 @@
 #include "products/U_ProdutosDetalheInsumos.h"
 
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "framework/U_TOREL.h"
+#include "platform/db/database.h"
 #include "platform/rtl/formats.h"
 #include "platform/ui/dialogs.h"
 #include "products/U_FichaTecnica.h"
@@ -132,7 +135,6 @@ void TInsumos::CriaFichaTecnica() {
                                                "   CODIGO_FICHA_TECNICA)\n"
                                                "VALUES (:ID_FICHA_TECNICA, :TIPO, :DESCRICAO, :CODIGO_UNIDADE_MEDIDA,\n"
                                                "        :FATOR, :CODIGO_FICHA_TECNICA);\n"
-                                               "   COMMIT; \n"
                                                "END;"));
     q->ParamByName("ID_FICHA_TECNICA")->SetAsFloat(chave);
     q->ParamByName("TIPO")->SetAsString("P");
@@ -147,14 +149,37 @@ void TInsumos::CriaFichaTecnica() {
     produto_.CamposCodigo->Sai("edtFichaTecnica");
 }
 
+void TInsumos::CriaFichaComProduto() {
+    db::TQuery* produto = produto_.MainTable;
+    const char* const colunas[] = {"CODIGO_FICHA_TECNICA", "ID_FICHA_TECNICA", "DESCRICAO_FICHA_TECNICA",
+                                   "CAMINHO_DOCUMENTO"};
+    std::vector<Variant> antes;
+    for (const char* c : colunas) antes.push_back(produto->FieldByName(c)->Value());
+    try {
+        produto->Database()->RunAtomically([this] {
+            CriaFichaTecnica();
+            GravaProdutoPrimeiro(produto_, TProdutoPrimeiro::Grava);
+        });
+    } catch (...) {
+        // The sheet is gone with the refused save: the row must not point
+        // at it when the user corrects the product and saves it alone.
+        if (produto->State() == db::dsEdit || produto->State() == db::dsInsert) {
+            for (size_t i = 0; i < std::size(colunas); ++i) produto->FieldByName(colunas[i])->SetValue(antes[i]);
+            Abre();
+        }
+        throw;
+    }
+}
+
 void TInsumos::btnAddFichaTecnicaClick(rtl::TComponent*) {
     if (FichaProduto() == 0) {
         if (MessageDlg("Atenção! Não foi informado a Ficha Técnica, Deseja criar uma nova Ficha Técnica?", mtWarning,
                        TMsgDlgButtons{mbOK, mbCancel}, 0) != mrOk)
             return;
-        CriaFichaTecnica();
+        CriaFichaComProduto();
+    } else {
+        GravaProdutoPrimeiro(produto_, TProdutoPrimeiro::Grava);
     }
-    GravaProdutoPrimeiro(produto_, TProdutoPrimeiro::Grava);
     TLista lista(PreparaLista());
     TF_FichaTecnicaDetalhe* editor = lista->FichaTecnicaDetalhe;
     TF_FichaTecnicaDetalheItem* item = editor->F_FichaTecnicaDetalheItem;

@@ -48,7 +48,8 @@ public:
     // The tree read again from the database, on the item of KEY (the
     // current item when Null).
     void AtualizaTreeView(const Variant& chave = Variant::Null());
-    // A sheet for a product that has none: its code is the product's.
+    // A sheet for a product that has none: its code is the product's. It is
+    // written in the open unit of work, for the product's save to keep.
     void CriaFichaTecnica();
     void DeleteOption(ui::TTreeNode* Node);
 
@@ -63,6 +64,9 @@ private:
     // A technical-sheet list holding exactly the product's sheet, whose
     // editor works on it; freed by the caller.
     TF_FichaTecnica* PreparaLista();
+    // A new sheet and the product's save that takes it, all or nothing: a
+    // refused product leaves no sheet whose code would block the next try.
+    void CriaFichaComProduto();
     TF_ProdutosDetalhe& produto_;
 };
 

@@ -33,9 +33,23 @@ TcxGridDBTableView* VisaoSimilares(TF_ProdutosDetalhe& produto) {
     return static_cast<TcxGridDBTableView*>(produto.FindComponent("cxGridSimilaresDBTableView"));
 }
 
+bool JaSimilar(const TF_ProdutosDetalhe& produto, const Variant& substituido) {
+    const double chave = SequencialDoProduto(produto);
+    if (substituido.AsDouble() == chave) return true;
+    std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_JaSimilar",
+                                               "SELECT 1 FROM torel_ven.grupo_produto g\n"
+                                               " WHERE g.sequencial_produto = :sequencial_produto\n"
+                                               "   AND g.produto_substituido = :produto_substituido"));
+    q->ParamByName("sequencial_produto")->SetAsFloat(chave);
+    q->ParamByName("produto_substituido")->SetValue(substituido);
+    q->Open();
+    return !q->IsEmpty();
+}
+
 // A row of similar products takes the product of the typed code, whatever
 // the grid reports as its selected column, unless a search already chose
-// one; a row left without its product is refused silently. A product with
+// one; a row left without its product, or with the product itself or one
+// of its similar products, is refused silently. A product with
 // a composition takes no similar products.
 void ValidaGrupoProduto(TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
     db::TField* substituido = linha->FieldByName("PRODUTO_SUBSTITUIDO");
@@ -57,7 +71,9 @@ void ValidaGrupoProduto(TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
         codigo->SetValue(q->FieldByName("CODIGO_PRODUTO")->Value());
         descricao->SetValue(q->FieldByName("DESCRICAO")->Value());
     }
-    if (substituido->IsNull()) rtl::Abort();
+    // The product itself, or one it already has, is refused like a code
+    // that finds no product: the search offers neither.
+    if (substituido->IsNull() || JaSimilar(produto, substituido->Value())) rtl::Abort();
     if (TemComposicao(produto)) {
         MessageDlg("Atneção! Ja existe composição cadastrada para este produto, não é possivel cadastrar produtos "
                    "similares.",

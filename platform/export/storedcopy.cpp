@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -82,9 +83,12 @@ String OpenStoredCopy(const String& name, std::string_view bytes, TViewable kind
     return path;
 }
 
-String ReadRegularFile(const String& path) {
-    // A path may name anything: a pipe would hold the window forever and a
-    // device or a huge file would fill the memory.
+namespace {
+
+// A path may name anything: a pipe would hold the window forever and a
+// device or a huge file would fill the memory. Reads at most LIMIT bytes of
+// the regular file at PATH, never waiting on what is not one.
+String ReadRegular(const String& path, size_t limit) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) throw rtl::Exception("O arquivo não foi encontrado neste computador: " + path);
     struct stat st {};
@@ -96,7 +100,7 @@ String ReadRegularFile(const String& path) {
         ::close(fd);
         throw rtl::Exception("O arquivo é grande demais para ser aberto: " + path);
     }
-    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    std::string bytes(std::min(static_cast<size_t>(st.st_size), limit), '\0');
     size_t lidos = 0;
     while (lidos < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + lidos, bytes.size() - lidos);
@@ -108,6 +112,12 @@ String ReadRegularFile(const String& path) {
     bytes.resize(lidos);
     return bytes;
 }
+
+}  // namespace
+
+String ReadRegularFile(const String& path) { return ReadRegular(path, static_cast<size_t>(kMaiorArquivo)); }
+
+String ReadFileStart(const String& path, size_t count) { return ReadRegular(path, count); }
 
 String OpenCopyOfFile(const String& path, TViewable kind) { return OpenStoredCopy(path, ReadRegularFile(path), kind); }
 

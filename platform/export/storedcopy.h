@@ -8,6 +8,7 @@
 // under a name ending in that kind's extension, so the desktop picks the
 // viewer and never a program that would run it.
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/rtl/rtl.h"
@@ -34,6 +35,11 @@ String OpenStoredCopy(const String& name, std::string_view bytes, TViewable kind
 // not exist here (a drive or network path of another workstation), or names
 // no regular file, or a file too large to be a picture or a document.
 String ReadRegularFile(const String& path);
+
+// The first COUNT bytes (all of a shorter file) of a file that
+// ReadRegularFile would read, with its refusals: a choice can be judged by
+// its content without waiting on a pipe or reading a device.
+String ReadFileStart(const String& path, size_t count);
 
 // OpenStoredCopy of a file of this machine, read by ReadRegularFile.
 String OpenCopyOfFile(const String& path, TViewable kind);

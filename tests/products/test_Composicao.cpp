@@ -377,7 +377,8 @@ TEST_F(Composicao, SimilarProductsAreRefusedToAComposedProduct) {
 
 // The code typed into the similar-product grid is resolved whatever column
 // the grid has selected; a row whose code finds no product, or without a
-// code, is refused silently and never stored.
+// code, or with the product itself (106) or one it has already, is refused
+// silently and never stored, as the search never offers them.
 TEST_F(Composicao, ATypedSimilarProductIsResolvedWhicheverColumnIsSelected) {
     Sql("DELETE FROM torel_ven.composicao");
     auto* visao = static_cast<TcxGridDBTableView*>(detalhe->FindComponent("cxGridSimilaresDBTableView"));
@@ -386,7 +387,7 @@ TEST_F(Composicao, ATypedSimilarProductIsResolvedWhicheverColumnIsSelected) {
     struct {
         const char* codigo;
         bool grava;
-    } const casos[] = {{"102", true}, {"999", false}, {"", false}};
+    } const casos[] = {{"102", true}, {"999", false}, {"", false}, {"106", false}, {"102", false}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
         TScript script;
@@ -406,6 +407,8 @@ TEST_F(Composicao, ATypedSimilarProductIsResolvedWhicheverColumnIsSelected) {
                     "torel_ven.grupo_produto"),
               "5>2");
     EXPECT_FALSE(q->UpdatesPending());
+    // Nor does the table take a product twice, whoever writes it.
+    EXPECT_ANY_THROW(Sql("INSERT INTO torel_ven.grupo_produto VALUES (99, 5, 2)"));
     // Only the added row was typed: a stored one is neither editable in the
     // grid nor changed through its dataset.
     EXPECT_FALSE(visao->OptionsData.Editing);

@@ -526,6 +526,8 @@ TEST_F(ManutencaoFichas, AComponentIsReplacedWhenItsUnitsAndStructureAllowIt) {
 
 namespace {
 
+const char* const kCriaFicha = "Atenção! Não foi informado a Ficha Técnica, Deseja criar uma nova Ficha Técnica?";
+
 class InsumosProduto : public ComFichas {
 protected:
     void SetUp() override {
@@ -653,8 +655,8 @@ TEST_F(InsumosProduto, AProductWithoutASheetIsAskedAndOnOkGetsOneNamedAndCodedLi
         EXPECT_EQ(F_ProdutosDetalhe->MainTable->FieldByName("DESCRICAO_FICHA_TECNICA")->AsString(), "ACÉM BOVINO");
         EXPECT_EQ(Forma(aba), "1001:1");
     }).Click("B_Sair");
-    script.Message("Atenção! Não foi informado a Ficha Técnica, Deseja criar uma nova Ficha Técnica?").Answer(mrCancel);
-    script.Message("Atenção! Não foi informado a Ficha Técnica, Deseja criar uma nova Ficha Técnica?").Answer(mrOk);
+    script.Message(kCriaFicha).Answer(mrCancel);
+    script.Message(kCriaFicha).Answer(mrOk);
     NovoMaterial(script, "2002");
     Executa(script);
     EXPECT_EQ(Valor("SELECT tipo || '|' || descricao || '|' || codigo_unidade_medida || '|' || fator || '|' ||"
@@ -664,12 +666,43 @@ TEST_F(InsumosProduto, AProductWithoutASheetIsAskedAndOnOkGetsOneNamedAndCodedLi
     EXPECT_EQ(Itens("101"), "1001:2002");
 }
 
+// The new sheet is stored with the product's save that takes it: a product
+// refused there leaves no sheet behind to hold its code, so once the edit
+// is cancelled the next try makes the sheet.
+TEST_F(InsumosProduto, AProductRefusedOnTheSaveOfItsNewSheetLeavesNoSheetAndTheNextTryWorks) {
+    SemFicha();
+    TScript script;
+    Produto(script, [](TInsumos& aba) {
+        db::TQuery* produto = F_ProdutosDetalhe->MainTable;
+        if (produto->State() == db::dsBrowse) produto->Edit();
+        produto->FieldByName("CODIGO_GRUPO")->Clear();
+        Clica(aba.btnAddFichaTecnica);
+        EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica"), "7");
+        // Nor does the row point at a sheet that is not there.
+        EXPECT_TRUE(produto->FieldByName("ID_FICHA_TECNICA")->IsNull());
+        EXPECT_TRUE(produto->FieldByName("CODIGO_FICHA_TECNICA")->IsNull());
+        produto->Cancel();
+        Clica(aba.btnAddFichaTecnica);
+        EXPECT_EQ(Forma(aba), "1001:1");
+    }).Click("B_Sair");
+    script.Message(kCriaFicha).Answer(mrOk);
+    script.MessageContaining("deve ser preenchido").Answer(mrOk);
+    script.Message(kCriaFicha).Answer(mrOk);
+    NovoMaterial(script, "2002");
+    Executa(script);
+    EXPECT_EQ(Valor("SELECT string_agg(id_ficha_tecnica::text, ',') FROM torel_pcp.ficha_tecnica "
+                    "WHERE codigo_ficha_tecnica = 106"),
+              "102");
+    EXPECT_EQ(Valor("SELECT id_ficha_tecnica FROM torel_ven.produto WHERE sequencial_produto = 5"), "102");
+    EXPECT_EQ(Itens("102"), "1001:2002");
+}
+
 TEST_F(InsumosProduto, ASheetIsNotMadeUnderACodeAnotherSheetHas) {
     SemFicha();
     Sql("UPDATE torel_pcp.ficha_tecnica SET codigo_ficha_tecnica = 106 WHERE id_ficha_tecnica = 60");
     TScript script;
     Produto(script, [](TInsumos& aba) { Clica(aba.btnAddFichaTecnica); }).Click("B_Sair");
-    script.Message("Atenção! Não foi informado a Ficha Técnica, Deseja criar uma nova Ficha Técnica?").Answer(mrOk);
+    script.Message(kCriaFicha).Answer(mrOk);
     script.Message("O código 106 já pertence à Ficha Técnica 60 - TEMPERO CAIXA! Informe outro código.").Answer(mrOk);
     Executa(script);
     EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica"), "7");

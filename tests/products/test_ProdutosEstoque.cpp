@@ -322,8 +322,10 @@ TEST_F(Estoque, AProductWithAnEmptyRequiredFieldIsRefusedBeforeAStockActionSaves
 
 // ---------------------------------------------------------------- unit conversions
 
+// Judged as the column keeps it, to four places: a factor that rounds to
+// nothing there is zero too.
 TEST_F(Estoque, AConversionFactorMustBeAboveZero) {
-    for (const char* fator : {"0", "-2", ""}) {
+    for (const char* fator : {"0", "-2", "", "0,00004", "-0,00004"}) {
         SCOPED_TRACE(fator);
         TScript script;
         script.Window("TF_ProdutosDetalheConversaoUnidade")
@@ -336,6 +338,9 @@ TEST_F(Estoque, AConversionFactorMustBeAboveZero) {
         EditaLinhaFilha(*detalhe, kConversaoUnidade, opAdiciona);
         script.Verify();
     }
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_mat.conversao_unidade WHERE codigo_material = 106 AND "
+                    "unidade_medida_conversao = 'UN'"),
+              "0");
     TScript script;
     script.Window("TF_ProdutosDetalheConversaoUnidade").Type("DBEdit11", "UN").Type("DBEdit12", "0,5").Click("B_Grava");
     EditaLinhaFilha(*detalhe, kConversaoUnidade, opAdiciona);

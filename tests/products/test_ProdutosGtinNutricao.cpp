@@ -119,11 +119,17 @@ TEST_F(GtinNutricao, ACodeIsCheckedForTheLengthAndDigitsOfItsStandard) {
         {"12", "0360002914520", "É necessario que o código de Barras tenha 12 caracteres para o padrão GTIN-12!", nullptr},
         {"12", "03600029145X", "Para padrão GTIN-12 é permitido somente números!", nullptr},
         {"13", "7891234000097", nullptr, "GTIN-13"},
+        {"13", " 7891234000097", nullptr, "GTIN-13"},
         // Twelve digits and a blank: measured after the trim.
         {"13", "789123400009 ", "É necessario que o código de Barras tenha 13 caracteres para o padrão GTIN-13!", nullptr},
         {"13", "", "É necessario que o código de Barras tenha 13 caracteres para o padrão GTIN-13!", nullptr},
         {"13", "789123400009-", "Para padrão GTIN-13 é permitido somente números!", nullptr},
         {"13", "789123400009É", "Para padrão GTIN-13 é permitido somente números!", nullptr},
+        // A key code is no digit: a tab, a backspace, an escape, a return.
+        {"13", "789123\t400009", "Para padrão GTIN-13 é permitido somente números!", nullptr},
+        {"13", "789123\b400009", "Para padrão GTIN-13 é permitido somente números!", nullptr},
+        {"13", "789123\x1b" "400009", "Para padrão GTIN-13 é permitido somente números!", nullptr},
+        {"13", "789123\r400009", "Para padrão GTIN-13 é permitido somente números!", nullptr},
         {"14", "17891234000094", nullptr, "GTIN-14"},
         {"14", "7891234000097", "É necessario que o código de Barras tenha 14 caracteres para o padrão GTIN-14!", nullptr},
         {"14", "1789123400009,", "Para padrão GTIN-14 é permitido somente números!", nullptr},
@@ -150,19 +156,19 @@ TEST_F(GtinNutricao, ACodeIsCheckedForTheLengthAndDigitsOfItsStandard) {
         }
         script.Verify();
     }
-    // The accepted codes are stored as typed; after a reopen the query
-    // names the standards itself.
+    // A GTIN code is stored as the checks saw it, trimmed; an internal code
+    // as typed. After a reopen the query names the standards itself.
     gtin->ApplyUpdates();
     gtin->CommitUpdates();
     EXPECT_EQ(Valor("SELECT string_agg(padrao || '=' || coalesce(codigo_ean, '(nenhum)'), ',' ORDER BY id_produto_ean) "
                     "FROM torel_ven.produto_ean WHERE id_produto_ean > 10"),
-              "8=96385074,8= 96385074 ,12=036000291452,13=7891234000097,14=17891234000094,"
+              "8=96385074,8=96385074,12=036000291452,13=7891234000097,13=7891234000097,14=17891234000094,"
               "UI=CX-ACÉM/2025 lote A,UI=(nenhum),UI=1");
     gtin->Close();
     gtin->Open();
     std::string descricoes;
     for (gtin->First(); !gtin->Eof(); gtin->Next()) descricoes += gtin->FieldByName("DESCRICAO_PADRAO")->AsString() + ",";
-    EXPECT_EQ(descricoes, "GTIN-13,GTIN-8,GTIN-8,GTIN-12,GTIN-13,GTIN-14,Uso Interno,Uso Interno,Uso Interno,");
+    EXPECT_EQ(descricoes, "GTIN-13,GTIN-8,GTIN-8,GTIN-12,GTIN-13,GTIN-13,GTIN-14,Uso Interno,Uso Interno,Uso Interno,");
 }
 
 // The company search of a row that is not being edited (the window in

@@ -3,6 +3,7 @@
 // picture opened as a copy in the user's private folder.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -107,6 +108,54 @@ TEST_F(Imagens, ThePictureKindIsTakenFromTheContentAndOnlyPngIsAccepted) {
         EXPECT_EQ(imagens->alterouImagem, c.recusa == nullptr);
         linhas->Cancel();
     }
+}
+
+// A pipe would hold the window on its first read, a device or a huge file
+// could never be stored: each is refused at once, at the choice, saying
+// why, and the row and the tab go on as if nothing had been chosen.
+TEST_F(Imagens, AChoiceThatIsNoRegularFileOfASaneSizeIsRefusedAtTheChoice) {
+    const fs::path origem = pasta.Pasta() / "origem";
+    fs::create_directories(origem);
+    const fs::path dispositivo = origem / "zero.png";
+    fs::create_symlink("/dev/zero", dispositivo);
+    const fs::path grande = Arquivo("grande.png", kPng);
+    fs::resize_file(grande, (std::uintmax_t(256) << 20) + 1);  // sparse: takes no room
+    const fs::path pastaPng = origem / "fotos.png";
+    fs::create_directories(pastaPng);
+    const fs::path tubo = origem / "tubo.png";
+    ASSERT_EQ(::mkfifo(tubo.c_str(), 0600), 0);
+    const struct {
+        fs::path arquivo;
+        const char* recusa;
+    } casos[] = {
+        {dispositivo, "Não é um arquivo que possa ser aberto: "},
+        {grande, "O arquivo é grande demais para ser aberto: "},
+        {pastaPng, "Não é um arquivo que possa ser aberto: "},
+        {tubo, "Não é um arquivo que possa ser aberto: "},
+    };
+    db::TQuery* linhas = imagens->Q_ImagemFichaTecnica;
+    Botao("btnAdicionarFotoProduto")->Click();
+    linhas->FieldByName("DESCRICAO")->SetAsString("Peça");
+    linhas->FieldByName("NOME_ARQUIVO")->SetAsString("anterior.png");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo.string());
+        TScript script;
+        script.OpenFile().Answer(c.arquivo.string());
+        script.Message(c.recusa + c.arquivo.string()).Answer(mrOk);
+        EXPECT_THROW(imagens->cxGridDBColumn23PropertiesButtonClick(nullptr), rtl::EAbort);
+        script.Verify();
+        EXPECT_EQ(linhas->FieldByName("NOME_ARQUIVO")->AsString(), "anterior.png");
+        EXPECT_FALSE(imagens->alterouImagem);
+        EXPECT_EQ(linhas->State(), db::dsInsert);
+    }
+    // The tab is not stuck on the refused file: a picture chosen next is
+    // stored with its own bytes.
+    TScript script;
+    script.OpenFile().Answer(Arquivo("peca.png", kPng));
+    imagens->cxGridDBColumn23PropertiesButtonClick(nullptr);
+    script.Verify();
+    linhas->Post();
+    EXPECT_EQ(Valor("SELECT nome_arquivo || ':' || length(arquivo) FROM torel_pcp.imagens_ficha_tecnica"), "peca.png:16");
 }
 
 TEST_F(Imagens, APostedRowIsWrittenAtOnceWithItsBytesAndRefusedWithoutDescriptionOrFile) {

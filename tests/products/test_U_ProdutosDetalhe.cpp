@@ -306,7 +306,8 @@ TEST_F(ProdutosDetalhe, TheHelpers) {
     struct {
         const char* texto;
         bool numeros;
-    } textos[] = {{"", true}, {"0123456789", true}, {"12\b\r\x1b", true}, {"12a", false}, {"1.5", false}, {" 1", false}};
+    } textos[] = {{"", true},       {"0123456789", true}, {"12\b", false}, {"12\r", false}, {"12\x1b", false},
+                  {"1\t2", false}, {"12a", false},       {"1.5", false},  {" 1", false}};
     for (const auto& t : textos) EXPECT_EQ(TF_ProdutosDetalhe::somenteNumeros(t.texto), t.numeros) << t.texto;
 
     const auto pasta = std::filesystem::temp_directory_path() / ("torel-img-" + std::to_string(getpid()));
