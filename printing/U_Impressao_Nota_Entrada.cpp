@@ -38,6 +38,25 @@ std::unique_ptr<db::TQuery> ConsultaNota(rtl::TComponent* dono, const std::vecto
     return q;
 }
 
+std::vector<String> SqlItensComClassificacao(std::vector<String> colunas, const String& condicao) {
+    const String doMaterial = " FROM TOREL_VEN.PRODUTO P WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL";
+    const String daEmpresa = doMaterial + " AND P.CODIGO_EMPRESA = N.CODIGO_EMPRESA";
+    colunas.insert(colunas.end(), {
+        "  FROM TOREL_MAT.ITEM_ENTRADA I",
+        "  JOIN TOREL_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
+        "  JOIN TOREL_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = I.SEQUENCIAL_NOTA_ENTRADA",
+        "  LEFT JOIN TOREL_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL =",
+        "       CASE WHEN EXISTS (SELECT 1" + daEmpresa + ")",
+        "            THEN (SELECT MIN(P.ID_CLASSIFICACAO_FISCAL)" + daEmpresa + ")",
+        "            ELSE (SELECT MIN(P.ID_CLASSIFICACAO_FISCAL)" + doMaterial + ") END",
+        " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+    });
+    if (!condicao.empty()) colunas.push_back(condicao);
+    // Items of the same name keep the order they were entered in.
+    colunas.push_back(" ORDER BY M.NOME, I.SEQUENCIAL_ITEM_ENTRADA");
+    return colunas;
+}
+
 std::vector<String> SqlCabecalho(const Layout& l) {
     std::vector<String> s = {
         Comando("SELECT", l.programa) + " NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA.NOTA_ENTRADA,",

@@ -155,6 +155,13 @@ std::unique_ptr<db::TQuery> ConsultaNota(rtl::TComponent* dono, const std::vecto
 // The program-number comment right after a statement's first keyword.
 String Comando(const char* palavra, const String& programa);
 std::vector<String> SqlCabecalho(const TLayoutNotaEntrada& layout);
+// The items query of the note with the select list `colunas` over its items
+// (I), their materials (M) and the fiscal class (C) of the product that
+// stocks the material, one class per item so that each item prints once: the
+// class of the note company's (N) product when it has one, else the lowest
+// among the other companies' products. `condicao` (" AND ...") narrows the
+// items; ordered by the material's name.
+std::vector<String> SqlItensComClassificacao(std::vector<String> colunas, const String& condicao = "");
 void ConfiguraPagina(const TLayoutNotaEntrada& layout, charprint::TRDprint* printer);
 // The header block of the note (without its number).
 void ImprimeCabecalho(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);

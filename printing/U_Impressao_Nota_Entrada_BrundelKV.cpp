@@ -14,13 +14,14 @@ using charprint::COMP12;
 // of its own before the set-up dialog: under the lock of the company's
 // parameter row the note is read again and, when no print numbered it yet,
 // the number is stored with it and marked 'N' (numbered, not yet printed),
-// and the step commits. Prints of one note at once so give it one number
+// and the step commits, also inside a transaction of the host's (committed
+// with it), so no number goes on paper that could still roll back. Prints of one note at once so give it one number
 // and wait for each other only for that step, never through a dialog or a
 // preview; a note whose paper did not come out keeps its number for the
 // next print. The printed mark then sets 'I'.
 void Numeracao(TLayoutNotaEntrada::TImpressao& p) {
     const double empresa = p.cabecalho->FieldByName("CODIGO_EMPRESA")->AsFloat();
-    p.cabecalho->Database()->RunAtomically([&] {
+    p.cabecalho->Database()->RunCommitted([&] {
         db::TQuery* trava = p.NovaConsulta({"SELECT /*PRG #7591*/ CODIGO_EMPRESA", "  FROM TOREL_VEN.PARAMETROS",
                                             " WHERE CODIGO_EMPRESA = :empresa", "   FOR UPDATE"},
                                            p.owner);
@@ -35,7 +36,7 @@ void Numeracao(TLayoutNotaEntrada::TImpressao& p) {
         nota->Open();
         p.numero = nota->FieldByName("NOTA_ENTRADA")->AsFloat();
         const String usoInterno = nota->FieldByName("USO_INTERNO")->AsString();
-        if (usoInterno == "I" || usoInterno == "N") return;
+        if (usoInterno == "I" || usoInterno == "N") return false;
 
         db::TQuery* numeracao = p.NovaConsulta(
             {"SELECT /*PRG #7591*/ CASE WHEN P.CONTROLA_NUMERACAO_NOTA = 1 THEN NVL(B.NOTA_ENTRADA, 0)",
@@ -59,7 +60,7 @@ void Numeracao(TLayoutNotaEntrada::TImpressao& p) {
         numeracao->ParamByName("empresa")->SetAsFloat(empresa);
         numeracao->Open();
         // A company without numbering parameters keeps the note's own number.
-        if (numeracao->IsEmpty()) return;
+        if (numeracao->IsEmpty()) return false;
         p.numero = numeracao->FieldByName("nota_entrada")->AsFloat();
 
         db::TQuery* grava = p.NovaConsulta({"UPDATE /*PRG #7591*/ TOREL_MAT.NOTA_ENTRADA",
@@ -69,6 +70,7 @@ void Numeracao(TLayoutNotaEntrada::TImpressao& p) {
         grava->ParamByName("NOTA_ENTRADA")->SetAsFloat(p.numero);
         grava->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(p.nota);
         grava->ExecSQL();
+        return true;
     });
 }
 

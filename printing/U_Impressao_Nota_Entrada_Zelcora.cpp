@@ -56,20 +56,14 @@ std::vector<TMascara> Mascaras(bool servicos) {
 }
 
 std::vector<String> SqlItens(bool servicos) {
-    return {
-        Comando("SELECT", kPrograma) + " I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM VALOR_UNITARIO,",
-        "       I.VALOR_TOTAL, M.CODIGO_MATERIAL, M.TIPO_MATERIAL,",
-        servicos ? String("       M.NOME DESCRICAO,") : String("       DECODE(I.DETALHES,NULL,M.NOME,I.DETALHES) DESCRICAO,"),
-        "       C.CODIGO_NCM, C.CODIGO_CLASSIFICACAO, I.CODIGO_SITUACAO_TRIBUTARIA, 0 DESCONTO, I.ICMS ALIQUOTA_ICMS",
-        "  FROM TOREL_MAT.ITEM_ENTRADA I, TOREL_MAT.MATERIAL M, TOREL_VEN.PRODUTO P, TOREL_FIS.CLASSIFICACAO_FISCAL C",
-        " WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
-        "   AND I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
-        "   AND P.CODIGO_MATERIAL (+) = M.CODIGO_MATERIAL",
-        "   AND C.ID_CLASSIFICACAO_FISCAL (+) = P.ID_CLASSIFICACAO_FISCAL",
-        servicos ? String("   AND M.TIPO_MATERIAL = 'S'") : String("   AND M.TIPO_MATERIAL IN ('P', 'M')"),
-        // Items of the same name keep the order they were entered in.
-        " ORDER BY M.NOME, I.SEQUENCIAL_ITEM_ENTRADA",
-    };
+    return SqlItensComClassificacao(
+        {
+            Comando("SELECT", kPrograma) + " I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM VALOR_UNITARIO,",
+            "       I.VALOR_TOTAL, M.CODIGO_MATERIAL, M.TIPO_MATERIAL,",
+            servicos ? String("       M.NOME DESCRICAO,") : String("       DECODE(I.DETALHES,NULL,M.NOME,I.DETALHES) DESCRICAO,"),
+            "       C.CODIGO_NCM, C.CODIGO_CLASSIFICACAO, I.CODIGO_SITUACAO_TRIBUTARIA, 0 DESCONTO, I.ICMS ALIQUOTA_ICMS",
+        },
+        servicos ? "   AND M.TIPO_MATERIAL = 'S'" : "   AND M.TIPO_MATERIAL IN ('P', 'M')");
 }
 
 // A field of a goods or services line right-aligned in w columns: blanks in
@@ -179,9 +173,12 @@ void Paginas(const TLayoutNotaEntrada& l, Impressao& p, db::TQuery& bens, db::TQ
         }
     }
 
+    // The stored lines below the goods; what does not fit above the
+    // services area is left out.
     rtl::TStringList observacoes;
     observacoes.SetText(c.FieldByName("OBSERVACOES")->AsString());
-    for (int i = 0; i < observacoes.Count(); ++i) pr.Imp(kLinhaBens + bensNaPagina + i, 2, observacoes[i]);
+    for (int i = 0; i < observacoes.Count() && kLinhaBens + bensNaPagina + i < kLinhaServicos; ++i)
+        pr.Imp(kLinhaBens + bensNaPagina + i, 2, observacoes[i]);
 
     if (temServicos) {
         const double chave = c.FieldByName("SEQUENCIAL_NOTA_ENTRADA")->AsFloat();

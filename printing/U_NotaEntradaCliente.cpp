@@ -26,20 +26,11 @@ double Numero(db::TQuery& q, const char* campo) { return q.FieldByName(campo)->A
 String Primeiros(const String& texto, int largura) { return largura > 0 ? rtl::Copy(texto, 1, largura) : texto; }
 
 std::vector<String> SqlItens(const String& programa) {
-    return {
+    return SqlItensComClassificacao({
         Comando("SELECT", programa) + " I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM VALOR_UNITARIO,",
         "       I.VALOR_TOTAL, I.CODIGO_MATERIAL, NVL(I.DETALHES, M.NOME) DESCRICAO, C.CODIGO_NCM,",
         "       I.CODIGO_SITUACAO_TRIBUTARIA, 0 DESCONTO, I.ICMS ALIQUOTA_ICMS, C.CODIGO_CLASSIFICACAO",
-        "  FROM TOREL_MAT.ITEM_ENTRADA I",
-        "  JOIN TOREL_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
-        // The class of the product that stocks the material; one of them
-        // when products of several companies do, so each item prints once.
-        "  LEFT JOIN TOREL_FIS.CLASSIFICACAO_FISCAL C",
-        "    ON C.ID_CLASSIFICACAO_FISCAL = (SELECT MIN(P.ID_CLASSIFICACAO_FISCAL) FROM TOREL_VEN.PRODUTO P",
-        "                                     WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL)",
-        " WHERE I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
-        " ORDER BY M.NOME, I.SEQUENCIAL_ITEM_ENTRADA",
-    };
+    });
 }
 
 // The number of the window's row, null as null.
@@ -154,7 +145,8 @@ std::unique_ptr<db::TQuery> CabecalhoCliente(rtl::TComponent* owner, TJanelaNota
         "       TRANSPORTADORA.BAIRRO BAIRRO_TRANSPORTADORA, TRANSPORTADORA.CIDADE CIDADE_TRANSPORTADORA,",
         "       TRANSPORTADORA.INSCRICAO_ESTADUAL IE_TRANSPORTADORA, '2' TIPO_FRETE,",
         "       CLIENTE.CODIGO_CLIENTE, E.NOME RAZAO_SOCIAL_CLIENTE, E.TIPO_ENTIDADE TIPO_PESSOA,",
-        "       TRANSLATE(E.CPF_CNPJ,'0123456789.-/','0123456789') CGC_CLIENTE, E.FONE FONE_CLIENTE,",
+        c.documentoSoDigitos ? "       TRANSLATE(E.CPF_CNPJ,'0123456789.-/','0123456789') CGC_CLIENTE, E.FONE FONE_CLIENTE,"
+                             : "       E.CPF_CNPJ CGC_CLIENTE, E.FONE FONE_CLIENTE,",
     };
     for (const String& l : EnderecoCliente(c)) s.push_back(l);
     for (const char* l : {
@@ -204,7 +196,8 @@ void ImprimeNotaEntradaCliente(const TLayoutNotaCliente& l, rtl::TComponent* own
                                double nota) {
     TJanelaNotaEntrada& janela = JanelaNotaEntrada(owner);
     auto cabecalho =
-        CabecalhoCliente(owner, janela, nota, {.programa = l.pagina.programa, .transportadoraDaJanela = true});
+        CabecalhoCliente(owner, janela, nota,
+                         {.programa = l.pagina.programa, .transportadoraDaJanela = true, .documentoSoDigitos = true});
     auto itens = ConsultaNota(owner, SqlItens(l.pagina.programa), nota);
     cabecalho->Open();
     cabecalho->First();

@@ -28,6 +28,9 @@ struct TConsultaCliente {
     // The property whose address stands for the client's (CNPJ_PROPRIEDADE
     // then exists too); none: the client's own.
     const TEnderecoPropriedade* propriedade = nullptr;
+    // The client's document reduced to its digits, for a form that prints
+    // it through the document mask; otherwise as stored.
+    bool documentoSoDigitos = false;
 };
 
 // The header query of the note (one row; none without the window's client),
@@ -35,8 +38,7 @@ struct TConsultaCliente {
 // the carrier, its sequencial_transportadora. Columns by name: the note's
 // own (NOTA_ENTRADA, USO_INTERNO, CODIGO_EMPRESA, DATA_EMISSAO and
 // DATA_ENTRADA as dates, OBSERVACOES_CORPO, totals, volumes, weights), the
-// client's (CODIGO_CLIENTE, RAZAO_SOCIAL_CLIENTE, CGC_CLIENTE without its
-// punctuation, FONE_CLIENTE, ENDERECO_CLIENTE, BAIRRO_CLIENTE, CIDADE_CLIENTE,
+// client's (CODIGO_CLIENTE, RAZAO_SOCIAL_CLIENTE, CGC_CLIENTE, FONE_CLIENTE, ENDERECO_CLIENTE, BAIRRO_CLIENTE, CIDADE_CLIENTE,
 // and IE_CLIENTE, CEP_CLIENTE, UF_CLIENTE empty for a client abroad, "EX"),
 // the carrier's (..._TRANSPORTADORA, "O Mesmo" without one), TIPO_FRETE "2",
 // the nature of operation and the taxes (BASE_ICMS, VALOR_ICMS, VALOR_IPI,

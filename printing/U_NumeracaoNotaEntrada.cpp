@@ -36,7 +36,10 @@ double NumeraNotaEntrada(TJanelaNotaEntrada& janela, rtl::TComponent* owner, con
     db::TDatabase& base = *banco;
     double numero = 0;
     bool semSequencia = false;
-    base.RunAtomically([&] {
+    // The number is committed before anything prints, also inside a
+    // transaction of the host's, which is committed with it: a number that
+    // could still roll back would come out on two papers.
+    base.RunCommitted([&] {
         Consulta(nullptr, base, {"Begin ", "lock table torel_mat.nota_saida_sequencia in exclusive mode; ", "End; "})
             ->ExecSQL();
 
@@ -50,7 +53,7 @@ double NumeraNotaEntrada(TJanelaNotaEntrada& janela, rtl::TComponent* owner, con
         nota->Open();
         if (nota->FieldByName("uso_interno")->AsString() == "I") {
             numero = nota->FieldByName("nota_entrada")->AsFloat();
-            return;
+            return false;
         }
 
         auto proxima = Consulta(nullptr, base,
@@ -60,7 +63,7 @@ double NumeraNotaEntrada(TJanelaNotaEntrada& janela, rtl::TComponent* owner, con
         proxima->Open();
         if (proxima->FieldByName("proxima_nota")->IsNull()) {
             semSequencia = true;
-            return;
+            return false;
         }
         numero = proxima->FieldByName("proxima_nota")->AsFloat();
         const String texto = TextoNumero(numero);
@@ -92,6 +95,7 @@ double NumeraNotaEntrada(TJanelaNotaEntrada& janela, rtl::TComponent* owner, con
         grava->ParamByName("sequencial_nota_entrada")->SetAsFloat(n.nota);
         if (n.propriedade != 0) grava->ParamByName("propriedade")->SetAsFloat(n.propriedade);
         grava->ExecSQL();
+        return true;
     });
     if (semSequencia) {
         ui::MessageDlg("A empresa " + TextoNumero(n.empresa) +

@@ -22,13 +22,14 @@ struct TNumeracaoNota {
 // Numbers the note and returns its number. The table of sequences is locked
 // for the transaction, so numberings over any connection wait for each other;
 // under the lock a note that another print has numbered meanwhile keeps its
-// number and nothing is written. Inside a transaction of the host the work
-// runs under a savepoint of it, otherwise in a transaction of its own, which
-// is committed before this returns. A number whose last six digits are all
-// zeros is passed over (the forms print six digits). A company without a
-// sequence row is refused with a message and the silent abort, nothing
-// written. On a failure nothing of the numbering stays, in the database or
-// in the window's row.
+// number and nothing is written. The number is committed before this
+// returns, also inside a transaction of the host's, which is then committed
+// with it (so no other connection waits on the lock past the numbering). A
+// number whose last six digits are all zeros is passed over (the forms print
+// six digits). A company without a sequence row is refused with a message
+// and the silent abort, nothing written. On a failure nothing of the
+// numbering stays, in the database or in the window's row, and a transaction
+// of the host's goes on as it was.
 double NumeraNotaEntrada(TJanelaNotaEntrada& janela, rtl::TComponent* owner, const TNumeracaoNota& numeracao);
 
 // The note number as the forms print it: its shortest decimal text, of which

@@ -168,4 +168,17 @@ void TDatabase::RunAtomically(const std::function<void()>& work) {
     if (c.InTransaction()) c.ReleaseSavepoint(name);
 }
 
+void TDatabase::RunCommitted(const std::function<bool()>& work) {
+    // Leaving the atomic run through this undoes the work as a failure would.
+    struct TNadaAGuardar {};
+    try {
+        RunAtomically([&] {
+            if (!work()) throw TNadaAGuardar{};
+        });
+    } catch (const TNadaAGuardar&) {
+        return;
+    }
+    Commit();
+}
+
 }  // namespace db

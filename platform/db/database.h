@@ -60,6 +60,13 @@ public:
     // savepoint (which the owner of that transaction then commits or rolls
     // back), otherwise in a transaction of its own.
     void RunAtomically(const std::function<void()>& work);
+    // Runs the work all or nothing and, when it returns true, commits it
+    // before returning, also inside a transaction that someone else opened:
+    // that transaction is committed with it, as a COMMIT of a stored block
+    // commits the session. A failure, or a work that returns false (nothing
+    // of its own to keep), undoes only the work, its locks included, and an
+    // open transaction goes on as it was.
+    void RunCommitted(const std::function<bool()>& work);
 
     // The database of that name, without regard to case; nullptr when none.
     static TDatabase* FindDatabase(const String& name);

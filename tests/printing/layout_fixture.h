@@ -49,6 +49,7 @@ struct Impressora {
     int setups = 0;
     bool aceitaSetup = true;
     std::function<void()> noSetup;  // what happens while the set-up dialog is open
+    std::function<void()> aoImprimir;  // what happens as the pages go to paper or preview
     decltype(TRDprint::SetupDialog) savedSetup = TRDprint::SetupDialog;
     decltype(TRDprint::ShowPreview) savedPreview = TRDprint::ShowPreview;
     decltype(TRDprint::Print) savedPrint = TRDprint::Print;
@@ -60,8 +61,12 @@ struct Impressora {
             if (noSetup) noSetup();
             return aceitaSetup;
         };
-        TRDprint::Print = [this](TRDprint&, const charprint::TRelatorio& r) { paginas.push_back(r.Texto()); };
+        TRDprint::Print = [this](TRDprint&, const charprint::TRelatorio& r) {
+            if (aoImprimir) aoImprimir();
+            paginas.push_back(r.Texto());
+        };
         TRDprint::ShowPreview = [this](TRDprint&, const charprint::TRelatorio& r) {
+            if (aoImprimir) aoImprimir();
             paginas.push_back(r.Texto());
             previstas.push_back(r.Texto());
         };

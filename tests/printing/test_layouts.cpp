@@ -287,6 +287,36 @@ TEST_F(Layouts, BrundelKVStoresTheNumberItPrintsSoEachNoteTakesTheNextAndReprint
     EXPECT_FALSE(conexao.Database().InTransaction());
 }
 
+TEST_F(Layouts, BrundelKVInsideTheHostsTransactionStoresTheNumberForEveryoneBeforeThePaperIsWritten) {
+    Nota{.chave = 60, .titulos = 0, .numero = 0}.Grava();
+    Nota{.chave = 61, .titulos = 0, .numero = 0}.Grava();
+    db::TDatabase& base = conexao.Database();
+    Impressora impressora;
+    std::string naImpressao;
+    bool travada = false;
+    int nota = 0;
+    impressora.aoImprimir = [&] {
+        naImpressao = UsoInterno(nota) + Numero(nota);
+        try {
+            TestDatabase::Get().Exec("SELECT 1 FROM torel_ven.parametros WHERE codigo_empresa = 1 FOR UPDATE NOWAIT");
+        } catch (const std::runtime_error&) {
+            travada = true;
+        }
+    };
+    for (const auto& [chave, numero] : {std::pair{60, "4522"}, std::pair{61, "4523"}}) {
+        SCOPED_TRACE(chave);
+        nota = chave;
+        base.StartTransaction();
+        imprime_nota_entrada_brundelKV(nullptr, &impressora.printer, chave);
+        EXPECT_EQ(naImpressao, std::string("N") + numero);
+        EXPECT_FALSE(travada);
+        // The host lets its transaction go: the printed number stays taken.
+        base.Rollback();
+        EXPECT_EQ(UsoInterno(chave) + Numero(chave), std::string("I") + numero);
+    }
+    EXPECT_EQ(impressora.paginas.size(), 2u);
+}
+
 TEST_F(Layouts, QuiselMarksTheEntryOnlyWhenTheCompanyPrintsTheKindOfNote) {
     Impressora impressora;
     imprime_nota_entrada_quisel(nullptr, &impressora.printer, 10);  // company 1: kind 2

@@ -199,6 +199,19 @@ TEST_F(LayoutsJanela, EachFormPrintsTheClientsNoteAtItsPositionsInThePreview) {
     }
 }
 
+TEST_F(LayoutsJanela, AnItemTakesTheClassOfTheNoteCompanysProductElseAnotherCompanysAndPrintsOnce) {
+    // Company 22's note: its own product of material 5001 is of class
+    // 9999 (company 21's, of the lower class 0202, is not the one); material
+    // 5002 only company 21 stocks, 5003 no company.
+    Nota{.chave = 504, .empresa = 22}.Grava();
+    ui::test::TScript script;
+    Impressora impressora;
+    Janela janela(504);
+    imprime_nota_entrada_ostrane(&janela, &impressora.printer, 504);
+    ASSERT_EQ(impressora.previstas.size(), 1u);
+    ComparaComGolden("ostrane_empresa_22", impressora.previstas[0]);
+}
+
 TEST_F(LayoutsJanela, TheCarrierIsTheNotesOwnElseTheWindowsAndWithoutEitherNothingPrints) {
     struct Caso {
         int nota;
@@ -410,8 +423,49 @@ TEST_F(Numeracao, ACompanyWithoutASequenceRowIsRefusedAndNothingChanges) {
     EXPECT_FALSE(conexao.Database().InTransaction());
 }
 
-TEST_F(Numeracao, InsideTheHostsTransactionAFailedNumberingUndoesOnlyItsOwnWork) {
-    // The second note's update fails on the server.
+namespace {
+
+// Whether another connection can take the numbering's lock at once.
+bool SequenciaLivre() {
+    try {
+        TestDatabase::Get().Exec("BEGIN; LOCK TABLE torel_mat.nota_saida_sequencia IN EXCLUSIVE MODE NOWAIT; ROLLBACK;");
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+TEST_F(Numeracao, InsideTheHostsTransactionTheNumberIsCommittedWithItAndTheHostsRollbackFreesNothing) {
+    db::TDatabase& base = conexao.Database();
+    base.StartTransaction();
+    base.Connection().Execute("UPDATE torel_mat.nota_entrada SET observacoes = 'do host'"
+                              " WHERE sequencial_nota_entrada = 503", {});
+    Janela janela(701);
+    EXPECT_EQ(NumeraNotaEntrada(janela, &janela, Pedido(701)), 1000001);
+    // Seen by every other connection, and the numbering free for them.
+    EXPECT_EQ(Sequencia(21), "1000001");
+    EXPECT_EQ(Coluna("uso_interno || nota_entrada", 701), "I1000001");
+    EXPECT_EQ(Documentos(), "1000001 1000001 7310 555");
+    EXPECT_TRUE(SequenciaLivre());
+    // What the host held open went with the number's commit.
+    EXPECT_EQ(Coluna("observacoes", 503), "do host");
+    EXPECT_FALSE(janela.q->UpdatesPending());
+
+    base.Rollback();
+    EXPECT_EQ(Sequencia(21), "1000001");
+    EXPECT_EQ(Coluna("uso_interno || nota_entrada", 701), "I1000001");
+    Nota{.chave = 703, .numero = 0, .usoInterno = "NULL"}.Grava();
+    base.StartTransaction();
+    Janela proxima(703);
+    EXPECT_EQ(NumeraNotaEntrada(proxima, &proxima, Pedido(703)), 1000002);
+    base.Rollback();
+    EXPECT_EQ(Coluna("uso_interno || nota_entrada", 703), "I1000002");
+}
+
+TEST_F(Numeracao, InsideTheHostsTransactionAFailedOrRefusedNumberingUndoesOnlyItsOwnWorkAndFreesTheLock) {
+    // The note's update fails on the server.
     Nota{.chave = 704, .numero = 0, .usoInterno = "NULL"}.Grava();
     TestDatabase::Get().Exec(R"SQL(
 CREATE FUNCTION pg_temp_recusa() RETURNS trigger LANGUAGE plpgsql AS
@@ -420,27 +474,46 @@ CREATE TRIGGER recusa_704 BEFORE UPDATE ON torel_mat.nota_entrada
   FOR EACH ROW WHEN (NEW.sequencial_nota_entrada = 704) EXECUTE FUNCTION pg_temp_recusa();
 )SQL");
     db::TDatabase& base = conexao.Database();
-    base.StartTransaction();
     auto valor = [&](const std::string& sql) {
         auto q = conexao.Query(sql);
         q->Open();
         return q->Fields(0)->AsString();
     };
-    base.Connection().Execute("UPDATE torel_mat.nota_entrada SET observacoes = 'do host'"
-                              " WHERE sequencial_nota_entrada = 503", {});
-    Janela primeira(701), segunda(704);
-    EXPECT_EQ(NumeraNotaEntrada(primeira, &primeira, Pedido(701)), 1000001);
-    EXPECT_THROW(NumeraNotaEntrada(segunda, &segunda, Pedido(704)), rtl::Exception);
-    ASSERT_TRUE(base.InTransaction());
-    EXPECT_EQ(valor("SELECT sequencia_nota FROM torel_mat.nota_saida_sequencia WHERE codigo_empresa = 21"), "1000001");
-    EXPECT_EQ(valor("SELECT uso_interno || nota_entrada FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = 701"),
-              "I1000001");
-    EXPECT_EQ(valor("SELECT observacoes FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = 503"), "do host");
-    EXPECT_EQ(segunda.q->FieldByName("nota_entrada")->AsFloat(), 0);
-    // The host's transaction decides: nothing of it stays.
-    base.Rollback();
-    EXPECT_EQ(Sequencia(21), "999999");
-    EXPECT_EQ(Coluna("coalesce(uso_interno, '-') || nota_entrada", 701), "-0");
+    struct Caso {
+        const char* nome;
+        int nota, empresa;
+        bool recusa;  // refused with the message and the silent abort
+    } casos[] = {
+        {"failing update", 704, 21, false},
+        {"company without numbering", 702, 22, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        base.StartTransaction();
+        base.Connection().Execute("UPDATE torel_mat.nota_entrada SET observacoes = 'do host'"
+                                  " WHERE sequencial_nota_entrada = 503", {});
+        Janela janela(c.nota);
+        ui::test::TScript script;
+        if (c.recusa) {
+            script.Message("A empresa 22 não tem sequência de notas de saída: a nota não foi numerada nem impressa.")
+                .Answer(ui::mrOk);
+            EXPECT_THROW(NumeraNotaEntrada(janela, &janela, Pedido(c.nota, c.empresa)), rtl::EAbort);
+        } else {
+            EXPECT_THROW(NumeraNotaEntrada(janela, &janela, Pedido(c.nota, c.empresa)), rtl::Exception);
+        }
+        ASSERT_TRUE(base.InTransaction());
+        EXPECT_TRUE(SequenciaLivre());
+        EXPECT_EQ(valor("SELECT observacoes FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = 503"),
+                  "do host");
+        EXPECT_EQ(valor("SELECT coalesce(uso_interno, '-') || nota_entrada FROM torel_mat.nota_entrada"
+                        " WHERE sequencial_nota_entrada = " + std::to_string(c.nota)),
+                  "-0");
+        EXPECT_EQ(janela.q->FieldByName("nota_entrada")->AsFloat(), 0);
+        // The host's transaction is still the host's to end.
+        EXPECT_EQ(Coluna("observacoes", 503), "");
+        base.Rollback();
+        EXPECT_EQ(Sequencia(21), "999999");
+    }
 }
 
 class LayoutsNumerados : public LayoutsJanela {
@@ -559,4 +632,39 @@ TEST_F(LayoutsNumerados, ACompanyWithoutNumberingIsRefusedBeforeAnythingPrints) 
     EXPECT_TRUE(impressora.paginas.empty());
     EXPECT_FALSE(impressora.printer.Aberto());
     EXPECT_EQ(Coluna("coalesce(uso_interno, '-') || nota_entrada", 816), "-0");
+}
+
+TEST_F(LayoutsNumerados, InsideTheHostsTransactionTheNumberIsStoredForEveryoneBeforeThePaperIsWritten) {
+    struct Caso {
+        const char* nome;
+        TRotinaImpressao rotina;
+        int nota;
+    } casos[] = {{"morvane", imprime_nota_entrada_morvane, 821},
+                 {"morvane novo", ImprimeNotaEntradaMorvaneNovo, 822},
+                 {"lumbrisa", imprime_nota_entrada_lumbrisa, 823}};
+    db::TDatabase& base = conexao.Database();
+    int esperado = 1000000;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Nota{.chave = c.nota, .numero = 0, .usoInterno = "NULL"}.Grava();
+        ++esperado;
+        Impressora impressora;
+        std::string naImpressao;
+        bool livre = false;
+        impressora.aoImprimir = [&] {
+            naImpressao = Coluna("uso_interno || nota_entrada", c.nota) + " " + Sequencia(21);
+            livre = SequenciaLivre();
+        };
+        base.StartTransaction();
+        Janela janela(c.nota);
+        c.rotina(&janela, &impressora.printer, c.nota);
+        ASSERT_EQ(impressora.paginas.size(), 1u);
+        const std::string numero = std::to_string(esperado);
+        EXPECT_EQ(naImpressao, "I" + numero + " " + numero);
+        EXPECT_TRUE(livre);
+        // The host lets its transaction go: the printed number stays taken.
+        base.Rollback();
+        EXPECT_EQ(Coluna("uso_interno || nota_entrada", c.nota), "I" + numero);
+        EXPECT_EQ(Sequencia(21), numero);
+    }
 }

@@ -315,6 +315,35 @@ TEST_F(Transporte, ZelcoraPagesGoodsAndServicesInTheirTwoAreas) {
     }
 }
 
+TEST_F(Transporte, ZelcoraPrintsAMaterialThatProductsOfTwoCompaniesStockOnce) {
+    TestDatabase::Get().Exec(
+        "INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material, descricao,"
+        " id_classificacao_fiscal) VALUES (3001, 1, '3001', 3001, 'MATERIAL DE TESTE 01', 2),"
+        " (3301, 3, '3001', 3001, 'MATERIAL DE TESTE 01', 1)");
+    const int nota = NotaZelcora(3, 5, "12.5");
+    ui::test::TScript script;
+    Impressora impressora;
+    imprime_nota_entrada_zelcora(nullptr, &impressora.printer, nota);
+    ASSERT_EQ(impressora.paginas.size(), 1u);
+    // The page of the same note whose materials no product stocks.
+    ComparaComGolden("zelcora_3_bens_5_servicos", impressora.paginas[0]);
+}
+
+TEST_F(Transporte, ZelcoraObservationsStopAboveTheServicesArea) {
+    std::string observacoes;
+    for (int i = 1; i <= 20; ++i) {
+        char linha[40];
+        std::snprintf(linha, sizeof linha, "Observação %02d da carga.", i);
+        observacoes += std::string(i > 1 ? "\n" : "") + linha;
+    }
+    Nota{.chave = 3901, .itens = 10, .titulos = 0, .observacoes = observacoes.c_str()}.Grava();
+    ui::test::TScript script;
+    Impressora impressora;
+    imprime_nota_entrada_zelcora(nullptr, &impressora.printer, 3901);
+    ASSERT_EQ(impressora.paginas.size(), 1u);
+    ComparaComGolden("zelcora_10_bens_20_observacoes", impressora.paginas[0]);
+}
+
 TEST_F(Transporte, ZelcoraFootNumberShowsSixDigitsOnAContinuedPageAndTheWholePaddedNumberOnTheLast) {
     struct Caso {
         int numero;

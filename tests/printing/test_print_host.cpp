@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -78,10 +79,11 @@ std::string Em(const std::string& pagina, int linha, int coluna, size_t largura)
 
 // A station printing the note through the export in a process of its own,
 // its pages to the file.
-pid_t Estacao(const std::string& exportacao, int nota, const std::string& saida) {
+pid_t Estacao(const std::string& exportacao, int nota, const std::string& saida, bool transacaoDoHost = false) {
     std::filesystem::remove(saida);
     std::vector<std::string> args = {TOREL_PRINT_STATION, TestDatabase::Get().Name(), exportacao,
                                      std::to_string(nota), saida};
+    if (transacaoDoHost) args.push_back("--host-transaction");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -315,4 +317,41 @@ TEST(PrintHost, StationsNumberingNotesOfOneCompanyAtOnceGiveEachNoteOneNumberAnd
                        "WHERE sequencial_nota_entrada IN (33, 34, 35)"),
               "III 4891 4892 4893");
     EXPECT_EQ(h.Scalar("SELECT sequencia_nota FROM torel_mat.nota_saida_sequencia WHERE codigo_empresa = 1"), "4893");
+}
+
+TEST(PrintHost, StationsWhoseHostHoldsATransactionAndRollsItBackNeverPrintOneNumberTwice) {
+    Host h;
+    constexpr int kEstacoes = 8;
+    // Eight unnumbered notes of company 1 like demo note 33.
+    TestDatabase::Get().Exec(
+        "INSERT INTO torel_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, nota_entrada, serie, especie,"
+        " codigo_cliente, sequencial_categoria_entrada, id_propriedade_rural, sequencial_transportadora,"
+        " codigo_natureza_operacao, data_emissao, data_entrada, total_produtos, valor_total, frete,"
+        " despesas_acessorias, descontos, observacoes, especie_volumes, peso_bruto, peso_liquido, origem)"
+        " SELECT 900 + k, codigo_empresa, 0, serie, especie, codigo_cliente, sequencial_categoria_entrada,"
+        " id_propriedade_rural, sequencial_transportadora, codigo_natureza_operacao, data_emissao, data_entrada,"
+        " total_produtos, valor_total, frete, despesas_acessorias, descontos, observacoes, especie_volumes,"
+        " peso_bruto, peso_liquido, origem"
+        " FROM torel_mat.nota_entrada, generate_series(1, 8) k WHERE sequencial_nota_entrada = 33");
+    const char* formas[] = {"ex_imprime_nota_entrada_morvane", "ex_ImprimeNotaEntradaMorvaneNovo"};
+    std::vector<pid_t> estacoes;
+    std::vector<std::string> saidas;
+    for (int i = 0; i < kEstacoes; ++i) {
+        saidas.push_back(h.saida + ".transacao_" + std::to_string(i));
+        estacoes.push_back(Estacao(formas[i % 2], 901 + i, saidas.back(), true));
+    }
+    std::set<std::string> impressos;
+    for (size_t i = 0; i < estacoes.size(); ++i) {
+        int status = 0;
+        ASSERT_EQ(waitpid(estacoes[i], &status, 0), estacoes[i]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "station " << i;
+        const std::string numero = Em(Arquivo(saidas[i]), 3, 130, 6);
+        EXPECT_TRUE(impressos.insert(numero).second) << "station " << i << " printed " << numero << " again";
+        // What the station printed is what the note stores.
+        EXPECT_EQ(h.Scalar("SELECT uso_interno || nota_entrada FROM torel_mat.nota_entrada "
+                           "WHERE sequencial_nota_entrada = " + std::to_string(901 + i)),
+                  "I" + numero)
+            << "station " << i;
+    }
+    EXPECT_EQ(h.Scalar("SELECT sequencia_nota FROM torel_mat.nota_saida_sequencia WHERE codigo_empresa = 1"), "4898");
 }
