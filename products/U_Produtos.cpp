@@ -785,7 +785,7 @@ void TF_Produtos::atualizaNumeroRevisaoFichaTecnica(double SequencialProduto) {
     q->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(SequencialProduto);
     q->Open();
     // The row shows what is stored, without a change of the list to save.
-    if (q->IsEmpty() || !Q_Produto->Active() || Q_Produto->State() == db::dsInsert || Q_Produto->IsEmpty() ||
+    if (q->IsEmpty() || !Q_Produto->Active() || ProdutoNovo(Q_Produto) || Q_Produto->IsEmpty() ||
         Q_Produto->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat() != SequencialProduto)
         return;
     for (const char* c : {"NUMERO_REVISAO", "DATA_REVISAO"})
@@ -1013,7 +1013,7 @@ void TF_Produtos::validaTabelasFilhasProduto() {
         }
         // A new product may be saved once without the rows, so that they
         // can be added to it.
-        if (Q_Produto->State() == db::dsInsert) ValidarTabelasFilhasProduto = false;
+        if (ProdutoNovo(Q_Produto)) ValidarTabelasFilhasProduto = false;
         rtl::Abort();
     };
     exige(detalhe->TabIdiomas, detalhe->Q_Descricao, "É obrigatório informar ao menos um Idioma para o Produto!");
@@ -1023,7 +1023,8 @@ void TF_Produtos::validaTabelasFilhasProduto() {
 void TF_Produtos::Q_ProdutoBeforePost(db::TDataSet*) {
     auto campo = [this](const char* nome) { return Q_Produto->FieldByName(nome); };
     TF_ProdutosDetalhe* detalhe = F_ProdutosDetalhe;
-    const bool inserindo = Q_Produto->State() == db::dsInsert;
+    // A new product whose first save failed is still posted as an insert.
+    const bool inserindo = ProdutoNovo(Q_Produto);
 
     validaCodigoProduto(campo("CODIGO_PRODUTO")->AsFloat(), campo("SEQUENCIAL_PRODUTO")->AsFloat());
     const String situacao = retornaSituacaoAprovacao(campo("CODIGO_MATERIAL")->AsFloat());

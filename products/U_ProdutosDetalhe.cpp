@@ -47,6 +47,8 @@ db::TQuery* NovaConsulta(rtl::TComponent* dono, const char* nome, const String& 
     return q;
 }
 
+bool ProdutoNovo(const db::TDataSet* produto) { return produto && produto->UpdateStatus() == db::usInserted; }
+
 TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* dados)
     : TF_DetailGrid2(owner), dados_(dados) {
     SetName("F_ProdutosDetalhe");
@@ -328,7 +330,7 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
     const bool livre = lista && lista->vPermissaoProdutoPD && vSituacaoAprovacao != "P";
 
     // Classification and weight unit are chosen only for a new product.
-    if (MainTable->State() == db::dsInsert) {
+    if (ProdutoNovo(MainTable)) {
         if (livre) {
             DBRGTipoClassificacao->ReadOnly = false;
             DBRGTipoClassificacao->SetEnabled(true);
@@ -506,7 +508,7 @@ void TF_ProdutosDetalhe::B_GravaClick(rtl::TComponent* Sender) {
     TF_Produtos* lista = Lista();
     if (lista) lista->ValidarTabelasFilhasProduto = true;
     TF_DetailGrid2::B_GravaClick(Sender);
-    if (lista && MainTable && MainTable->State() == db::dsInsert) lista->ValidarTabelasFilhasProduto = false;
+    if (lista && ProdutoNovo(MainTable)) lista->ValidarTabelasFilhasProduto = false;
 }
 
 void TF_ProdutosDetalhe::pgEstoqueChange(rtl::TComponent*) {

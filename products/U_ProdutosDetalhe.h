@@ -220,4 +220,9 @@ void EnviaProdutoWebHooks(bool Exclusao);
 // A query of the registry's windows on "Data_Base", owned by DONO.
 db::TQuery* NovaConsulta(rtl::TComponent* dono, const char* nome, const String& sql);
 
+// Whether the product row is a product not stored yet: being inserted, or
+// posted into the cache as an insert and not committed (a save that failed
+// leaves it so, back in edit). Such a row is saved as a new product.
+bool ProdutoNovo(const db::TDataSet* produto);
+
 }  // namespace products

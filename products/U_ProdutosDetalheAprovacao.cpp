@@ -167,7 +167,7 @@ String PintaSituacaoAprovacao(TPanel* painel, bool workflow, db::TDataSet* produ
         TColor fundo, letra;
         const char* situacao;
     } pintura;
-    if (produto->State() == db::dsInsert || historico == "P" || (bloqueado && historico != "R"))
+    if (ProdutoNovo(produto) || historico == "P" || (bloqueado && historico != "R"))
         pintura = {"Aguardando Aprovação", clYellow, clBlack, "P"};
     else if (historico == "R")
         pintura = {"Reprovado", clRed, clWhite, "R"};

@@ -392,10 +392,11 @@ void TCamposCodigo::Foca(const char* edit) const {
     if (e && e->Enabled() && janela_.ActiveControl() != e) framework::FocaControle(e);
 }
 
-bool TCamposCodigo::Inserindo() const { return janela_.MainTable->State() == db::dsInsert; }
+bool TCamposCodigo::Inserindo() const { return ProdutoNovo(janela_.MainTable); }
 
 bool TCamposCodigo::Editando() const {
-    return janela_.MainTable && (janela_.MainTable->State() == db::dsEdit || Inserindo());
+    return janela_.MainTable &&
+           (janela_.MainTable->State() == db::dsEdit || janela_.MainTable->State() == db::dsInsert);
 }
 
 // ---------------------------------------------------------------- searches

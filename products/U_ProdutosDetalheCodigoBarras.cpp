@@ -39,7 +39,7 @@ void GeraCodigoBarras(TF_ProdutosDetalhe& janela) {
     if (!produto) return;
     // A new product follows every change of its code; a saved one keeps the
     // barcode it has.
-    if (!produto->FieldByName("CODIGO_BARRA")->IsNull() && produto->State() != db::dsInsert) return;
+    if (!produto->FieldByName("CODIGO_BARRA")->IsNull() && !ProdutoNovo(produto)) return;
 
     const double codigo = produto->FieldByName("CODIGO_PRODUTO")->AsFloat();
     std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_Contrato",

@@ -343,7 +343,7 @@ void EditaLinhaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela, TO
     // A label registration revises the technical sheet, even when the
     // window was left without a change; a product not stored yet has no
     // sheet to revise.
-    if (tabela.porUso && produto.Lista() && produto.MainTable && produto.MainTable->State() != db::dsInsert)
+    if (tabela.porUso && produto.Lista() && produto.MainTable && !ProdutoNovo(produto.MainTable))
         produto.Lista()->atualizaNumeroRevisaoFichaTecnica(produto.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
 }
 

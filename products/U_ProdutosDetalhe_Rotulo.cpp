@@ -75,8 +75,7 @@ void TF_ProdutosDetalhe_Rotulo::B_GravaClick(rtl::TComponent* Sender) {
         Recusa("Código Empresa não encontrado. Por favor, verifique!", edtEmpresa, mtWarning);
     if (rtl::Trim(MainTable->FieldByName("REGISTRO_ROTULO")->AsString()).empty())
         Recusa("Registro Rótulo não encontrado. Por favor, verifique!", edtRotulo, mtWarning);
-    const bool produtoNovo = F_ProdutosDetalhe && F_ProdutosDetalhe->MainTable &&
-                             F_ProdutosDetalhe->MainTable->State() == db::dsInsert;
+    const bool produtoNovo = F_ProdutosDetalhe && ProdutoNovo(F_ProdutosDetalhe->MainTable);
     const bool outraEmpresa = MainTable->State() == db::dsInsert || empresa->OldValue().IsNull() ||
                               empresa->OldValue().AsDouble() != empresa->AsFloat();
     if ((outraEmpresa || produtoNovo) && ValidaEmpresaRotulo(SequencialDoProduto(), empresa->AsFloat()))

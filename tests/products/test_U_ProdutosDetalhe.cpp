@@ -202,6 +202,57 @@ TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
     }
 }
 
+// A new product whose first save the web service refused is still new on
+// the next try, with the code typed since: it is published as an insert and
+// stored under that code, as product and as material.
+TEST_F(ProdutosDetalhe, ANewProductSavedAgainAfterARefusedSaveIsStillInserted) {
+    TWebService ws;
+    Url(ws.Url());
+    ws.Responde(200, R"({"status":"ERRO","message":"Família não integrada"})");
+    String gerado, sequencial;
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Type("DBEdit_Descricao", "Paleta bovina")
+        .Do("fill in the product",
+            [&](TUser&) {
+                const std::pair<const char*, Variant> valores[] = {
+                    {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1}, {"CODIGO_IDENTIFICACAO", 1}, {"CODIGO_MARCA", 1},
+                    {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_LINHA", 10}, {"ESPECIE_VOLUME", "CAIXA"},
+                    {"ID_TIPO_CONSERVACAO", 1}, {"DIAS_VALIDADE", 20}, {"CODIGO_BARRA", "7891234000097"}};
+                for (const auto& [campo, valor] : valores) Q().FieldByName(campo)->SetValue(valor);
+                gerado = Q().FieldByName("CODIGO_PRODUTO")->AsString();
+                sequencial = Q().FieldByName("SEQUENCIAL_PRODUTO")->AsString();
+                F_ProdutosDetalhe->PageControl2->SetActivePage(F_ProdutosDetalhe->TabFichaTecnica);
+                F_ProdutosDetalhe->pgFichaTecnica->SetActivePage(F_ProdutosDetalhe->TabIdiomas);
+            })
+        // Adding its language saves the product first; the service refuses.
+        .Click("B_AdicionaDescricao")
+        .Do("nothing stored; another code typed and the service fixed",
+            [&](TUser&) {
+                EXPECT_EQ(Q().State(), db::dsEdit);
+                EXPECT_EQ(Valor("SELECT count(*) FROM torel_ven.produto WHERE sequencial_produto = " + sequencial), "0");
+                Q().FieldByName("CODIGO_PRODUTO")->SetAsInteger(777);
+                ws.Responde(200, R"({"status":"OK","message":"Registro integrado"})");
+            })
+        .Click("B_AdicionaDescricao")
+        .Click("B_Sair");
+    script.Window("TF_Erro").Click("SpeedButton1");
+    script.Window("TF_ProdutosDetalheDescricao").Type("DBEdit2", "1").Type("edtDescricao", "paleta").Click("B_Grava");
+    TUser(*lista).Click("B_Novo");
+    script.Verify();
+
+    EXPECT_EQ(Valor("SELECT concat_ws('|', codigo_produto, codigo_material, descricao) FROM torel_ven.produto"
+                    " WHERE sequencial_produto = " + sequencial),
+              "777|777|PALETA BOVINA");
+    auto r = ws.Recebidos();
+    ASSERT_EQ(r.size(), 2u);
+    const std::string documento = R"({"documento":"Produtos","operacao":"insert","id_integracao":)";
+    EXPECT_EQ(r[0].body.substr(0, documento.size() + gerado.size() + 1), documento + gerado + ",") << r[0].body;
+    const std::string novo = documento + R"(777,"dados":{"codigo_produto":"777","nome":"PALETA BOVINA","tipo":"P",)";
+    EXPECT_EQ(r[1].body.substr(0, novo.size()), novo) << r[1].body;
+    EXPECT_EQ(Valor("SELECT string_agg(DISTINCT identificador, ',') FROM torel_mat.integracao_log"), "INCLUSÃO");
+}
+
 TEST_F(ProdutosDetalhe, NothingIsPublishedUnlessAChangeOfAnEnabledResourceIsMarked) {
     TWebService ws;
     // Not enabled: the save goes through without a call.
