@@ -623,7 +623,16 @@ void TF_Produtos::CarregaProdutos(bool Manter) {
 }
 
 void TF_Produtos::localizaProdutoInsercao(int sequencialProduto, const String& situacaoAprovacao) {
-    if (vUtilizaAprovacaoWorkflow) TabControl->SetTabIndex(situacaoAprovacao == "A" ? 0 : situacaoAprovacao == "P" ? 1 : 2);
+    if (vUtilizaAprovacaoWorkflow) {
+        // The tab is the one the list shows the stored product on: a product
+        // just saved still holds the state its row started with.
+        const Variant guardada = PrimeiroValor("SELECT V.SITUACAO_APROVACAO_HISTORICO\n"
+                                               "  FROM TOREL_VEN.V_PRODUTO V\n"
+                                               " WHERE V.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
+                                               {{"SEQUENCIAL_PRODUTO", Variant(sequencialProduto)}});
+        const String situacao = guardada.IsNull() ? situacaoAprovacao : rtl::VarToStr(guardada);
+        TabControl->SetTabIndex(situacao == "A" ? 0 : situacao == "P" ? 1 : 2);
+    }
     CarregaProdutos(true);
     Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(sequencialProduto));
 }

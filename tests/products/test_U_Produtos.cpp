@@ -414,37 +414,49 @@ TEST_F(Produtos, ANewProductStartsWithItsDefaultsAndANewCode) {
     EXPECT_EQ(Valor("SELECT last_value FROM torel_mat.sq_codigo_material"), "202");
 }
 
+// With the approval workflow the list goes to the tab where it lists the
+// product saved, which has no history yet.
 TEST_F(Produtos, ANewProductIsSavedThroughTheDetailWindowAndTheListGoesToIt) {
-    TScript script;
-    TF_Produtos& f = Abre();
-    script.Window("TF_ProdutosDetalhe")
-        .Do("fill in the product",
-            [&](TUser& u) {
-                EXPECT_TRUE(F_ProdutosDetalhe->DBEdit1->Enabled());
-                u.Type("DBEdit_Descricao", "Paleta bovina");
-                const std::pair<const char*, Variant> valores[] = {
-                    {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1}, {"CODIGO_IDENTIFICACAO", 1}, {"CODIGO_MARCA", 1},
-                    {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_LINHA", 10}, {"ESPECIE_VOLUME", "CAIXA"},
-                    {"ID_TIPO_CONSERVACAO", 1}, {"DIAS_VALIDADE", 20}, {"CODIGO_BARRA", "7891234000097"}};
-                for (const auto& [campo, valor] : valores) Q().FieldByName(campo)->SetValue(valor);
-            })
-        .Click("B_Grava")
-        // Saved once without its language and GTIN rows, as a child row's
-        // window saves it before its row is added; the save button itself
-        // checks the rows every time.
-        .Do("a child row's window saves the product", [](TUser&) { F_ProdutosDetalhe->Grava(); })
-        .Click("B_Sair");
-    script.Message("É obrigatório informar ao menos um Idioma para o Produto!").Answer(mrOk);
-    TUser(f).Click("B_Novo");
+    for (const bool workflow : {false, true}) {
+        SCOPED_TRACE(workflow ? "with the workflow" : "without the workflow");
+        Sql(kRegistro);
+        if (workflow) Sql("INSERT INTO torel_mat.parametro_materiais VALUES (1, 1);");
+        if (janela) janela->Free();
+        TScript script;
+        TF_Produtos& f = Abre();
+        script.Window("TF_ProdutosDetalhe")
+            .Do("fill in the product",
+                [&](TUser& u) {
+                    EXPECT_TRUE(F_ProdutosDetalhe->DBEdit1->Enabled());
+                    u.Type("DBEdit_Descricao", "Paleta bovina");
+                    const std::pair<const char*, Variant> valores[] = {
+                        {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1}, {"CODIGO_IDENTIFICACAO", 1}, {"CODIGO_MARCA", 1},
+                        {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_LINHA", 10}, {"ESPECIE_VOLUME", "CAIXA"},
+                        {"ID_TIPO_CONSERVACAO", 1}, {"DIAS_VALIDADE", 20}, {"CODIGO_BARRA", "7891234000097"}};
+                    for (const auto& [campo, valor] : valores) Q().FieldByName(campo)->SetValue(valor);
+                })
+            .Click("B_Grava")
+            // Saved once without its language and GTIN rows, as a child row's
+            // window saves it before its row is added; the save button itself
+            // checks the rows every time.
+            .Do("a child row's window saves the product", [](TUser&) { F_ProdutosDetalhe->Grava(); })
+            .Click("B_Sair");
+        script.Message("É obrigatório informar ao menos um Idioma para o Produto!").Answer(mrOk);
+        TUser(f).Click("B_Novo");
+        script.Verify();
 
-    EXPECT_EQ(Valor("SELECT concat_ws('|', codigo_produto, codigo_material, descricao, tipo, situacao, usuario_aprovacao, "
-                    "aliquota_icms, dias_incubacao, dias_validade, quantidade_maxima_pecas, codigo_empresa, "
-                    "aliquota_ipi, tributa_ipi) FROM torel_ven.produto WHERE sequencial_produto = 101"),
-              "201|201|PALETA BOVINA|P|0|0|0.00|0|20|99|1|0.00|0");  // the description is kept in capitals
-    EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "N");
-    EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "N");
-    EXPECT_EQ(Q().FieldByName("CODIGO_PRODUTO")->AsString(), "201");
-    EXPECT_EQ(Codigos().size(), 6u);
+        EXPECT_EQ(Valor("SELECT concat_ws('|', codigo_produto, codigo_material, descricao, tipo, situacao, "
+                        "usuario_aprovacao, aliquota_icms, dias_incubacao, dias_validade, quantidade_maxima_pecas, "
+                        "codigo_empresa, aliquota_ipi, tributa_ipi) FROM torel_ven.produto WHERE sequencial_produto = 101"),
+                  "201|201|PALETA BOVINA|P|0|0|0.00|0|20|99|1|0.00|0");  // the description is kept in capitals
+        EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "N");
+        EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "N");
+        if (workflow) {
+            EXPECT_EQ(f.TabControl->TabIndex(), 0);
+        }
+        EXPECT_EQ(Q().FieldByName("CODIGO_PRODUTO")->AsString(), "201");
+        EXPECT_EQ(Codigos().size(), 6u);
+    }
 }
 
 TEST_F(Produtos, ACodeOfAnotherProductOrMaterialIsRefusedAndTheOldCodeComesBack) {
