@@ -35,7 +35,8 @@ CREATE VIEW torel_ven.v_produto AS
          em.descricao                         AS descricao_embalagem,
          em.peso                              AS peso_embalagem,
          to_char(em.peso, 'FM0.000') || ' (' || em.descricao || ')' AS descricao_peso_embalagem,
-         cf.descricao                         AS descricao_classificacao,
+         -- As the product window shows it once the classification is typed.
+         substr(upper(cf.descricao), 1, 255)::varchar(255) AS descricao_classificacao,
          cf.codigo_classificacao              AS codigo_classificacao_fiscal,
          cf.codigo_ncm,
          NULL::varchar(100)                   AS descricao_tipo_embalagem,

@@ -513,12 +513,20 @@ void TCamposCodigo::edtUnidadeVendaExit() {
 }
 
 void TCamposCodigo::DBEdit16Exit() {
-    auto classificacao = framework::RetornaRegistro(
-        "TOREL_FIS.CLASSIFICACAO_FISCAL",
-        "SUBSTR(UPPER(DESCRICAO), 1, 255) DESCRICAO, ID_CLASSIFICACAO_FISCAL, CODIGO_NCM, CODIGO_TIPO_TRIBUTACAO",
-        "CODIGO_CLASSIFICACAO", "", Variant(Coluna("CODIGO_CLASSIFICACAO_FISCAL")->AsString()));
+    // Several classifications may share a code (one per NCM): the product's
+    // own comes first, so that showing it does not swap it for another.
+    std::unique_ptr<db::TQuery> classificacao(
+        NovaConsulta(nullptr, "Q_ClassificacaoFiscal",
+                     "SELECT SUBSTR(UPPER(C.DESCRICAO), 1, 255) DESCRICAO, C.ID_CLASSIFICACAO_FISCAL, C.CODIGO_NCM,\n"
+                     "       C.CODIGO_TIPO_TRIBUTACAO\n"
+                     "  FROM TOREL_FIS.CLASSIFICACAO_FISCAL C\n"
+                     " WHERE C.CODIGO_CLASSIFICACAO = :CODIGO_CLASSIFICACAO\n"
+                     " ORDER BY CASE WHEN C.ID_CLASSIFICACAO_FISCAL = :ID_CLASSIFICACAO_FISCAL THEN 0 ELSE 1 END"));
+    classificacao->ParamByName("CODIGO_CLASSIFICACAO")->SetAsString(Coluna("CODIGO_CLASSIFICACAO_FISCAL")->AsString());
+    classificacao->ParamByName("ID_CLASSIFICACAO_FISCAL")->SetAsFloat(Coluna("ID_CLASSIFICACAO_FISCAL")->AsFloat());
+    classificacao->Open();
     auto valor = [&](const char* coluna) {
-        return classificacao ? classificacao->ParamByName(coluna)->AsString() : String();
+        return classificacao->IsEmpty() ? String() : classificacao->FieldByName(coluna)->AsString();
     };
     const bool editando = Editando();
     if (editando) {

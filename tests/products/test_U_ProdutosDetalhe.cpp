@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "framework/U_Erro.h"
 #include "platform/ui/application.h"
@@ -537,4 +538,66 @@ TEST_F(ProdutosDetalhe, AProductOpenedAndClosedUnchangedAsksNothingAndWritesNoth
         .Click("B_Sair");
     Altera();
     EXPECT_EQ(Valor("SELECT row_to_json(p)::text FROM torel_ven.produto p WHERE sequencial_produto = 5"), antes);
+}
+
+// Every product of the demo plant, in both its companies and on every tab,
+// opened and closed without typing: nothing is asked and no product row is
+// written. One classification's text is stored in lower case and longer
+// than the window shows it.
+TEST(ProdutosDemonstracao, OpeningAndClosingWithoutTypingAsksNothingAndWritesNothing) {
+    TestConnection conn;
+    TestDatabase::Get().LoadDemoData();
+    Sql("UPDATE torel_fis.classificacao_fiscal SET descricao = 'carnes de bovino, frescas ou refrigeradas, desossadas' ||"
+        " repeat(', em peças', 30) WHERE id_classificacao_fiscal = 5;"
+        "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 1) ON CONFLICT (usuario) DO UPDATE"
+        " SET pesquisa_desenvolvimento = 1, fiscal = 1;");
+    const std::string kProdutos =
+        "SELECT string_agg(row_to_json(p)::text, E'\\n' ORDER BY sequencial_produto) FROM torel_ven.produto p";
+    const std::string antes = Valor(kProdutos);
+    InstalaErro();
+    rtl::TComponent owner;
+    std::set<int> abertos;
+    for (const int empresa : {1, 2}) {
+        SCOPED_TRACE(empresa);
+        Sql("UPDATE torel.usuario SET codigo_empresa_padrao = " + std::to_string(empresa) +
+            " WHERE usuario = upper(session_user)");
+        auto* lista = CreateForm<TF_Produtos>(&owner);
+        lista->Show();
+        db::TQuery& q = *lista->Q_Produto;
+        for (int aba = 0; aba < std::max(lista->TabControl->Tabs.Count(), 1); ++aba) {
+            if (lista->TabControl->Tabs.Count() > 0) lista->TabControl->SelectTab(aba);
+            std::vector<std::pair<int, String>> produtos;
+            for (q.First(); !q.Eof(); q.Next())
+                produtos.emplace_back(q.FieldByName("SEQUENCIAL_PRODUTO")->AsInteger(),
+                                      q.FieldByName("SITUACAO_APROVACAO_HISTORICO")->AsString());
+            for (const auto& [sequencial, situacao] : produtos) {
+                SCOPED_TRACE(sequencial);
+                ASSERT_TRUE(q.Locate("SEQUENCIAL_PRODUTO", Variant(sequencial)));
+                TScript script;
+                // A product waiting for approval tells so; that is no question.
+                if (lista->vUtilizaAprovacaoWorkflow && situacao == "P")
+                    script
+                        .Message("Existem Solicitações Pendentes de Aprovação para Este Produto! Aguarde passar pelo "
+                                 "Processo de Aprovação para realizar novas alterações!")
+                        .Answer(mrOk);
+                script.Window("TF_ProdutosDetalhe")
+                    .Do("nothing is marked changed",
+                        [](TUser&) {
+                            const db::TDataSet* t = F_ProdutosDetalhe->MainTable;
+                            for (int i = 0; i < t->FieldCount(); ++i) {
+                                const db::TField* f = t->Fields(i);
+                                EXPECT_EQ(rtl::VarToStr(f->Value()), rtl::VarToStr(f->OldValue())) << f->FieldName;
+                            }
+                        })
+                    .Click("B_Sair");
+                TUser(*lista).Click("B_Altera");
+                script.Verify();
+                abertos.insert(sequencial);
+            }
+        }
+        lista->Free();
+    }
+    RemoveErro();
+    EXPECT_EQ(abertos.size(), size_t(std::stoi(Valor("SELECT count(*) FROM torel_ven.produto"))));
+    EXPECT_EQ(Valor(kProdutos), antes);
 }
