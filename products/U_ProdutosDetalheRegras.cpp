@@ -39,15 +39,20 @@ TDBRadioGroup* GrupoProduto(TF_ProdutosDetalhe& janela, TWinControl* pai, const 
 void GravaPelaRegra(const TF_ProdutosDetalhe& janela, TWinControl& controle, const String& valor) {
     auto* ligacao = dynamic_cast<TFieldBinding*>(&controle);
     db::TField* campo = ligacao ? ligacao->Field() : nullptr;
-    // A value already there is not written again, so that a product
-    // consistent with its rules opens without a change.
-    if (!campo || !ProdutoEditavel(janela) || (!campo->IsNull() && campo->AsString() == valor)) return;
+    if (!campo || !ProdutoEditavel(janela)) return;
     struct TDevolve {
         TControl& controle;
         TNotifyEvent handler;
         ~TDevolve() { controle.OnClick = std::move(handler); }
     } devolve{controle, std::exchange(controle.OnClick, nullptr)};
-    campo->SetAsString(valor);
+    // A value already there is not written again, so that a product
+    // consistent with its rules opens without a change; the control still
+    // shows it again, since what it shows (a click the user just made) may
+    // not be in the field yet.
+    if (!campo->IsNull() && campo->AsString() == valor)
+        ligacao->Reset();
+    else
+        campo->SetAsString(valor);
 }
 
 namespace {

@@ -117,11 +117,15 @@ protected:
             ", paletizacao_obrigatoria = " + std::to_string(p.paletiza) +
             ", imprimir_etiqueta_produto = " + std::to_string(p.imprime) +
             ", utiliza_atualizacao_etq_recp = " + std::to_string(p.completa) + " WHERE sequencial_produto = 5");
+        Rele();
+        detalhe->MainTable = &Q();
+        Q().Edit();
+    }
+    // The list read again, on product 5 as stored.
+    void Rele() {
         Q().Close();
         Q().Open();
         ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
-        detalhe->MainTable = &Q();
-        Q().Edit();
     }
     String Coluna(const char* nome) { return Q().FieldByName(nome)->AsString(); }
     // The columns the rules may force.
@@ -583,34 +587,40 @@ TEST_F(RegrasCampos, TheComposedYieldStaysWhileTheProductHasYieldParameters) {
 }
 
 // The shipping list by composition needs a composition of a product of the
-// same material; refused, the box is unchecked again.
+// same material; refused, the box the user ticked is unchecked again and
+// the product is stored without it.
 TEST_F(RegrasCampos, TheShippingListByCompositionNeedsACompositionOfTheMaterial) {
     Sql("UPDATE torel_ven.produto SET romaneio_composicao = 0 WHERE sequencial_produto = 5;"
         "INSERT INTO torel_ven.composicao (sequencial_composicao, sequencial_produto, sequencial_produto_filho,"
         " codigo_almoxarifado) VALUES (1, 1, 5, 1);");
-    ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
-    TScript script;
-    script.Window("TF_ProdutosDetalhe")
-        .Do("refused while only a component",
-            [&](TUser&) {
-                TDBCheckBox* romaneio = campos->DBCheckBox1;
-                romaneio->Toggle();
-                EXPECT_FALSE(romaneio->Checked());
-                Q().UpdateRecord();
-                EXPECT_EQ(Coluna("ROMANEIO_COMPOSICAO"), "0");
-
-                Sql("INSERT INTO torel_ven.composicao (sequencial_composicao, sequencial_produto,"
-                    " sequencial_produto_filho, codigo_almoxarifado) VALUES (2, 5, 2, 1);");
-                romaneio->Toggle();
-                EXPECT_TRUE(romaneio->Checked());
-                Q().UpdateRecord();
-                EXPECT_EQ(Coluna("ROMANEIO_COMPOSICAO"), "1");
-            })
-        .Click("B_Sair");
-    script.Message("ATENÇÃO: Não é possível ativar este parametro pois não há Composições cadastradas para o produto!")
-        .Answer(mrOk);
-    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
-    TUser(*lista).Click("B_Altera");
+    for (const bool composicao : {false, true}) {
+        SCOPED_TRACE(composicao ? "with a composition" : "only a component");
+        if (composicao)
+            Sql("INSERT INTO torel_ven.composicao (sequencial_composicao, sequencial_produto, sequencial_produto_filho,"
+                " codigo_almoxarifado) VALUES (2, 5, 2, 1);");
+        // The product as stored, the box clear.
+        Rele();
+        TScript script;
+        script.Window("TF_ProdutosDetalhe")
+            .Do("the shipping tab",
+                [&](TUser&) {
+                    detalhe->PageControl2->SetActivePage(detalhe->Folha("TabComercial"));
+                    detalhe->pgProdutosComercial->SetActivePage(detalhe->Folha("tabExpedicao"));
+                    EXPECT_FALSE(campos->DBCheckBox1->Checked());
+                })
+            .Click("DBCheckBox1")
+            .Do("the box", [&](TUser&) { EXPECT_EQ(campos->DBCheckBox1->Checked(), composicao); })
+            .Click("B_Grava");
+        if (!composicao)
+            script
+                .Message("ATENÇÃO: Não é possível ativar este parametro pois não há Composições cadastradas para o "
+                         "produto!")
+                .Answer(mrOk);
+        TUser(*lista).Click("B_Altera");
+        script.Verify();
+        EXPECT_EQ(Valor("SELECT romaneio_composicao FROM torel_ven.produto WHERE sequencial_produto = 5"),
+                  composicao ? "1" : "0");
+    }
 }
 
 // Without automatic addressing the chamber and the address are neither
@@ -619,9 +629,7 @@ TEST_F(RegrasCampos, TheShippingListByCompositionNeedsACompositionOfTheMaterial)
 TEST_F(RegrasCampos, WithoutAutomaticAddressingTheChamberAndAddressAreCleared) {
     Sql("UPDATE torel_ven.produto SET enderecar_automaticamente = 1, id_camara = 1, id_endereco_almoxarifado = 1"
         " WHERE sequencial_produto = 5;");
-    Q().Close();
-    Q().Open();
-    ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+    Rele();
     detalhe->MainTable = &Q();
     auto habilitados = [&](bool esperado) {
         for (TDBEdit* e : {campos->edtCamara, campos->edtEnderecoAlmoxarifado}) {
@@ -733,9 +741,7 @@ TEST_F(RegrasCampos, TheOpeningSetsTheRulesFromTheProduct) {
         "UPDATE torel_ven.produto SET substituicao_retencao = 1, enderecar_automaticamente = 0, permite_peso_padrao = 0,"
         " forma_expedicao_padrao = 'L', movimentacao_producao = 'A', forma_movimentacao = 'L',"
         " forma_recebimento = 'EP', regra_saida = 'EP', paletizacao_obrigatoria = 1 WHERE sequencial_produto = 5;");
-    Q().Close();
-    Q().Open();
-    ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+    Rele();
     TScript script;
     script.Window("TF_ProdutosDetalhe")
         .Do("the opening",
