@@ -267,6 +267,14 @@ void TF_ProdutosCopiar::SpeedButton2Click(rtl::TComponent*) {
                                 MB_ICONINFORMATION | MB_OK);
         rtl::Abort();
     }
+    // A code is a positive number: an emptied or negative one would be
+    // stored as such.
+    if (edt_NovoCodigo->Value() <= 0) {
+        Application->MessageBox("Operação não realizada!\rNovo Código deve ser maior que 0 (zero).",
+                                ".:: Adivertência ::.", MB_ICONINFORMATION | MB_OK);
+        if (edt_NovoCodigo->CanFocus()) edt_NovoCodigo->SetFocus();
+        rtl::Abort();
+    }
     if (ExisteProduto(edt_NovoCodigo->Value())) throw rtl::Exception("Código digitado já existe.");
     if (Primeiro("SELECT COUNT(*) FROM TOREL_VEN.PRODUTO WHERE CODIGO_PRODUTO = :CODIGO_PRODUTO",
                  {{"CODIGO_PRODUTO", Variant(Codigo(origem))}})

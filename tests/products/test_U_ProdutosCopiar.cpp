@@ -251,6 +251,28 @@ TEST_F(ProdutosCopiar, TheSourceAndTheNewCodeAreChecked) {
     EXPECT_EQ(Produtos(), "3");
 }
 
+// A new code emptied or made negative after the source was left is refused
+// before anything is written, and the user is back in the new code.
+TEST_F(ProdutosCopiar, ANewCodeOfZeroOrLessIsRefused) {
+    Url("");
+    const std::string filhas = Valor(kFilhas);
+    TScript script;
+    auto& janela = script.Window("TF_ProdutosCopiar").Type("edt_CodigoOrigem", "1234").Focus("edt_NovoCodigo");
+    for (const char* novo : {"\b", "-5", "0"}) {
+        janela.Type("edt_NovoCodigo", novo)
+            .Click("SpeedButton2")
+            .Do("refused", [&](TUser&) { EXPECT_EQ(copia->ActiveControl(), copia->edt_NovoCodigo) << novo; });
+        script.Message("Operação não realizada!\rNovo Código deve ser maior que 0 (zero).").Answer(mrOk);
+    }
+    janela.Click("SpeedButton1");
+    copia->ShowModal();
+    script.Verify();
+    EXPECT_EQ(script.Shown().back().Request.Caption, ".:: Adivertência ::.");
+    EXPECT_TRUE(erros.empty());
+    EXPECT_EQ(Produtos(), "4");
+    EXPECT_EQ(Valor(kFilhas), filhas);
+}
+
 // Each refusal inside the transaction: its message, "Problemas ao Copiar
 // Produto" with the reason, nothing written, the dialog still open.
 TEST_F(ProdutosCopiar, ARefusalInsideTheCopyWritesNothing) {
