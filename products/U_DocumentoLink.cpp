@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "framework/U_TOREL.h"
+#include "platform/export/storedcopy.h"
 
 namespace products {
 
@@ -22,6 +23,11 @@ void PareceLink(TLabel& rotulo) {
     };
     l->OnMouseDown = [l](rtl::TComponent*) { l->Font.Color = clRed; };
     l->OnMouseUp = [l](rtl::TComponent*) { l->Font.Color = clNavy; };
+}
+
+rtl::String NomeDocumento(const rtl::String& caminho) {
+    const rtl::String nome = rtl::Trim(exporting::BaseName(rtl::Trim(caminho)));
+    return nome.empty() ? rtl::String("Nenhum") : nome;
 }
 
 rtl::String EscolheDocumento(TOpenDialog& dialogo) {

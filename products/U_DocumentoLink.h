@@ -11,6 +11,11 @@ namespace products {
 // while the mouse is over it, red while the button is pressed on it.
 void PareceLink(ui::TLabel& rotulo);
 
+// What the link shows for the document stored as CAMINHO: its file name
+// (after the last "/" or "\\", so a path a Windows workstation stored shows
+// its name too), or "Nenhum" when there is none.
+rtl::String NomeDocumento(const rtl::String& caminho);
+
 // The document chosen in DIALOGO; empty when the dialog is cancelled. A
 // file that is not there is refused: "O arquivo não foi encontrado!" and the
 // silent abort.

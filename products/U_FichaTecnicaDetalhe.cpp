@@ -798,15 +798,14 @@ void TF_FichaTecnicaDetalhe::btnExcluiProcessoClick(rtl::TComponent*) {
 // ---------------------------------------------------------------- document
 
 void TF_FichaTecnicaDetalhe::MostraDocumento() {
-    const String caminho = rtl::Trim(MainTable->FieldByName("CAMINHO_DOCUMENTO")->AsString());
-    lblNomeDocumento->Caption = caminho.empty() ? "Nenhum" : exporting::BaseName(caminho);
+    lblNomeDocumento->Caption = NomeDocumento(MainTable->FieldByName("CAMINHO_DOCUMENTO")->AsString());
 }
 
 void TF_FichaTecnicaDetalhe::btnAdicionaDocumentoClick(rtl::TComponent*) {
     if (!Editando()) return;
     const String caminho = EscolheDocumento(*OpenDialog1);
     if (caminho.empty()) return;
-    lblNomeDocumento->Caption = exporting::BaseName(caminho);
+    lblNomeDocumento->Caption = NomeDocumento(caminho);
     MainTable->FieldByName("CAMINHO_DOCUMENTO")->SetAsString(caminho);
 }
 

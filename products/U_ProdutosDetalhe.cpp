@@ -12,6 +12,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"
+#include "products/U_DocumentoLink.h"
 #include "products/U_Produtos.h"
 #include "products/U_RFichaTecnica.h"
 #include "products/U_ProdutosDetalheCampos.h"
@@ -386,9 +387,7 @@ void TF_ProdutosDetalhe::FormShow(rtl::TComponent* Sender) {
                                          .IsNull();
 
     const db::TField* documento = MainTable->FindField("CAMINHO_DOCUMENTO");
-    const String caminho = documento ? rtl::Trim(documento->AsString()) : String();
-    lblNomeDocumento->Caption =
-        caminho.empty() ? String("Nenhum") : String(std::filesystem::path(caminho).filename().string());
+    lblNomeDocumento->Caption = NomeDocumento(documento ? documento->AsString() : String());
 
     if (livre) {
         RegrasMovimentacao->controlaPedidoManual();

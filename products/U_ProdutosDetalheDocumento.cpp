@@ -70,8 +70,7 @@ void TDocumentoFichaTecnica::ExigeFichaTecnica() {
 // The label and the product row's copy of the sheet's document, which is
 // shown only: the product's save does not write it.
 void TDocumentoFichaTecnica::Mostra(const String& caminho) {
-    const String nome = rtl::Trim(exporting::BaseName(caminho));
-    produto_.lblNomeDocumento->Caption = nome.empty() ? String("Nenhum") : nome;
+    produto_.lblNomeDocumento->Caption = NomeDocumento(caminho);
     db::TQuery* linha = produto_.MainTable;
     if (!linha || (linha->State() != db::dsEdit && linha->State() != db::dsInsert)) return;
     db::TField* campo = linha->FieldByName("CAMINHO_DOCUMENTO");
@@ -86,7 +85,7 @@ void TDocumentoFichaTecnica::btnAdicDocumentoClick(rtl::TComponent*) {
     const String caminho = EscolheDocumento(*opdCaminhoDocumento);
     if (caminho.empty()) return;
     auto* ficha = dynamic_cast<TDBEdit*>(produto_.FindComponent("edtFichaTecnica"));
-    produto_.lblNomeDocumento->Caption = exporting::BaseName(caminho).empty() ? String("Nenhum") : exporting::BaseName(caminho);
+    produto_.lblNomeDocumento->Caption = NomeDocumento(caminho);
     try {
         GravaDocumento(rtl::Trim(ficha->Text()), Variant(caminho));
     } catch (const rtl::Exception& e) {

@@ -99,6 +99,33 @@ TEST_F(Documento, AttachingWritesTheSheetAtOnceAndSurvivesTheProductsCancel) {
     EXPECT_EQ(NoProduto(), "");
 }
 
+// Opening the product shows the file name of the path the sheet stores,
+// whichever workstation stored it.
+TEST_F(Documento, TheOpeningShowsTheFileNameOfTheStoredPath) {
+    lista->Q_Produto->Cancel();
+    const struct {
+        const char* caminho;
+        const char* rotulo;
+    } casos[] = {{"C:\\Fichas\\FT 106.pdf", "FT 106.pdf"},
+                 {"\\\\servidor\\fichas\\FT 106.pdf", "FT 106.pdf"},
+                 {"/srv/fichas/FT 106.pdf", "FT 106.pdf"},
+                 {"C:\\Fichas\\", "Nenhum"},
+                 {" ", "Nenhum"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caminho);
+        Sql("UPDATE torel_pcp.ficha_tecnica SET caminho_documento = '" + std::string(c.caminho) +
+            "' WHERE id_ficha_tecnica = 900");
+        lista->ReabreMantendoPosicao();
+        ASSERT_EQ(lista->Q_Produto->FieldByName("CAMINHO_DOCUMENTO")->AsString(), c.caminho);
+        TScript script;
+        script.Window("TF_ProdutosDetalhe")
+            .Do("the link", [&](ui::test::TUser&) { EXPECT_EQ(Rotulo(), c.rotulo); })
+            .Click("B_Sair");
+        ui::test::TUser(*lista).Click("B_Altera");
+        script.Verify();
+    }
+}
+
 TEST_F(Documento, EachActionNeedsASheetAndAFileThatExists) {
     ficha->SetText("  ");
     detalhe->lblNomeDocumento->Caption = "Ficha 12.pdf";
