@@ -131,8 +131,7 @@ void TF_Print_Form5::B_ConfiguraClick(rtl::TComponent*) { PrintDialog1->Execute(
 void TF_Print_Form5::ToolButton6Click(rtl::TComponent*) { Close(); }
 
 void TF_Print_Form5::Preview(rtl::TComponent*, report::TReport* Report) {
-    TJanela<TF_Preview> F_Preview(CreateForm<TF_Preview>(Application));
-    F_Preview->Execute(Report);
+    VisualizaRelatorio(Report);
 }
 
 void TF_Print_Form5::exportar_relatorio(db::TDataSet* Q_Registro, report::TReport* ppRelatorio,
@@ -162,13 +161,14 @@ void TF_Print_Form5::exportar_excel2(db::TDataSet* Q_Registro, const String& cam
             for (int c = 0; c < int(campos.size()); ++c) {
                 const db::TField* campo = campos[c];
                 if (campo->IsNull()) continue;
-                switch (campo->DataType()) {
-                    case db::ftFloat: folha.SetNumber(linha, c, campo->AsFloat()); break;
-                    case db::ftInteger: folha.SetInteger(linha, c, campo->AsInteger()); break;
-                    case db::ftDate:
-                    case db::ftDateTime: folha.SetDateTime(linha, c, campo->AsDateTime()); break;
-                    default: folha.SetText(linha, c, campo->DisplayText()); break;
-                }
+                // Every number is a number cell, whatever its width or
+                // scale: a sheet sums, sorts and charts numbers, not texts.
+                if (campo->IsNumeric())
+                    folha.SetNumber(linha, c, campo->AsFloat());
+                else if (campo->DataType() == db::ftDate || campo->DataType() == db::ftDateTime)
+                    folha.SetDateTime(linha, c, campo->AsDateTime());
+                else
+                    folha.SetText(linha, c, campo->DisplayText());
             }
         }
         XLS->SaveToFile(caminho);

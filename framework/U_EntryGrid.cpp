@@ -5,6 +5,7 @@
 #include "framework/U_DetailGrid.h"
 #include "framework/U_Listagem.h"
 #include "framework/U_Listagem5.h"
+#include "framework/U_Preview.h"
 #include "platform/ui/application.h"
 
 namespace framework {
@@ -88,7 +89,8 @@ void TF_EntryGridBase::ImprimeListagem(bool sempre5, const String& titulo) {
         return;
     }
     rotulo->Caption = titulo + Caption;
-    relatorio->Preview();
+    // The listing shows in the preview window, from which the user prints.
+    VisualizaRelatorio(relatorio.get());
 }
 
 void TF_EntryGridBase::FormCreate(rtl::TComponent*) {}

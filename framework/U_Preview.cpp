@@ -1,5 +1,7 @@
 #include "framework/U_Preview.h"
 
+#include "platform/ui/application.h"
+
 namespace framework {
 
 using namespace ui;
@@ -155,6 +157,17 @@ TF_Preview::TF_Preview(rtl::TComponent* owner) : TForm(owner) {
 void TF_Preview::Execute(report::TReport* Report) {
     ppViewer1->Report = Report;
     ShowModal();
+}
+
+void VisualizaRelatorio(report::TReport* Report) {
+    TF_Preview* F_Preview = CreateForm<TF_Preview>(Application);
+    try {
+        F_Preview->Execute(Report);
+    } catch (...) {
+        F_Preview->Free();
+        throw;
+    }
+    F_Preview->Free();
 }
 
 void TF_Preview::FormShow(rtl::TComponent*) {

@@ -58,4 +58,9 @@ private:
     bool Executed = false;
 };
 
+// Shows the report in a preview window of its own (owned by the
+// application object), modally, and frees the window afterwards, also when
+// the showing fails. The user prints or leaves from there.
+void VisualizaRelatorio(report::TReport* Report);
+
 }  // namespace framework

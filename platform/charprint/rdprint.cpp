@@ -1,9 +1,8 @@
 #include "platform/charprint/rdprint.h"
 
+#include "platform/charprint/preview.h"
 #include "platform/rtl/settings.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/forms.h"
-#include "platform/ui/stdctrls.h"
 
 #include <iconv.h>
 #include <pthread.h>
@@ -75,42 +74,13 @@ String TRelatorio::Texto() const {
     return out;
 }
 
-namespace {
-
-// The preview: the pages as text in a window of their own, run modally.
-class TRDpreview : public ui::TForm {
-public:
-    TRDpreview(rtl::TComponent* owner, const TRelatorio& relatorio) : ui::TForm(owner) {
-        SetName("RDpreview");
-        Caption = "Visualização";
-        Position = ui::poScreenCenter;
-        WindowState = ui::wsMaximized;
-        auto* paginas = ui::NewControl<ui::TMemo>(this, this, "MemoPaginas");
-        paginas->Align = ui::alClient;
-        paginas->ReadOnly = true;
-        paginas->WordWrap = false;
-        // The columns of the pages line up as the printer prints them.
-        paginas->Font.Name = "Courier New";
-        paginas->Lines.SetText(relatorio.Texto());
-    }
-    const char* ClassName() const override { return "TRDpreview"; }
-};
-
-}  // namespace
-
 std::function<bool(TRDprint&)> TRDprint::SetupDialog = [](TRDprint&) {
     ui::TPrinterSetupDialog dialog(nullptr);
     return dialog.Execute();
 };
-std::function<void(TRDprint&, const TRelatorio&)> TRDprint::ShowPreview = [](TRDprint&, const TRelatorio& r) {
-    TRDpreview* preview = ui::CreateForm<TRDpreview>(nullptr, r);
-    try {
-        preview->ShowModal();
-    } catch (...) {
-        preview->Free();
-        throw;
-    }
-    preview->Free();
+std::function<void(TRDprint&, const TRelatorio&)> TRDprint::ShowPreview = [](TRDprint& printer,
+                                                                              const TRelatorio& r) {
+    MostraPreview(printer, r);
 };
 std::function<void(TRDprint&, const TRelatorio&)> TRDprint::Print = [](TRDprint&, const TRelatorio& r) {
     PrintToDevice(r);

@@ -80,8 +80,9 @@ public:
     bool Aberto() const { return aberto_; }
 
     // How a closed report reaches a person. Tests and the host stand-in
-    // replace them; by default the preview is recorded and the print goes
-    // to the print device of the installation's settings.
+    // replace them; by default the preview window (preview.h) shows the
+    // pages, and the print, from there or direct, goes to the print device
+    // of the installation's settings.
     static std::function<bool(TRDprint&)> SetupDialog;
     static std::function<void(TRDprint&, const TRelatorio&)> ShowPreview;
     static std::function<void(TRDprint&, const TRelatorio&)> Print;

@@ -1,13 +1,13 @@
 #include "platform/export/xlsx.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/rtl/files.h"
 
 namespace exporting {
 
@@ -81,13 +81,6 @@ private:
     lxw_format* dateTime_ = nullptr;
 };
 
-// The permissions a new file gets from the process's file mask.
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 }  // namespace
 
 // --- TXlsxSheet
@@ -142,26 +135,14 @@ void TXlsxWorkbook::Clear() {
 
 void TXlsxWorkbook::SaveToFile(const String& path) {
     if (path.empty()) throw rtl::Exception("Cannot write the workbook: no file name");
-    const auto slash = path.rfind('/');
-    const String dir = slash == String::npos ? "." : path.substr(0, slash + 1);
-    const String name = slash == String::npos ? path : path.substr(slash + 1);
-    String temp = dir + (slash == String::npos ? "/." : ".") + name + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw rtl::Exception(CannotWrite(path, std::strerror(errno)));
-    ::close(fd);
-    try {
-        errno = 0;
-        TWriter writer(temp, path);
-        for (const auto& sheet : sheets_) writer.Write(*sheet);
-        writer.Close();
-        struct stat old {};
-        const mode_t mode = ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode();
-        if (::chmod(temp.c_str(), mode) != 0 || ::rename(temp.c_str(), path.c_str()) != 0)
-            throw rtl::Exception(CannotWrite(path, std::strerror(errno)));
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
-    }
+    rtl::ReplaceFile(
+        path,
+        [&](const String& temp) {
+            TWriter writer(temp, path);
+            for (const auto& sheet : sheets_) writer.Write(*sheet);
+            writer.Close();
+        },
+        [&](const String& cause) { return CannotWrite(path, cause); });
 }
 
 }  // namespace exporting

@@ -12,6 +12,7 @@
 #include "platform/report/fonts.h"
 #include "platform/report/picture.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/settings.h"
 
 namespace report {
@@ -128,11 +129,19 @@ void Check(cairo_status_t status, const char* what) {
         throw rtl::Exception(String("Erro ao gerar ") + what + ": " + cairo_status_to_string(status));
 }
 
+// The file is replaced only once every byte is written: a full disk leaves
+// the earlier file whole, never a cut PDF in its place.
 void WriteFile(const String& path, const String& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f) ok = std::fclose(f) == 0 && ok;
-    if (!ok) throw rtl::Exception("Não foi possível gravar o arquivo " + path);
+    const auto falha = [&](const String&) { return "Não foi possível gravar o arquivo " + path; };
+    rtl::ReplaceFile(
+        path,
+        [&](const String& temp) {
+            FILE* f = std::fopen(temp.c_str(), "wb");
+            bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+            if (f) ok = std::fclose(f) == 0 && ok;
+            if (!ok) throw rtl::Exception(falha(""));
+        },
+        falha);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/report/report.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui_qt/qtdialogs.h"
+#include "platform/ui_qt/reportprinter.h"
 #include "platform/ui_qt/windows.h"
 
 namespace ui::qt {
@@ -16,6 +18,7 @@ struct TQtRenderer::TState {
     TQtDialogs dialogs;
     TBackend* previousBackend = nullptr;
     TDialogService* previousDialogs = nullptr;
+    std::function<void(report::TReport&, const report::TPages&)> previousPrint;
 };
 
 bool DisplayPresent() {
@@ -39,12 +42,19 @@ TQtRenderer::TQtRenderer() : state_(new TState) {
     state->previousDialogs = &Dialogs();
     Application->SetBackend(state->windows.get());
     SetDialogService(&state->dialogs);
+    // On a desktop a report prints through its print dialog, to a printer
+    // or a PDF file the user chooses there.
+    state->previousPrint = report::TReport::PrintPages;
+    report::TReport::PrintPages = [](report::TReport& report, const report::TPages& pages) {
+        PrintReportPages(pages, report.ReportTitle);
+    };
 }
 
 TQtRenderer::~TQtRenderer() {
     TState* state = state_;
     Application->SetBackend(state->previousBackend);
     SetDialogService(state->previousDialogs);
+    report::TReport::PrintPages = state->previousPrint;
     state->windows.reset();
     delete state;
 }

@@ -9,6 +9,7 @@
 #include "framework/C_EntryGrid5.h"
 #include "framework/U_Listagem.h"
 #include "framework/U_Listagem5.h"
+#include "framework/U_Preview.h"
 #include "platform/db/datasource.h"
 #include "platform/db/updatesql.h"
 #include "platform/report/report.h"
@@ -411,39 +412,62 @@ TEST_F(EntryGrid, RefreshShowsTheStoredRowAndKeepsOtherPendingChanges) {
     f->Free();
 }
 
-TEST_F(EntryGrid, PrintingNeedsAGridAndTitlesTheListingWithTheCaption) {
-    String titulo;
-    String classe;
-    report::TReport::ShowPreview = [&](report::TReport& r, const report::TPages&) {
-        classe = r.ClassName();
-        if (auto* l = dynamic_cast<framework::TF_Listagem*>(&r)) titulo = l->QRLabel1->Caption;
-        if (auto* l = dynamic_cast<framework::TF_Listagem5*>(&r)) titulo = l->QRLabel1->Caption;
+// The listing shows in the preview window, first page produced, with the
+// caption in its title and the grid's rows; nothing is printed unless the
+// user prints from there.
+TEST_F(EntryGrid, PrintingNeedsAGridAndShowsTheListingInThePreview) {
+    String classe, titulo;
+    std::vector<String> linhas;
+    auto lePreview = [&](TUser& u) {
+        auto& preview = static_cast<framework::TF_Preview&>(u.Form());
+        report::TReport* r = preview.ppViewer1->Report;
+        classe = r ? r->ClassName() : "";
+        if (auto* l = dynamic_cast<framework::TF_Listagem*>(r)) titulo = l->QRLabel1->Caption;
+        if (auto* l = dynamic_cast<framework::TF_Listagem5*>(r)) titulo = l->QRLabel1->Caption;
+        EXPECT_EQ(preview.ppViewer1->AbsolutePageNo(), 1);
+        linhas = preview.ppViewer1->ViewRows();
     };
+    auto junta = [&] {
+        String t;
+        for (const auto& l : linhas) t += l + "\n";
+        return t;
+    };
+    auto mostra = [&](const String& linha) { return std::find(linhas.begin(), linhas.end(), linha) != linhas.end(); };
     {
+        TScript script;  // no window at all
         auto* f = CreateForm<TF_Lista2>(&owner);
         f->comGrade = false;
         f->Show();
         f->B_PrintClick(f);
-        EXPECT_EQ(classe, "");
         f->Free();
     }
     {
+        TScript script;
+        script.Window("TF_Preview").Do("reads the listing", lePreview).Click("B_Sair");
         auto* f = CreateForm<TF_Lista2>(&owner);
         f->Show();
         f->B_Print->SetEnabled(true);
         f->Imprime1->Click();
+        script.Verify();
         EXPECT_EQ(classe, "TF_Listagem");
         EXPECT_EQ(titulo, "Listagem Cortes");
+        EXPECT_TRUE(mostra("Listagem Cortes")) << junta();
+        EXPECT_TRUE(mostra("2 Picanha")) << junta();
         EXPECT_EQ(framework::F_Listagem, nullptr);
         f->Free();
     }
     {
+        TScript script;
+        script.Window("TF_Preview").Do("reads the listing", lePreview).Press(VK_ESCAPE);
         auto* f = CreateForm<TF_Lista5>(&owner);
         f->Show();
         f->B_Print->Click();
+        script.Verify();
         EXPECT_EQ(classe, "TF_Listagem5");
         EXPECT_EQ(titulo, "Listagem Fichas");
+        EXPECT_TRUE(mostra("3 Cupim")) << junta();
         EXPECT_EQ(framework::F_Listagem5, nullptr);
         f->Free();
     }
+    EXPECT_TRUE(report::TReport::LastPreview.empty());
 }

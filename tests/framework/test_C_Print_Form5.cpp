@@ -3,7 +3,10 @@
 // and the export dialog.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -167,8 +170,8 @@ TEST_F(PrintForm5, TheSpreadsheetHasTheLabelsThenTheValuesByTheirFieldsKinds) {
     script.Message(kConcluida).Answer(mrYes);
     form->exportar_excel2(q.get(), path);
 
-    // Written by hand from the rows above: floats and integers as numbers,
-    // dates as dates, money and small integers as their display text.
+    // Written by hand from the rows above: every number (float, money,
+    // integer, small integer) as a number, dates as dates, texts as texts.
     EXPECT_EQ(ReadXlsx(path), (Lines{
                                   "sheet\tRelatório",
                                   "cell\tA1\tstr\tPeso (kg)\tGeneral",
@@ -178,14 +181,14 @@ TEST_F(PrintForm5, TheSpreadsheetHasTheLabelsThenTheValuesByTheirFieldsKinds) {
                                   "cell\tE1\tstr\tData do Abate\tGeneral",
                                   "cell\tF1\tstr\tDESCRICAO\tGeneral",
                                   "cell\tA2\tfloat\t2.5\tGeneral",
-                                  "cell\tB2\tstr\t1.234,50\tGeneral",
+                                  "cell\tB2\tfloat\t1234.5\tGeneral",
                                   "cell\tC2\tint\t17\tGeneral",
-                                  "cell\tD2\tstr\t3\tGeneral",
+                                  "cell\tD2\tint\t3\tGeneral",
                                   "cell\tE2\tdatetime\t2026-12-16 00:00:00\tdd/mm/yyyy",
                                   "cell\tF2\tstr\tAlcatra\tGeneral",
-                                  "cell\tB3\tstr\t0,10\tGeneral",
+                                  "cell\tB3\tfloat\t0.1\tGeneral",
                                   "cell\tC3\tint\t18\tGeneral",
-                                  "cell\tD3\tstr\t4\tGeneral",
+                                  "cell\tD3\tint\t4\tGeneral",
                                   "cell\tE3\tdatetime\t2026-12-17 06:30:00\tdd/mm/yyyy hh:mm:ss",
                                   "cell\tF3\tstr\tPicanha\tGeneral",
                                   "sheet\tSheet2",
@@ -206,13 +209,16 @@ TEST_F(PrintForm5, TheSpreadsheetHasTheLabelsThenTheValuesByTheirFieldsKinds) {
     form->Free();
 }
 
+// Whole-number columns of 10 to 18 digits read as large integers, and
+// scaled ones as decimals: all are numbers in the sheet.
 TEST_F(PrintForm5, TheSpreadsheetOfARealQuery) {
     testsupport::TestConnection conexao;
     rtl::TComponent owner;
     auto* form = CreateForm<TF_Print_Form5>(&owner);
     auto q = conexao.Query(
         "SELECT 2.5 PESO, CAST(17 AS INTEGER) CODIGO, TO_DATE('16/12/2026 06:30', 'DD/MM/YYYY HH24:MI') ABATE, "
-        "'Alcatra' DESCRICAO FROM DUAL");
+        "'Alcatra' DESCRICAO, CAST(4000000001 AS NUMERIC(12,0)) LOTE, CAST(68 AS NUMERIC(10,0)) CAIXAS, "
+        "CAST(1234.56 AS NUMERIC(12,2)) VALOR FROM DUAL");
     q->Open();
     const std::string path = Path("consulta.xlsx");
     TScript script;
@@ -224,10 +230,16 @@ TEST_F(PrintForm5, TheSpreadsheetOfARealQuery) {
                                   "cell\tB1\tstr\tCODIGO\tGeneral",
                                   "cell\tC1\tstr\tABATE\tGeneral",
                                   "cell\tD1\tstr\tDESCRICAO\tGeneral",
+                                  "cell\tE1\tstr\tLOTE\tGeneral",
+                                  "cell\tF1\tstr\tCAIXAS\tGeneral",
+                                  "cell\tG1\tstr\tVALOR\tGeneral",
                                   "cell\tA2\tfloat\t2.5\tGeneral",
                                   "cell\tB2\tint\t17\tGeneral",
                                   "cell\tC2\tdatetime\t2026-12-16 06:30:00\tdd/mm/yyyy hh:mm:ss",
                                   "cell\tD2\tstr\tAlcatra\tGeneral",
+                                  "cell\tE2\tint\t4000000001\tGeneral",
+                                  "cell\tF2\tint\t68\tGeneral",
+                                  "cell\tG2\tfloat\t1234.56\tGeneral",
                                   "sheet\tSheet2",
                               }));
     form->Free();
@@ -259,6 +271,39 @@ TEST_F(PrintForm5, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     script.Message("Relatório exportado com sucesso").Answer(mrOk);
     form->exportar_pdf(&relatorio.report, pdf);
     EXPECT_NE(Output("pdftotext '" + pdf + "' -").find("Listagem de Produtos"), std::string::npos);
+    form->Free();
+}
+
+// A disk that fills while the PDF is written: the export fails, and the
+// file the user agreed to replace is still the earlier one, whole, with no
+// half-written file left beside it.
+TEST_F(PrintForm5, APdfWhoseWriteFailsLeavesTheEarlierFileWhole) {
+    rtl::TComponent owner;
+    auto* form = CreateForm<TF_Print_Form5>(&owner);
+    auto produtos = reporttest::Products(40);
+    Listing relatorio(produtos.get());
+    const std::string pdf = Path("rel.pdf");
+    std::ofstream(pdf) << "a export of yesterday";
+
+    TScript script;
+    script.Message(kSobrescrever).Answer(mrYes);
+    {
+        // Writes past a few hundred bytes fail as on a full disk.
+        rlimit antes{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+        auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit pouco = antes;
+        pouco.rlim_cur = 512;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &pouco), 0);
+        EXPECT_THROW(form->exportar_pdf(&relatorio.report, pdf), rtl::Exception);
+        ::setrlimit(RLIMIT_FSIZE, &antes);
+        std::signal(SIGXFSZ, sinal);
+    }
+    script.Verify();  // no "exported" message
+    EXPECT_EQ(Conteudo(pdf), "a export of yesterday");
+    std::vector<std::string> arquivos;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) arquivos.push_back(e.path().filename().string());
+    EXPECT_EQ(arquivos, std::vector<std::string>{"rel.pdf"});
     form->Free();
 }
 

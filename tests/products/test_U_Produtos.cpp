@@ -7,6 +7,7 @@
 
 #include "framework/U_Erro.h"
 #include "framework/U_Listagem5.h"
+#include "framework/U_Preview.h"
 #include "framework/U_TOREL.h"
 #include "platform/report/report.h"
 #include "platform/ui/application.h"
@@ -337,18 +338,27 @@ TEST_F(Produtos, AChangedProductIsShownAgainOnTheTabOfItsApprovalState) {
     EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "N");
 }
 
-TEST_F(Produtos, TheListingPrintsTheGridsBandedView) {
+TEST_F(Produtos, TheListingPrintsTheGridsBandedViewInThePreview) {
     String titulo;
-    report::TReport::ShowPreview = [&](report::TReport& r, const report::TPages&) {
-        if (auto* l = dynamic_cast<framework::TF_Listagem5*>(&r)) titulo = l->QRLabel1->Caption;
-    };
+    std::vector<String> linhas;
     TScript script;
     TF_Produtos& f = Abre();
     EXPECT_TRUE(f.B_Print->Enabled());
+    script.Window("TF_Preview")
+        .Do("reads the listing",
+            [&](TUser& u) {
+                auto& preview = static_cast<framework::TF_Preview&>(u.Form());
+                if (auto* l = dynamic_cast<framework::TF_Listagem5*>(preview.ppViewer1->Report))
+                    titulo = l->QRLabel1->Caption;
+                linhas = preview.ppViewer1->ViewRows();
+            })
+        .Click("B_Sair");
     TUser(f).Click("B_Print");
+    script.Verify();
     EXPECT_EQ(titulo, "Listagem Cadastro de Produtos");
+    ASSERT_FALSE(linhas.empty());
+    EXPECT_EQ(linhas.front(), "Listagem Cadastro de Produtos");
     EXPECT_EQ(f.cxGridBandTV, f.grdMaterialDBTableView1);
-    report::TReport::ShowPreview = nullptr;
 }
 
 TEST_F(Produtos, AFailingLoadHidesTheWaitPanelAndReachesTheErrorWindow) {

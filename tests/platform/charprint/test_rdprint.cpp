@@ -203,7 +203,7 @@ TEST(RDprint, SetupAsksThePrinterDialogAndThePreviewIsAWindow) {
     ui::test::TScript script;
     script.PrinterSetup().Answer(ui::mrOk);
     script.Window("TRDpreview").Do("reads the page", [](ui::test::TUser& user) {
-        EXPECT_EQ(user.Find<ui::TMemo>("MemoPaginas").Lines.Text(), "NOTA 000123\r\n");
+        EXPECT_EQ(user.Find<ui::TMemo>("MemoPagina").Lines.Text(), "NOTA 000123\r\n");
     }).Close();
     printer.TamanhoQteLinhas = 1;
     printer.Abrir();
@@ -215,4 +215,59 @@ TEST(RDprint, SetupAsksThePrinterDialogAndThePreviewIsAWindow) {
     printer.Abrir();
     EXPECT_FALSE(printer.Setup());
     printer.Fechar();  // abandoned: no preview window opens
+}
+
+// The preview a layout's Fechar shows: one page at a time, paging, and
+// "Imprimir" sending the pages to the installation's printer with the
+// checks of a direct print (a printer that cannot take them says so and the
+// preview stays open to try again); Esc ends it.
+TEST(RDprint, ThePreviewPagesPrintsAsADirectPrintDoesAndClosesWithEsc) {
+    const std::string saida = testing::TempDir() + "/rdprint_preview.txt";
+    std::remove(saida.c_str());
+    setenv("TOREL_PRINTER_CHARSET", "UTF-8", 1);
+    setenv("TOREL_PRINTER", ("file:" + testing::TempDir() + "/sem_pasta/x.txt").c_str(), 1);
+    TRDprint printer;
+    printer.TamanhoQteLinhas = 2;
+    printer.TamanhoQteColunas = 20;
+    printer.OpcoesPreview.Preview = true;
+    ui::test::TScript script;
+    auto pagina = [](ui::test::TUser& u) { return u.Find<ui::TMemo>("MemoPagina").Lines.Text(); };
+    auto rotulo = [](ui::test::TUser& u) { return u.Find<ui::TLabel>("L_Pagina").Caption; };
+    script.Window("TRDpreview")
+        .Do("reads page 1", [&](ui::test::TUser& u) {
+            EXPECT_EQ(pagina(u), "NOTA 000123\r\n\r\n");
+            EXPECT_EQ(rotulo(u), "Página 1 de 3");
+            EXPECT_FALSE(u.Find<ui::TButton>("B_Anterior").Enabled());
+        })
+        .Click("B_Ultima")
+        .Do("reads page 3", [&](ui::test::TUser& u) {
+            EXPECT_EQ(pagina(u), "FIM\r\n\r\n");
+            EXPECT_EQ(rotulo(u), "Página 3 de 3");
+            EXPECT_FALSE(u.Find<ui::TButton>("B_Proxima").Enabled());
+        })
+        .Click("B_Anterior")
+        .Do("reads page 2", [&](ui::test::TUser& u) { EXPECT_EQ(pagina(u), "\r\n      AÇÃO\r\n"); })
+        .Click("B_Imprimir")
+        .Do("a printer that is there", [&](ui::test::TUser&) { setenv("TOREL_PRINTER", ("file:" + saida).c_str(), 1); })
+        .Click("B_Imprimir")
+        .Press(ui::VK_ESCAPE);
+    script.MessageContaining("Não foi possível imprimir em file:").Answer(ui::mrOk);
+    printer.Abrir();
+    printer.Imp(1, 1, "NOTA 000123");
+    printer.NovaPagina();
+    printer.Imp(2, 7, "AÇÃO");
+    printer.NovaPagina();
+    printer.Imp(1, 1, "FIM");
+    printer.Fechar();
+    script.Verify();
+    unsetenv("TOREL_PRINTER");
+    unsetenv("TOREL_PRINTER_CHARSET");
+    FILE* f = std::fopen(saida.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[256];
+    const size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    // Written by hand: the three pages, each followed by a form feed.
+    EXPECT_EQ(std::string(buf, n), "NOTA 000123\n\n\f\n      AÇÃO\n\fFIM\n\n\f");
+    EXPECT_FALSE(printer.Aberto());
 }

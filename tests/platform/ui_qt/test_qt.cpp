@@ -46,6 +46,7 @@
 #include "platform/ui_qt/window.h"
 #include "platform/ui_qt/windows.h"
 #include "tests/platform/ui_qt/qtdriver.h"
+#include "tests/platform/ui_qt/qthost.h"
 #include "tests/platform/ui_qt/windows_fixture.h"
 #include "tests/support/uitest.h"
 #include "tools/host/host.h"
@@ -756,16 +757,8 @@ namespace windowtest {
 // The real shared object, loaded by the host stand-in, its registry window
 // shown on Qt; the library unloads afterwards with its windows gone.
 TEST(QtHost, TheProductRegistryOpensAsARealWindowAndTheLibraryUnloadsAfterIt) {
-    testsupport::TestDatabase::Get().Exec(
-        "INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) "
-        "SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM torel.config_torel)");
-    hoststandin::TOptions options;
-    options.database = testsupport::TestDatabase::Get().Name();
-    options.library = TOREL_LIBRARY_PATH;
-    hoststandin::THost host(options);
-    host.Connect();
-    host.Load();
-    host.DBSync();
+    auto ligado = HostLigado();
+    hoststandin::THost& host = *ligado;
     auto driver = QtDriver();
     driver->Window("TF_Produtos", [&](TDriver& d) {
         QWidget* window = qt::WindowOf(d.Form());

@@ -1,0 +1,19 @@
+#pragma once
+// Files written whole or not at all.
+
+#include <functional>
+
+#include "platform/rtl/strings.h"
+
+namespace rtl {
+
+// write(temp) fills a new file beside path; only when it returns does that
+// file take path's place, with the permissions of the file it replaces (or
+// those of a new file). When anything fails, the new file is removed and
+// path stays as it was: a failed write never leaves a cut file behind. The
+// routine's own failures throw Exception(failure(cause)); write's own
+// exceptions pass through.
+void ReplaceFile(const String& path, const std::function<void(const String& temp)>& write,
+                 const std::function<String(const String& cause)>& failure);
+
+}  // namespace rtl
