@@ -303,6 +303,27 @@ TEST_F(LayoutsJanela, EachFormHoldsItsItemsAndRefusesOneMoreWithTheObservationsB
     }
 }
 
+// The forms that always preview reach the printer from their preview
+// window: "Imprimir" sends the pages the preview shows, and the note is
+// marked once the user has closed the preview, not before.
+TEST_F(LayoutsJanela, FromThePreviewWindowTheNoteReachesThePrinterAndIsMarkedAfterItCloses) {
+    TestDatabase::Get().Exec("UPDATE torel_mat.nota_entrada SET uso_interno = NULL WHERE sequencial_nota_entrada = 501");
+    Impressora impressora;
+    TRDprint::ShowPreview = impressora.savedPreview;  // the real window
+    ui::test::TScript script;
+    script.Window("TRDpreview")
+        .Do("the note is not marked yet", [](ui::test::TUser&) { EXPECT_NE(Coluna("uso_interno", 501), "I"); })
+        .Click("B_Imprimir")
+        .Press(ui::VK_ESCAPE);
+    Janela janela(501);
+    janela.Escolhe("sequencial_transportadora", rtl::Variant(22));
+    imprime_nota_entrada_ostrane(&janela, &impressora.printer, 501);
+    script.Verify();
+    ASSERT_EQ(impressora.paginas.size(), 1u);
+    ComparaComGolden("ostrane", impressora.paginas[0]);
+    EXPECT_EQ(Coluna("uso_interno", 501), "I");
+}
+
 TEST_F(LayoutsJanela, ThePreviewStaysOnForTheNextPrintOnThePrinter) {
     Impressora impressora;
     Janela janela(501);
