@@ -10,6 +10,7 @@
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
+#include "framework/U_Preview.h"
 #include "platform/report/report.h"
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
@@ -253,13 +254,29 @@ TEST_F(ListaFichas, TheTickButtonsDoNothingOnAnEmptyList) {
 
 // ---------------------------------------------------------------- print
 
+namespace {
+
+// The grid's listing comes first, in a preview of its own, which the user
+// closes.
+void VeListagem(TScript& script) {
+    script.Window("F_Preview")
+        .Do("the grid's listing",
+            [](TUser& u) {
+                const auto rows = static_cast<framework::TF_Preview&>(u.Form()).ppViewer1->ViewRows();
+                ASSERT_FALSE(rows.empty());
+                EXPECT_EQ(rows.front(), "Listagem Ficha Técnica");
+            })
+        .Click("B_Sair");
+}
+
+}  // namespace
+
 TEST_F(ListaFichas, PrintingWithNothingTickedIsRefusedAfterTheListing) {
-    report::TReport::LastPreview.clear();
     TScript script;
+    VeListagem(script);
     script.Message("É necessário selecionar a(s) ficha(s) técnica que deseja imprimir.").Answer(mrOk);
     TUser(*lista).Click("B_Print");
     script.Verify();
-    EXPECT_FALSE(report::TReport::LastPreview.empty()) << "the grid's listing comes first";
     EXPECT_EQ(lista->ActiveControl(), lista->cxGridFichaTecnica);
     EXPECT_EQ(Valor("SELECT count(*) FROM torel.clausula_in_dados"), "0");
 }
@@ -270,6 +287,7 @@ TEST_F(ListaFichas, TwoTickedSheetsPrintOnTheirOwnPagesInCodeOrderWithProductsAn
     report::TPages paginas;
     String chave1, chave2;
     TScript script;
+    VeListagem(script);
     script.Window("F_Preview")
         .Do("the report",
             [&](TUser&) {
