@@ -177,6 +177,12 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     rgApuracaoExpedicao = NewControl<TDBRadioGroup>(this, expedicao, "rgApuracaoExpedicao");
     lblNomeDocumento = NewControl<TLabel>(this, TabGeral, "lblNomeDocumento");
     campo(Folha("tabFaturamento"), edtCategoriaSIF, "edtCategoriaSIF", "Categoria SIF", "ID_CATEGORIA_SIF");
+    // The fuel's registration with the petroleum agency.
+    TTabSheet* combustivel = Folha("tabCombustivel");
+    TDBEdit* anp = nullptr;
+    campo(combustivel, anp, "edtCodigoANP", "Código ANP", "CODIGO_PRODUTO_ANP");
+    campo(combustivel, anp, "edtDescricaoANP", "Descrição ANP", "DESCRICAO_PRODUTO_ANP");
+    campo(combustivel, anp, "edtPercentualMixGN", "Percentual de Gás Natural p/ GLP", "ANP_PERCENTUAL_MIXGN");
 
     Q_Descricao = CriaTabelaFilha(*this, kDescricao);
     Q_Composicao_Certificado = CriaTabelaFilha(*this, kComposicaoCertificado);

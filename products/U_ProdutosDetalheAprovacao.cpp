@@ -4,6 +4,7 @@
 #include "platform/ui/cxgrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrids.h"
+#include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 
 namespace products {
@@ -19,10 +20,11 @@ const char* const kAbreImagem[] = {"btnAbrirFotoProduto", "btnAbrirFotoEmbalagem
                                    "btnAbrirFotoEmbalagemSecundaria"};
 
 // The grids whose rows are edited in place, by the research-and-development
-// permission.
+// permission: the three picture views, and the language and nutrition
+// grids (plain grids, each its own view).
 const char* const kGradesEditaveis[] = {"cxGridDBTableViewFotos", "cxGridDBTableViewEmbalagensFoto",
-                                        "cxGridEmbalagemSecundariaDBTV", "cxGridDBTableViewIdiomas",
-                                        "cxGridDBTableViewTabelaNutricional"};
+                                        "cxGridEmbalagemSecundariaDBTV", "cxGridIdiomas",
+                                        "cxGridTabelaNutricional"};
 
 // The label registration, outside every area, by the same permission.
 const char* const kRegistroRotulo[] = {"cxgRegistroRotulo", "DBEdit4"};
@@ -65,6 +67,21 @@ void PermiteEditarGrade(rtl::TComponent* c, bool permite) {
         view->OptionsData.Editing = permite;
     else if (auto* grade = dynamic_cast<TDBGrid*>(c))
         grade->ReadOnly = !permite;
+    else if (auto* grade = dynamic_cast<TcxGrid*>(c))
+        for (int i = 0; i < grade->LevelCount(); ++i) PermiteEditarGrade(grade->Levels(i)->GridView(), permite);
+}
+
+// Every grid inside a locked area stops allowing edits. An area the user
+// may edit gives back only the grids typed in place (kGradesEditaveis):
+// the others show rows that their own windows edit.
+void TravaGrades(TWinControl* area) {
+    for (int i = 0; i < area->ControlCount(); ++i) {
+        TControl* c = area->Controls(i);
+        if (dynamic_cast<TDBGrid*>(c) || dynamic_cast<TcxGrid*>(c))
+            PermiteEditarGrade(c, false);
+        else if (auto* w = dynamic_cast<TWinControl*>(c))
+            TravaGrades(w);
+    }
 }
 
 }  // namespace
@@ -94,6 +111,9 @@ const TAreaEdicao kAreasEdicao[] = {
     {"GroupBox13", P::PesquisaDesenvolvimento},
     {"Panel11", P::PesquisaDesenvolvimento},
     {"tabExpedicao", P::PesquisaDesenvolvimento},
+    // The movement, receiving and shipping rules are product settings like
+    // the shipping tab's: without the permission they would escape the lock.
+    {"TabMovimentacao", P::PesquisaDesenvolvimento},
     {"Panel2", P::PesquisaDesenvolvimento},
     {"F_Produto_Detalhe_Cortes", P::PesquisaDesenvolvimento},
     {"Panel7", P::PesquisaDesenvolvimento},
@@ -132,11 +152,21 @@ const struct {
     {"tabSimilares", "pnlBotaoSimilares"},
     {"tabFiscal", "Panel14"},
     {"tabCertificado", "pnlBotaoCertificadoGuiaTransito"},
+    {"tbsRotulo", "Panel1"},
 };
 
 bool EhArea(const String& nome) {
     for (const TAreaEdicao& a : kAreasEdicao)
         if (nome == a.nome) return true;
+    return false;
+}
+
+// The control is an area or holds one.
+bool TemArea(TControl* c) {
+    if (EhArea(c->Name())) return true;
+    if (auto* w = dynamic_cast<TWinControl*>(c))
+        for (int i = 0; i < w->ControlCount(); ++i)
+            if (TemArea(w->Controls(i))) return true;
     return false;
 }
 
@@ -182,7 +212,10 @@ String PintaSituacaoAprovacao(TPanel* painel, bool workflow, db::TDataSet* produ
 void AplicaSituacaoAprovacao(TF_ProdutosDetalhe& janela, bool pendente, bool pesquisaDesenvolvimento, bool fiscal) {
     for (const TAreaEdicao& a : kAreasEdicao) {
         const bool permitida = a.permissao == P::PesquisaDesenvolvimento ? pesquisaDesenvolvimento : fiscal;
-        if (auto* area = dynamic_cast<TControl*>(janela.FindComponent(a.nome))) habilitaControles(area, !pendente && permitida);
+        auto* area = dynamic_cast<TWinControl*>(janela.FindComponent(a.nome));
+        if (!area) continue;
+        habilitaControles(area, !pendente && permitida);
+        if (pendente || !permitida) TravaGrades(area);
     }
     const bool edita = !pendente && pesquisaDesenvolvimento;
     for (const char* nome : kGradesEditaveis) PermiteEditarGrade(janela.FindComponent(nome), edita);
@@ -190,6 +223,15 @@ void AplicaSituacaoAprovacao(TF_ProdutosDetalhe& janela, bool pendente, bool pes
         if (auto* c = dynamic_cast<TControl*>(janela.FindComponent(nome))) c->SetEnabled(edita);
     for (const char* nome : kAbreImagem)
         if (auto* c = dynamic_cast<TControl*>(janela.FindComponent(nome))) c->SetEnabled(true);
+}
+
+bool PermiteEdicaoPD(const TF_ProdutosDetalhe& janela) {
+    const TF_Produtos* lista = janela.Lista();
+    return lista && lista->vPermissaoProdutoPD && janela.vSituacaoAprovacao != "P";
+}
+
+void HabilitaPelaRegra(const TF_ProdutosDetalhe& janela, TControl* controle, bool habilita) {
+    controle->SetEnabled(habilita && PermiteEdicaoPD(janela));
 }
 
 const char* AreaBotoesFilha(const String& dataset) {
@@ -206,7 +248,7 @@ void ReuneCamposNasAreas(TF_ProdutosDetalhe& janela) {
         std::vector<TControl*> soltos;
         for (int i = 0; i < folha->ControlCount(); ++i) {
             TControl* c = folha->Controls(i);
-            const bool fica = c == area || EhArea(c->Name()) || dynamic_cast<TPageControl*>(c) ||
+            const bool fica = c == area || TemArea(c) || dynamic_cast<TPageControl*>(c) ||
                               dynamic_cast<TDBGrid*>(c) || dynamic_cast<TcxGrid*>(c);
             if (!fica) soltos.push_back(c);
         }

@@ -46,6 +46,15 @@ extern const size_t kQuantasAreas;
 // Otherwise each area by the user's permission of it.
 void AplicaSituacaoAprovacao(TF_ProdutosDetalhe& janela, bool pendente, bool pesquisaDesenvolvimento, bool fiscal);
 
+// Whether the user's research-and-development permission and the product's
+// approval state let the window's field rules enable a control: the lock
+// and the permission modes decide last.
+bool PermiteEdicaoPD(const TF_ProdutosDetalhe& janela);
+
+// A field rule's enabling of CONTROLE: disabling always holds, enabling
+// only while PermiteEdicaoPD allows it.
+void HabilitaPelaRegra(const TF_ProdutosDetalhe& janela, ui::TControl* controle, bool habilita);
+
 // The area, on the child table's tab, holding the add, change and delete
 // buttons of the child table DATASET; null when the buttons sit on the tab.
 const char* AreaBotoesFilha(const String& dataset);

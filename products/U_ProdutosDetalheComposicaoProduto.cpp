@@ -8,6 +8,7 @@
 #include "platform/ui/dialogs.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheAprovacao.h"
 
 namespace products {
 
@@ -157,6 +158,13 @@ void CriaComposicao(TF_ProdutosDetalhe& produto) {
     TF_ProdutosDetalhe* janela = &produto;
     CriaAbaFilha(produto, produto.pgProdutosComercial, kComposicao);
     auto* grade = static_cast<TDBGrid*>(produto.FindComponent(kComposicao.grade));
+    // The components fill the tab between its top and the traceability
+    // group, in an editing area of their own.
+    auto* cortes = NewControl<TPanel>(&produto, grade->Parent(), "F_Produto_Detalhe_Cortes");
+    cortes->Align = alClient;
+    cortes->BevelOuter = bvNone;
+    grade->SetParent(cortes);
+    grade->Align = alClient;
     struct {
         const char* campo;
         const char* titulo;
@@ -198,8 +206,7 @@ void b_exclui_composicao_Click(TF_ProdutosDetalhe& produto) {
 }
 
 void controlaBotoesComposicao(TF_ProdutosDetalhe& produto) {
-    TF_Produtos* lista = produto.Lista();
-    if (!lista || !lista->vPermissaoProdutoPD || !produto.MainTable) return;
+    if (!PermiteEdicaoPD(produto) || !produto.MainTable) return;
     std::unique_ptr<db::TQuery> q(
         NovaConsulta(nullptr, "Q_ComposicaoOuSimilar",
                      "SELECT (SELECT COUNT(*) FROM TOREL_VEN.GRUPO_PRODUTO G\n"

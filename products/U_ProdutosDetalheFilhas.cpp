@@ -283,6 +283,17 @@ TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, TPageControl* paginas, cons
     }
     auto* grade = NewControl<TDBGrid>(&produto, aba, tabela.grade);
     grade->SetDataSource(Fonte(produto, tabela));
+    // The rows are edited through the child-row window. Where the
+    // permission modes let a grid be typed in, what was typed is written
+    // when the grid is left, as a child row is written when its editing
+    // ends.
+    grade->ReadOnly = true;
+    grade->OnExit = [janela, t, grade](rtl::TComponent*) {
+        auto* dados = static_cast<db::TQuery*>(janela->FindComponent(t->dataset));
+        if (grade->ReadOnly || !dados->Active()) return;
+        if (dados->State() == db::dsEdit || dados->State() == db::dsInsert) dados->Post();
+        if (dados->UpdatesPending()) GravaJa(dados);
+    };
     if (tabela.duploCliqueAltera)
         grade->OnDblClick = [janela, t](rtl::TComponent*) { EditaLinhaFilha(*janela, *t, opModifica); };
     if (tabela.menu[opAdiciona]) {

@@ -9,6 +9,8 @@
 #include "platform/export/storedcopy.h"
 #include "platform/ui/application.h"
 #include "platform/ui/comctrls.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/stdctrls.h"
 #include "products/U_ProdutosDetalhe.h"
 
 namespace products {
@@ -18,8 +20,18 @@ using P = TProdutoPrimeiro;
 
 namespace {
 
+// A text of the product that the technical sheet prints on the tab: its
+// group box (an editing area), caption, memo and column.
+struct TTextoAba {
+    const char* grupo;
+    const char* caption;
+    const char* memo;
+    const char* coluna;
+};
+
 // The tab sheet, its grid and view, its button panel and the names of its
-// add, change, delete and open buttons, in that order.
+// add, change, delete and open buttons, in that order; then its texts
+// (a null group: none).
 struct TAbaImagem {
     const char* folha;
     const char* tipo;
@@ -27,6 +39,7 @@ struct TAbaImagem {
     const char* visao;
     const char* painel;
     const char* botoes[4];
+    TTextoAba textos[2];
 };
 
 const TAbaImagem kAbas[] = {
@@ -35,21 +48,26 @@ const TAbaImagem kAbas[] = {
      "grdFotos",
      "cxGridDBTableViewFotos",
      "pnlBotaoProduto",
-     {"btnAdicionarFotoProduto", "btnAlterarFotoProduto", "btnExcluirFotoProduto", "btnAbrirFotoProduto"}},
+     {"btnAdicionarFotoProduto", "btnAlterarFotoProduto", "btnExcluirFotoProduto", "btnAbrirFotoProduto"},
+     {{"GroupBox1", "Descritivo", "memCaracteristicaProduto", "CARACTERISTICA_PRODUTO"}, {}}},
     {"tabFichaEmbalagemPrimaria",
      "EP",
      "grdEmbalensFoto",
      "cxGridDBTableViewEmbalagensFoto",
      "pnlBotaoEmbalagemPrimaria",
      {"btnAdicionarFotoEmbalagemPrimaria", "btnAlterarFotoEmbalagemPrimaria", "btnExcluirFotoEmbalagemPrimaria",
-      "btnAbrirFotoEmbalagemPrimaria"}},
+      "btnAbrirFotoEmbalagemPrimaria"},
+     {{"GroupBox5", "Descritivo", "memDescritivoEmbalagemPrimaria", "DESCRITIVO_EMBALAGEM_PRIMARIA"},
+      {"GroupBox6", "Informações Adicionais", "memObsAdicEmbalagemPrimaria", "OBS_ADIC_EMBALAGEM_PRIMARIA"}}},
     {"tabFichaEmbalagemSecundaria",
      "ES",
      "cxGridEmbalagemSecundaria",
      "cxGridEmbalagemSecundariaDBTV",
      "pnlBotaoEmbalagemSecundaria",
      {"btnAdicionarFotoEmbalagemSecundaria", "btnAlterarFotoEmbalagemSecundaria",
-      "btnExcluirFotoEmbalagemSecundaria", "btnAbrirFotoEmbalagemSecundaria"}},
+      "btnExcluirFotoEmbalagemSecundaria", "btnAbrirFotoEmbalagemSecundaria"},
+     {{"GroupBox12", "Descritivo", "memDescritivoEmbSecundaria", "DESCRITIVO_EMB_SECUNDARIA"},
+      {"GroupBox13", "Informações Adicionais", "memObsAdicEmbSecundaria", "OBS_ADIC_EMB_SECUNDARIA"}}},
 };
 
 const TAbaImagem* AbaVisivel(const TF_ProdutosDetalhe& produto) {
@@ -152,6 +170,17 @@ TImagensFichaTecnica::TImagensFichaTecnica(TF_ProdutosDetalhe& produto)
     const char* const dicas[4] = {"Inserir Imagem", "Alterar Imagem", "Excluir Imagem", "Abrir Imagem"};
     for (const TAbaImagem& a : kAbas) {
         TTabSheet* folha = produto.Folha(a.folha);
+        // The texts above the pictures, each in its own group.
+        for (const TTextoAba& t : a.textos) {
+            if (!t.grupo) continue;
+            auto* grupo = NewControl<TGroupBox>(&produto, folha, t.grupo);
+            grupo->Caption = t.caption;
+            grupo->Align = alTop;
+            auto* memo = NewControl<TDBMemo>(&produto, grupo, t.memo);
+            memo->Align = alClient;
+            memo->SetDataSource(produto.Dados());
+            memo->SetDataField(t.coluna);
+        }
         auto* painel = NewControl<TPanel>(&produto, folha, a.painel);
         painel->Align = alTop;
         for (int i = 0; i < 4; ++i) {

@@ -6,6 +6,7 @@
 #include "platform/rtl/formats.h"
 #include "platform/ui/dialogs.h"
 #include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalheAprovacao.h"
 
 namespace products {
 
@@ -175,6 +176,10 @@ void TRegrasMovimentacao::Item(TDBRadioGroup* grupo, const char* valor, bool hab
     if (indice >= 0) grupo->SetItemEnabled(indice, habilitado);
 }
 
+void TRegrasMovimentacao::Habilita(TControl* controle, bool habilitado) {
+    HabilitaPelaRegra(janela_, controle, habilitado);
+}
+
 void TRegrasMovimentacao::Escolhe(TDBRadioGroup* grupo, const char* valor) {
     if (inicial_) return;
     GravaPelaRegra(janela_, *grupo, valor);
@@ -190,12 +195,12 @@ void TRegrasMovimentacao::Marca(TDBCheckBox* caixa, bool marcada) {
 
 void TRegrasMovimentacao::Desliga(TDBCheckBox* caixa) {
     Marca(caixa, false);
-    caixa->SetEnabled(false);
+    Habilita(caixa, false);
 }
 
 void TRegrasMovimentacao::ExigePaletizacao() {
     Marca(cbPaletizacaoObrigatoria, true);
-    cbPaletizacaoObrigatoria->SetEnabled(false);
+    Habilita(cbPaletizacaoObrigatoria, false);
 }
 
 void TRegrasMovimentacao::Regras(bool inicial) {
@@ -209,7 +214,7 @@ void TRegrasMovimentacao::Regras(bool inicial) {
                                                               cbImprimirEtiquetaProduto, cbPaletizacaoObrigatoria,
                                                               cbCompletarDadosEtqAposRecepcao, comboCodigoBarras,
                                                               comboSugestaoManual})
-        c->SetEnabled(true);
+        Habilita(c, true);
     for (TDBRadioGroup* g : {rgFormaRecebimento, rgFormaExpedicao})
         for (int i = 0; i < g->Items.Count(); ++i) g->SetItemEnabled(i, true);
 
@@ -231,7 +236,7 @@ void TRegrasMovimentacao::Regras(bool inicial) {
         Escolhe(rgFormaRecebimento, "EP");
         Escolhe(rgFormaExpedicao, "EP");
         Marca(cbCompletarDadosEtqAposRecepcao, false);
-        cbCompletarDadosEtqAposRecepcao->SetEnabled(false);
+        Habilita(cbCompletarDadosEtqAposRecepcao, false);
     };
 
     if (!Tendal()) {
@@ -249,11 +254,11 @@ void TRegrasMovimentacao::Regras(bool inicial) {
                 // the grouping chose; the label options follow them.
                 const String r = Recebimento(), e = Expedicao();
                 if (r == "EL" && (e == "EL" || e == "EP")) {
-                    cbPaletizacaoObrigatoria->SetEnabled(e == "EL");
-                    cbImprimirEtiquetaProduto->SetEnabled(false);
+                    Habilita(cbPaletizacaoObrigatoria, e == "EL");
+                    Habilita(cbImprimirEtiquetaProduto, false);
                 } else if (r == "EP" || r == "SE") {
-                    cbPaletizacaoObrigatoria->SetEnabled(false);
-                    cbImprimirEtiquetaProduto->SetEnabled(false);
+                    Habilita(cbPaletizacaoObrigatoria, false);
+                    Habilita(cbImprimirEtiquetaProduto, false);
                 }
             }
             Item(rgFormaRecebimento, "EI", false);
@@ -289,12 +294,12 @@ void TRegrasMovimentacao::Regras(bool inicial) {
 void TRegrasMovimentacao::TravaFormas() {
     for (TWinControl* c :
          std::initializer_list<TWinControl*>{rgFormaRecebimento, rgFormaExpedicao, comboCodigoBarras, comboSugestaoManual})
-        c->SetEnabled(false);
+        Habilita(c, false);
 }
 
 void TRegrasMovimentacao::Combos() {
-    comboCodigoBarras->SetEnabled(rgFormaExpedicao->Enabled() && Expedicao() == "CB");
-    comboSugestaoManual->SetEnabled(rgFormaExpedicao->Enabled() && Expedicao() == "MA");
+    Habilita(comboCodigoBarras, rgFormaExpedicao->Enabled() && Expedicao() == "CB");
+    Habilita(comboSugestaoManual, rgFormaExpedicao->Enabled() && Expedicao() == "MA");
 }
 
 void TRegrasMovimentacao::Fecho() {
@@ -318,28 +323,28 @@ void TRegrasMovimentacao::inicializaRegrasMovimentacao() {
         q->Open();
         emEstoque = !q->IsEmpty();
     }
-    DBLookupComboBoxmoviment->SetEnabled(!emEstoque);
-    grbMovimentacaoProduto->SetEnabled(!emEstoque && Coluna("MOVIMENTACAO_PRODUCAO") == "A");
-    cmbTipoPeca->SetEnabled(Tendal());
+    Habilita(DBLookupComboBoxmoviment, !emEstoque);
+    Habilita(grbMovimentacaoProduto, !emEstoque && Coluna("MOVIMENTACAO_PRODUCAO") == "A");
+    Habilita(cmbTipoPeca, Tendal());
     Regras(true);
 }
 
 void TRegrasMovimentacao::controlaFormaMovimentacao() {
-    grbMovimentacaoProduto->SetEnabled(Coluna("MOVIMENTACAO_PRODUCAO") == "A");
+    Habilita(grbMovimentacaoProduto, Coluna("MOVIMENTACAO_PRODUCAO") == "A");
 }
 
 void TRegrasMovimentacao::controlaPedidoManual() {
     if (!DBCheckBox10->Checked()) {
-        cxDBRadioGroupFormaPadrao->SetEnabled(false);
+        Habilita(cxDBRadioGroupFormaPadrao, false);
         // A product stored without a default form reads as "L" (what a new
         // product gets); only a stored manual default is put back, so that
         // merely opening a product changes nothing.
         if (!Coluna("FORMA_EXPEDICAO_PADRAO").empty()) Escolhe(cxDBRadioGroupFormaPadrao, "L");
     } else {
-        cxDBRadioGroupFormaPadrao->SetEnabled(true);
+        Habilita(cxDBRadioGroupFormaPadrao, true);
     }
     const String forma = Coluna("FORMA_MOVIMENTACAO");
-    cxDBRadioGroupFormaPadrao->SetEnabled(!(Coluna("MOVIMENTACAO_PRODUCAO") == "A" && (forma == "C" || forma == "L")));
+    Habilita(cxDBRadioGroupFormaPadrao, !(Coluna("MOVIMENTACAO_PRODUCAO") == "A" && (forma == "C" || forma == "L")));
 }
 
 void TRegrasMovimentacao::controlaMultiplasEtiquetas() {
@@ -370,11 +375,11 @@ void TRegrasMovimentacao::grbMovimentacaoProdutoPropertiesEditValueChanged(rtl::
 
 void TRegrasMovimentacao::DBRGTipoClassificacaoPropertiesChange(rtl::TComponent*) {
     if (!Tendal()) {
-        cmbTipoPeca->SetEnabled(false);
+        Habilita(cmbTipoPeca, false);
         if (ProdutoEditavel(janela_)) janela_.MainTable->FieldByName("TIPO_PECA")->Clear();
         return;
     }
-    cmbTipoPeca->SetEnabled(true);
+    Habilita(cmbTipoPeca, true);
     if (Coluna("MOVIMENTACAO_PRODUCAO") != "A") return;
     Escolhe(rgFormaRecebimento, "BA");
     Escolhe(rgFormaExpedicao, "BA");
@@ -393,15 +398,15 @@ void TRegrasMovimentacao::rgFormaRecebimentoPropertiesChange(rtl::TComponent*) {
         Item(rgFormaExpedicao, "BA", false);
         // Shipped by pallet label, the pallets are mandatory.
         if (e == "EP") Marca(cbPaletizacaoObrigatoria, true);
-        cbPaletizacaoObrigatoria->SetEnabled(e == "EL");
+        Habilita(cbPaletizacaoObrigatoria, e == "EL");
         Desliga(cbImprimirEtiquetaProduto);
         Desliga(cbCompletarDadosEtqAposRecepcao);
     } else {
         Item(rgFormaExpedicao, "EL", true);
         Item(rgFormaExpedicao, "EP", true);
         Item(rgFormaExpedicao, "CI", false);
-        cbPaletizacaoObrigatoria->SetEnabled(true);
-        cbImprimirEtiquetaProduto->SetEnabled(true);
+        Habilita(cbPaletizacaoObrigatoria, true);
+        Habilita(cbImprimirEtiquetaProduto, true);
     }
     if (r == "EP") ExigePaletizacao();
 }

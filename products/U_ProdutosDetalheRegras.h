@@ -126,6 +126,9 @@ private:
     // mandatory.
     void Fecho();
     void Item(ui::TDBRadioGroup* grupo, const char* valor, bool habilitado);
+    // The rules enable a control only where the lock and the permission
+    // modes let the user edit (HabilitaPelaRegra).
+    void Habilita(ui::TControl* controle, bool habilitado);
     // A rule's choice or check (see GravaPelaRegra); nothing while the
     // window is being shown.
     void Escolhe(ui::TDBRadioGroup* grupo, const char* valor);

@@ -4,6 +4,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"
+#include "products/U_ProdutosDetalheAprovacao.h"
 #include "products/U_ProdutosDetalheRegras.h"
 
 namespace products {
@@ -104,7 +105,7 @@ db::TField* TRegrasCampos::Coluna(const char* nome) const { return janela_.MainT
 
 void TRegrasCampos::controlaTaraGancheira() {
     if (janela_.MainTable && janela_.MainTable->Active())
-        dbTaraGancheira->SetEnabled(Coluna("UTILIZA_GANCHEIRA")->AsInteger() == 1);
+        HabilitaPelaRegra(janela_, dbTaraGancheira, Coluna("UTILIZA_GANCHEIRA")->AsInteger() == 1);
 }
 
 void TRegrasCampos::dbCkGancheiraClick(rtl::TComponent*) {
@@ -134,23 +135,23 @@ void TRegrasCampos::DBEdit17Exit(rtl::TComponent*) {
 
 void TRegrasCampos::cbxPesoPadraoClick(rtl::TComponent*) {
     if (cbxPesoPadrao->Checked()) {
-        cxgTipoPeso->SetEnabled(true);
+        HabilitaPelaRegra(janela_, cxgTipoPeso, true);
         cxgTipoPesoClick(cxgTipoPeso);
         return;
     }
     for (TWinControl* c : std::initializer_list<TWinControl*>{cxgTipoPeso, dbeVariacaoMin, dbeVariacaoMax})
-        c->SetEnabled(false);
+        HabilitaPelaRegra(janela_, c, false);
 }
 
 void TRegrasCampos::cxgTipoPesoClick(rtl::TComponent*) {
     const bool variavel = cxgTipoPeso->ItemIndex() == 1;
-    dbeVariacaoMin->SetEnabled(variavel);
-    dbeVariacaoMax->SetEnabled(variavel);
+    HabilitaPelaRegra(janela_, dbeVariacaoMin, variavel);
+    HabilitaPelaRegra(janela_, dbeVariacaoMax, variavel);
 }
 
 void TRegrasCampos::chkValidarFaixaPesoClick(rtl::TComponent*) {
-    rdgTipoLimitePeso->SetEnabled(chkValidarFaixaPeso->Checked());
-    pnlMinMax->SetEnabled(chkValidarFaixaPeso->Checked());
+    HabilitaPelaRegra(janela_, rdgTipoLimitePeso, chkValidarFaixaPeso->Checked());
+    HabilitaPelaRegra(janela_, pnlMinMax, chkValidarFaixaPeso->Checked());
 }
 
 void TRegrasCampos::dbCkRendCompostoClick(rtl::TComponent*) {
@@ -189,11 +190,11 @@ void TRegrasCampos::DBCheckBox1Click(rtl::TComponent*) {
 void TRegrasCampos::chkEnderecarClick(rtl::TComponent*) {
     const bool enderecar = chkEnderecar->Checked();
     for (TDBEdit* e : {edtCamara, edtEnderecoAlmoxarifado}) {
-        e->SetEnabled(enderecar);
+        HabilitaPelaRegra(janela_, e, enderecar);
         e->Color = enderecar ? clWindow : clBtnFace;
     }
-    btnCamara->SetEnabled(enderecar);
-    btnEnderecoAlmoxarifado->SetEnabled(enderecar);
+    HabilitaPelaRegra(janela_, btnCamara, enderecar);
+    HabilitaPelaRegra(janela_, btnEnderecoAlmoxarifado, enderecar);
     if (enderecar || !ProdutoEditavel(janela_)) return;
     // The chamber's key goes too: left behind, it would bring the chamber
     // back the next time the product is read.

@@ -82,13 +82,20 @@ void ValidaGrupoProduto(TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
     }
 }
 
-// A group box of a tab with its buttons (a null name: none) and its grid.
+// A group box at the bottom of a tab, with its buttons on the panel
+// PAINEL at its top (an editing area of its own) and its grid below.
 TDBGrid* Grupo(TF_ProdutosDetalhe& produto, TWinControl* aba, const char* nome, const char* caption,
-               std::initializer_list<const char*> botoes, const char* grade, const TTabelaFilha& tabela) {
+               const char* painel, std::initializer_list<const char*> botoes, const char* grade,
+               const TTabelaFilha& tabela) {
     auto* grupo = NewControl<TGroupBox>(&produto, aba, nome);
     grupo->Caption = caption;
-    for (const char* b : botoes) NewControl<TSpeedButton>(&produto, grupo, b);
+    grupo->Align = alBottom;
+    auto* barra = NewControl<TPanel>(&produto, grupo, painel);
+    barra->Align = alTop;
+    barra->BevelOuter = bvNone;
+    for (const char* b : botoes) NewControl<TSpeedButton>(&produto, barra, b);
     auto* g = NewControl<TDBGrid>(&produto, grupo, grade);
+    g->Align = alClient;
     g->SetDataSource(static_cast<db::TDataSource*>(produto.FindComponent(tabela.fonte)));
     g->ReadOnly = true;
     return g;
@@ -233,7 +240,7 @@ void CriaSimilares(TF_ProdutosDetalhe& produto) {
                   {{"Adiciona2", "&Adiciona", ShortCut(VK_INSERT, {}), "b_add_grupo"},
                    {"Exclui2", "&Exclui", ShortCut(VK_DELETE, {ssCtrl}), "b_exclui_grupo"}});
 
-    TDBGrid* pallets = Grupo(produto, similares, "gbSimilaresPallet", "Similares Pallet",
+    TDBGrid* pallets = Grupo(produto, similares, "gbSimilaresPallet", "Similares Pallet", "pnlBotaoSimilaresPallet",
                              {"btnAddSimilaresPallet", "btnModificaSimilaresPallet", "btnExcluiSimilaresPallet"},
                              "cxGridSimilaresPallet", kSimilarPallet);
     Botao(produto, "btnModificaSimilaresPallet")->SetEnabled(false);
@@ -247,7 +254,7 @@ void CriaSimilares(TF_ProdutosDetalhe& produto) {
     // "Composição", at the bottom: the products whose traceability the
     // product carries, with the window's own child-grid menu.
     TDBGrid* rastreabilidade =
-        Grupo(produto, produto.Folha("tabComposicao"), "gbComposicaoRastreabilidade", "Composição Rastreabilidade",
+        Grupo(produto, produto.Folha("tabComposicao"), "gbComposicaoRastreabilidade", "Composição Rastreabilidade", "Panel7",
               {"btnAddComposicaoRast", "btnExcluiComposicaoRast"}, "cxGridComposicaoRastreabilidade",
               kComposicaoRastreabilidade);
     Liga(produto, "btnAddComposicaoRast", btnAddComposicaoRastClick);
