@@ -20,11 +20,14 @@ const char* const kAbreImagem[] = {"btnAbrirFotoProduto", "btnAbrirFotoEmbalagem
                                    "btnAbrirFotoEmbalagemSecundaria"};
 
 // The grids whose rows are edited in place, by the research-and-development
-// permission: the three picture views, and the language and nutrition
-// grids (plain grids, each its own view).
+// permission: the three picture views, the nutrition grid (a plain grid,
+// its own view) and the two standards grids, whose rows are stored when
+// posted. The language grid is not among them: its rows store no text, the
+// descriptions (Unicode ones too) are written by its own window, so what
+// was typed in the grid would be lost.
 const char* const kGradesEditaveis[] = {"cxGridDBTableViewFotos", "cxGridDBTableViewEmbalagensFoto",
-                                        "cxGridEmbalagemSecundariaDBTV", "cxGridIdiomas",
-                                        "cxGridTabelaNutricional"};
+                                        "cxGridEmbalagemSecundariaDBTV", "cxGridTabelaNutricional",
+                                        "cxGridPadraoMicrobiologico", "cxGridCaracteristicasQualidade"};
 
 // The label registration, outside every area, by the same permission.
 const char* const kRegistroRotulo[] = {"cxgRegistroRotulo", "DBEdit4"};
