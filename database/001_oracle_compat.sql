@@ -17,7 +17,8 @@ $$;
 
 -- The text Oracle gives a value where it expects a text (||, UPPER, LOWER,
 -- LIKE, WM_CONCAT): numbers without trailing zeros and without the zero
--- before the decimal point (0.5 is ".5"), CHAR with its blanks.
+-- before the decimal separator, which is the comma of the plants' national
+-- settings (0.5 is ",5", 1.6 is "1,6"), CHAR with its blanks.
 CREATE OR REPLACE FUNCTION public.torel_char(v text) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT v $$;
 
@@ -26,7 +27,7 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT pg_catalog.concat(v) $$;
 
 CREATE OR REPLACE FUNCTION public.torel_char(v numeric) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
-  SELECT pg_catalog.regexp_replace(pg_catalog.trim_scale(v)::text, '^(-?)0\.', '\1.')
+  SELECT pg_catalog.translate(pg_catalog.regexp_replace(pg_catalog.trim_scale(v)::text, '^(-?)0\.', '\1.'), '.', ',')
 $$;
 
 CREATE OR REPLACE FUNCTION public.torel_char(v double precision) RETURNS text

@@ -3,7 +3,9 @@
 -- A new technical sheet, a copy of sheet p_id_ficha_tecnica_origem under
 -- the description p_descricao_nova_ficha. Every key comes from its table's
 -- sequence; the new sheet's code is its new key, as for a sheet made by
--- hand. Copied: the header (type, unit, factor, colour, document), the item
+-- hand, unless a sheet already holds that code (one typed by hand, a
+-- sequence set back): then the code after the highest one, so that no two
+-- sheets ever share a code through a copy. Copied: the header (type, unit, factor, colour, document), the item
 -- tree with the parent links pointing at the new items (components still
 -- name the same component sheets), each item's substitutes and colours, and
 -- the sheet's units, processes and colours. Refused: a source that does not
@@ -13,8 +15,9 @@ CREATE OR REPLACE FUNCTION torel_pcp.pkg_ficha_tecnica__copiar(
   p_descricao_nova_ficha    text) RETURNS void
 LANGUAGE plpgsql AS $$
 DECLARE
-  v_nova  numeric;
-  v_itens jsonb;
+  v_nova   numeric;
+  v_codigo numeric;
+  v_itens  jsonb;
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM torel_pcp.ficha_tecnica
                   WHERE id_ficha_tecnica = p_id_ficha_tecnica_origem) THEN
@@ -25,10 +28,17 @@ BEGIN
   END IF;
 
   v_nova := nextval('torel_pcp.sq_ficha_tecnica');
+  -- Two copies at once wait for each other here, so that both never take
+  -- the same code after the highest.
+  PERFORM pg_advisory_xact_lock(hashtext('torel_pcp.ficha_tecnica.codigo_ficha_tecnica'));
+  v_codigo := v_nova;
+  IF EXISTS (SELECT 1 FROM torel_pcp.ficha_tecnica WHERE codigo_ficha_tecnica = v_codigo) THEN
+    SELECT max(codigo_ficha_tecnica) + 1 INTO v_codigo FROM torel_pcp.ficha_tecnica;
+  END IF;
   INSERT INTO torel_pcp.ficha_tecnica
          (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao, codigo_unidade_medida,
           fator, caminho_documento, id_cor)
-  SELECT v_nova, v_nova, f.tipo, p_descricao_nova_ficha, f.codigo_unidade_medida,
+  SELECT v_nova, v_codigo, f.tipo, p_descricao_nova_ficha, f.codigo_unidade_medida,
          f.fator, f.caminho_documento, f.id_cor
     FROM torel_pcp.ficha_tecnica f
    WHERE f.id_ficha_tecnica = p_id_ficha_tecnica_origem;

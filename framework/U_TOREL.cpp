@@ -1,5 +1,6 @@
 #include "framework/U_TOREL.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/db/driver.h"
@@ -236,6 +237,38 @@ void InsereClausulaIn(int chave, const Variant& valor) {
     // number or date back from the text of another locale.
     q->ParamByName("DADOS")->SetValue(valor);
     q->ExecSQL();
+}
+
+void InsereLinhasClausulaIn(int chave, const std::vector<std::pair<double, String>>& linhas) {
+    constexpr size_t kPorComando = 500;
+    std::unique_ptr<db::TQuery> q;
+    std::vector<db::TParam*> numeros, textos;
+    for (size_t feitas = 0; feitas < linhas.size();) {
+        const size_t n = std::min(kPorComando, linhas.size() - feitas);
+        // Full batches share one statement, made once.
+        if (numeros.size() != n) {
+            String sql = "INSERT /*PRG#7206*/ INTO TOREL.CLAUSULA_IN (CHAVE, NUMERO, CARACTER)\n";
+            for (size_t i = 0; i < n; ++i) {
+                const String k = std::to_string(i);
+                sql += (i ? "\nUNION ALL " : "") + String("SELECT :CHAVE, :NUMERO") + k + ", :CARACTER" + k + " FROM DUAL";
+            }
+            q = NovaConsulta();
+            q->SQL.SetText(sql);
+            q->ParamByName("CHAVE")->SetAsInteger(chave);
+            numeros.clear();
+            textos.clear();
+            for (size_t i = 0; i < n; ++i) {
+                numeros.push_back(q->ParamByName("NUMERO" + std::to_string(i)));
+                textos.push_back(q->ParamByName("CARACTER" + std::to_string(i)));
+            }
+        }
+        for (size_t i = 0; i < n; ++i) {
+            numeros[i]->SetAsFloat(linhas[feitas + i].first);
+            textos[i]->SetAsString(linhas[feitas + i].second);
+        }
+        q->ExecSQL();
+        feitas += n;
+    }
 }
 
 String SubstituiTexto(const String& texto, const String& antigo, const String& novo) {

@@ -13,12 +13,21 @@ void PareceLink(ui::TLabel& rotulo);
 
 // What the link shows for the document stored as CAMINHO: its file name
 // (after the last "/" or "\\", so a path a Windows workstation stored shows
-// its name too), or "Nenhum" when there is none.
+// its name too), or the last part of an address's path without its query;
+// "Nenhum" when there is none.
 rtl::String NomeDocumento(const rtl::String& caminho);
 
 // The document chosen in DIALOGO; empty when the dialog is cancelled. A
 // file that is not there is refused: "O arquivo não foi encontrado!" and the
 // silent abort.
 rtl::String EscolheDocumento(ui::TOpenDialog& dialogo);
+
+// Copies the stored document (a path of this machine, or an http or https
+// address) into the user's private folder under its file name and hands
+// the copy to the desktop's viewer, only when it is a PDF. An address is
+// fetched with the server's certificate checked, within time limits and a
+// size bound. rtl::Exception, with nothing opened, when the document cannot
+// be had or is no PDF.
+void AbreDocumento(const rtl::String& caminho);
 
 }  // namespace products

@@ -48,30 +48,18 @@ void PoeMarca(db::TDataSet* dados, const String& campo, double valor) {
     dados->Post();
 }
 
-// Rows of the work table under KEY in one statement: each number with its
-// text (an empty text leaves CARACTER null).
-void InsereLinhasClausulaIn(int chave, const std::vector<std::pair<double, String>>& linhas) {
-    if (linhas.empty()) return;
-    String sql = "INSERT /*PRG#7206*/ INTO torel.clausula_in (chave, numero, caracter)\n";
-    for (size_t i = 0; i < linhas.size(); ++i) {
-        const String n = std::to_string(i);
-        sql += (i ? "\nUNION ALL " : "") + String("SELECT ") + std::to_string(chave) + ", :numero" + n + ", :caracter" +
-               n + " FROM DUAL";
-    }
-    std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_InsereClausulaIn", sql));
-    for (size_t i = 0; i < linhas.size(); ++i) {
-        const String n = std::to_string(i);
-        q->ParamByName("numero" + n)->SetAsFloat(linhas[i].first);
-        q->ParamByName("caracter" + n)->SetAsString(linhas[i].second);
-    }
-    q->ExecSQL();
-}
-
 report::TFontStyle Fonte(double tamanho, bool negrito = false, bool italico = false) {
     report::TFontStyle f;
     f.Size = tamanho;
     f.Bold = negrito;
     f.Italic = italico;
+    return f;
+}
+
+// The sheet's title, the items' title and the item lines are set in Arial.
+report::TFontStyle Arial(double tamanho, bool negrito = false, bool italico = false) {
+    report::TFontStyle f = Fonte(tamanho, negrito, italico);
+    f.Name = "Arial";
     return f;
 }
 
@@ -293,9 +281,9 @@ void TF_FichaTecnica::CriaRelatorio() {
     TReportBand* grupo = ppReport1->AddBand(rbGroupHeader, Mm(10), "ppGroupHeaderBand1");
     grupo->GroupField = "CODIGO_FICHA_TECNICA";
     grupo->NewPage = true;
-    grupo->AddLabel("Ficha Técnica:", Caixa(0, 2, 40, 7), "ppLabelFicha")->Font = Fonte(14, true);
+    grupo->AddLabel("Ficha Técnica:", Caixa(0, 2, 40, 7), "ppLabelFicha")->Font = Arial(14, true);
     grupo->AddDataText("DESCRICAO_FICHA_TECNICA", Caixa(40, 2, largura - 40, 7), "ppDBTextFicha")->Font =
-        Fonte(14, true);
+        Arial(14, true);
 
     TReportBand* detalhe = ppReport1->AddBand(rbDetail, Mm(20), "ppDetailBand1");
     // The sheet's products and items, read again for each sheet.
@@ -331,7 +319,7 @@ void TF_FichaTecnica::CriaRelatorio() {
     fundo->BrushColor = 0xF0F0F0;
     fundo->PenWidth = 0;
     auto* rotuloItens = tituloItens->AddLabel("Itens", Caixa(1, 1, 60, 6));
-    rotuloItens->Font = Fonte(12, false, true);
+    rotuloItens->Font = Arial(12, false, true);
     struct TColunaItem {
         const char* titulo;
         double esquerda, largura;
@@ -355,6 +343,8 @@ void TF_FichaTecnica::CriaRelatorio() {
         imprime = Q_RelatorioItens->FieldByName("VALOR_LEVEL")->AsInteger() == 1;
     };
     TReportBand* linhaItem = itens->AddBand(rbDetail, Mm(4), "ppDetailItens");
+    auto* imagem = linhaItem->AddImage(Caixa(3, 0.25, 3.5, 3.5), "ppImagemItem");
+    imagem->Stretch = true;
     auto* descricao = linhaItem->AddLabel("", Caixa(5, 0, 95, 4), "ppDescricaoItem");
     auto* und = linhaItem->AddLabel("", Caixa(102, 0, 12, 4), "ppUnidadeItem");
     auto* quantidade = linhaItem->AddLabel("", Caixa(115, 0, 28, 4), "ppQuantidadeItem");
@@ -371,6 +361,9 @@ void TF_FichaTecnica::CriaRelatorio() {
         const int level = d->FieldByName("VALOR_LEVEL")->AsInteger();
         const double tamanho = level <= 1 ? 8 : level == 2 ? 7 : 6;
         const double topo = level <= 1 ? 0 : Mm(1);
+        // The picture of the item's kind, out of the editor's image list.
+        imagem->Left = Mm(d->FieldByName("POSICAO_IMAGEM")->AsFloat());
+        imagem->SetPicture(FichaTecnicaDetalhe->ImageList1->Picture(ImagemTipo(d->FieldByName("TIPO")->AsString())));
         descricao->Left = Mm(d->FieldByName("POSICAO_DESCRICAO")->AsFloat());
         descricao->Width = Mm(100) - descricao->Left;
         descricao->Caption = d->FieldByName("DESCRICAO_ITEM")->AsString();
@@ -379,7 +372,7 @@ void TF_FichaTecnica::CriaRelatorio() {
         cor->Caption = d->FieldByName("DESCRICAO_COR")->AsString();
         real->Caption = Consumo(d->FieldByName("CONSUMO_REAL"));
         for (TReportLabel* l : {descricao, und, quantidade, cor, real}) {
-            l->Font = Fonte(tamanho);
+            l->Font = Arial(tamanho);
             l->Top = topo;
         }
     };
@@ -408,7 +401,7 @@ void TF_FichaTecnica::FiltraItensTreeView(double vIdFichaTecnica) {
         linhas.emplace_back(o->IdFichaTecnicaItem,
                             rtl::FormatFloat("0000", o->level) + std::to_string(no->AbsoluteIndex()));
     }
-    InsereLinhasClausulaIn(2, linhas);
+    framework::InsereLinhasClausulaIn(2, linhas);
 }
 
 // ---------------------------------------------------------------- commands
@@ -455,7 +448,7 @@ void TF_FichaTecnica::B_PrintClick(rtl::TComponent* Sender) {
             }
         }
     } limpa;
-    InsereLinhasClausulaIn(1, fichas);
+    framework::InsereLinhasClausulaIn(1, fichas);
     Q_Relatorio->Close();
     logoCarregado_ = false;
     std::unique_ptr<framework::TF_Preview, void (*)(framework::TF_Preview*)> preview(

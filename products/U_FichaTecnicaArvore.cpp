@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "platform/report/picture.h"
+#include "platform/rtl/formats.h"
+
 namespace products {
 
 using ui::TTreeNode;
@@ -50,6 +53,50 @@ bool NoCaminho(TTreeNode* node, double sheet) {
     return false;
 }
 
+// The pictures, a character a pixel; '.' is transparent.
+const char* const kComponente[16] = {
+    "................", ".......##.......", ".....##cc##.....", "...##cccccc##...",
+    ".##cccccccccc##.", ".#ccccccccccccD.", ".#BBccccccccDDD.", ".#BBBBccccDDDDD.",
+    ".#BBBBBB#DDDDDD.", ".#BBBBBB#DDDDDD.", ".#BBBBBB#DDDDDD.", ".#BBBBBB#DDDDDD.",
+    ".##BBBBB#DDDDD#.", "...##BBB#DDD##..", ".....##B#D##....", ".......###......",
+};
+const char* const kGrupo[16] = {
+    "................", "................", ".oooooo.........", ".ollllllo.......",
+    ".oyyyyyyyooooooo", ".oyyyyyyyyyyyyyo", ".olllllllllllllo", ".oyyyyyyyyyyyyyo",
+    ".oyyyyyyyyyyyyyo", ".oyyyyyyyyyyyyyo", ".oyyyyyyyyyyyyyo", ".oyyyyyyyyyyyyyo",
+    ".oyyyyyyyyyyyyyo", ".ooooooooooooooo", "................", "................",
+};
+const char* const kMaterial[16] = {
+    "................", "......ssss......", "....ssggggss....", "...sggwgggggs...",
+    "..sgwwgggggggs..", "..sgwggggggggs..", ".sgggggggggggGs.", ".sgggggggggggGs.",
+    ".sgggggggggggGs.", ".sggggggggggGGs.", "..sgggggggGGGs..", "..sgggggGGGGGs..",
+    "...sggGGGGGGs...", "....ssGGGGss....", "......ssss......", "................",
+};
+
+uint32_t Cor(char c) {
+    switch (c) {
+        case '#': return 0xFF1F3A6E;  // the box: outline, top, left and right faces
+        case 'c': return 0xFF9CC3F0;
+        case 'B': return 0xFF3D78C8;
+        case 'D': return 0xFF2A589C;
+        case 'o': return 0xFF8A6A16;  // the folder: outline, face, fold
+        case 'y': return 0xFFF2C94C;
+        case 'l': return 0xFFFAE396;
+        case 's': return 0xFF2E6B2E;  // the ball: outline, body, shade, gleam
+        case 'g': return 0xFF5CB85C;
+        case 'G': return 0xFF3C8C3C;
+        case 'w': return 0xFFC8F0C8;
+        default: return 0;
+    }
+}
+
+String Figura(const char* const (&linhas)[16]) {
+    std::vector<uint32_t> pontos;
+    for (const char* linha : linhas)
+        for (int x = 0; x < 16; ++x) pontos.push_back(Cor(linha[x]));
+    return report::PngOfPixels(16, 16, pontos);
+}
+
 }  // namespace
 
 TOption* OpcaoDo(TTreeNode* node) { return node ? node->DataAs<TOption>() : nullptr; }
@@ -73,7 +120,16 @@ String SqlLocalizaEstrutura() {
                         " ORDER BY LEVEL");
 }
 
-void PreparaArvoreItens(ui::TTreeList* tree) {
+ui::TImageList* CriaImagensItens(rtl::TComponent* dono, const String& nome) {
+    auto* imagens = new ui::TImageList(dono);
+    imagens->SetName(nome);
+    // In the order of ImagemTipo.
+    for (const auto* figura : {&kComponente, &kGrupo, &kMaterial}) imagens->Add(Figura(*figura));
+    return imagens;
+}
+
+void PreparaArvoreItens(ui::TTreeList* tree, ui::TImageList* imagens) {
+    tree->Images = imagens;
     tree->ReadOnly = true;
     tree->Separator = ";";
     tree->Indent = 19;
@@ -88,6 +144,13 @@ String TextoNo(const String& descricao, double quantidade, const String& unidade
                double consumoReal, const String& descConsumoReal) {
     return descricao + ";" + rtl::FormatFloat(";; ", quantidade) + ";" + unidade + ";" + descConsumoPrevisto + ";" +
            rtl::FormatFloat(";; ", consumoReal) + ";" + unidade + ";" + descConsumoReal;
+}
+
+String TextoBase(double fator, const String& unidade) {
+    String numero = rtl::FloatToStr(fator);
+    const size_t zero = numero.rfind('-', 0) == 0 ? 1 : 0;
+    if (numero.compare(zero, 2, "0" + String(1, rtl::FormatSettings().DecimalSeparator)) == 0) numero.erase(zero, 1);
+    return numero + " " + unidade;
 }
 
 int ImagemTipo(const String& tipo) {

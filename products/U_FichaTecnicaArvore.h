@@ -12,6 +12,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
+#include "platform/ui/imagelist.h"
 #include "platform/ui/treelist.h"
 
 namespace products {
@@ -47,15 +48,26 @@ String SqlItensFicha();
 String SqlItensComponente();
 String SqlLocalizaEstrutura();
 
+// The pictures of the kinds of item, 16 by 16, at the indexes of
+// ImagemTipo: a box for a component, a folder for a group, a ball for a
+// material.
+ui::TImageList* CriaImagensItens(rtl::TComponent* dono, const String& nome);
+
 // The seven columns "Item", "Consumo Previsto", "Und", "A cada",
-// "Consumo Teórico", "Und", "A cada" on a tree (read-only).
-void PreparaArvoreItens(ui::TTreeList* tree);
+// "Consumo Teórico", "Und", "A cada" on a tree (read-only), each node with
+// the picture of its kind out of IMAGENS.
+void PreparaArvoreItens(ui::TTreeList* tree, ui::TImageList* imagens);
 
 // The text of a node: description, planned consumption, unit, its basis,
 // theoretical consumption, unit, its basis, split at ";"; a consumption of
 // zero shows as a blank.
 String TextoNo(const String& descricao, double quantidade, const String& unidade, const String& descConsumoPrevisto,
                double consumoReal, const String& descConsumoReal);
+// The basis text of a consumption per a sheet's factor: the factor as the
+// database writes a number into a text (decimal comma, no zero before it),
+// a blank and the unit, so that a node reads the same whether its texts
+// came from the item queries or from the item just saved.
+String TextoBase(double fator, const String& unidade);
 // 0 for a component, 1 for a group, 2 for a material.
 int ImagemTipo(const String& tipo);
 

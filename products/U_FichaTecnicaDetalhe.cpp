@@ -6,7 +6,6 @@
 #include "framework/U_TOREL.h"
 #include "platform/db/database.h"
 #include "platform/db/updatesql.h"
-#include "platform/export/storedcopy.h"
 #include "platform/ui/dialogs.h"
 #include "products/U_DocumentoLink.h"
 #include "products/U_FichaTecnicaControles.h"
@@ -247,9 +246,10 @@ void TF_FichaTecnicaDetalhe::CriaItens() {
     btnAlteraItem = Botao(this, botoes, "btnAlteraItem", "Altera Item", [this](rtl::TComponent* s) { btnAlteraItemClick(s); });
     btnExcluiItem = Botao(this, botoes, "btnExcluiItem", "Exclui Item", [this](rtl::TComponent* s) { btnExcluiItemClick(s); });
 
+    ImageList1 = CriaImagensItens(this, "ImageList1");
     TreeList1 = NewControl<TTreeList>(this, tabItens, "TreeList1");
     TreeList1->Align = alClient;
-    PreparaArvoreItens(TreeList1);
+    PreparaArvoreItens(TreeList1, ImageList1);
     TreeList1->DragMode = dmAutomatic;
     TreeList1->OnChange = [this](rtl::TComponent* s, TTreeNode* n) { TreeList1Change(s, n); };
     TreeList1->OnDragOver = [this](rtl::TComponent* s, rtl::TComponent* f, TTreeNode* n, bool& a) {
@@ -712,8 +712,8 @@ void TF_FichaTecnicaDetalhe::Q_ItemBeforePost(db::TDataSet* d) {
         if (cor->IsEmpty()) Recusa("Cor inválida para esta ficha técnica !", nullptr);
     }
     if (d->FieldByName("FORMA_CONSUMO")->AsString() == "P") d->FieldByName("GERA_ITEM_SUB_OP")->SetAsFloat(0);
-    const String base = rtl::FloatToStr(d->FieldByName("FATOR")->AsFloat()) + " " +
-                        d->FieldByName("DESC_UNIDADE_MEDIDA_FICHA_TEC")->AsString();
+    const String base =
+        TextoBase(d->FieldByName("FATOR")->AsFloat(), d->FieldByName("DESC_UNIDADE_MEDIDA_FICHA_TEC")->AsString());
     const String previsto = d->FieldByName("TIPO_CONSUMO_PREVISTO")->AsString();
     if (previsto == "F") d->FieldByName("DESC_CONSUMO_PREVISTO")->SetAsString(base);
     if (previsto == "U") d->FieldByName("DESC_CONSUMO_PREVISTO")->SetAsString("1 KG");
@@ -820,7 +820,7 @@ void TF_FichaTecnicaDetalhe::lblNomeDocumentoClick(rtl::TComponent* Sender) {
         btnAdicionaDocumentoClick(Sender);
         return;
     }
-    exporting::OpenCopyOfFile(MainTable->FieldByName("CAMINHO_DOCUMENTO")->AsString(), exporting::TViewable::Pdf);
+    AbreDocumento(MainTable->FieldByName("CAMINHO_DOCUMENTO")->AsString());
 }
 
 }  // namespace products

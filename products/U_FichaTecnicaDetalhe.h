@@ -59,6 +59,8 @@ public:
     ui::TTabSheet* tabProcessos;
     ui::TTabSheet* tabUnidades;
 
+    // The pictures of the kinds of item, for the tree and the sheet's print.
+    ui::TImageList* ImageList1;
     ui::TTreeList* TreeList1;
     ui::TSpeedButton* btnIncluiItem;
     ui::TSpeedButton* btnAlteraItem;

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/db/database.h"
-#include "platform/export/storedcopy.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/stdctrls.h"
 #include "products/U_DocumentoLink.h"
@@ -129,7 +128,7 @@ void TDocumentoFichaTecnica::lblNomeDocumentoClick(rtl::TComponent* Sender) {
         btnAdicDocumentoClick(Sender);
         return;
     }
-    exporting::OpenCopyOfFile(caminho, exporting::TViewable::Pdf);
+    AbreDocumento(caminho);
 }
 
 }  // namespace products

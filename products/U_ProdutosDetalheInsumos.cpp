@@ -46,9 +46,10 @@ TInsumos::TInsumos(TF_ProdutosDetalhe& produto) : rtl::TComponent(&produto), pro
                                        [this](rtl::TComponent* s) { btnAlteraFichaTecnicaClick(s); });
     btnExcluiFichaTecnica = BotaoFicha(&produto, pnlBotoesInsumos, "btnExcluiFichaTecnica", "Exclui Item",
                                        [this](rtl::TComponent* s) { btnExcluiFichaTecnicaClick(s); });
+    ui::TImageList* imagens = CriaImagensItens(&produto, "ImageListInsumos");
     TreeList1 = NewControl<TTreeList>(&produto, aba, "TreeList1");
     TreeList1->Align = alClient;
-    PreparaArvoreItens(TreeList1);
+    PreparaArvoreItens(TreeList1, imagens);
     TreeList1->OnChange = [this](rtl::TComponent* s, TTreeNode* n) { TreeList1Change(s, n); };
     Q_Item = NovaConsulta(&produto, "Q_Item", SqlItensFicha());
     Q_ItemComponente = NovaConsulta(&produto, "Q_ItemComponente", SqlItensComponente());

@@ -5,6 +5,7 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_TOREL.h"
 #include "platform/export/privatefolder.h"
+#include "platform/report/fonts.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/keys.h"
 
@@ -16,8 +17,7 @@ using namespace report;
 namespace {
 
 constexpr int kAlturaJanela = 266;
-// Characters of a text box's row, and a row's height (inches).
-constexpr int kColunasTexto = 150;
+// A text box's row (inches), as laid out before its text is measured.
 constexpr double kLinhaTexto = 0.1667;
 
 db::TQuery* Consulta(rtl::TComponent* dono, const char* nome, const String& sql) {
@@ -181,13 +181,16 @@ const char* const kSqlProdutoFiscalLog = R"(SELECT /*PRG#7412*/ LPF.*,
    AND NVL(LPF.SITUACAO_APROVACAO, 'A') = 'P'
  ORDER BY LPF.ID_LOG_PRODUTO_FISCAL)";
 
-// A text box's height (inches) for its text, at least one row; one row
-// when it cannot be measured.
-double AlturaTexto(const String& texto) {
+// A text box's height (points) for its text: as many rows as the memo's
+// face wraps it into at the memo's width, at least one; one row of the
+// reckoning by characters when it cannot be measured. Counting characters
+// would give rows the face does not fit, and lines would run out of the
+// frame drawn round the box.
+double AlturaTexto(const TReportMemo& memo, const String& texto) {
     try {
-        return std::max<double>(TF_RFichaTecnica::retornaTamanhoMemo(texto, kColunasTexto, kLinhaTexto), kLinhaTexto);
+        return std::max(WrappedHeight(memo.Font, texto, memo.Width), FontMetrics(memo.Font).LineHeight);
     } catch (const std::exception&) {
-        return kLinhaTexto;
+        return Inch(kLinhaTexto);
     }
 }
 
@@ -745,7 +748,7 @@ void TF_RFichaTecnica::MontaRelatorio() {
             if (vazio) {
                 seguinte->Top = caixa.moldura->Top;
             } else {
-                caixa.texto->Height = Inch(AlturaTexto(texto));
+                caixa.texto->Height = AlturaTexto(*caixa.texto, texto);
                 caixa.moldura->Height = caixa.texto->Height + Inch(0.0937);
                 seguinte->Top = caixa.moldura->Top + caixa.moldura->Height + Inch(0.15);
             }
@@ -790,7 +793,7 @@ void TF_RFichaTecnica::MontaRelatorio() {
         base->Shape = stHorLine;
         d->BeforePrint = [this, texto, verticais, base](TReportBand*, bool&) {
             const String descritivo = Q_Revisao->FieldByName("DESCRITIVO")->AsString();
-            texto->Height = Inch(AlturaTexto(descritivo));
+            texto->Height = AlturaTexto(*texto, descritivo);
             for (TReportShape* v : verticais) v->Height = texto->Height + Inch(0.06);
             base->Top = texto->Top + texto->Height + Inch(0.05) - base->Height;
         };
@@ -881,7 +884,7 @@ void TF_RFichaTecnica::MontaRelatorioFiscal() {
     data->Font = Fonte(8);
     data->DisplayFormat = "dd/mm/yyyy hh:nn";
     linha->BeforePrint = [this, descritivo](TReportBand*, bool&) {
-        descritivo->Height = Inch(AlturaTexto(Q_ProdutoFiscalLog->FieldByName("DESCRITIVO")->AsString()));
+        descritivo->Height = AlturaTexto(*descritivo, Q_ProdutoFiscalLog->FieldByName("DESCRITIVO")->AsString());
     };
 
     usuarioFiscal_ = RodapePagina(r, w, "ppFooterBand2", "ppLabelUsuarioFiscal");

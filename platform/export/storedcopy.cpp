@@ -16,9 +16,6 @@ namespace exporting {
 
 namespace {
 
-// The largest file copied for the viewer.
-constexpr off_t kMaiorArquivo = off_t(256) << 20;
-
 struct TKind {
     std::string_view signature;
     const char* extension;
@@ -96,7 +93,7 @@ String ReadRegular(const String& path, size_t limit) {
         ::close(fd);
         throw rtl::Exception("Não é um arquivo que possa ser aberto: " + path);
     }
-    if (st.st_size > kMaiorArquivo) {
+    if (st.st_size > off_t(kLargestStoredCopy)) {
         ::close(fd);
         throw rtl::Exception("O arquivo é grande demais para ser aberto: " + path);
     }
@@ -115,7 +112,7 @@ String ReadRegular(const String& path, size_t limit) {
 
 }  // namespace
 
-String ReadRegularFile(const String& path) { return ReadRegular(path, static_cast<size_t>(kMaiorArquivo)); }
+String ReadRegularFile(const String& path) { return ReadRegular(path, kLargestStoredCopy); }
 
 String ReadFileStart(const String& path, size_t count) { return ReadRegular(path, count); }
 

@@ -19,6 +19,9 @@ using rtl::String;
 
 enum class TViewable { Png, Pdf };
 
+// The largest file copied for the viewer.
+constexpr size_t kLargestStoredCopy = size_t(256) << 20;
+
 // The file-name part of PATH: what follows its last "/" or "\" (a path
 // chosen here or stored by a Windows workstation).
 String BaseName(const String& path);

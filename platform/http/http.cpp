@@ -29,12 +29,50 @@ std::string Reason(CURL* c, CURLcode code, const char* detail) {
     return text;
 }
 
-}  // namespace
+// The body, up to a bound: a longer one ends the transfer.
+struct Bounded {
+    std::string* body;
+    size_t max;
+    bool over = false;
+};
 
-TResponse Send(const TRequest& request) {
+size_t CollectBounded(char* data, size_t size, size_t count, void* out) {
+    auto* b = static_cast<Bounded*>(out);
+    if (b->body->size() + size * count > b->max) {
+        b->over = true;
+        return 0;
+    }
+    b->body->append(data, size * count);
+    return size * count;
+}
+
+// What every transfer shares: the address, its schemes, the certificate
+// checks, the time limits and the error text.
+void Common(CURL* c, const std::string& url, const std::string& caFile, long connectTimeout, long timeout,
+            char* detail) {
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, connectTimeout);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, timeout);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
+}
+
+std::unique_ptr<CURL, void (*)(CURL*)> NewHandle() {
     static Global global;
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) throw EHttpTransport("Não foi possível iniciar a chamada HTTP.");
+    return curl;
+}
+
+}  // namespace
+
+TResponse Send(const TRequest& request) {
+    auto curl = NewHandle();
     std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(nullptr, curl_slist_free_all);
     for (const auto& h : request.Headers) {
         curl_slist* more = curl_slist_append(headers.get(), h.c_str());
@@ -45,9 +83,7 @@ TResponse Send(const TRequest& request) {
     TResponse response;
     char detail[CURL_ERROR_SIZE] = "";
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, request.Url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    Common(c, request.Url, request.CaFile, request.ConnectTimeoutSeconds, request.TimeoutSeconds, detail);
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.Method.c_str());
     curl_easy_setopt(c, CURLOPT_POST, 1L);
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.Body.data());
@@ -58,19 +94,38 @@ TResponse Send(const TRequest& request) {
         curl_easy_setopt(c, CURLOPT_USERNAME, request.UserName.c_str());
         curl_easy_setopt(c, CURLOPT_PASSWORD, request.Password.c_str());
     }
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!request.CaFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, request.CaFile.c_str());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, request.ConnectTimeoutSeconds);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, request.TimeoutSeconds);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.Body);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
     CURLcode code = curl_easy_perform(c);
     if (code != CURLE_OK) throw EHttpTransport(Reason(c, code, detail));
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.StatusCode);
     return response;
+}
+
+std::string Get(const TDownload& download) {
+    auto curl = NewHandle();
+    CURL* c = curl.get();
+    char detail[CURL_ERROR_SIZE] = "";
+    std::string body;
+    Bounded bounded{&body, download.MaxBytes};
+    Common(c, download.Url, download.CaFile, download.ConnectTimeoutSeconds, download.TimeoutSeconds, detail);
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A declared length over the bound is refused before the body comes.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(download.MaxBytes));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &CollectBounded);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &bounded);
+    const CURLcode code = curl_easy_perform(c);
+    if (bounded.over || code == CURLE_FILESIZE_EXCEEDED)
+        throw EHttpTransport("O documento passa de " + std::to_string(download.MaxBytes >> 20) + " MB: " + download.Url);
+    if (code != CURLE_OK) throw EHttpTransport(Reason(c, code, detail) + ": " + download.Url);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299)
+        throw EHttpTransport("O servidor respondeu " + std::to_string(status) + " para " + download.Url);
+    return body;
 }
 
 }  // namespace http

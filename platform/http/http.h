@@ -1,7 +1,8 @@
 #pragma once
-// HTTP requests with a body over libcurl, as the integration client sends
-// them: HTTP/1.1, basic authentication sent with the first request, the
-// server's certificate and host name always verified over HTTPS.
+// HTTP requests over libcurl: those with a body as the integration client
+// sends them (HTTP/1.1, basic authentication sent with the first request),
+// and the download of a document at an address. The server's certificate
+// and host name are always verified over HTTPS.
 
 #include <string>
 #include <vector>
@@ -38,5 +39,18 @@ public:
 // Sends the request and returns whatever status the server answered with,
 // error statuses included; EHttpTransport when there was no answer.
 TResponse Send(const TRequest& request);
+
+struct TDownload {
+    std::string Url;  // http or https; redirections are followed within those two
+    std::string CaFile;
+    long ConnectTimeoutSeconds = 10;
+    long TimeoutSeconds = 60;
+    size_t MaxBytes = 0;  // the most the body may hold
+};
+
+// The body at the address. EHttpTransport when there was no answer, when
+// the answer was no success (its status is told), or when the body would
+// pass MaxBytes (it is then never held whole).
+std::string Get(const TDownload& download);
 
 }  // namespace http

@@ -27,26 +27,26 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    cairo_font_face_t* Face(bool bold, bool italic) {
-        auto key = std::make_pair(bold, italic);
+    cairo_font_face_t* Face(const char* family, bool bold, bool italic) {
+        auto key = std::make_tuple(String(family), bold, italic);
         auto it = faces_.find(key);
         if (it != faces_.end()) return it->second;
         cairo_font_face_t* face =
-            cairo_toy_font_face_create(kFontFamily, italic ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
+            cairo_toy_font_face_create(family, italic ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
                                        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         faces_.emplace(key, face);
         return face;
     }
 
     cairo_scaled_font_t* Scaled(const TFontStyle& font) {
-        auto key = std::make_tuple(font.Size, font.Bold, font.Italic);
+        auto key = std::make_tuple(String(FamilyOf(font)), font.Size, font.Bold, font.Italic);
         auto it = scaled_.find(key);
         if (it != scaled_.end()) return it->second;
         cairo_matrix_t size, identity;
         cairo_matrix_init_scale(&size, font.Size, font.Size);
         cairo_matrix_init_identity(&identity);
         cairo_scaled_font_t* scaled =
-            cairo_scaled_font_create(Face(font.Bold, font.Italic), &size, &identity, options_);
+            cairo_scaled_font_create(Face(FamilyOf(font), font.Bold, font.Italic), &size, &identity, options_);
         scaled_.emplace(key, scaled);
         return scaled;
     }
@@ -55,8 +55,8 @@ public:
 
 private:
     cairo_font_options_t* options_;
-    std::map<std::pair<bool, bool>, cairo_font_face_t*> faces_;
-    std::map<std::tuple<double, bool, bool>, cairo_scaled_font_t*> scaled_;
+    std::map<std::tuple<String, bool, bool>, cairo_font_face_t*> faces_;
+    std::map<std::tuple<String, double, bool, bool>, cairo_scaled_font_t*> scaled_;
 };
 
 FontCache& Cache() {
@@ -65,6 +65,12 @@ FontCache& Cache() {
 }
 
 }  // namespace
+
+const char* FamilyOf(const TFontStyle& font) {
+    if (font.Name.empty()) return kFontFamily;
+    if (rtl::SameText(font.Name, "Arial")) return "Liberation Sans";
+    return font.Name.c_str();
+}
 
 TFontMetrics FontMetrics(const TFontStyle& font) {
     cairo_font_extents_t e;
@@ -140,7 +146,11 @@ std::vector<String> WrapText(const TFontStyle& font, std::string_view text, doub
     return lines;
 }
 
-cairo_font_face_t* FontFace(const TFontStyle& font) { return Cache().Face(font.Bold, font.Italic); }
+double WrappedHeight(const TFontStyle& font, std::string_view text, double width) {
+    return double(WrapText(font, text, width).size()) * FontMetrics(font).LineHeight;
+}
+
+cairo_font_face_t* FontFace(const TFontStyle& font) { return Cache().Face(FamilyOf(font), font.Bold, font.Italic); }
 
 const cairo_font_options_t* FontOptions() { return Cache().Options(); }
 

@@ -226,16 +226,22 @@ private:
     rtl::TDateTime now_;
 };
 
-// A sub-report's bands one below the other, breakable between them.
+// A sub-report's bands one below the other, breakable between them, but
+// never right after a title or a group header: a heading goes to the next
+// page with what it heads rather than stay alone at a page's foot.
 class StackSink : public BandSink {
 public:
     Block Result;
-    void Print(TReportBand&, Block&& block) override {
-        if (Result.Height > kEps) Result.Breaks.push_back(Result.Height);
+    void Print(TReportBand& band, Block&& block) override {
+        if (Result.Height > kEps && !heading_) Result.Breaks.push_back(Result.Height);
+        heading_ = band.BandType() == rbTitle || band.BandType() == rbGroupHeader;
         double height = block.Height;
         Result.Append(std::move(block), 0, Result.Height);
         Result.Height += height;
     }
+
+private:
+    bool heading_ = false;
 };
 
 // The report's bands on pages, with the page header, column header and

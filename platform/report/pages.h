@@ -26,6 +26,9 @@ struct TFontStyle {
     bool Bold = false;
     bool Italic = false;
     TColor Color = clBlack;
+    // The type family by the name a report gives it; empty for the reports'
+    // own family (fonts.h).
+    String Name{};
     bool operator==(const TFontStyle&) const = default;
 };
 

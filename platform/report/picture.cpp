@@ -256,4 +256,34 @@ cairo_surface_t* DecodePicture(const std::shared_ptr<const String>& bytes) {
     return nullptr;
 }
 
+String PngOfPixels(int width, int height, const std::vector<uint32_t>& argb) {
+    if (width <= 0 || height <= 0 || argb.size() != size_t(width) * size_t(height))
+        throw rtl::Exception("Imagem sem os pontos do seu tamanho");
+    std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
+    cairo_surface_flush(surface.get());
+    unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    if (!data) throw rtl::Exception("Não foi possível criar a imagem");
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < width; ++x) {
+            // cairo keeps its colours multiplied by their alpha.
+            const uint32_t p = argb[size_t(y) * size_t(width) + size_t(x)], a = p >> 24;
+            auto channel = [&](int shift) { return ((p >> shift & 0xFF) * a + 127) / 255 << shift; };
+            row[x] = a << 24 | channel(16) | channel(8) | channel(0);
+        }
+    }
+    cairo_surface_mark_dirty(surface.get());
+    String png;
+    cairo_surface_write_to_png_stream(
+        surface.get(),
+        [](void* out, const unsigned char* bytes, unsigned int length) {
+            static_cast<String*>(out)->append(reinterpret_cast<const char*>(bytes), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    return png;
+}
+
 }  // namespace report

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -25,5 +26,10 @@ TPictureSize PictureSize(std::string_view bytes);
 // own bytes attached, so that a PDF embeds them as they are. The caller
 // destroys the surface.
 cairo_surface_t* DecodePicture(const std::shared_ptr<const String>& bytes);
+
+// PNG bytes of a picture given as rows of pixels 0xAARRGGBB, top row first
+// (alpha 0 is transparent). rtl::Exception when the pixels do not fill the
+// size.
+String PngOfPixels(int width, int height, const std::vector<uint32_t>& argb);
 
 }  // namespace report

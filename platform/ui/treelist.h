@@ -5,6 +5,9 @@
 // order; the tree numbers its nodes in index order (each node followed by
 // its children, depth first).
 //
+// Images, when set, gives each node the picture of its ImageIndex before
+// the text of the first column.
+//
 // A drag inside the tree (automatic drag mode) drops the selected node on
 // another node: OnDragOver decides whether the node under the pointer
 // takes it, OnDragDrop does the move. The tree never moves nodes by itself.
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/imagelist.h"
 
 namespace ui {
 
@@ -119,6 +123,7 @@ public:
     TDragMode DragMode = dmManual;
     int Indent = 19;
     int ItemHeight = 16;
+    TImageList* Images = nullptr;
 
     TTreeNode* Selected() const { return selected_; }
     // Selects the node (nullptr: none) and runs OnChange when it changed.

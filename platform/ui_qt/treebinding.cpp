@@ -1,6 +1,8 @@
 #include "platform/ui_qt/treebinding.h"
 
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -15,6 +17,7 @@ namespace {
 struct TShownNode {
     int level;
     String text;
+    int image;
     bool operator==(const TShownNode&) const = default;
 };
 
@@ -76,7 +79,8 @@ protected:
         const std::vector<TTreeNode*> nodes = tree_.Items.All();
         std::vector<TShownNode> shown;
         shown.reserve(nodes.size());
-        for (TTreeNode* n : nodes) shown.push_back({n->Level(), n->Text});
+        for (TTreeNode* n : nodes) shown.push_back({n->Level(), n->Text, n->ImageIndex});
+        if (tree_.Images) w->setIconSize(QSize(tree_.Images->Width, tree_.Images->Height));
         if (shown != shown_) Rebuild(nodes);
         syncing_ = true;
         for (size_t i = 0; i < nodes.size(); ++i)
@@ -108,6 +112,7 @@ private:
                     if (nodes[i] == n->Parent()) parent = items_[i];
             auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(w);
             item->setData(0, Qt::UserRole, int(items_.size()));
+            if (tree_.Images) item->setIcon(0, Icon(n->ImageIndex));
             for (int c = 0; c < columns; ++c) {
                 item->setText(c, ToQt(n->ColumnText(c)));
                 if (c < int(tree_.Columns.size()))
@@ -116,6 +121,15 @@ private:
             items_.push_back(item);
         }
         syncing_ = false;
+    }
+
+    // The picture of the image list's INDEX; none for an index it lacks.
+    QIcon Icon(int index) {
+        const String& bytes = tree_.Images->Picture(index);
+        if (bytes.empty()) return {};
+        QPixmap picture;
+        picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), uint(bytes.size()));
+        return QIcon(picture);
     }
 
     int IndexAt(const QMouseEvent& event) const {

@@ -203,6 +203,30 @@ TEST(UTorelBanco, InsereClausulaInByValueKind) {
     EXPECT_EQ(TestDatabase::Get().Scalar("SELECT count(*) FROM torel.clausula_in"), "0");
 }
 
+// Rows by the thousand, as a large structure's print puts them: each once,
+// with its text, whatever the count (a statement binds at most 65,535
+// values, and 33,000 rows hold two each).
+TEST(UTorelBanco, InsereLinhasClausulaInPutsEveryRowOnceWithItsText) {
+    TestConnection conn;
+    for (size_t n : {size_t(0), size_t(1), size_t(500), size_t(501), size_t(1201), size_t(33000)}) {
+        std::vector<std::pair<double, String>> linhas;
+        for (size_t i = 0; i < n; ++i) linhas.emplace_back(double(i) + 0.5, i % 7 ? "0002" + std::to_string(i) : "");
+        LimpaClausulaIn(2);
+        InsereLinhasClausulaIn(2, linhas);
+        auto q = conn.Query(
+            "SELECT count(*) LINHAS, count(DISTINCT NUMERO) NUMEROS, count(CARACTER) TEXTOS,"
+            " sum(CASE WHEN CARACTER = '0002' || (NUMERO - 0.5) THEN 1 ELSE 0 END) CERTOS"
+            " FROM TOREL.CLAUSULA_IN WHERE CHAVE = 2");
+        q->Open();
+        const size_t comTexto = n - (n + 6) / 7;
+        EXPECT_EQ(q->FieldByName("LINHAS")->AsInteger(), int(n));
+        EXPECT_EQ(q->FieldByName("NUMEROS")->AsInteger(), int(n));
+        EXPECT_EQ(q->FieldByName("TEXTOS")->AsInteger(), int(comTexto)) << "an empty text is no text";
+        EXPECT_EQ(q->FieldByName("CERTOS")->AsInteger(), int(comTexto)) << n;
+    }
+    LimpaClausulaIn(2);
+}
+
 TEST(UTorelBanco, RegistroAlteradoInInsertEditAndBlobCases) {
     TestConnection conn;
     Empresas();

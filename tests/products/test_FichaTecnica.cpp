@@ -11,6 +11,8 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
 #include "framework/U_Preview.h"
+#include "platform/report/output.h"
+#include "platform/report/picture.h"
 #include "platform/report/report.h"
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
@@ -140,6 +142,19 @@ protected:
         lista->DBTVFichaTecnicaIMPRIMIR->GridView()->Controller.SetFocusedColumn(lista->DBTVFichaTecnicaIMPRIMIR);
         Char espaco = ' ';
         lista->DBTVFichaTecnica->KeyPress(espaco);
+    }
+    // The copy dialog, first checked by NOTADIALOGO when given, copying the
+    // sheet of code ORIGEM (described ORIGINAL) as DESCRICAO.
+    void Copia(const char* origem, const char* descricao, const String& original,
+               const std::function<void(TUser&)>& notaDialogo = nullptr) {
+        TScript script;
+        TWindowScript& dialogo = script.Window("TF_FichaTecnicaCopiar");
+        if (notaDialogo) dialogo.Do("the dialog as it opens", notaDialogo);
+        dialogo.Type("EdFichaOrigem", origem).Type("EdDescricaoNova", descricao).Click("SpeedButton2");
+        script.Message("Deseja copiar a ficha técnica " + original + " ?").Answer(mrYes);
+        script.Message("Cópia efetuada com sucesso !").Answer(mrOk);
+        TUser(*lista).Click("B_Pesquisa_Principal");
+        script.Verify();
     }
     TF_FichaTecnica* lista = nullptr;
 };
@@ -331,6 +346,15 @@ TEST_F(ListaFichas, TwoTickedSheetsPrintOnTheirOwnPagesInCodeOrderWithProductsAn
         EXPECT_EQ(t[t.size() - 2], "Pag.:");
     }
     EXPECT_EQ(Textos(paginas[1]).back(), "2");
+    // Each item line starts with the picture of its kind, 3 mm left of its
+    // description (6.35 mm margin + 3 mm a level).
+    std::vector<String> figuras;
+    for (const report::TPrimitive& p : paginas[1].Items)
+        if (auto* img = std::get_if<report::TImageRun>(&p); img && img->Box.Top > report::Mm(40))
+            figuras.push_back(std::to_string(int(img->Box.Left * 25.4 / 72 + 0.5)) + ":" +
+                              std::to_string(report::PictureSize(*img->Data).Width));
+    EXPECT_EQ(figuras, (std::vector<String>{"9:16", "12:16", "15:16", "12:16", "9:16", "12:16", "9:16"}));
+    report::SavePagePng(paginas[1], "ficha_tecnica_itens.png");
     // The work table is left empty, and the report's queries closed.
     EXPECT_EQ(Valor("SELECT count(*) FROM torel.clausula_in_dados"), "0");
     EXPECT_FALSE(lista->Q_Relatorio->Active());
@@ -340,25 +364,35 @@ TEST_F(ListaFichas, TwoTickedSheetsPrintOnTheirOwnPagesInCodeOrderWithProductsAn
 
 TEST_F(ListaFichas, TheCopyAsksMakesTheSheetAndReopensTheList) {
     ASSERT_TRUE(Q().Locate("ID_FICHA_TECNICA", Variant(10)));
-    TScript script;
-    script.Window("TF_FichaTecnicaCopiar")
-        .Do("the current sheet",
-            [](TUser& u) {
-                EXPECT_EQ(u.Find<TEdit>("EdFichaOrigem").Text(), "12");
-                EXPECT_EQ(u.Find<TLabel>("lbDescricaoFicha").Caption, "LINGUIÇA");
-            })
-        .Type("EdFichaOrigem", "20")
-        .Type("EdDescricaoNova", "TEMPERO NOVO")
-        .Click("SpeedButton2");
-    script.Message("Deseja copiar a ficha técnica TEMPERO ?").Answer(mrYes);
-    script.Message("Cópia efetuada com sucesso !").Answer(mrOk);
-    TUser(*lista).Click("B_Pesquisa_Principal");
-    script.Verify();
+    Copia("20", "TEMPERO NOVO", "TEMPERO", [](TUser& u) {
+        EXPECT_EQ(u.Find<TEdit>("EdFichaOrigem").Text(), "12");
+        EXPECT_EQ(u.Find<TLabel>("lbDescricaoFicha").Caption, "LINGUIÇA");
+    });
     EXPECT_EQ(Valor("SELECT tipo || ' ' || descricao || ' ' || codigo_ficha_tecnica FROM torel_pcp.ficha_tecnica"
                     " WHERE id_ficha_tecnica = 101"),
               "C TEMPERO NOVO 101");
     EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica = 101"), "2");
     EXPECT_TRUE(Q().Locate("ID_FICHA_TECNICA", Variant(101))) << "the list is read again";
+}
+
+// Sheet 40 was given the code 101 by hand: the copy's new key. The copy
+// takes the code after the highest instead, and sheet 40 still saves.
+TEST_F(ListaFichas, TheCopyNeverTakesACodeAnotherSheetHolds) {
+    Sql("UPDATE torel_pcp.ficha_tecnica SET codigo_ficha_tecnica = 101 WHERE id_ficha_tecnica = 40");
+    lista->MainTable->Close();
+    lista->MainTable->Open();
+    Copia("30", "SAL NOVO", "SAL TEMPERADO");
+    EXPECT_EQ(Valor("SELECT codigo_ficha_tecnica FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 101"), "102");
+    EXPECT_EQ(Valor("SELECT count(*) FROM (SELECT codigo_ficha_tecnica FROM torel_pcp.ficha_tecnica"
+                    " GROUP BY codigo_ficha_tecnica HAVING count(*) > 1) d"),
+              "0");
+    ASSERT_TRUE(Q().Locate("ID_FICHA_TECNICA", Variant(40)));
+    Q().Edit();
+    Q().FieldByName("DESCRICAO")->SetAsString("AINDA SEM PRODUTOS");
+    Q().Post();
+    Q().ApplyUpdates();
+    Q().CommitUpdates();
+    EXPECT_EQ(Valor("SELECT descricao FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 40"), "AINDA SEM PRODUTOS");
 }
 
 TEST_F(ListaFichas, TheCopyRefusesAnUnknownCodeAndABlankDescriptionAndStopsOnNo) {

@@ -663,6 +663,30 @@ TEST_F(FichaTecnicaDetalhe, AnExistingItemKeepsItsTypeAndShowsItsMaterial) {
     EXPECT_EQ(No(104)->Parent(), No(103));
 }
 
+// The basis text of an item per the sheet's factor reads the same after a
+// save that changed nothing as when the tree was read, whatever the factor.
+TEST_F(FichaTecnicaDetalhe, AnUnchangedSaveLeavesTheNodesBasisTextAsItWas) {
+    const struct {
+        const char* fator;
+        const char* base;
+    } casos[] = {{"2.5", "2,5 KG"}, {"0.25", ",25 KG"}, {"1250", "1250 KG"}};
+    for (const auto& c : casos) {
+        Sql(String("UPDATE torel_pcp.ficha_tecnica SET fator = ") + c.fator + " WHERE id_ficha_tecnica = 10");
+        cabecalho->Close();
+        cabecalho->Open();
+        Abre(10);
+        const String lido = No(101)->Text;
+        EXPECT_EQ(lido, String("CARNE SUÍNA;92;KG;") + c.base + ";93,5;KG;" + c.base);
+        TScript script;
+        script.Window("F_FichaTecnicaDetalheItem").Click("B_Grava");
+        editor->TreeList1->SetSelected(No(101));
+        editor->btnAlteraItem->Click();
+        script.Verify();
+        EXPECT_EQ(No(101)->Text, lido) << c.fator;
+        cabecalho->Cancel();
+    }
+}
+
 TEST_F(FichaTecnicaDetalhe, AComponentForcesItsUnitUnlessItConvertsAndAnExistingItemKeepsItsOwn) {
     Abre(10);
     TScript script;

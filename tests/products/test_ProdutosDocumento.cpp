@@ -3,6 +3,7 @@
 // as a checked copy for the viewer.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "platform/export/opener.h"
 #include "platform/ui/application.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/useractions.h"
+#include "products/U_DocumentoLink.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheDocumento.h"
@@ -210,6 +213,91 @@ TEST_F(Documento, TheLinkOpensACopyOrAttachesWhenThereIsNone) {
         EXPECT_EQ(e.Message, "O arquivo não foi encontrado neste computador: \\\\servidor\\fichas\\Ficha 12.pdf");
     }
     EXPECT_EQ(abertos_.size(), 1u);
+}
+
+// A web server on 127.0.0.1 that keeps the plant's documents: a PDF, a
+// page that is no PDF, one moved to another address, one that is not
+// there and one far too large to be a document.
+class TServidorDocumentos {
+public:
+    TServidorDocumentos() {
+        servidor_.Get("/fichas/ficha12.pdf", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(kPdf, "application/pdf");
+        });
+        servidor_.Get("/fichas/pagina.pdf", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content("<html>Acesso negado</html>", "text/html");
+        });
+        servidor_.Get("/antigo/ficha.pdf", [](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect("/fichas/ficha12.pdf");
+        });
+        servidor_.Get("/fichas/enorme.pdf", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content_provider(size_t(1) << 30, "application/pdf",
+                                   [](size_t, size_t tamanho, httplib::DataSink& sink) {
+                                       const std::string bloco(std::min<size_t>(tamanho, 65536), 'x');
+                                       return sink.write(bloco.data(), bloco.size());
+                                   });
+        });
+        porta_ = servidor_.bind_to_any_port("127.0.0.1");
+        linha_ = std::thread([this] { servidor_.listen_after_bind(); });
+    }
+    ~TServidorDocumentos() {
+        servidor_.stop();
+        linha_.join();
+    }
+    std::string Url(const std::string& caminho) const {
+        return "http://127.0.0.1:" + std::to_string(porta_) + caminho;
+    }
+
+private:
+    httplib::Server servidor_;
+    int porta_ = 0;
+    std::thread linha_;
+};
+
+// A document stored as an address is fetched and opened like a file of
+// this machine, with the same checks: only a PDF reaches the viewer.
+TEST_F(Documento, ADocumentAtAnAddressIsFetchedAndOpenedOnlyWhenItIsAPdf) {
+    TServidorDocumentos servidor;
+    auto guarda = [this](const std::string& endereco) {
+        Sql("UPDATE torel_pcp.ficha_tecnica SET caminho_documento = '" + endereco + "' WHERE id_ficha_tecnica = 900");
+    };
+    const fs::path copia = pasta.Privada() / "ficha12.pdf";
+
+    guarda(servidor.Url("/fichas/ficha12.pdf?versao=3"));
+    detalhe->lblNomeDocumento->Caption = NomeDocumento(servidor.Url("/fichas/ficha12.pdf?versao=3"));
+    EXPECT_EQ(Rotulo(), "ficha12.pdf");
+    EXPECT_EQ(NomeDocumento(servidor.Url("")), "Nenhum") << "an address without a file name";
+    documento->lblNomeDocumentoClick(nullptr);
+    EXPECT_EQ(abertos_, std::vector<String>{copia.string()});
+    std::ifstream lido(copia, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lido), {}), kPdf);
+
+    abertos_.clear();
+    guarda(servidor.Url("/antigo/ficha.pdf"));
+    documento->lblNomeDocumentoClick(nullptr);
+    EXPECT_EQ(abertos_, std::vector<String>{(pasta.Privada() / "ficha.pdf").string()}) << "the move is followed";
+
+    const struct {
+        std::string caminho, mensagem;
+    } recusas[] = {
+        {"/fichas/pagina.pdf", "O arquivo não é um documento PDF: pagina.pdf"},
+        {"/fichas/sumiu.pdf", "Não foi possível obter o documento. O servidor respondeu 404 para " +
+                                  servidor.Url("/fichas/sumiu.pdf")},
+        {"/fichas/enorme.pdf", "Não foi possível obter o documento. O documento passa de 256 MB: " +
+                                   servidor.Url("/fichas/enorme.pdf")},
+    };
+    abertos_.clear();
+    for (const auto& r : recusas) {
+        guarda(servidor.Url(r.caminho));
+        try {
+            documento->lblNomeDocumentoClick(nullptr);
+            ADD_FAILURE() << r.caminho << " opened";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message, r.mensagem);
+        }
+    }
+    EXPECT_TRUE(abertos_.empty());
+    EXPECT_FALSE(fs::exists(pasta.Privada() / "pagina.pdf"));
 }
 
 }  // namespace

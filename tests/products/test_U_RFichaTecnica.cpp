@@ -180,7 +180,7 @@ TEST_F(FichaTecnica, ThePdfOfTheResearchLayoutHoldsItsSectionsAndIsWrittenToTheP
     const std::string texto = Texto(arquivo);
     for (const char* esperado : {
              "FICHA TÉCNICA DE CORTES \"IN NATURA\"", "NÚMERO DA REVISÃO", "002", "ACÉM BOVINO RESFRIADO",
-             "7891234000066", "17891234000063", "8 à 12 pças", "1.2 kg à 2.4 kg", "20.5 kg",
+             "7891234000066", "17891234000063", "8 à 12 pças", "1,2 kg à 2,4 kg", "20,5 kg",
              "CARACTERÍSTICAS DA QUALIDADE", "5,4 a 5,8", "PADRÃO MICROBIOLÓGICO", "Salmonella",
              "Corte do dianteiro, sem osso.", "EMBALAGEM PRIMÁRIA", "SACO VÁCUO",
              // a material of a component sheet, and of the component's component
@@ -193,7 +193,7 @@ TEST_F(FichaTecnica, ThePdfOfTheResearchLayoutHoldsItsSectionsAndIsWrittenToTheP
     // The component sheets come round to each other: each material once.
     EXPECT_EQ(texto.find("FITA ADESIVA"), texto.rfind("FITA ADESIVA"));
     // The first page, for a person to look at.
-    report::SavePagePng(janela->ppRelatorio->Pages().front(), ::testing::TempDir() + "ficha_tecnica_pd.png");
+    report::SavePagePng(janela->ppRelatorio->Pages().front(), "ficha_tecnica_pd.png");
 }
 
 TEST_F(FichaTecnica, WithoutATemporaryFolderThePdfFailsAndSaysSo) {
@@ -257,7 +257,8 @@ TEST_F(FichaTecnica, NutritionLinesFoldIntoTwoColumns) {
 TEST_F(FichaTecnica, AnEmptyTextGivesItsBoxsRoomToWhatFollows) {
     // Title at 0.02 in, frame at 0.25 in, the pictures' title 0.02 in into
     // their list: the pictures follow the frame's top when there is no
-    // text, else the frame (one row, 0.1667 + 0.0937 in) and 0.15 in more.
+    // text, else the frame (one row of the text's face + 0.0937 in) and
+    // 0.15 in more.
     auto distancia = [&](int produto) {
         auto linhas = Textos(Prepara(produto, "C"));
         const Linha* titulo = Acha(linhas, "CARACTERÍSTICAS PRODUTO");
@@ -270,7 +271,48 @@ TEST_F(FichaTecnica, AnEmptyTextGivesItsBoxsRoomToWhatFollows) {
         return (fotos->y - titulo->y - ascentes) / 72.0;
     };
     EXPECT_NEAR(distancia(4), 0.25, 0.005);
-    EXPECT_NEAR(distancia(5), 0.25 + 0.1667 + 0.0937 + 0.15, 0.005);
+    const double linha = report::FontMetrics(report::TFontStyle{8}).LineHeight / 72.0;
+    EXPECT_NEAR(distancia(5), 0.25 + linha + 0.0937 + 0.15, 0.005);
+}
+
+// Paragraphs a little shorter than 150 characters each take two rows of
+// the face that draws them: the frame holds every one of those rows.
+TEST_F(FichaTecnica, ALongTextStaysInsideItsFrame) {
+    String paragrafo;
+    for (int i = 0; i < 3; ++i) paragrafo += "Corte sem aponeurose e sem gordura aparente. ";
+    ASSERT_LT(rtl::Length(paragrafo), 150);
+    String texto;
+    for (int i = 0; i < 8; ++i) texto += (i ? "\n" : "") + paragrafo;
+    TestDatabase::Get().Exec("UPDATE torel_ven.produto SET caracteristica_produto = '" + texto +
+                             "' WHERE sequencial_produto = 5");
+    const report::TPages& pages = Prepara(5, "C");
+    bool achado = false;
+    for (const report::TPage& page : pages) {
+        // The frame: the outlined box right below the section's title.
+        const report::TTextRun* titulo = nullptr;
+        for (const auto& item : page.Items)
+            if (auto* t = std::get_if<report::TTextRun>(&item); t && t->Text == "CARACTERÍSTICAS PRODUTO") titulo = t;
+        if (!titulo) continue;
+        const report::TRectRun* moldura = nullptr;
+        for (const auto& item : page.Items)
+            if (auto* r = std::get_if<report::TRectRun>(&item); r && r->PenWidth > 0 && !moldura &&
+                                                                r->Box.Top > titulo->Baseline)
+                moldura = r;
+        ASSERT_NE(moldura, nullptr);
+        int linhas = 0;
+        for (const auto& item : page.Items) {
+            auto* t = std::get_if<report::TTextRun>(&item);
+            if (!t || (t->Text.find("aponeurose") == String::npos && t->Text.find("aparente") == String::npos)) continue;
+            ++linhas;
+            const double descida = report::FontMetrics(t->Font).LineHeight - report::FontMetrics(t->Font).Ascent;
+            EXPECT_LE(t->Baseline + descida, moldura->Box.Bottom()) << t->Text;
+            EXPECT_GE(t->Baseline, moldura->Box.Top);
+        }
+        EXPECT_EQ(linhas, 16) << "two rows a paragraph";
+        achado = true;
+        report::SavePagePng(page, "ficha_tecnica_texto_longo.png");
+    }
+    EXPECT_TRUE(achado);
 }
 
 TEST_F(FichaTecnica, APngStoredUnderAJpegNameIsDrawn) {

@@ -98,6 +98,20 @@ TEST(ReportText, WrapBreaksBetweenWordsAndInsideWordsTooLong) {
     for (const auto& c : cases) EXPECT_EQ(WrapText(font, c.text, c.width), c.lines) << c.text;
 }
 
+// A text named Arial takes Arial's room: 'a' and 'b' are 1139 and 'c' 1024
+// units of Arial's 2048 to the em, and the reports' own face is wider.
+TEST(ReportText, ArialIsSetInAFaceWithArialsWidths) {
+    TFontStyle arial;
+    arial.Name = "Arial";
+    EXPECT_STREQ(FamilyOf(arial), "Liberation Sans");
+    EXPECT_NEAR(TextWidth(arial, "abc"), (1139 + 1139 + 1024) / 2048.0 * 10, 0.01);
+    EXPECT_GT(TextWidth(TFontStyle{}, "abc"), TextWidth(arial, "abc") + 1);
+    // The wrap and its height follow the face.
+    const std::string texto(300, 'a');
+    EXPECT_EQ(WrapText(arial, texto, 1139 / 2048.0 * 10 * 100 + 0.01).size(), 3u);
+    EXPECT_NEAR(WrappedHeight(arial, texto, 1139 / 2048.0 * 10 * 100 + 0.01), 3 * FontMetrics(arial).LineHeight, 1e-9);
+}
+
 TEST_F(ReportLayout, TextsArePlacedByAlignmentAndCutOnlyAtAFixedWidth) {
     const std::string longText = "uma descrição bem mais larga que o item";
     struct Case {
@@ -364,6 +378,33 @@ TEST_F(ReportLayout, LongSubReportBreaksBetweenItsRowsOntoNewPages) {
     for (int i = 1; i <= 150; ++i) EXPECT_EQ(seen[size_t(i - 1)], "item " + std::to_string(i));
     EXPECT_NE(FindRun(pages[2], "fim do pedido"), nullptr);
     EXPECT_EQ(Lines(pages[1])[1], "item " + std::to_string(std::stoi(Lines(pages[0]).end()[-2].substr(5)) + 1));
+}
+
+// A sub-report whose title (or group header) fits at a page's foot while
+// its first row does not: the heading goes over with the row.
+TEST_F(ReportLayout, AHeadingIsNeverLeftAloneAtAPagesFoot) {
+    auto photos = Table({{"FOTO", db::ftString}, {"GRUPO", db::ftString}}, {{"foto 1", "A"}, {"foto 2", "A"}});
+    for (bool porGrupo : {false, true}) {
+        TReport r;
+        r.AddBand(rbPageFooter, 20)->AddLabel("rodapé", {0, 4, 60, 12});
+        auto* detail = r.AddBand(rbDetail, 40);
+        // Room is left below the filler for the heading, not for a row.
+        const double livre = kA4Height - 2 * Mm(10) - 20 - 30;
+        detail->AddLabel("enchimento", {0, 0, 100, 12});
+        auto* sub = detail->AddSubReport({0, livre, 300, 12});
+        sub->DataSet = photos.get();
+        TReportBand* cabeca = sub->AddBand(porGrupo ? rbGroupHeader : rbTitle, 16);
+        cabeca->GroupField = porGrupo ? "GRUPO" : "";
+        cabeca->AddLabel("FOTO", {0, 0, 60, 12});
+        sub->AddBand(rbDetail, 500)->AddDataText("FOTO", {0, 0, 100, 12});
+
+        const TPages& pages = r.Prepare();
+        ASSERT_EQ(pages.size(), 3u) << porGrupo;
+        EXPECT_EQ(FindRun(pages[0], "FOTO"), nullptr) << porGrupo;
+        EXPECT_NE(FindRun(pages[1], "FOTO"), nullptr) << porGrupo;
+        EXPECT_NE(FindRun(pages[1], "foto 1"), nullptr) << porGrupo;
+        EXPECT_NE(FindRun(pages[2], "foto 2"), nullptr) << porGrupo;
+    }
 }
 
 TEST_F(ReportLayout, LandscapeTurnsThePageAndWidensTheBands) {
