@@ -147,7 +147,8 @@ TEST_F(PesquisaGlobal, EachOperatorAndCaseModeFindsItsRowsOnTheServer) {
         {{"CODIGO", "<=", I, " 2 "}, {"1", "2"}},
         {{"CODIGO", "<>", I, "1"}, {"2", "3", "4", "5"}},
         {{"PRECO", ">", I, "100"}, {"2"}},
-        {{"PRECO", "=", M, "4.5"}, {"1"}},
+        // A number as text carries the decimal comma of the national settings.
+        {{"PRECO", "=", M, "4,5"}, {"1"}},
         {{"CODIGO", "Iniciado", M, "3"}, {"3"}},
         {{"CADASTRO", ">=", I, "15/03/2024"}, {"2", "3"}},
         {{"CADASTRO", "Contendo", M, "/03/2024"}, {"1", "2"}},

@@ -397,10 +397,11 @@ TEST(TranslateOnServer, QueriesGiveOraclesRows) {
          {}, "A|B|C|D|E\n1234.50|01/03/2024|12,5|12,5|01/03/2024"},
         {"SELECT SUBSTR('abcdef', 0, 2) A, SUBSTR(:s, 2, 3) B, TRANSLATE('abc', 'ab', 'xy') C, RPAD('ab', 4, '*') D FROM DUAL",
          {{"s", "abcdef"}}, "A|B|C|D\nab|bcd|xyc|ab**"},
-        // || takes NULL as empty; numbers read as Oracle writes them.
+        // || takes NULL as empty; numbers read as Oracle writes them, with
+        // the national settings' decimal comma.
         {"SELECT 'a' || NULL A, NVL(NULL || NULL, 'vazio') B, nome || ' ' || limite C, 'x' || :p D FROM tr.cliente "
          "WHERE codigo = 3",
-         {{"p", ""}}, "A|B|C|D\na|vazio|Carla .5|x"},
+         {{"p", ""}}, "A|B|C|D\na|vazio|Carla ,5|x"},
         // Numbers and dates as text, texts as numbers and dates.
         {"SELECT codigo FROM tr.cliente WHERE UPPER(codigo) LIKE '1%' OR LOWER(limite) = '12' ORDER BY 1", {},
          "CODIGO\n1\n4"},
