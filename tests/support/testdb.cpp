@@ -59,7 +59,9 @@ TestDatabase::TestDatabase() {
     name_ = "test_" + std::to_string(getpid()) + "_" + std::to_string(now % 1000000);
     PGconn* c = Admin("postgres");
     try {
-        Run(c, "CREATE DATABASE " + name_ + " TEMPLATE torel_template", false);
+        // Copying the template's files is quicker than writing them again
+        // through the write-ahead log, and every test program does it.
+        Run(c, "CREATE DATABASE " + name_ + " TEMPLATE torel_template STRATEGY = FILE_COPY", false);
     } catch (...) {
         PQfinish(c);
         throw;
