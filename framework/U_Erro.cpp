@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 
@@ -12,6 +13,10 @@ namespace framework {
 using namespace ui;
 
 TF_Erro* F_Erro = nullptr;
+
+const char* const kConexaoPerdida =
+    "A conexão com o banco de dados foi perdida. A última alteração não foi gravada: o que foi digitado continua na "
+    "tela e pode ser gravado de novo quando a conexão for refeita.";
 
 namespace {
 
@@ -85,7 +90,24 @@ void TF_Erro::Translate(rtl::TComponent*, const rtl::Exception& e) {
             // The original error is the one the user must read.
         }
     }
+    if (ConexaoPerdida(e)) {
+        // Nothing can be asked of the database now, and its words mean
+        // nothing to the user: what happened, and that the work is kept.
+        sMensagemTecnica = e.Message;
+        Memo1->SetText(kConexaoPerdida);
+        ShowModal();
+        return;
+    }
     MostraMensagem(e.Message);
+}
+
+bool TF_Erro::ConexaoPerdida(const rtl::Exception& e) {
+    if (const auto* banco = dynamic_cast<const db::EDBEngineError*>(&e); banco && banco->Kind == db::ekConnectionLost)
+        return true;
+    // A failure that reached here in other words (a publication's, say)
+    // while the shared connection went away.
+    db::TDatabase* compartilhada = db::TDatabase::FindDatabase("Data_Base");
+    return compartilhada && compartilhada->Handle() && !compartilhada->Handle()->Connection().Alive();
 }
 
 void TF_Erro::MostraMensagem(const String& mensagem) {

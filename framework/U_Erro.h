@@ -39,9 +39,13 @@ public:
 private:
     void MostraMensagem(const String& mensagem);
     String TextoParaUsuario(const String& mensagem);
+    static bool ConexaoPerdida(const rtl::Exception& e);
     bool MostraInconsistencias();
 };
 
 extern TF_Erro* F_Erro;
+
+// What the user reads when the database connection was lost.
+extern const char* const kConexaoPerdida;
 
 }  // namespace framework

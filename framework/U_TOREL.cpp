@@ -165,9 +165,9 @@ rtl::TDateTime DataHoraServidor() {
     return q->FieldByName("Data")->AsDateTime();
 }
 
-double ProximaSequencia(const String& sequencia) {
+double ProximaSequencia(const String& sequencia, const String& banco) {
     const String nome = rtl::Trim(sequencia);
-    auto q = NovaConsulta();
+    auto q = NovaConsulta(banco);
     q->SQL.SetText("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
     try {
         q->Open();

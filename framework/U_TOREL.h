@@ -55,7 +55,8 @@ Variant RetornaEmpresa();
 rtl::TDateTime DataHoraServidor();
 // The next value of the sequence. "Sequence X não existe!" when there is no
 // such sequence; any other failure goes on with the database's message.
-double ProximaSequencia(const String& sequencia);
+// BANCO names the connection it is drawn on.
+double ProximaSequencia(const String& sequencia, const String& banco = "Data_Base");
 // True when an API whose name contains API has a resource of that name and
 // a URL (names compared without regard to case).
 bool RecursoIntegracaoHabilitado(const String& nomeApi, const String& nomeRecurso);

@@ -111,13 +111,23 @@ void DBSync(void*, db::TDBHandle* handle, void*) {
         if (F_Erro) F_Erro->Translate(sender, e);
     };
     db::TDatabase* database = DataModule_Library->Database1;
-    database->CloseDataSets();
-    database->Close();
-    database->SetHandle(handle);
+    // The host hands over a new log-on when the server lost the one the
+    // library held: what the user typed and did not save stays in its
+    // dataset, to be saved on the new connection, instead of being closed
+    // away with the others.
+    const bool perdida = database->Handle() && !database->Handle()->Connection().Alive();
+    if (perdida) {
+        database->ReplaceLostHandle(handle);
+    } else {
+        database->CloseDataSets();
+        database->Close();
+        database->SetHandle(handle);
+    }
     String linhas;
     LeParametrosSessao(linhas);
-    // The parameters change only while the handle is let go.
-    database->SetHandle(nullptr);
+    // The parameters change only while the handle is let go (a replaced
+    // handle was never let go of what stays open on it).
+    if (!perdida) database->SetHandle(nullptr);
     database->Params.SetText(linhas);
     database->SetHandle(handle);
     int idioma = rtl::StrToIntDef(database->Params.Values("LANGUAGE"), 1);

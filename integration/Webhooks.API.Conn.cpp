@@ -176,7 +176,12 @@ Json TConexao::RetornaJsonErro(const String& texto) {
     return erro;
 }
 
-double TConexao::RetornaSequencia(const String& nome) { return framework::ProximaSequencia(rtl::Trim(nome)); }
+// Drawn on the client's own connection: a sequence takes no part in a
+// transaction, and the log of a call must not depend on the shared session,
+// which may be lost while the service holds the call.
+double TConexao::RetornaSequencia(const String& nome) {
+    return framework::ProximaSequencia(rtl::Trim(nome), Conexao->DatabaseName());
+}
 
 String TConexao::RequestJson(const String& ANomeApi, const String& AOperacao, const String& AServico,
                              const String& Aid_integracao, const Json& AJson, int& AStatusCode,
@@ -219,10 +224,11 @@ String TConexao::RequestJson(const String& ANomeApi, const String& AOperacao, co
             http::TResponse r = http::Send(pedido);
             AStatusCode = static_cast<int>(r.StatusCode);
             if (r.StatusCode < 200 || r.StatusCode > 299) {
-                // An error status is never a success, whatever its body says.
-                String texto = AStatusCode == 403 && r.Body.empty() ? String("403 : Permissão negada") : r.Body;
                 grava(AStatusCode, "", "");
-                return RetornaJsonErro(texto).dump();
+                if (AStatusCode == 403 && r.Body.empty()) return RetornaJsonErro("403 : Permissão negada").dump();
+                // The server's text as it came; only a bare "OK", which the
+                // callers would take for a success, goes in the error object.
+                return r.Body == "OK" ? RetornaJsonErro(r.Body).dump() : r.Body;
             }
             resposta = r.Body;
         }

@@ -99,6 +99,20 @@ DriverConnection& TDatabase::Connection() {
     return handle_->Connection();
 }
 
+void TDatabase::ReplaceLostHandle(TDBHandle* handle) {
+    if (!handle_ || ownHandle_ || handle_->Connection().Alive())
+        Error("Cannot perform this operation on a database that was not lost");
+    if (BeforeDisconnect) BeforeDisconnect(this);
+    for (TDataSet* d : std::vector<TDataSet*>(dataSets_)) {
+        const bool unsaved = d->State() == dsEdit || d->State() == dsInsert || (d->Active() && d->UpdatesPending());
+        if (!unsaved) d->Close();
+    }
+    handle_ = nullptr;
+    savepointDepth_ = 0;
+    if (AfterDisconnect) AfterDisconnect(this);
+    handle_ = handle;
+}
+
 TDataSet* TDatabase::DataSets(int index) const {
     if (index < 0 || index >= DataSetCount())
         throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");

@@ -48,6 +48,12 @@ public:
     int DataSetCount() const { return static_cast<int>(dataSets_.size()); }
     TDataSet* DataSets(int index) const;
     void CloseDataSets();
+    // Adopts HANDLE in place of an adopted one that was lost, as Close and
+    // SetHandle would, except that the datasets holding what the user
+    // changed and did not save (in edit or insert, or with cached changes
+    // not applied) stay open: their rows are the client's, and the changes
+    // apply on the new connection. The others are closed.
+    void ReplaceLostHandle(TDBHandle* handle);
     void RegisterDataSet(TDataSet* dataSet);
     void UnregisterDataSet(TDataSet* dataSet);
 

@@ -58,6 +58,8 @@ public:
     virtual void Savepoint(const std::string& name) = 0;
     virtual void RollbackToSavepoint(const std::string& name) = 0;
     virtual void ReleaseSavepoint(const std::string& name) = 0;
+    // False once the connection is gone, also when the server ended the
+    // session while the connection was idle.
     virtual bool Alive() const = 0;
 };
 
@@ -85,6 +87,9 @@ enum class TDBErrorKind {
     // A named object (table, sequence, schema, routine) that is not there or
     // is not of the kind the statement needs.
     ekObjectMissing,
+    // The connection is gone (the server ended the session, went down, or
+    // cannot be reached): nothing of the statement was kept.
+    ekConnectionLost,
 };
 using enum TDBErrorKind;
 

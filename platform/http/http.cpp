@@ -1,7 +1,9 @@
 #include "platform/http/http.h"
 
 #include <curl/curl.h>
+#include <iconv.h>
 
+#include <cctype>
 #include <cerrno>
 #include <memory>
 
@@ -62,6 +64,69 @@ void Common(CURL* c, const std::string& url, const std::string& caFile, long con
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, detail);
 }
 
+bool ValidUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + len > s.size()) return false;
+        char32_t cp = len == 1 ? c : c & (0x7F >> len);
+        for (size_t k = 1; k < len; ++k) {
+            const unsigned char t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past Unicode are not UTF-8.
+        static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < least[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string FromLatin1(const std::string& s) {
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (unsigned char c : s) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The charset parameter of a content type, in lower case; empty when none.
+std::string Charset(const std::string& contentType) {
+    std::string lower;
+    for (unsigned char c : contentType) lower += static_cast<char>(std::tolower(c));
+    size_t at = lower.find("charset=");
+    if (at == std::string::npos) return "";
+    std::string value = lower.substr(at + 8);
+    value = value.substr(0, value.find(';'));
+    while (!value.empty() && (value.back() == ' ' || value.back() == '"' || value.back() == '\'')) value.pop_back();
+    size_t start = value.find_first_not_of(" \"'");
+    return start == std::string::npos ? "" : value.substr(start);
+}
+
+// Through iconv from a declared charset; false when the charset is unknown
+// or the bytes are not of it.
+bool Convert(const std::string& bytes, const std::string& charset, std::string& out) {
+    iconv_t cd = iconv_open("UTF-8", charset.c_str());
+    if (cd == iconv_t(-1)) return false;
+    out.assign(bytes.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    char* o = out.data();
+    size_t outLeft = out.size();
+    const bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != size_t(-1) && iconv(cd, nullptr, nullptr, &o, &outLeft) != size_t(-1);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return ok;
+}
+
 std::unique_ptr<CURL, void (*)(CURL*)> NewHandle() {
     static Global global;
     std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
@@ -70,6 +135,16 @@ std::unique_ptr<CURL, void (*)(CURL*)> NewHandle() {
 }
 
 }  // namespace
+
+std::string DecodeBody(const std::string& bytes, const std::string& contentType) {
+    const std::string charset = Charset(contentType);
+    const bool utf8 = charset.empty() || charset == "utf-8" || charset == "utf8";
+    std::string text;
+    if (!utf8 && Convert(bytes, charset, text)) return text;
+    // An answer that says nothing, or says UTF-8 and is not, is read as
+    // Latin-1: every byte is a character there, so nothing is lost.
+    return ValidUtf8(bytes) ? bytes : FromLatin1(bytes);
+}
 
 TResponse Send(const TRequest& request) {
     auto curl = NewHandle();
@@ -99,6 +174,10 @@ TResponse Send(const TRequest& request) {
     CURLcode code = curl_easy_perform(c);
     if (code != CURLE_OK) throw EHttpTransport(Reason(c, code, detail));
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.StatusCode);
+    const char* type = nullptr;
+    curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type);
+    if (type) response.ContentType = type;
+    response.Body = DecodeBody(response.Body, response.ContentType);
     return response;
 }
 

@@ -25,8 +25,15 @@ struct TRequest {
 
 struct TResponse {
     long StatusCode = 0;
+    // The answer as text in UTF-8: decoded by the charset its content type
+    // declares, and as Latin-1 when it declares none and its bytes are not
+    // UTF-8, so that whoever parses, stores or shows it gets valid text.
     std::string Body;
+    std::string ContentType;
 };
+
+// BYTES as UTF-8 text by the content type's charset (see TResponse::Body).
+std::string DecodeBody(const std::string& bytes, const std::string& contentType);
 
 // The transport failed: no answer came (refused, unreachable, timed out,
 // certificate not trusted). A refused connection reads as the socket error

@@ -86,6 +86,11 @@ TApplication::~TApplication() = default;
 void TApplication::HandleException(rtl::TComponent* sender) {
     std::exception_ptr current = std::current_exception();
     if (!current) return;
+    struct Reporting {
+        int& count;
+        explicit Reporting(int& c) : count(c) { ++count; }
+        ~Reporting() { --count; }
+    } reporting(reporting_);
     auto report = [&](const rtl::Exception& e) {
         if (OnException)
             OnException(sender, e);
@@ -127,6 +132,19 @@ void TApplication::Dispatch(rtl::TComponent* sender, const std::function<void()>
         }
     }
     if (dispatchDepth_ == 0) ProcessMessages();
+    if (OnIdle && reporting_ == 0 && !idling_) {
+        // A copy: the handler may replace itself.
+        auto idle = OnIdle;
+        idling_ = true;
+        try {
+            idle(this);
+        } catch (...) {
+            idling_ = false;
+            HandleException(this);
+            return;
+        }
+        idling_ = false;
+    }
 }
 
 void TApplication::ProcessMessages() {

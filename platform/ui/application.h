@@ -68,6 +68,10 @@ public:
 
     String Title;
     std::function<void(rtl::TComponent* Sender, const rtl::Exception& E)> OnException;
+    // Runs when a user action has ended, its exception handled included, as
+    // the platform's loop does once its queue is empty (in modal windows
+    // too); never while an exception is being reported.
+    std::function<void(rtl::TComponent* Sender)> OnIdle;
 
     // Inside a catch block: hands the exception being handled to
     // OnException, or shows it; the silent abort is dropped and a test
@@ -100,6 +104,8 @@ private:
     TBackend* backend_ = nullptr;
     std::vector<TForm*> released_;
     int dispatchDepth_ = 0;
+    int reporting_ = 0;
+    bool idling_ = false;
     int beeps_ = 0;
 };
 

@@ -35,6 +35,9 @@ namespace {
 // bought in KG (its own unit) and by the box CX, its default; supplier 1
 // supplies it under the code "A-1".
 const char* const kMaterial = R"(
+DELETE FROM torel_mat.conversao_unidade; DELETE FROM torel_mat.material_fornecedor;
+DELETE FROM torel_mat.fornecedor WHERE codigo_fornecedor IN (1, 2); DELETE FROM torel_mat.unidade_medida;
+DELETE FROM torel_mat.identificacao; DELETE FROM torel_mat.almoxarifado;
 INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILOGRAMA'), ('CX', 'CAIXA'), ('UN', 'UNIDADE');
 INSERT INTO torel_mat.identificacao VALUES (1, 'PRODUTO ACABADO'), (2, 'SUBPRODUTO');
 INSERT INTO torel_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa) VALUES

@@ -38,7 +38,7 @@ const char* const kSenhaPapel = "FAMILIAROLEPASSWORD0000000001";
 // rows and the registry enabled; the API (resource "Familia") is set apart.
 const char* const kFamilias = R"(
 DELETE FROM torel.config_torel; DELETE FROM torel_mat.familia; DELETE FROM torel_mat.identificacao;
-DELETE FROM torel_mat.marca; DELETE FROM torel_mat.unidade_medida; DELETE FROM torel_mat.almoxarifado;
+DELETE FROM torel_mat.marca; DELETE FROM torel_mat.conversao_unidade; DELETE FROM torel_mat.unidade_medida; DELETE FROM torel_mat.almoxarifado;
 DELETE FROM torel_ven.linha; DELETE FROM torel_ven.grupo_icms; DELETE FROM torel_fis.tipo_item_efd;
 INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) VALUES (1);
 INSERT INTO torel_mat.identificacao VALUES (1, 'PRODUTO ACABADO');

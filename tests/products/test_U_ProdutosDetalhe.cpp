@@ -46,6 +46,7 @@ const char* const kSenhaPapel = "DETALHEROLEPASSWORD0000000001";
 const char* const kProduto = R"(
 DELETE FROM torel_ven.item_pedido; DELETE FROM torel_ven.pedido;
 DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp; DELETE FROM torel_mat.estoque;
+DELETE FROM torel_pcp.padrao_produto; DELETE FROM torel_ven.log_produto_fiscal;
 DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material;
 DELETE FROM torel_ven.permissao_produto; DELETE FROM torel.config_torel; DELETE FROM torel_mat.parametro_materiais;
 DELETE FROM torel_mat.familia; DELETE FROM torel_mat.grupo; DELETE FROM torel_pcp.idioma;
@@ -153,6 +154,7 @@ TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
          0, "Integração Pendente (Cliente)"},
         {"403", 403, "", erro + R"("403 : Permissão negada"})", 0, "Integração Pendente (Cliente)"},
         {"500 OK", 500, "OK", erro + R"("OK"})", 0, "Integração Pendente (Servidor)"},
+        {"500 in Latin-1", 500, "Servi\xE7o fora do ar", "Serviço fora do ar", 0, "Integração Pendente (Servidor)"},
         {"connection refused", 0, "", "Socket Error # 10061 Connection refused.", 1,
          "Conexão Recusada (Servidor não está online)"},
         {"time-out", 0, "", "Socket Error # 10060", 2, "Integração Pendente (Cliente)"},
@@ -252,6 +254,21 @@ TEST_F(ProdutosDetalhe, ANewProductSavedAgainAfterARefusedSaveIsStillInserted) {
     const std::string novo = documento + R"(777,"dados":{"codigo_produto":"777","nome":"PALETA BOVINA","tipo":"P",)";
     EXPECT_EQ(r[1].body.substr(0, novo.size()), novo) << r[1].body;
     EXPECT_EQ(Valor("SELECT string_agg(DISTINCT identificador, ',') FROM torel_mat.integracao_log"), "INCLUSÃO");
+}
+
+// An accepted publication answered in Latin-1 keeps the save.
+TEST_F(ProdutosDetalhe, AnOKAnsweredInLatin1KeepsTheSave) {
+    TWebService ws;
+    Url(ws.Url());
+    ws.Responde(200, "{\"status\":\"OK\",\"message\":\"Integra\xE7\xE3o conclu\xED" "da\"}", "application/json; charset=ISO-8859-1");
+    TScript script;
+    script.Window("TF_ProdutosDetalhe").Type("DBEdit_Descricao", "ACÉM NOVO").Click("B_Grava");
+    Altera();
+    EXPECT_EQ(ws.Recebidos().size(), 1u);
+    EXPECT_EQ(Descricao(), "ACÉM NOVO");
+    EXPECT_EQ(Log(), "Integração Concluida");
+    EXPECT_EQ(Valor("SELECT json_retorno FROM torel_mat.integracao_log"),
+              R"({"status":"OK","message":"Integração concluída"})");
 }
 
 TEST_F(ProdutosDetalhe, NothingIsPublishedUnlessAChangeOfAnEnabledResourceIsMarked) {
@@ -484,7 +501,8 @@ TEST_F(ProdutosDetalhe, ThePrintButtonSavesFirstAndOpensTheProductsTechnicalShee
 }
 
 TEST_F(ProdutosDetalhe, ATabThatBecomesActiveReloadsItsRows) {
-    Sql("INSERT INTO torel_pcp.padrao_produto (id_padrao_produto, sequencial_produto, tipo_padrao, descricao) VALUES"
+    Sql("DELETE FROM torel_mat.conversao_unidade; DELETE FROM torel_mat.unidade_medida; DELETE FROM torel_mat.almoxarifado;"
+        "INSERT INTO torel_pcp.padrao_produto (id_padrao_produto, sequencial_produto, tipo_padrao, descricao) VALUES"
         " (1, 5, 'M', 'SALMONELLA AUSENTE'), (2, 5, 'Q', 'COR VERMELHA'), (3, 5, 'Q', 'SEM ODOR');"
         "INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILOGRAMA');"
         "INSERT INTO torel_mat.almoxarifado (codigo_almoxarifado, nome) VALUES (1, 'CÂMARA DE RESFRIADOS');"

@@ -38,7 +38,7 @@ namespace {
 // names the other company's warehouse, family 5 lacks its species of
 // volume.
 const char* const kCadastros = R"(
-DELETE FROM torel_mat.unidade_medida; DELETE FROM torel_ven.grupo_icms; DELETE FROM torel_ven.embalagem;
+DELETE FROM torel_mat.conversao_unidade; DELETE FROM torel_mat.unidade_medida; DELETE FROM torel_ven.grupo_icms; DELETE FROM torel_ven.embalagem;
 DELETE FROM torel_pcp.grupo; DELETE FROM torel_ven.layout_exp; DELETE FROM torel_mat.identificacao;
 DELETE FROM torel_mat.marca; DELETE FROM torel_ven.grupo_picking; DELETE FROM torel_mat.almoxarifado;
 DELETE FROM torel_fis.tipo_item_efd; DELETE FROM torel_fis.genero_item; DELETE FROM torel_fis.classificacao_item_nfe;

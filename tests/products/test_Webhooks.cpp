@@ -29,6 +29,7 @@ const char* const kSenhaPapel = "WEBHOOKSROLEPASSWORD000000001";
 // with its two resources; the URL is set by each test.
 const char* const kCadastro = R"(
 DELETE FROM torel_mat.integracao_log; DELETE FROM torel_mat.integracao_recurso; DELETE FROM torel_mat.integracao_api;
+DELETE FROM torel_ven.log_produto_fiscal WHERE sequencial_produto IN (5, 6);
 DELETE FROM torel_ven.produto WHERE sequencial_produto IN (5, 6); DELETE FROM torel_mat.familia WHERE codigo_familia IN (1, 2);
 DELETE FROM torel_mat.material WHERE codigo_material = 106;
 INSERT INTO torel_mat.familia VALUES (1, 'CORTES BOVINOS'), (2, 'EMBUTIDOS');
@@ -143,9 +144,12 @@ TEST_F(Webhooks, TheAnswerDecidesTheResultAndTheLogRows) {
         {200, R"({"resultado":"feito"})", foraDoPadrao, "ALTERAÇÃO 106 Integração Pendente (Cliente)|1|0"},
         {200, "", foraDoPadrao, "ALTERAÇÃO 106 Integração Pendente (Cliente)|1|0"},
         {403, "", erro + R"("403 : Permissão negada"})", "ALTERAÇÃO 106 Integração Pendente (Cliente)|1|0"},
-        {403, "proibido", erro + R"("proibido"})", "ALTERAÇÃO 106 Integração Pendente (Cliente)|1|0"},
+        // An error status gives the server's text as it came; a bare "OK",
+        // which would read as a success, goes in the error object.
+        {403, "proibido", "proibido", "ALTERAÇÃO 106 Integração Pendente (Cliente)|1|0"},
+        {404, "<html>não achado</html>", "<html>não achado</html>", "ALTERAÇÃO 106 Integração Pendente (Cliente)|1|0"},
         {500, "OK", erro + R"("OK"})", "ALTERAÇÃO 106 Integração Pendente (Servidor)|1|0"},
-        {503, R"({"status":"OK","message":"x"})", erro + R"("{\"status\":\"OK\",\"message\":\"x\"}"})",
+        {503, R"({"status":"OK","message":"x"})", R"({"status":"OK","message":"x"})",
          "ALTERAÇÃO 106 Integração Pendente (Servidor)|1|0"},
     };
     for (const auto& c : casos) {
@@ -157,6 +161,82 @@ TEST_F(Webhooks, TheAnswerDecidesTheResultAndTheLogRows) {
         EXPECT_EQ(Produto(), c.resultado);
         EXPECT_EQ(ws.Recebidos().size(), 1u);
         EXPECT_EQ(Log(), c.log);
+    }
+}
+
+// Answers in another charset than UTF-8 are read as text before they are
+// parsed, logged or returned: by the charset declared, else as Latin-1 when
+// the bytes are not UTF-8.
+TEST_F(Webhooks, AnAnswerInLatin1IsReadAsTextLoggedAndReturned) {
+    const std::string okLatin1 = "{\"status\":\"OK\",\"message\":\"Integra\xE7\xE3o feita\"}";
+    const std::string okTexto = R"({"status":"OK","message":"Integração feita"})";
+    struct Caso {
+        const char* nome;
+        int status;
+        std::string corpo, tipo, resultado, log, retorno;
+    } casos[] = {
+        {"OK, charset declared", 200, okLatin1, "application/json; charset=ISO-8859-1", "OK",
+         "ALTERAÇÃO 106 Integração Concluida|0|0", okTexto},
+        {"OK, no charset", 200, okLatin1, "application/json", "OK", "ALTERAÇÃO 106 Integração Concluida|0|0", okTexto},
+        {"OK, UTF-8 declared but Latin-1 sent", 200, okLatin1, "application/json; charset=utf-8", "OK",
+         "ALTERAÇÃO 106 Integração Concluida|0|0", okTexto},
+        {"OK in UTF-8 stays as it is", 200, okTexto, "application/json; charset=UTF-8", "OK",
+         "ALTERAÇÃO 106 Integração Concluida|0|0", okTexto},
+        {"refusal", 200, "{\"status\":\"ERRO\",\"message\":\"C\xF3" "digo inv\xE1lido\"}", "text/plain", "Código inválido",
+         "ALTERAÇÃO 106 Integração Concluida|0|0\nALTERAÇÃO 106 Integração Pendente (Cliente)|1|0",
+         R"({"status":"ERRO","message":"Código inválido"})"},
+        {"windows-1252 declared", 200, "{\"status\":\"ERRO\",\"message\":\"\x93" "a\xE7\xE3o\x94\"}",
+         "application/json; charset=\"windows-1252\"", "“ação”",
+         "ALTERAÇÃO 106 Integração Concluida|0|0\nALTERAÇÃO 106 Integração Pendente (Cliente)|1|0",
+         R"({"status":"ERRO","message":"“ação”"})"},
+        {"500", 500, "Servi\xE7o indispon\xEDvel", "text/html; charset=iso-8859-1", "Serviço indisponível",
+         "ALTERAÇÃO 106 Integração Pendente (Servidor)|1|0", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel_mat.integracao_log");
+        TWebService ws;
+        Url(ws.Url());
+        ws.Responde(c.status, c.corpo, c.tipo);
+        EXPECT_EQ(Produto(), c.resultado);
+        EXPECT_EQ(ws.Recebidos().size(), 1u);
+        EXPECT_EQ(Log(), c.log);
+        EXPECT_EQ(Valor("SELECT coalesce(json_retorno, '') FROM torel_mat.integracao_log ORDER BY id_integracao_log LIMIT 1"),
+                  c.retorno);
+    }
+}
+
+// The service holds the call while a session goes away; the call reached
+// it, so its row is there with what it answered. The shared session lost
+// takes nothing from the log; the client's own, lost, is made again.
+TEST_F(Webhooks, ACallHeldWhileASessionIsLostLeavesItsRowWithTheAnswer) {
+    auto q = conn.Query("SELECT pg_backend_pid() PID");
+    q->Open();
+    const std::string compartilhada = q->FieldByName("PID")->AsString();
+    q.reset();
+    const std::string resposta = R"({"status":"OK","message":"Recebido"})";
+    const struct {
+        const char* nome;
+        std::string sessoes;
+    } casos[] = {
+        {"the client's own session", "pid NOT IN (pg_backend_pid(), " + compartilhada + ")"},
+        // Last: the test's shared connection stays lost.
+        {"the shared session", "pid = " + compartilhada},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel_mat.integracao_log");
+        TWebService ws;
+        Url(ws.Url());
+        ws.Responde(200, resposta);
+        ws.AntesDeResponder([&] {
+            Sql("SELECT pg_terminate_backend(pid, 60000) FROM pg_stat_activity"
+                " WHERE datname = current_database() AND " + c.sessoes);
+        });
+        EXPECT_EQ(Produto(), "OK");
+        EXPECT_EQ(ws.Recebidos().size(), 1u);
+        EXPECT_EQ(Log(), "ALTERAÇÃO 106 Integração Concluida|0|0");
+        EXPECT_EQ(Valor("SELECT json_retorno FROM torel_mat.integracao_log"), resposta);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -75,10 +76,17 @@ public:
         else
             server_ = std::make_unique<httplib::SSLServer>(c.certificadoEstranho.c_str(), c.chaveEstranha.c_str());
         auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+            std::function<void()> antes;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                recebidos_.push_back({req.method, req.path, req.body, req.headers});
+                antes = antes_;
+            }
+            // The call is held while this runs: the client waits for the answer.
+            if (antes) antes();
             std::lock_guard<std::mutex> lock(mutex_);
-            recebidos_.push_back({req.method, req.path, req.body, req.headers});
             res.status = status_;
-            res.set_content(corpo_, "application/json");
+            res.set_content(corpo_, conteudo_);
         };
         server_->Post(".*", handler);
         server_->Put(".*", handler);
@@ -93,10 +101,18 @@ public:
     std::string Url() const {
         return std::string(tipo_ == TTipo::Http ? "http" : "https") + "://127.0.0.1:" + std::to_string(port_);
     }
-    void Responde(int status, std::string corpo) {
+    // The answer's status and bytes, sent with that content type.
+    void Responde(int status, std::string corpo, std::string tipo = "application/json") {
         std::lock_guard<std::mutex> lock(mutex_);
         status_ = status;
         corpo_ = std::move(corpo);
+        conteudo_ = std::move(tipo);
+    }
+    // What happens on the service's side while it holds each call, before
+    // it answers.
+    void AntesDeResponder(std::function<void()> antes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        antes_ = std::move(antes);
     }
     std::vector<TRecebido> Recebidos() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -112,6 +128,8 @@ private:
     std::vector<TRecebido> recebidos_;
     int status_ = 200;
     std::string corpo_ = R"({"status":"OK","message":"Registro integrado"})";
+    std::string conteudo_ = "application/json";
+    std::function<void()> antes_;
 };
 
 // A port where nothing listens: connecting is refused.

@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/db/postgres/pgdriver.h"
 #include "platform/db/query.h"
+#include "platform/ui/application.h"
 #include "platform/ui/forms.h"
 #include "printing/U_JanelaNotaEntrada.h"
 
@@ -19,11 +20,14 @@ THost::THost(TOptions options) : options_(std::move(options)) {
 }
 
 THost::~THost() {
+    Watch(false);
     RemoveParameterRows();
     Unload();
 }
 
-void THost::Connect() {
+void THost::Connect() { handle_ = LogOn(); }
+
+std::unique_ptr<db::TDBHandle> THost::LogOn() {
     parameters_ = {{"SERVER NAME", options_.database}};
     if (!options_.user.empty()) parameters_.emplace_back("USER NAME", options_.user);
     if (auto password = rtl::InstallationSetting("TOREL_DB_PASSWORD")) parameters_.emplace_back("PASSWORD", *password);
@@ -32,21 +36,48 @@ void THost::Connect() {
 
     rtl::TStringList params;
     for (const auto& [name, value] : parameters_) params.Add(name + "=" + value);
-    handle_ = std::make_unique<db::TDBHandle>(db::postgres::Connect(params));
-    parameterRowsPending_ = true;
+    auto handle = std::make_unique<db::TDBHandle>(db::postgres::Connect(params));
     try {
         int order = 0;
         for (const auto& [name, value] : parameters_) {
-            handle_->Connection().Execute(
+            handle->Connection().Execute(
                 "INSERT INTO TOREL.TOREL_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:NAME, :VALOR, :ORDEM)",
                 {{"NAME", db::ftString, rtl::Variant("*BDE*" + name)},
                  {"VALOR", db::ftString, rtl::Variant(value)},
                  {"ORDEM", db::ftInteger, rtl::Variant(++order)}});
         }
     } catch (...) {
-        RemoveParameterRows();
+        try {
+            handle->Connection().Execute("DELETE FROM TOREL.TOREL_SESSION WHERE NAME LIKE '*BDE*%'", {});
+        } catch (const std::exception&) {
+            // A connection that is gone took its log-on's rows out of sight.
+        }
         throw;
     }
+    parameterRowsPending_ = true;
+    return handle;
+}
+
+bool THost::Reconnect() {
+    if (!handle_ || handle_->Connection().Alive()) return false;
+    std::unique_ptr<db::TDBHandle> fresh;
+    try {
+        fresh = LogOn();
+    } catch (const std::exception&) {
+        // The server is not back yet.
+        return false;
+    }
+    lost_.push_back(std::move(handle_));
+    handle_ = std::move(fresh);
+    DBSync();
+    return true;
+}
+
+void THost::Watch(bool on) {
+    if (on)
+        ui::Application->OnIdle = [this](rtl::TComponent*) { Reconnect(); };
+    else
+        ui::Application->OnIdle = nullptr;
 }
 
 // The rows outlive a log-on that ends without DBSync: they stay stored
@@ -84,6 +115,7 @@ void THost::DBSync() {
     Entry<void (*)(void*, db::TDBHandle*, void*)>(*this, "DBSync")(nullptr, handle_.get(), nullptr);
     // The library read the rows and deleted them.
     parameterRowsPending_ = false;
+    Watch(true);
 }
 
 void THost::ExProdutos(bool modal) { Entry<void (*)(void*, bool)>(*this, "Ex_F_Produtos")(nullptr, modal); }
@@ -217,9 +249,13 @@ void THost::Print(const std::string& exportName, double nota, bool preview) {
     throw rtl::Exception("Nada foi impresso: o layout interrompeu a impressão da nota " + Chave(nota) + ".");
 }
 
-void THost::LibExit() { Entry<void (*)()>(*this, "LibExit")(); }
+void THost::LibExit() {
+    Watch(false);
+    Entry<void (*)()>(*this, "LibExit")();
+}
 
 void THost::Unload() {
+    Watch(false);
     if (library_) dlclose(library_);
     library_ = nullptr;
 }

@@ -30,6 +30,13 @@ public:
     // are removed again when anything fails or the host ends.
     void Connect();
     db::TDBHandle& Handle() { return *handle_; }
+    // Between the user's actions (the application's idle time) the host,
+    // once the library is attached, looks at its connection: a log-on that
+    // the server lost is made again, with its parameter rows, and handed to
+    // the library through DBSync. True when it did so; false when the
+    // connection is alive or the server cannot be reached yet (the next
+    // action tries again).
+    bool Reconnect();
     // The parameters as the host hands them over (the password comes from
     // the installation's TOREL_DB_PASSWORD and is never printed).
     const std::vector<std::pair<std::string, std::string>>& Parameters() const { return parameters_; }
@@ -57,10 +64,16 @@ public:
 
 private:
     void RemoveParameterRows();
+    // A new log-on with the parameter rows written on it.
+    std::unique_ptr<db::TDBHandle> LogOn();
+    void Watch(bool on);
 
     TOptions options_;
     std::vector<std::pair<std::string, std::string>> parameters_;
     std::unique_ptr<db::TDBHandle> handle_;
+    // Lost log-ons stay until the host ends: code that was running on one
+    // when it was lost may still hold it.
+    std::vector<std::unique_ptr<db::TDBHandle>> lost_;
     void* library_ = nullptr;
     bool parameterRowsPending_ = false;
 };

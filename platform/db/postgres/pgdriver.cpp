@@ -35,7 +35,10 @@ TDBErrorKind ErrorKind(std::string_view state) {
     std::string message = primary ? primary : PQerrorMessage(conn);
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
     const std::string code = state ? state : "";
-    throw EDBEngineError(message, code, ErrorKind(code));
+    // A session the server ended (terminated, shut down) fails its statement
+    // and leaves the connection closed.
+    const bool lost = PQstatus(conn) != CONNECTION_OK || code.starts_with("08") || code.starts_with("57P");
+    throw EDBEngineError(message, code, lost ? ekConnectionLost : ErrorKind(code));
 }
 
 int64_t ParseInt(const char* s, int len) {
@@ -273,7 +276,14 @@ public:
     void Savepoint(const std::string& name) override { Simple("SAVEPOINT " + name); }
     void RollbackToSavepoint(const std::string& name) override { Simple("ROLLBACK TO SAVEPOINT " + name); }
     void ReleaseSavepoint(const std::string& name) override { Simple("RELEASE SAVEPOINT " + name); }
-    bool Alive() const override { return PQstatus(conn_) == CONNECTION_OK; }
+    bool Alive() const override {
+        // What the server sent meanwhile is read without waiting: a session
+        // it ended leaves its last message and then the end of the stream,
+        // so two reads tell an idle connection from a closed one before any
+        // statement is sent on it.
+        for (int i = 0; i < 2 && PQstatus(conn_) == CONNECTION_OK; ++i) PQconsumeInput(conn_);
+        return PQstatus(conn_) == CONNECTION_OK;
+    }
 
 private:
     static constexpr const char* kGuard = "torel_statement";
@@ -390,7 +400,7 @@ private:
     // without them would run as someone else. It stays failing until its
     // owner logs on again.
     void EnsureAlive() const {
-        if (!Alive()) throw EDBEngineError("The connection to the database server was lost", "08003");
+        if (!Alive()) throw EDBEngineError("The connection to the database server was lost", "08003", ekConnectionLost);
     }
 
     void Simple(const std::string& command) {
@@ -471,7 +481,7 @@ std::unique_ptr<DriverConnection> Connect(const rtl::TStrings& params) {
         std::string message = PQerrorMessage(conn);
         PQfinish(conn);
         while (!message.empty() && message.back() == '\n') message.pop_back();
-        throw EDBEngineError(message, "08006");
+        throw EDBEngineError(message, "08006", ekConnectionLost);
     }
     return std::make_unique<PgConnection>(conn);
 }

@@ -155,8 +155,9 @@ TEST(Connection, ALostLogOnOfItsOwnLogsOnAgainWithItsSteps) {
     EXPECT_EQ(RoleAndCompany("Propria"), "TC_ROLE/3");
     const std::string first = BackendOf("Propria");
 
+    // The loss is seen before the next statement is sent: it runs on a new
+    // log-on, with the steps.
     TerminateBackend(first);
-    EXPECT_THROW(BackendOf("Propria"), EDBEngineError);  // the statement that meets the loss
     EXPECT_EQ(RoleAndCompany("Propria"), "TC_ROLE/3");
     EXPECT_NE(BackendOf("Propria"), first);
     EXPECT_EQ(logOns, 2);
@@ -165,7 +166,6 @@ TEST(Connection, ALostLogOnOfItsOwnLogsOnAgainWithItsSteps) {
     // failing, and the next attempt that succeeds has the steps again.
     TerminateBackend(BackendOf("Propria"));
     refuse = true;
-    EXPECT_THROW(BackendOf("Propria"), EDBEngineError);
     EXPECT_THROW(BackendOf("Propria"), rtl::EDatabaseError);
     EXPECT_THROW(BackendOf("Propria"), rtl::EDatabaseError);
     EXPECT_TRUE(own.Connected());
