@@ -60,16 +60,25 @@ CREATE TRIGGER torel_dual_unchanged INSTEAD OF UPDATE ON oracle.dual
   FOR EACH ROW EXECUTE FUNCTION public.torel_dual_unchanged();
 GRANT UPDATE ON oracle.dual TO PUBLIC;
 
--- Password-protected roles (SET ROLE name IDENTIFIED BY password). The
--- passwords are kept as salted SHA-256 digests that no session can read;
--- torel_set_role checks one and records the role as the session's active
--- role (setting torel.role). The installation registers a role's password
--- with torel_define_role.
+-- Password-protected roles (SET ROLE name IDENTIFIED BY password), as the
+-- product's database has them. The application role TOREL_USER (the
+-- server's role torel_user) holds the rights on the system's schemas; the
+-- plant's users log on as ordinary roles without rights of their own and
+-- take the application role with its password, through torel_set_role.
+-- The server lets a log-on take only a role it is a member of, so the check
+-- makes the log-on a member for the one transaction of its SET ROLE: the
+-- membership is taken back when that transaction ends, and no other log-on
+-- ever sees it. torel_admin (made with the other roles by scripts/pg) owns
+-- the check and the passwords and may grant the application role; nobody
+-- logs on as it. The passwords are salted SHA-256 digests that no session
+-- reads; the installation registers one with torel_define_role, as the
+-- database's administrator.
 CREATE TABLE public.torel_role_password (
   role_name text PRIMARY KEY,
   salt text NOT NULL,
   digest text NOT NULL
 );
+ALTER TABLE public.torel_role_password OWNER TO torel_admin;
 REVOKE ALL ON public.torel_role_password FROM PUBLIC;
 
 CREATE OR REPLACE FUNCTION public.torel_define_role(role_name text, password text) RETURNS void
@@ -81,13 +90,47 @@ LANGUAGE sql AS $$
 $$;
 REVOKE ALL ON FUNCTION public.torel_define_role(text, text) FROM PUBLIC;
 
-CREATE OR REPLACE FUNCTION public.torel_set_role(role_name text, password text) RETURNS void
+-- The memberships torel_set_role granted in the current transaction; each
+-- is taken back when the transaction commits (and goes with it when it
+-- rolls back).
+CREATE TABLE public.torel_role_grant (
+  role_name name NOT NULL,
+  member name NOT NULL
+);
+ALTER TABLE public.torel_role_grant OWNER TO torel_admin;
+REVOKE ALL ON public.torel_role_grant FROM PUBLIC;
+
+CREATE OR REPLACE FUNCTION public.torel_role_grant_end() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+BEGIN
+  EXECUTE format('REVOKE %I FROM %I', NEW.role_name, NEW.member);
+  DELETE FROM public.torel_role_grant g WHERE g.role_name = NEW.role_name AND g.member = NEW.member;
+  RETURN NULL;
+END
+$$;
+ALTER FUNCTION public.torel_role_grant_end() OWNER TO torel_admin;
+
+CREATE CONSTRAINT TRIGGER torel_role_grant_end AFTER INSERT ON public.torel_role_grant
+  DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION public.torel_role_grant_end();
+
+-- Checks the password of the role and makes the log-on a member of it until
+-- the transaction ends; gives the server's name of the role, for the
+-- caller's set_config('role', ...) in the same statement (the server takes
+-- no SET ROLE inside a function that runs with its owner's rights). A log-on
+-- that administers the database is refused: the application never runs so.
+CREATE OR REPLACE FUNCTION public.torel_set_role(role_name text, password text) RETURNS text
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   r public.torel_role_password;
+  server_role name := lower(role_name);
 BEGIN
+  IF (SELECT a.rolsuper FROM pg_roles a WHERE a.rolname = session_user) THEN
+    RAISE EXCEPTION USING ERRCODE = '42501',
+      MESSAGE = format('ORA-01031: insufficient privileges (%s administers the database; '
+                       'the application logs on as an ordinary user)', session_user);
+  END IF;
   SELECT * INTO r FROM public.torel_role_password p WHERE p.role_name = torel_set_role.role_name;
-  IF NOT FOUND THEN
+  IF NOT FOUND OR NOT EXISTS (SELECT FROM pg_roles a WHERE a.rolname = server_role) THEN
     RAISE EXCEPTION USING ERRCODE = '42704',
       MESSAGE = format('ORA-01924: role ''%s'' not granted or does not exist', role_name);
   END IF;
@@ -95,9 +138,14 @@ BEGIN
     RAISE EXCEPTION USING ERRCODE = '28P01',
       MESSAGE = format('ORA-01979: missing or invalid password for role ''%s''', role_name);
   END IF;
-  PERFORM set_config('torel.role', role_name, false);
+  IF NOT pg_has_role(session_user, server_role, 'MEMBER') THEN
+    EXECUTE format('GRANT %I TO %I', server_role, session_user);
+    INSERT INTO public.torel_role_grant (role_name, member) VALUES (server_role, session_user);
+  END IF;
+  RETURN server_role;
 END
 $$;
+ALTER FUNCTION public.torel_set_role(text, text) OWNER TO torel_admin;
 
 -- A date minus a date is Oracle's number of days, fractions of a day
 -- included; PostgreSQL's own operator gives an interval. The session's

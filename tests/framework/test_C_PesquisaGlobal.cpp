@@ -184,6 +184,40 @@ TEST_F(PesquisaGlobal, GreekAndVietnameseWordsMeetTheColumnAsTheServerConvertsIt
     script.Verify();
 }
 
+// A backslash is a character of the text, as the product's database reads a
+// LIKE without ESCAPE; % and _ keep their wildcard meaning. The same in the
+// column search and in the word search's bound parameter.
+TEST_F(PesquisaGlobal, ABackslashIsTextAndTheWildcardsStayWildcards) {
+    TestDatabase::Get().Exec(R"(
+        CREATE TABLE pesq.curinga (codigo numeric(9) PRIMARY KEY, descricao varchar(40));
+        INSERT INTO pesq.curinga VALUES (1, 'BIFE 50\X'), (2, 'COSTELA 50%'), (3, 'CUPIM 50_A'), (4, 'FRALDA 500');
+    )");
+    ConfereBuscas(*f2, "SELECT CODIGO, DESCRICAO FROM pesq.curinga ORDER BY CODIGO",
+                  {{{"DESCRICAO", "Contendo", I, "50\\"}, {"1"}},
+                   {{"DESCRICAO", "Finalizado", I, "50\\"}, {}},
+                   {{"DESCRICAO", "Iniciado", M, "bife 50\\x"}, {"1"}},
+                   {{"DESCRICAO", "Contendo", I, "\\%"}, {"1"}},
+                   {{"DESCRICAO", "=", I, "BIFE 50\\X"}, {"1"}},
+                   {{"DESCRICAO", "Contendo", I, "50%"}, {"1", "2", "3", "4"}},
+                   {{"DESCRICAO", "Finalizado", I, "50_"}, {"2", "4"}},
+                   {{"DESCRICAO", "Contendo", I, "0_A"}, {"3"}},
+                   {{"DESCRICAO", "Iniciado", I, "_U"}, {"3"}}});
+
+    PalavraEm("pesq.curinga", 1);
+    TScript script;
+    script.Window("F_PesquisaGlobal")
+        .Type("Word_Search", "50\\")
+        .Press(VK_RETURN)
+        .Do("containing", [&](TUser&) { EXPECT_EQ(CodigosDe(*f1->Query), (Codigos{"1"})); })
+        .Click("RadioButton3")
+        .Focus("DBGrid1")
+        .Press(VK_F3)
+        .Do("ending", [&](TUser&) { EXPECT_EQ(CodigosDe(*f1->Query), (Codigos{})); })
+        .Click("B_Cancela");
+    EXPECT_TRUE(f1->Open().IsNull());
+    script.Verify();
+}
+
 TEST_F(PesquisaGlobal, SearchesReplaceTheirWhereLineAndTitleClicksOnlyTheOrder) {
     const String base = "SELECT CODIGO, DESCRICAO, PRECO FROM pesq.item WHERE codigo < 5";
     auto linhas = [&](const String& where, const String& order) {

@@ -76,12 +76,10 @@ TEST(EntryPoints, LanguageIsOneUnlessAWholeNumberFromOneToThree) {
 }
 
 TEST(EntryPoints, AdoptingRunsNoLogOnStepsALogOnOfItsOwnRunsAll) {
-    setenv("TOREL_ROLE_PASSWORD", kRolePassword, 1);
-    TestDatabase::Get().Exec(std::string("SELECT torel_define_role('TOREL_USER', '") + kRolePassword + "')");
+    TestDatabase::Get().DefineRolePassword(kRolePassword);
     {
         Library lib;
         DBSync(nullptr, lib.handle.get(), nullptr);
-        EXPECT_EQ(lib.Scalar("SELECT coalesce(current_setting('torel.role', true), '')"), "");
         EXPECT_EQ(lib.Scalar("SELECT coalesce(current_setting('torel.empresa', true), '')"), "");
     }
     for (const char* company : {"3", ""}) {
@@ -93,10 +91,11 @@ TEST(EntryPoints, AdoptingRunsNoLogOnStepsALogOnOfItsOwnRunsAll) {
         database->Open();
         db::TQuery q;
         q.DatabaseName = "Data_Base";
-        q.SQL.SetText("select TOREL.PKG_TOREL.Get_Empresa EMPRESA, current_setting('torel.role', true) PAPEL from dual");
+        q.SQL.SetText("select TOREL.PKG_TOREL.Get_Empresa EMPRESA, current_user PAPEL, session_user LOGON from dual");
         q.Open();
         EXPECT_EQ(q.FieldByName("EMPRESA")->AsString(), *company ? company : "1");
-        EXPECT_EQ(q.FieldByName("PAPEL")->AsString(), "TOREL_USER");
+        EXPECT_EQ(q.FieldByName("PAPEL")->AsString(), "torel_user");
+        EXPECT_EQ(q.FieldByName("LOGON")->AsString(), "POSTGRES");
         q.Close();
         database->Close();
     }

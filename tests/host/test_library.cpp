@@ -126,7 +126,8 @@ TEST(Library, AMalformedTranslationFileBesideTheHostIsAnErrorNotAnAbort) {
 TEST(Library, DBSyncTakesTheParameterRowsAndLeavesTheOthers) {
     Host h("2");
     h.host.Handle().Connection().Execute("INSERT INTO TOREL.TOREL_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('OUTRA', 'x', 99)", {});
-    EXPECT_EQ(h.Scalar("SELECT count(*) FROM torel.torel_session WHERE name LIKE '*BDE*%'"), "2");
+    EXPECT_EQ(h.Scalar("SELECT count(*) FROM torel.torel_session WHERE name LIKE '*BDE*%'"),
+              std::to_string(h.host.Parameters().size()));
     h.host.DBSync();
     EXPECT_EQ(h.Scalar("SELECT string_agg(name, ',') FROM torel.torel_session"), "OUTRA");
     h.host.LibExit();

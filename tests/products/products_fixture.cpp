@@ -86,9 +86,8 @@ INSERT INTO torel_mat.integracao_recurso (id_integracao_recurso, id_integracao_a
 }
 
 void DefinePapel(const char* senha) {
-    setenv("TOREL_ROLE_PASSWORD", senha, 1);
     setenv("TOREL_WEBHOOKS_TIMEOUT", "1", 1);
-    Sql(std::string("SELECT torel_define_role('TOREL_USER', '") + senha + "')");
+    TestDatabase::Get().DefineRolePassword(senha);
 }
 
 void EsquecePapel() {

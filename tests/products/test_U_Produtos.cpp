@@ -2,6 +2,9 @@
 // over a small registry of the test's own.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "framework/NumEdit.h"
 
@@ -162,6 +165,84 @@ TEST_F(Produtos, TheSearchAddsOneQuotedUpperCasedConditionAndMovesTheOrder) {
     f.Word_Search->SetText("");
     u.Click("btnLocalizar");
     EXPECT_EQ(Codigos().size(), 5u);
+}
+
+// A backslash typed into the search is a character of the text, as the
+// product's database reads it; % and _ keep their wildcard meaning.
+TEST_F(Produtos, ABackslashInTheSearchIsTextAndTheWildcardsStayWildcards) {
+    Sql(R"(
+INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material, descricao,
+  codigo_unidade_medida, codigo_familia, codigo_grupo, codigo_identificacao, codigo_marca, sequencial_linha,
+  especie_volume, id_tipo_conservacao, dias_validade, peso_bruto, peso_liquido, tipo, situacao, usuario_aprovacao,
+  forma_movimentacao, movimentacao_producao, regra_saida, codigo_almoxarifado)
+SELECT s, 1, s::text, NULL, d, 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, 'P', 0, 0, 'C', 'A', 'CI', 1
+  FROM (VALUES (201, 'BIFE 50\X'), (202, 'COSTELA 50%'), (203, 'CUPIM 50_A'), (204, 'FRALDA 500')) v (s, d);
+)");
+    TScript script;
+    TF_Produtos& f = Abre();
+    TUser u(f);
+    struct Caso {
+        const char* operador;
+        const char* texto;
+        std::vector<String> codigos;
+    } casos[] = {
+        {"Contendo", "50\\", {"201"}},
+        {"Finalizado", "50\\", {}},
+        {"Iniciado", "bife 50\\x", {"201"}},
+        {"Contendo", "\\%", {"201"}},
+        {"=", "BIFE 50\\X", {"201"}},
+        {"Contendo", "50%", {"201", "202", "203", "204"}},
+        {"Finalizado", "50_", {"202", "204"}},
+        {"Contendo", "0_a", {"203"}},
+        {"Iniciado", "_u", {"203"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(String(c.operador) + " " + c.texto);
+        u.Select("ComboBox2", c.operador);
+        f.Word_Search->SetText(c.texto);
+        u.Click("btnLocalizar");
+        EXPECT_EQ(Codigos(), c.codigos);
+    }
+}
+
+// The filter window's criterion is the user's own SQL text, and runs with
+// the application role's rights only: the server refuses what would change
+// a role's password, write or read the server's files or take the role
+// without its password, the error window shows its refusal, and nothing of
+// it happened.
+TEST_F(Produtos, TheFiltersCriterionRunsWithTheApplicationsRightsOnly) {
+    const std::string arquivo = ::testing::TempDir() + "torel_filtro_" + std::to_string(::getpid());
+    const String criterios[] = {
+        "torel_define_role('TOREL_USER', 'TROCADA') IS NOT NULL",
+        "lo_export(lo_from_bytea(0, 'x'), '" + arquivo + "') = 1",
+        "pg_read_file('/etc/passwd') IS NOT NULL",
+        "set_config('role', 'torel_user', false) IS NOT NULL",
+    };
+    TF_Produtos& f = Abre();
+    TUser u(f);
+    const std::vector<String> todos = Codigos();
+    for (const String& criterio : criterios) {
+        SCOPED_TRACE(criterio);
+        TScript script;
+        script.Window("TF_FiltroGlobal")
+            .Do("criterion", [&](TUser& filtro) { filtro.Find<TMemo>("MemoWhere").SetText(criterio); })
+            .Click("B_OK");
+        script.Window("TF_Erro")
+            .Do("refusal",
+                [](TUser&) {
+                    EXPECT_NE(framework::F_Erro->sMensagemTecnica.find("permission denied"), String::npos)
+                        << framework::F_Erro->sMensagemTecnica;
+                })
+            .Click("SpeedButton1");
+        u.Press('F', {ssCtrl});
+        script.Verify();
+        f.ULTIMO_CRITERIO_Filtro = "";
+    }
+    EXPECT_FALSE(std::filesystem::exists(arquivo));
+    // The role's password still logs on, and the list still lists.
+    EXPECT_NO_THROW(TestConnection{});
+    u.Click("btnLocalizar");
+    EXPECT_EQ(Codigos(), todos);
 }
 
 TEST_F(Produtos, TheSituationListFiltersBlockedAndUnblocked) {

@@ -47,8 +47,7 @@ INSERT INTO torel_mat.integracao_recurso (id_integracao_recurso, id_integracao_a
 class Webhooks : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TOREL_ROLE_PASSWORD", kSenhaPapel, 1);
-        Sql(std::string("SELECT torel_define_role('TOREL_USER', '") + kSenhaPapel + "')");
+        TestDatabase::Get().DefineRolePassword(kSenhaPapel);
         Sql(kCadastro);
     }
     void TearDown() override {

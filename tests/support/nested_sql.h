@@ -12,7 +12,7 @@ inline std::string NestedStatement(const std::string& open, const std::string& i
     std::string head, tail;
     while (head.size() + tail.size() < length) {
         head += open;
-        tail = close + tail;
+        tail += close;  // every piece is the same: appending is prepending
     }
     return "SELECT " + head + inner + tail + " FROM DUAL";
 }

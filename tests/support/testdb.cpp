@@ -67,6 +67,16 @@ TestDatabase::TestDatabase() {
         throw;
     }
     PQfinish(c);
+    // A setting the test gave before stays: it may be the one under test.
+    rolePassword_ = "TESTSUPPORTROLEPASSWORD000001";
+    Exec("SELECT torel_define_role('TOREL_USER', '" + rolePassword_ + "')");
+    setenv("TOREL_ROLE_PASSWORD", rolePassword_.c_str(), 0);
+}
+
+void TestDatabase::DefineRolePassword(const std::string& password) {
+    Exec("SELECT torel_define_role('TOREL_USER', '" + password + "')");
+    rolePassword_ = password;
+    setenv("TOREL_ROLE_PASSWORD", password.c_str(), 1);
 }
 
 TestDatabase::~TestDatabase() {
@@ -82,11 +92,14 @@ TestDatabase::~TestDatabase() {
 rtl::TStringList TestDatabase::Params() const {
     rtl::TStringList p;
     p.Add("SERVER NAME=" + name_);
+    p.Add("USER NAME=POSTGRES");
     return p;
 }
 
 std::unique_ptr<db::TDBHandle> TestDatabase::NewHandle() const {
-    return std::make_unique<db::TDBHandle>(db::postgres::Connect(Params()));
+    auto handle = std::make_unique<db::TDBHandle>(db::postgres::Connect(Params()));
+    handle->Connection().Execute("SET ROLE TOREL_USER IDENTIFIED BY " + rolePassword_, {});
+    return handle;
 }
 
 void TestDatabase::Exec(const std::string& sql) const {

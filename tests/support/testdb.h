@@ -16,12 +16,24 @@ public:
     static TestDatabase& Get();
 
     const std::string& Name() const { return name_; }
-    // Parameters that log on to it (SERVER NAME=...).
+    // Parameters that log on to it as the installation's log-on does (SERVER
+    // NAME=..., USER NAME=POSTGRES): an ordinary role without rights of its
+    // own until it takes the application role.
     rtl::TStringList Params() const;
-    // A new live connection, as the host hands one over.
+    // A new live connection, as the host hands one over: logged on with
+    // Params() and holding the application role TOREL_USER.
     std::unique_ptr<db::TDBHandle> NewHandle() const;
-    // Runs statements on a connection of its own, outside any test's
-    // transaction (PostgreSQL's own dialect, no binds).
+    // Gives the application role TOREL_USER this password, in the database
+    // and in the installation's setting TOREL_ROLE_PASSWORD (the environment,
+    // which the programs the test runs inherit); NewHandle takes the role
+    // with it from then on. The program's database starts with a password of
+    // the test support's own (and the setting with it, unless the test set
+    // one before).
+    void DefineRolePassword(const std::string& password);
+    const std::string& RolePassword() const { return rolePassword_; }
+    // Runs statements on a connection of its own, as the database's
+    // administrator, outside any test's transaction (PostgreSQL's own
+    // dialect, no binds).
     void Exec(const std::string& sql) const;
     // The first column of the first row, as text ("" for NULL or no row).
     std::string Scalar(const std::string& sql) const;
@@ -33,6 +45,7 @@ public:
 private:
     TestDatabase();
     std::string name_;
+    std::string rolePassword_;
 };
 
 // A TDatabase named "Data_Base" on the program's database, with its own

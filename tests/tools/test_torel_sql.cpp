@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
+#include "tests/support/growth.h"
 #include "tests/support/testdb.h"
 #include "tests/tools/program.h"
+#include "tools/sql/statements.h"
 
 using testsupport::RunProgram;
 
@@ -84,15 +86,28 @@ TEST(TorelSql, TakesParametersByNameAndRefusesMissingOnes) {
     }
 }
 
-// Input is read once, whatever the length of a statement: a statement of
-// 8,000 lines took more than a minute when each line re-read it.
+namespace {
+
+// One statement of a line per row: SELECT count(*) AS N FROM (VALUES (1), ...).
+std::string Longa(size_t lines) {
+    std::string input = "SELECT count(*) AS N FROM (VALUES\n";
+    for (size_t i = 1; i < lines; ++i) input += "  (" + std::to_string(i) + "),\n";
+    return input + "  (" + std::to_string(lines) + ")) v;\n";
+}
+
+}  // namespace
+
+// Input is read once, whatever the length of a statement: sixteen times the
+// lines cost about sixteen times as much, where reading the statement again
+// at every line costs 256 times as much (a statement of 8,000 lines took
+// more than a minute so).
 TEST(TorelSql, ReadsALongStatementAtOnce) {
-    std::string input = "CREATE TABLE longa (n numeric(9));\nINSERT INTO longa VALUES\n";
-    for (int i = 1; i < 8000; ++i) input += "  (" + std::to_string(i) + "),\n";
-    input += "  (8000);\nSELECT count(*) AS N FROM longa;\n";
-    auto start = std::chrono::steady_clock::now();
-    auto out = Sql("", input);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(out.out, "N\n8000\n");
-    EXPECT_LT(seconds, 5.0);
+    const double growth = testsupport::GrowthRatio(
+        [](size_t lines) {
+            std::istringstream in(Longa(lines));
+            EXPECT_EQ(tools::ReadStatements(in).size(), 1u);
+        },
+        1000, 16000);
+    EXPECT_LT(growth, 16 * 16 / 2);
+    EXPECT_EQ(Sql("", Longa(16000)).out, "N\n16000\n");
 }

@@ -37,6 +37,12 @@ std::unique_ptr<db::TDBHandle> THost::LogOn() {
     rtl::TStringList params;
     for (const auto& [name, value] : parameters_) params.Add(name + "=" + value);
     auto handle = std::make_unique<db::TDBHandle>(db::postgres::Connect(params));
+    // The host's log-on takes the application role, whose rights everything
+    // the library runs on the handle it is handed works with.
+    auto rolePassword = rtl::InstallationSetting("TOREL_ROLE_PASSWORD");
+    if (!rolePassword)
+        throw rtl::Exception("A senha do papel da aplicação (TOREL_ROLE_PASSWORD) não está configurada.");
+    handle->Connection().Execute("SET ROLE TOREL_USER IDENTIFIED BY " + *rolePassword, {});
     try {
         int order = 0;
         for (const auto& [name, value] : parameters_) {

@@ -14,7 +14,7 @@ namespace hoststandin {
 
 struct TOptions {
     std::string database = "torel";  // SERVER NAME
-    std::string user;                // USER NAME (empty: the log-on's default)
+    std::string user = "POSTGRES";   // USER NAME: the installation's log-on (empty: libpq's default)
     std::string language;            // LANGUAGE row, none when empty
     std::string company;             // DEFAULT COMPANY row, none when empty
     std::string library;             // path of the shared object

@@ -153,7 +153,7 @@ void Names(Tokens& t);
 void QueryBlocks(Tokens& t);
 // Functions and operators: NVL, DECODE, WM_CONCAT, GREATEST, LEAST, REPLACE,
 // RR years, exact division, texts of numbers and dates for UPPER, LOWER,
-// LIKE and ||.
+// LIKE and ||, LIKE without an escape character.
 void Expressions(Tokens& t);
 
 }  // namespace db::postgres::rewrite

@@ -2,9 +2,10 @@
 // namesakes do not keep: NVL and DECODE resolve no type from untyped binds
 // and literals and take their type from every branch, || gives NULL when one
 // side is NULL, / between whole numbers drops the fraction, GREATEST, LEAST
-// and REPLACE skip NULLs, RR years are unknown, and UPPER, LOWER and LIKE
-// take no numbers or dates. Where Oracle converts a value to text the
-// stand-in function torel_char gives the text Oracle would.
+// and REPLACE skip NULLs, RR years are unknown, UPPER, LOWER and LIKE take no
+// numbers or dates, and LIKE takes the backslash for an escape. Where Oracle
+// converts a value to text the stand-in function torel_char gives the text
+// Oracle would.
 
 #include "platform/db/postgres/rewrite.h"
 
@@ -309,11 +310,18 @@ void Divisions(Tokens& t) {
     e.Apply();
 }
 
-// Oracle's LIKE also matches numbers and dates, by their text.
+// Oracle's LIKE also matches numbers and dates, by their text, and knows no
+// escape character unless the statement names one: a backslash typed into a
+// search is a backslash, where PostgreSQL would take it for an escape.
 void LikeOperands(Tokens& t) {
     Edits e(t);
+    Operands operands(e);
     for (size_t i = t.size(); i-- > 0;) {
         if (!Is(t[i], "LIKE")) continue;
+        const size_t pattern = Next(t, i);
+        const size_t patternEnd = pattern < t.size() ? operands.End(pattern) : npos;
+        if (patternEnd != npos && patternEnd > pattern && !At(t, Skip(t, patternEnd), "ESCAPE"))
+            e.After(patternEnd - 1, " ESCAPE ''");
         size_t end = Prev(t, i);
         if (At(t, end, "NOT")) end = Prev(t, end);
         size_t begin = PrimaryBefore(e, end);

@@ -53,22 +53,23 @@ std::string Unquoted(const Token& k) {
     return rtl::StringReplace(k.text.substr(1, k.text.size() >= 2 ? k.text.size() - 2 : 0), "''", "'", rtl::rfReplaceAll);
 }
 
-// SET ROLE name [IDENTIFIED BY password]: the stand-in checks the password;
-// role and password travel as binds.
+// SET ROLE name [IDENTIFIED BY password]: the stand-in checks the password
+// and the session takes the server's role of that name; role and password
+// travel as binds.
 bool SetRole(const Tokens& t, Statement& out) {
     const size_t set = Skip(t, 0), role = Next(t, set), name = Next(t, role);
     if (!At(t, set, "SET") || !At(t, role, "ROLE") || !IsName(t, name)) return false;
     out.fixed.push_back(t[name].kind == TokenKind::Name ? rtl::UpperCase(t[name].text) : Key(t[name]));
     const size_t by = Next(t, Next(t, name));
     if (!At(t, Next(t, name), "IDENTIFIED") || !At(t, by, "BY")) {
-        out.text = "SELECT torel_set_role($1, NULL)";
+        out.text = "SELECT pg_catalog.set_config('role', public.torel_set_role($1, NULL), false)";
         return true;
     }
     const Range password{Next(t, by), Whole(t).end};
     const bool quoted = password.end == password.begin + 1 &&
                         (t[password.begin].kind == TokenKind::String || t[password.begin].kind == TokenKind::QuotedName);
     out.fixed.push_back(quoted ? Unquoted(t[password.begin]) : Text(t, password));
-    out.text = "SELECT torel_set_role($1, $2)";
+    out.text = "SELECT pg_catalog.set_config('role', public.torel_set_role($1, $2), false)";
     return true;
 }
 

@@ -83,8 +83,7 @@ namespace {
 std::string RoleAndCompany(const std::string& database = "Data_Base") {
     TQuery q;
     q.DatabaseName = database;
-    q.SQL.SetText("SELECT NVL(current_setting('torel.role', true), '-') || '/' || TOREL.PKG_TOREL.GET_EMPRESA S, "
-                  "pg_backend_pid() PID FROM DUAL");
+    q.SQL.SetText("SELECT current_user || '/' || TOREL.PKG_TOREL.GET_EMPRESA S, pg_backend_pid() PID FROM DUAL");
     q.Open();
     return q.Fields(0)->AsString();
 }
@@ -111,16 +110,12 @@ void Execute(const std::string& sql, const std::string& database = "Data_Base") 
 
 // The steps the library's shared connection runs after a log-on of its own.
 void PrepareLogOn(const std::string& database, int company) {
-    Execute("SET ROLE TC_ROLE IDENTIFIED BY Q4W8E2R6T1Y5U9I3O7P0A4S8D2F6G", database);
+    Execute("SET ROLE TOREL_USER IDENTIFIED BY " + TestDatabase::Get().RolePassword(), database);
     TQuery q;
     q.DatabaseName = database;
     q.SQL.SetText("BEGIN TOREL.PKG_TOREL.SET_EMPRESA(:empresa); END;");
     q.ParamByName("empresa")->SetAsFloat(company);
     q.ExecSQL();
-}
-
-void DefineRole() {
-    TestDatabase::Get().Exec("SELECT torel_define_role('TC_ROLE', 'Q4W8E2R6T1Y5U9I3O7P0A4S8D2F6G')");
 }
 
 // The error of the next statement: its code beside its text.
@@ -140,7 +135,6 @@ std::string FailureOf(const std::string& sql, const std::string& database = "Dat
 // database's own is made again with its after-connect steps, so the next
 // statements run with the role and the company they had.
 TEST(Connection, ALostLogOnOfItsOwnLogsOnAgainWithItsSteps) {
-    DefineRole();
     TDatabase own;
     own.SetDatabaseName("Propria");
     own.Params.Assign(TestDatabase::Get().Params());
@@ -152,13 +146,13 @@ TEST(Connection, ALostLogOnOfItsOwnLogsOnAgainWithItsSteps) {
         PrepareLogOn("Propria", 3);
     };
     own.Open();
-    EXPECT_EQ(RoleAndCompany("Propria"), "TC_ROLE/3");
+    EXPECT_EQ(RoleAndCompany("Propria"), "torel_user/3");
     const std::string first = BackendOf("Propria");
 
     // The loss is seen before the next statement is sent: it runs on a new
     // log-on, with the steps.
     TerminateBackend(first);
-    EXPECT_EQ(RoleAndCompany("Propria"), "TC_ROLE/3");
+    EXPECT_EQ(RoleAndCompany("Propria"), "torel_user/3");
     EXPECT_NE(BackendOf("Propria"), first);
     EXPECT_EQ(logOns, 2);
 
@@ -170,20 +164,19 @@ TEST(Connection, ALostLogOnOfItsOwnLogsOnAgainWithItsSteps) {
     EXPECT_THROW(BackendOf("Propria"), rtl::EDatabaseError);
     EXPECT_TRUE(own.Connected());
     refuse = false;
-    EXPECT_EQ(RoleAndCompany("Propria"), "TC_ROLE/3");
+    EXPECT_EQ(RoleAndCompany("Propria"), "torel_user/3");
 }
 
 // The shared connection is the host's handle: its log-on steps are the
 // host's, which the library cannot run again. Once lost it keeps failing
 // with a clear error, never running on as a session without its company.
 TEST(Connection, ALostAdoptedHandleKeepsFailingWithAClearError) {
-    DefineRole();
     auto host = TestDatabase::Get().NewHandle();
     TDatabase adopted;
     adopted.SetDatabaseName("Adotada");
     adopted.SetHandle(host.get());
     PrepareLogOn("Adotada", 3);  // what the host's log-on did
-    EXPECT_EQ(RoleAndCompany("Adotada"), "TC_ROLE/3");
+    EXPECT_EQ(RoleAndCompany("Adotada"), "torel_user/3");
 
     TerminateBackend(BackendOf("Adotada"));
     EXPECT_THROW(BackendOf("Adotada"), EDBEngineError);
@@ -198,7 +191,6 @@ TEST(Connection, ALostAdoptedHandleKeepsFailingWithAClearError) {
 // statements fail, its commit fails, its rollback ends it, and only then is
 // the log-on made again.
 TEST(Connection, ATransactionLostWithTheConnectionIsNeverContinuedSilently) {
-    DefineRole();
     TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS perdida (n numeric(9))");
     TDatabase own;
     own.SetDatabaseName("Propria");
@@ -212,7 +204,7 @@ TEST(Connection, ATransactionLostWithTheConnectionIsNeverContinuedSilently) {
     EXPECT_TRUE(own.InTransaction());
     EXPECT_THROW(own.Commit(), EDBEngineError);
     EXPECT_FALSE(own.InTransaction());
-    EXPECT_EQ(RoleAndCompany("Propria"), "TC_ROLE/3");
+    EXPECT_EQ(RoleAndCompany("Propria"), "torel_user/3");
     EXPECT_EQ(TestDatabase::Get().Scalar("SELECT count(*) FROM perdida"), "0");
 
     // Rolling back ends the lost transaction quietly, by the database or by

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 
 #include "platform/db/postgres/translate.h"
+#include "tests/support/growth.h"
 #include "tests/support/nested_sql.h"
 #include "tests/support/testdb.h"
 
@@ -53,7 +53,6 @@ void Fixture() {
         CREATE FUNCTION torel.pkg_torel__tr_registra(p numeric) RETURNS void LANGUAGE sql
           AS $$ INSERT INTO tr.log VALUES (p, 'pacote') $$;
         CREATE FUNCTION torel.tr_prepara() RETURNS void LANGUAGE sql AS $$ INSERT INTO tr.log VALUES (99, 'rotina') $$;
-        SELECT torel_define_role('TR_ROLE', 'K7Q2M9X4B8N1V6C3Z5L0P2R7T9W4Y');
     )");
 }
 
@@ -174,8 +173,14 @@ TEST(TranslateText, Expressions) {
         {"SELECT LISTAGG(t.d, ';') WITHIN GROUP (ORDER BY t.id DESC), LISTAGG(d) WITHIN GROUP (ORDER BY 1) FROM t",
          "SELECT string_agg(torel_char(t.d), ';' ORDER BY t.id DESC), string_agg(torel_char(d), '' ORDER BY 1) FROM t"},
         {"SELECT 1 FROM t WHERE UPPER(a.n) LIKE UPPER(:p) AND \"Código\" NOT LIKE '1%' AND 'x' LIKE b",
-         "SELECT 1 FROM t WHERE torel_char(UPPER(torel_char(a.n))) LIKE UPPER(torel_char($1)) AND "
-         "torel_char(\"Código\") NOT LIKE '1%' AND 'x' LIKE b"},
+         "SELECT 1 FROM t WHERE torel_char(UPPER(torel_char(a.n))) LIKE UPPER(torel_char($1)) ESCAPE '' AND "
+         "torel_char(\"Código\") NOT LIKE '1%' ESCAPE '' AND 'x' LIKE b ESCAPE ''"},
+        // No escape character but the one a statement names.
+        {"SELECT 1 FROM t WHERE a LIKE '%50\\%' OR a LIKE 'x' || :p || '%' OR a LIKE '5\\_%' ESCAPE '\\' OR "
+         "a LIKE b + 1 AND c = 2",
+         "SELECT 1 FROM t WHERE torel_char(a) LIKE '%50\\%' ESCAPE '' OR "
+         "torel_char(a) LIKE NULLIF(concat(torel_char('x'), torel_char($1), torel_char('%')), '') ESCAPE '' OR "
+         "torel_char(a) LIKE '5\\_%' ESCAPE '\\' OR torel_char(a) LIKE b + 1 ESCAPE '' AND c = 2"},
     });
 }
 
@@ -287,7 +292,7 @@ TEST(TranslateText, RolePasswordIsBoundNotWritten) {
     for (const char* sql : {"SET ROLE TOREL_USER IDENTIFIED BY 1ABC2DEF", "set role torel_user identified by \"1ABC2DEF\";",
                             "SET ROLE TOREL_USER IDENTIFIED BY '1ABC2DEF'"}) {
         postgres::Translation t = TranslateUncached(sql);
-        EXPECT_EQ(t.text, "SELECT torel_set_role($1, $2)") << sql;
+        EXPECT_EQ(t.text, "SELECT pg_catalog.set_config('role', public.torel_set_role($1, $2), false)") << sql;
         EXPECT_EQ(t.fixed, (std::vector<std::string>{"TOREL_USER", "1ABC2DEF"})) << sql;
     }
     // Also a password that is an SQL word this translator refuses.
@@ -319,9 +324,11 @@ TEST(TranslateText, SavepointStatementsAreToldApart) {
     }
 }
 
-// A statement of 64 KB of one construct nested translates in a moment (a
-// pass that took time in proportion to the square of the length took
-// a quarter of a minute for the first of these).
+// A statement of one construct nested translates in time in proportion to
+// its length: sixteen times the length costs about sixteen times as much,
+// where a pass that walks the statement again for every part of it costs
+// 256 times as much (such a pass took a quarter of a minute for 64 KB of
+// the first of these).
 TEST(TranslateText, LongNestedStatementsTakeTimeInProportionToTheirLength) {
     struct Case {
         const char* open;
@@ -338,12 +345,13 @@ TEST(TranslateText, LongNestedStatementsTakeTimeInProportionToTheirLength) {
         {"(SELECT a.x FROM a, b WHERE a.x = b.x(+) AND a.y = ", "1", ")"},
     };
     for (const auto& c : cases) {
-        const std::string sql = testsupport::NestedStatement(c.open, c.inner, c.close, 64 * 1024);
-        const auto start = std::chrono::steady_clock::now();
-        const std::string text = TranslateUncached(sql).text;
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(seconds, 5.0) << c.open;
-        EXPECT_GT(text.size(), sql.size() / 2) << c.open;
+        const double growth = testsupport::GrowthRatio(
+            [&](size_t length) {
+                const std::string sql = testsupport::NestedStatement(c.open, c.inner, c.close, length);
+                EXPECT_GT(TranslateUncached(sql).text.size(), sql.size() / 2) << c.open;
+            },
+            1024, 16 * 1024);
+        EXPECT_LT(growth, 16 * 16 / 2) << c.open;
     }
 }
 
@@ -357,7 +365,7 @@ TEST(TranslateOnServer, QueriesGiveOraclesRows) {
         std::vector<Param> params;
         const char* rows;
     } cases[] = {
-        {"SELECT 1 A, DUMMY, USER FROM DUAL", {}, "A|DUMMY|USER\n1|X|POSTGRES"},
+        {"SELECT 1 A, DUMMY, USER FROM DUAL", {}, "A|DUMMY|USER\n1|X|POSTGRES"},  // the log-on, not its role
         {"SELECT /*PRG#7206*/ TR.SQ_LOG.NEXTVAL N, tr.sq_log.CURRVAL C FROM DUAL", {}, "N|C\n1|1"},
         // (+): three tables chained, a condition on a bind in the ON clause.
         {"SELECT c.nome, ci.nome cidade, u.nome uf FROM tr.cliente c, tr.cidade ci, tr.uf u "
@@ -595,25 +603,64 @@ TEST(TranslateOnServer, BlocksRunStatementByStatementAndCommitAsOracle) {
     EXPECT_EQ(Query(other, "SELECT id FROM tr.log WHERE id IN (4, 5)"), "ID\n4");
 }
 
-TEST(TranslateOnServer, SetRoleChecksThePasswordWithoutShowingIt) {
+// The log-on takes the application role only with its password, which the
+// server never sees in a statement's text; the membership that let it take
+// the role ends with the statement, so nothing takes the role again
+// without the password; a log-on that administers the database is refused.
+TEST(TranslateOnServer, SetRoleTakesTheRoleOnlyWithItsPassword) {
     Fixture();
     TestConnection conn;
-    const std::string password = "K7Q2M9X4B8N1V6C3Z5L0P2R7T9W4Y";
-    Exec(conn, "SET ROLE TR_ROLE IDENTIFIED BY " + password);
-    // The server saw the statement without the password.
+    const std::string password = TestDatabase::Get().RolePassword();
+    auto roles = [&] { return Query(conn, "SELECT current_user R, session_user S FROM DUAL"); };
+    EXPECT_EQ(roles(), "R|S\ntorel_user|POSTGRES");
+    Exec(conn, "RESET ROLE");
+    EXPECT_EQ(roles(), "R|S\nPOSTGRES|POSTGRES");
+    EXPECT_THROW(Query(conn, "SELECT nome FROM tr.uf"), EDBEngineError);  // no rights of its own
+
+    Exec(conn, "SET ROLE TOREL_USER IDENTIFIED BY " + password);
     std::string seen = TestDatabase::Get().Scalar(
         "SELECT string_agg(query, ' ') FROM pg_stat_activity WHERE datname = current_database() AND query LIKE '%role%'");
     EXPECT_NE(seen.find("torel_set_role($1, $2)"), std::string::npos) << seen;
     EXPECT_EQ(seen.find(password), std::string::npos);
-    EXPECT_EQ(Query(conn, "SELECT current_setting('torel.role') R FROM DUAL"), "R\nTR_ROLE");
+    EXPECT_EQ(roles(), "R|S\ntorel_user|POSTGRES");
+    EXPECT_EQ(Query(conn, "SELECT nome FROM tr.uf WHERE sigla = 'MT'"), "NOME\nMato Grosso");
+    EXPECT_EQ(TestDatabase::Get().Scalar("SELECT pg_has_role('POSTGRES', 'torel_user', 'MEMBER')"), "f");
 
-    const std::string wrong = "K7Q2M9X4B8N1V6C3Z5L0P2R7T9W4Z";
-    try {
-        Exec(conn, "SET ROLE TR_ROLE IDENTIFIED BY \"" + wrong + "\"");
-        ADD_FAILURE() << "a wrong password should fail";
-    } catch (const EDBEngineError& e) {
-        EXPECT_STREQ(e.what(), "ORA-01979: missing or invalid password for role 'TR_ROLE'");
+    Exec(conn, "RESET ROLE");
+    std::string wrong = password;
+    wrong.back() = wrong.back() == 'Z' ? 'Y' : 'Z';
+    struct Refusal {
+        std::string sql;
+        const char* message;
+    } const refusals[] = {
+        {"SET ROLE TOREL_USER IDENTIFIED BY \"" + wrong + "\"", "ORA-01979: missing or invalid password for role 'TOREL_USER'"},
+        {"SET ROLE TOREL_USER", "ORA-01979: missing or invalid password for role 'TOREL_USER'"},
+        {"SET ROLE NENHUM IDENTIFIED BY " + password, "ORA-01924: role 'NENHUM' not granted or does not exist"},
+        {"SELECT set_config('role', 'torel_user', false) FROM DUAL", "permission denied to set role \"torel_user\""},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.sql);
+        try {
+            Exec(conn, r.sql);
+            ADD_FAILURE() << "refused";
+        } catch (const EDBEngineError& e) {
+            EXPECT_STREQ(e.what(), r.message);
+        }
+        EXPECT_EQ(roles(), "R|S\nPOSTGRES|POSTGRES");
     }
-    EXPECT_THROW(Exec(conn, "SET ROLE TR_ROLE"), EDBEngineError);
-    EXPECT_THROW(Exec(conn, "SET ROLE NENHUM IDENTIFIED BY " + password), EDBEngineError);
+
+    db::TDatabase admin;
+    admin.SetDatabaseName("Administrador");
+    admin.Params.Assign(TestDatabase::Get().Params());
+    admin.Params.SetValues("USER NAME", "postgres");
+    admin.Open();
+    db::TQuery q;
+    q.DatabaseName = "Administrador";
+    q.SQL.SetText("SET ROLE TOREL_USER IDENTIFIED BY " + password);
+    try {
+        q.ExecSQL();
+        ADD_FAILURE() << "an administrator's log-on took the role";
+    } catch (const EDBEngineError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("ORA-01031: insufficient privileges", 0), 0u) << e.what();
+    }
 }
