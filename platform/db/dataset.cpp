@@ -38,6 +38,11 @@ std::vector<String> SplitFieldNames(const String& names) {
     return out;
 }
 
+// Each read takes at least as many rows as are held, so that a walk over
+// the whole result costs few round trips and holds at most twice what it
+// needs.
+int NextFetch(size_t held) { return std::max(TDataSet::kRowsOnDemand, int(held)); }
+
 }  // namespace
 
 TDataSet::TDataSet(rtl::TComponent* owner) : rtl::TComponent(owner) {}
@@ -119,8 +124,9 @@ bool TDataSet::FetchMoreRows(int count) {
 
 void TDataSet::FetchAll() { FetchMoreRows(-1); }
 
+
 void TDataSet::FetchUpTo(size_t rows) {
-    while (rows_.size() < rows && FetchMoreRows(std::max(int(rows - rows_.size()), kRowsOnDemand))) {
+    while (rows_.size() < rows && FetchMoreRows(std::max(int(rows - rows_.size()), NextFetch(rows_.size())))) {
     }
 }
 
@@ -400,7 +406,7 @@ bool TDataSet::Locate(const String& keyFields, const std::vector<Variant>& keyVa
     std::vector<TField*> keys;
     for (const String& name : SplitFieldNames(keyFields)) keys.push_back(FieldByName(name));
     if (keys.size() != keyValues.size()) Error("Invalid number of key values");
-    for (size_t r = 0; r < rows_.size() || FetchMoreRows(kRowsOnDemand); ++r) {
+    for (size_t r = 0; r < rows_.size() || FetchMoreRows(NextFetch(rows_.size())); ++r) {
         bool all = true;
         for (size_t k = 0; k < keys.size() && all; ++k)
             all = Matches(*keys[k], RowValue(rows_[r], size_t(keys[k]->index_)), keyValues[k], options);
@@ -420,7 +426,7 @@ Variant TDataSet::Lookup(const String& keyFields, const std::vector<Variant>& ke
     for (const String& name : SplitFieldNames(keyFields)) keys.push_back(FieldByName(name));
     TField* result = FieldByName(resultField);
     if (keys.size() != keyValues.size()) Error("Invalid number of key values");
-    for (size_t r = 0; r < rows_.size() || FetchMoreRows(kRowsOnDemand); ++r) {
+    for (size_t r = 0; r < rows_.size() || FetchMoreRows(NextFetch(rows_.size())); ++r) {
         bool all = true;
         for (size_t k = 0; k < keys.size() && all; ++k)
             all = Matches(*keys[k], RowValue(rows_[r], size_t(keys[k]->index_)), keyValues[k], 0);

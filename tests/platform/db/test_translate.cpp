@@ -628,7 +628,9 @@ TEST(Translate, AFullCacheDropsTheStatementUsedLeastRecently) {
     const auto second = Translate(text(1));
     for (size_t i = 2; i < db::postgres::kTranslationCacheSize; ++i) {
         Translate(text(i));
-        if (i % 1000 == 0) EXPECT_EQ(Translate(inUse), kept);
+        if (i % 1000 == 0) {
+            EXPECT_EQ(Translate(inUse), kept);
+        }
     }
     EXPECT_EQ(Translate(inUse), kept);
     EXPECT_EQ(Translate(text(1)), second);
