@@ -249,7 +249,7 @@ TEST(DataSet, OnDemandQueryReadsRowsAsTheWalkNeedsThem) {
     q->ParamByName("ULTIMO")->SetAsInteger(1000);
     q->FetchOnDemand = true;
     q->SetCachedUpdates(true);
-    auto cursors = conn.Query("SELECT COUNT(*) AS C FROM pg_cursors");
+    auto cursors = conn.Query("SELECT COUNT(*) AS C FROM pg_cursors WHERE name <> ''");
     auto openCursors = [&] {
         cursors->Close();
         cursors->Open();
