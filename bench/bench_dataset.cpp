@@ -1,15 +1,18 @@
-// Opening and walking a query of 100,000 product-like rows, next to the same
-// rows fetched by a bare libpq loop in the same run. The dataset keeps the
-// rows in the driver's result and converts a value only when it is read.
+// Opening a query of 100,000 product-like rows and reading every value as
+// text, next to a bare libpq loop doing the same on the same statement, in
+// the same iterations. The allocator keeps what it frees, so that neither
+// side pays for giving memory back and faulting it in again.
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <malloc.h>
 
+#include <string>
+
+#include "bench/pares.h"
 #include "tests/support/testdb.h"
 
 namespace {
-
 constexpr int kRows = 100000;
 constexpr const char* kSelect =
     "SELECT codigo, descricao, unidade, familia, preco, peso, ativo, data_cadastro FROM bench_produto ORDER BY codigo";
@@ -32,62 +35,48 @@ testsupport::TestDatabase& Data() {
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
-void BM_DataSetOpenAndWalk(benchmark::State& state) {
-    Data();
-    testsupport::TestConnection conn;
-    double bytesPerRow = 0, textPerRow = 0;
-    for (auto _ : state) {
-        auto q = conn.Query(kSelect);
-        size_t before = HeapInUse();
-        q->Open();
-        bytesPerRow = double(HeapInUse() - before) / kRows;
-        size_t text = 0;
-        const int n = q->FieldCount();
-        for (; !q->Eof(); q->Next())
-            for (int i = 0; i < n; ++i) {
-                rtl::Variant v = q->Fields(i)->Value();
-                benchmark::DoNotOptimize(v);
-                if (v.VarType() == rtl::varUString) text += v.AsString().size();
-            }
-        textPerRow = double(text) / kRows;
-    }
-    state.counters["heap_bytes_per_row"] = bytesPerRow;
-    state.counters["string_bytes_per_row"] = textPerRow;
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-void BM_BareLibpqLoop(benchmark::State& state) {
+void BM_DataSetBesideLibpq(benchmark::State& state) {
     auto& db = Data();
-    const char* keys[] = {"dbname", nullptr};
-    const char* values[] = {db.Name().c_str(), nullptr};
-    PGconn* conn = PQconnectdbParams(keys, values, 0);
-    double rowText = 0, bytesPerRow = 0;
+    testsupport::TestConnection conn;
+    const char* keys[] = {"dbname", "options", nullptr};
+    const char* values[] = {db.Name().c_str(), "-c search_path=oracle,public,pg_catalog -c DateStyle=ISO,DMY",
+                            nullptr};
+    PGconn* pg = PQconnectdbParams(keys, values, 0);
+    bench::Par par;
+    double bytesPerRow = 0, libpqBytesPerRow = 0;
     for (auto _ : state) {
-        size_t before = HeapInUse();
-        PGresult* r = PQexec(conn, kSelect);
-        bytesPerRow = double(HeapInUse() - before) / kRows;
-        const int rows = PQntuples(r), cols = PQnfields(r);
-        size_t total = 0, text = 0;
-        for (int row = 0; row < rows; ++row)
-            for (int c = 0; c < cols; ++c)
-                if (!PQgetisnull(r, row, c)) {
-                    text += size_t(PQgetlength(r, row, c));
-                    total += size_t(*PQgetvalue(r, row, c));
-                }
-        benchmark::DoNotOptimize(total);
-        rowText = double(text) / rows;
-        PQclear(r);
+        par.Sujeito([&] {
+            auto q = conn.Query(kSelect);
+            const size_t before = HeapInUse();
+            q->Open();
+            bytesPerRow = double(HeapInUse() - before) / kRows;
+            size_t text = 0;
+            const int n = q->FieldCount();
+            for (; !q->Eof(); q->Next())
+                for (int i = 0; i < n; ++i) text += q->Fields(i)->AsString().size();
+            benchmark::DoNotOptimize(text);
+        });
+        par.Pareado([&] {
+            const size_t before = HeapInUse();
+            PGresult* r = PQexec(pg, kSelect);
+            libpqBytesPerRow = double(HeapInUse() - before) / kRows;
+            const int rows = PQntuples(r), cols = PQnfields(r);
+            size_t text = 0;
+            for (int row = 0; row < rows; ++row)
+                for (int c = 0; c < cols; ++c) text += std::string(PQgetvalue(r, row, c)).size();
+            benchmark::DoNotOptimize(text);
+            if (rows != kRows) state.SkipWithError(PQresultErrorMessage(r));
+            PQclear(r);
+        });
     }
-    PQfinish(conn);
-    // The row's text as the server sends it, and what libpq keeps for it.
-    state.counters["row_text_bytes"] = rowText;
+    PQfinish(pg);
+    par.Relata(state, "dataset", "libpq");
     state.counters["heap_bytes_per_row"] = bytesPerRow;
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.counters["libpq_heap_bytes_per_row"] = libpqBytesPerRow;
 }
 
 }  // namespace
 
-BENCHMARK(BM_BareLibpqLoop)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_DataSetOpenAndWalk)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_DataSetBesideLibpq)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RodaSemDevolverMemoria(argc, argv); }

@@ -1,126 +1,205 @@
-// The product list loaded whole, as the dynamic filters load it, over 10,000
-// products, next to a bare libpq loop reading the same translated statement
-// in the same run.
+// The product list's open to its first screen at 1,000, 10,000 and 100,000
+// products, each repetition paired with bare libpq doing the same work on
+// the same plan: the statement as the driver sends it, with the driver's
+// parameter types, read through a cursor that outlives its transaction, the
+// first screen's cells read as text. Client CPU is reported beside wall
+// time; the server's work is in the wall time of both.
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <malloc.h>
 
+#include <filesystem>
 #include <map>
 
+#include "bench/pares.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Erro.h"
 #include "platform/db/postgres/translate.h"
 #include "platform/ui/application.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
+#include "products/U_RFichaTecnica.h"
+#include "tests/support/produtos_gerados.h"
 #include "tests/support/testdb.h"
 
 namespace {
 
-constexpr int kProdutos = 10000;
-
-// 10,000 products of company 1 with their lookups, a GTIN row each and
-// every twentieth one blocked.
-testsupport::TestDatabase& Registro() {
-    static bool feito = false;
-    auto& db = testsupport::TestDatabase::Get();
-    if (!feito) {
-        feito = true;
-        const std::string n = std::to_string(kProdutos);
-        db.Exec(
-            "INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) VALUES (1);"
-            "INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao) VALUES (upper(session_user), 'BENCH', 1)"
-            " ON CONFLICT (usuario) DO NOTHING;"
-            "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 1) ON CONFLICT DO NOTHING;"
-            "INSERT INTO torel_mat.familia SELECT g, 'FAMÍLIA ' || g FROM generate_series(1, 20) g;"
-            "INSERT INTO torel_mat.grupo SELECT f, g, 'GRUPO ' || g, 1 FROM generate_series(1, 20) f, generate_series(1, 10) g;"
-            "INSERT INTO torel_mat.identificacao VALUES (1, 'PRODUTO ACABADO');"
-            "INSERT INTO torel_mat.marca VALUES (1, 'SERRA DO CEDRO');"
-            "INSERT INTO torel_mat.almoxarifado VALUES (1, 'CÂMARA DE RESFRIADOS'), (2, 'CONGELADOS');"
-            "INSERT INTO torel_ven.linha VALUES (1, 10, 'LINHA BOVINA');"
-            "INSERT INTO torel_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_classificacao, codigo_ncm, "
-            "descricao) VALUES (90, '0201', '02013000', 'CARNES DE BOVINO');"
-            "INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida, tipo_material)"
-            " SELECT 100000 + g, 'CORTE BOVINO NÚMERO ' || g, 'KG', 'P' FROM generate_series(1, " + n + ") g;"
-            "INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material,"
-            " descricao, codigo_unidade_medida, codigo_familia, codigo_grupo, codigo_identificacao, codigo_marca,"
-            " codigo_almoxarifado, id_classificacao_fiscal, sequencial_linha, dias_validade, peso_bruto, peso_liquido,"
-            " codigo_barra, id_produto_ean, tipo, data_criacao, usuario_criacao)"
-            " SELECT g, 1, (100000 + g)::text, 100000 + g, 'CORTE BOVINO NÚMERO ' || g, 'KG', 1 + g % 20, 1 + g % 10,"
-            " 1, 1, 1 + g % 2, 90, 1, 30, 1.02, 1, (7890000000000 + g)::text, g, 'P',"
-            " timestamp '2024-01-01' + g * interval '1 hour', 'MARINA.COSTA' FROM generate_series(1, " + n + ") g;"
-            "INSERT INTO torel_ven.produto_ean SELECT g, g, '13', (7890000000000 + g)::text"
-            " FROM generate_series(1, " + n + ") g;"
-            "INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data,"
-            " tipo, situacao_aprovacao) SELECT g, 100000 + g, timestamp '2025-01-01', 'B', 'A'"
-            " FROM generate_series(20, " + n + ", 20) g;"
-            "ANALYZE");
-    }
-    return db;
-}
+// The rows of a maximised list window.
+constexpr int kPrimeiraTela = 40;
 
 size_t HeapInUse() { return mallinfo2().uordblks; }
 
-void BM_QProdutoWhole(benchmark::State& state) {
-    Registro();
+// Bare libpq on its own session, as the driver opens one.
+class Pares {
+public:
+    Pares(const testsupport::TestDatabase& db, const rtl::String& sql) : traducao_(db::postgres::Translate(sql)) {
+        const char* keys[] = {"dbname", "options", nullptr};
+        const char* values[] = {db.Name().c_str(), "-c search_path=oracle,public,pg_catalog -c DateStyle=ISO,DMY",
+                                nullptr};
+        pg_ = PQconnectdbParams(keys, values, 0);
+        // The list's values with the types the driver gives them: texts
+        // untyped, the integer as int4.
+        const std::map<std::string, std::pair<std::string, Oid>> valores = {
+            {"ATIVO", {"T", 0}}, {"UTILIZA_WORKFLOW", {"0", 23}}, {"SITUACAO_APROVACAO_HISTORICO", {"A", 0}}};
+        for (const std::string& nome : traducao_->binds) {
+            const auto& v = valores.at(rtl::UpperCase(nome));
+            textos_.push_back(v.first);
+            tipos_.push_back(v.second);
+        }
+        for (const std::string& t : textos_) binds_.push_back(t.c_str());
+    }
+    ~Pares() { PQfinish(pg_); }
+
+    // Opens and reads the first screen's cells; false on a failure.
+    bool PrimeiraTela() {
+        const std::string declara = "DECLARE lista NO SCROLL CURSOR WITH HOLD FOR " + traducao_->text;
+        PGresult* d = PQexecParams(pg_, declara.c_str(), int(binds_.size()), tipos_.data(), binds_.data(), nullptr,
+                                   nullptr, 0);
+        const bool declarou = PQresultStatus(d) == PGRES_COMMAND_OK;
+        PQclear(d);
+        if (!declarou) return false;
+        PGresult* r = PQexec(pg_, ("FETCH FORWARD " + std::to_string(db::TDataSet::kRowsOnDemand) + " FROM lista").c_str());
+        const int linhas = std::min(PQntuples(r), kPrimeiraTela), colunas = PQnfields(r);
+        size_t total = 0;
+        for (int l = 0; l < linhas; ++l)
+            for (int c = 0; c < colunas; ++c) total += std::string(PQgetvalue(r, l, c)).size();
+        benchmark::DoNotOptimize(total);
+        PQclear(r);
+        PQclear(PQexec(pg_, "CLOSE lista"));
+        return linhas == kPrimeiraTela;
+    }
+
+    // Reads every row at once and every cell as text; the rows read.
+    int Tudo() {
+        PGresult* r = PQexecParams(pg_, traducao_->text.c_str(), int(binds_.size()), tipos_.data(), binds_.data(),
+                                   nullptr, nullptr, 0);
+        const int linhas = PQntuples(r), colunas = PQnfields(r);
+        size_t total = 0;
+        for (int l = 0; l < linhas; ++l)
+            for (int c = 0; c < colunas; ++c) total += std::string(PQgetvalue(r, l, c)).size();
+        benchmark::DoNotOptimize(total);
+        PQclear(r);
+        return linhas;
+    }
+
+private:
+    std::shared_ptr<const db::postgres::Translation> traducao_;
+    PGconn* pg_ = nullptr;
+    std::vector<std::string> textos_;
+    std::vector<Oid> tipos_;
+    std::vector<const char*> binds_;
+};
+
+// The window's open as "Localizar" runs it, and the first screen's cells
+// read as the grid shows them.
+bool AbreLista(products::TF_Produtos& janela) {
+    janela.btnLocalizarClick(&janela);
+    db::TQuery& q = *janela.Q_Produto;
+    if (q.RecordCount() < kPrimeiraTela) return false;
+    size_t total = 0;
+    for (int r = 1; r <= kPrimeiraTela; ++r)
+        q.ReadRecord(r, [&] {
+            for (db::TField* f : q.FieldList()) total += f->AsString().size();
+        });
+    benchmark::DoNotOptimize(total);
+    return true;
+}
+
+void BM_ListaPrimeiraTela(benchmark::State& state) {
+    const int produtos = int(state.range(0));
+    auto& db = testsupport::TestDatabase::Get();
+    testsupport::GeraProdutos(db, produtos);
+    testsupport::TestConnection conn;
+    rtl::TComponent dono;
+    auto* janela = ui::CreateForm<products::TF_Produtos>(&dono);
+    janela->Show();
+    Pares libpq(db, janela->SQLProduto);
+    bench::Par par;
+    double heap = 0;
+    for (auto _ : state) {
+        janela->Q_Produto->Close();
+        const size_t antes = HeapInUse();
+        par.Sujeito([&] {
+            if (!AbreLista(*janela)) state.SkipWithError("the list did not show its first screen");
+        });
+        heap = std::max(heap, double(HeapInUse() - antes) / (1 << 20));
+        par.Pareado([&] {
+            if (!libpq.PrimeiraTela()) state.SkipWithError("libpq did not read the first screen");
+        });
+    }
+    par.Relata(state, "lista", "libpq");
+    state.counters["heap_mib"] = heap;
+    janela->Free();
+}
+
+// The dynamic filters' load of every product, every value read as text,
+// against libpq reading the whole result the same way.
+void BM_ListaInteira(benchmark::State& state) {
+    const int produtos = int(state.range(0));
+    auto& db = testsupport::TestDatabase::Get();
+    testsupport::GeraProdutos(db, produtos);
     testsupport::TestConnection conn;
     rtl::TComponent dono;
     auto* janela = ui::CreateForm<products::TF_Produtos>(&dono);
     janela->Show();
     janela->ckbFiltrosDinamicos->SetChecked(true);
-    double bytesPerRow = 0;
+    Pares libpq(db, janela->SQLProduto);
+    db::TQuery& q = *janela->Q_Produto;
+    bench::Par par;
     for (auto _ : state) {
-        janela->Q_Produto->Close();
-        const size_t before = HeapInUse();
-        janela->btnLocalizarClick(janela);
-        bytesPerRow = double(HeapInUse() - before) / kProdutos;
-        if (janela->Q_Produto->RecordCount() != kProdutos) state.SkipWithError("not every product was read");
+        q.Close();
+        par.Sujeito([&] {
+            janela->btnLocalizarClick(janela);
+            size_t total = 0;
+            for (int r = 1; r <= q.RecordCount(); ++r)
+                q.ReadRecord(r, [&] {
+                    for (db::TField* f : q.FieldList()) total += f->AsString().size();
+                });
+            benchmark::DoNotOptimize(total);
+        });
+        if (q.RecordCount() != produtos) state.SkipWithError("not every product was read");
+        par.Pareado([&] {
+            if (libpq.Tudo() != produtos) state.SkipWithError("libpq did not read every product");
+        });
     }
-    state.counters["heap_bytes_per_row"] = bytesPerRow;
-    state.counters["columns"] = janela->Q_Produto->FieldCount();
-    state.SetItemsProcessed(state.iterations() * kProdutos);
+    par.Relata(state, "lista", "libpq");
     janela->Free();
 }
 
-void BM_BareLibpqSameStatement(benchmark::State& state) {
-    auto& db = Registro();
-    // The list's statement as the driver sends it, with the list's values.
-    rtl::TComponent dono;
+// One product's technical sheet written as PDF among 100,000 products of
+// its company: the sheet reads its product and the work table's, not the
+// whole registry.
+void BM_FichaTecnicaPdf(benchmark::State& state) {
+    constexpr int kProdutos = 100000;
+    testsupport::GeraProdutos(testsupport::TestDatabase::Get(), kProdutos);
     testsupport::TestConnection conn;
-    auto* janela = ui::CreateForm<products::TF_Produtos>(&dono);
-    const auto traducao = db::postgres::Translate(janela->SQLProduto);
-    janela->Free();
-    const std::map<std::string, std::string> valores = {
-        {"ATIVO", "T"}, {"UTILIZA_WORKFLOW", "0"}, {"SITUACAO_APROVACAO_HISTORICO", "A"}};
-    std::vector<const char*> binds;
-    for (const std::string& nome : traducao->binds) binds.push_back(valores.at(rtl::UpperCase(nome)).c_str());
-
-    // The session as the driver opens it.
-    const char* keys[] = {"dbname", "options", nullptr};
-    const char* values[] = {db.Name().c_str(), "-c search_path=oracle,public,pg_catalog -c DateStyle=ISO,DMY", nullptr};
-    PGconn* pg = PQconnectdbParams(keys, values, 0);
-    double bytesPerRow = 0;
+    framework::F_Erro = ui::CreateForm<framework::TF_Erro>(ui::Application);
+    framework::F_PesquisaGlobal5 = ui::CreateForm<framework::TF_PesquisaGlobal5>(ui::Application);
+    rtl::TComponent dono;
+    auto* janela = ui::CreateForm<products::TF_RFichaTecnica>(&dono);
+    bench::Relogio r;
     for (auto _ : state) {
-        const size_t before = HeapInUse();
-        PGresult* r = PQexecParams(pg, traducao->text.c_str(), int(binds.size()), nullptr, binds.data(), nullptr,
-                                   nullptr, 0);
-        bytesPerRow = double(HeapInUse() - before) / kProdutos;
-        const int rows = PQntuples(r), cols = PQnfields(r);
-        if (rows != kProdutos) state.SkipWithError(PQresultErrorMessage(r));
-        size_t total = 0;
-        for (int row = 0; row < rows; ++row)
-            for (int c = 0; c < cols; ++c)
-                if (!PQgetisnull(r, row, c)) total += size_t(*PQgetvalue(r, row, c));
-        benchmark::DoNotOptimize(total);
-        PQclear(r);
+        const rtl::String arquivo = janela->gerarPDF(rtl::Variant(kProdutos / 2), products::ltPD);
+        if (!std::filesystem::exists(arquivo)) state.SkipWithError("no PDF was written");
+        std::filesystem::remove(arquivo);
     }
-    PQfinish(pg);
-    state.counters["heap_bytes_per_row"] = bytesPerRow;
-    state.SetItemsProcessed(state.iterations() * kProdutos);
+    auto [parede, cpu] = r.Passou();
+    state.counters["pdf_ms"] = parede / double(state.iterations());
+    state.counters["pdf_cpu_ms"] = cpu / double(state.iterations());
+    janela->Free();
+    framework::F_PesquisaGlobal5->Free();
+    framework::F_PesquisaGlobal5 = nullptr;
+    framework::F_Erro->Free();
+    framework::F_Erro = nullptr;
 }
 
 }  // namespace
 
-BENCHMARK(BM_BareLibpqSameStatement)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_QProdutoWhole)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+// Each iteration runs the list and its peer one after the other, so that a
+// busy machine weighs on both alike.
+BENCHMARK(BM_ListaPrimeiraTela)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_ListaInteira)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_FichaTecnicaPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RodaSemDevolverMemoria(argc, argv); }

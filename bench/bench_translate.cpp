@@ -4,6 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/db/driver.h"
 #include "platform/db/postgres/translate.h"
 #include "tests/support/nested_sql.h"
 #include "tests/support/testdb.h"
@@ -50,6 +54,34 @@ void BM_TranslateLong(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(db::postgres::TranslateUncached(sql));
 }
 BENCHMARK(BM_TranslateLong)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
+// A statement of about 128 KB that binds thousands of distinct names:
+// numbering them and matching them with their values take time in
+// proportion to their number.
+std::string ManyBinds(std::vector<db::BindValue>* values = nullptr) {
+    std::string sql = "SELECT 0";
+    for (int i = 0; sql.size() < 128 * 1024; ++i) {
+        const std::string name = "VALOR_" + std::to_string(i);
+        sql += " + :" + name;
+        if (values) values->push_back({name, db::ftInteger, rtl::Variant(i)});
+    }
+    return sql + " FROM DUAL";
+}
+
+void BM_TranslateManyBinds(benchmark::State& state) {
+    const std::string sql = ManyBinds();
+    for (auto _ : state) benchmark::DoNotOptimize(db::postgres::TranslateUncached(sql));
+}
+BENCHMARK(BM_TranslateManyBinds)->Unit(benchmark::kMillisecond);
+
+void BM_ExecuteManyBinds(benchmark::State& state) {
+    std::vector<db::BindValue> values;
+    const std::string sql = ManyBinds(&values);
+    auto handle = testsupport::TestDatabase::Get().NewHandle();
+    db::DriverConnection& connection = handle->Connection();
+    for (auto _ : state) benchmark::DoNotOptimize(connection.Execute(sql, values));
+}
+BENCHMARK(BM_ExecuteManyBinds)->Unit(benchmark::kMillisecond);
 
 void BM_RoundTripSelectOneFromDual(benchmark::State& state) {
     auto handle = testsupport::TestDatabase::Get().NewHandle();

@@ -329,6 +329,9 @@ TF_Produtos::TF_Produtos(rtl::TComponent* owner) : TF_EntryGrid2(owner) {
 
     Q_Produto = NovaConsulta(this, "Q_Produto", SqlProduto());
     Q_Produto->SetCachedUpdates(true);
+    // The list can hold every product of the plant: the grid's first screen
+    // shows without reading the rest.
+    Q_Produto->FetchOnDemand = true;
     Upd_Produto = new db::TUpdateSQL(this);
     Upd_Produto->SetName("Upd_Produto");
     MontaGravacao(*Upd_Produto);
@@ -564,6 +567,13 @@ void TF_Produtos::FiltrosDaGrade(bool ligados) {
     }
 }
 
+// Out of on-demand mode the grid filters and sorts every product itself, so
+// it holds them all.
+void TF_Produtos::SaiDoModoGrade() {
+    grdMaterialDBTableView1->DataController.DataModeController.GridMode = false;
+    if (Q_Produto->Active()) Q_Produto->FetchAll();
+}
+
 void TF_Produtos::CarregaProdutos(bool Manter) {
     Application->ProcessMessages();
     FiltrosDaGrade(false);
@@ -576,7 +586,7 @@ void TF_Produtos::CarregaProdutos(bool Manter) {
     auto conclui = [&] {
         if (Manter) {
             Passo(66);
-            if (filtrosDinamicosAtivos) modo.GridMode = false;
+            if (filtrosDinamicosAtivos) SaiDoModoGrade();
             FiltrosDaGrade(filtrosDinamicosAtivos);
         } else if (ckbFiltrosDinamicos->Checked() && Q_Produto->Active()) {
             lblAguarde->Caption = "Aguarde, preparando os filtros dinâmicos ...";
@@ -584,7 +594,7 @@ void TF_Produtos::CarregaProdutos(bool Manter) {
             Q_Produto->Last();
             Q_Produto->First();
             Passo(66);
-            modo.GridMode = false;
+            SaiDoModoGrade();
             FiltrosDaGrade(true);
             filtrosDinamicosAtivos = true;
         } else {

@@ -137,6 +137,7 @@ private:
     void LeParametrosUsuario();
     void Passo(int posicao);
     void FiltrosDaGrade(bool ligados);
+    void SaiDoModoGrade();
     bool carregando_ = false;
 };
 

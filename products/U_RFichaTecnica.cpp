@@ -71,11 +71,15 @@ SELECT X.*,
           FROM TOREL_VEN.PRODUTO P
 )";
 
+// The products of the work table and this one as one set, which the
+// product key's index serves: an OR of the two would read every product of
+// the company.
 String SqlProdutoPrincipal() {
     return String("SELECT /*PRG#7412*/ TMP.* FROM (") + kColunasProduto + R"(
          WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA
-           AND (P.SEQUENCIAL_PRODUTO IN (SELECT CI.NUMERO FROM TOREL.CLAUSULA_IN CI WHERE CI.CHAVE = 1)
-                OR P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)) X) TMP
+           AND P.SEQUENCIAL_PRODUTO IN (SELECT CI.NUMERO FROM TOREL.CLAUSULA_IN CI WHERE CI.CHAVE = 1
+                                        UNION
+                                        SELECT :SEQUENCIAL_PRODUTO FROM DUAL)) X) TMP
  ORDER BY TMP.CODIGO_PRODUTO)";
 }
 

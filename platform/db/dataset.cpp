@@ -38,6 +38,11 @@ std::vector<String> SplitFieldNames(const String& names) {
     return out;
 }
 
+// Each read takes at least as many rows as are held, so that a walk over
+// the whole result costs few round trips and holds at most twice what it
+// needs.
+int NextFetch(size_t held) { return std::max(TDataSet::kRowsOnDemand, int(held)); }
+
 }  // namespace
 
 TDataSet::TDataSet(rtl::TComponent* owner) : rtl::TComponent(owner) {}
@@ -104,6 +109,24 @@ void TDataSet::SetActive(bool active) {
         CloseCursor();
         DataEvent(deUpdateState);
         if (AfterClose) AfterClose(this);
+    }
+}
+
+bool TDataSet::FetchMoreRows(int count) {
+    if (!result_ || result_->AllFetched()) return false;
+    const int from = result_->RowCount();
+    if (result_->FetchMore(count) == 0) return false;
+    const int to = result_->RowCount();
+    rows_.reserve(rows_.size() + size_t(to - from));
+    for (int i = from; i < to; ++i) rows_.push_back(Row{nextId_++, i, usUnmodified, 0, nullptr, nullptr});
+    return true;
+}
+
+void TDataSet::FetchAll() { FetchMoreRows(-1); }
+
+
+void TDataSet::FetchUpTo(size_t rows) {
+    while (rows_.size() < rows && FetchMoreRows(std::max(int(rows - rows_.size()), NextFetch(rows_.size())))) {
     }
 }
 
@@ -268,6 +291,7 @@ void TDataSet::First() {
 
 void TDataSet::Last() {
     CheckBrowseMode();
+    FetchAll();
     BeginScroll();
     cur_ = int(rows_.size()) - 1;
     eof_ = true;
@@ -278,6 +302,7 @@ void TDataSet::Last() {
 int TDataSet::MoveBy(int distance) {
     CheckBrowseMode();
     if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
+    if (distance > 0) FetchUpTo(size_t(std::max<int64_t>(cur_, 0) + distance + 1));
     BeginScroll();
     bof_ = eof_ = false;
     const int n = RecordCount();
@@ -306,6 +331,7 @@ int TDataSet::RecNo() const {
 
 void TDataSet::SetRecNo(int recNo) {
     CheckBrowseMode();
+    if (recNo > 0) FetchUpTo(size_t(recNo));
     if (recNo < 1 || recNo > RecordCount() || recNo - 1 == cur_) return;
     BeginScroll();
     cur_ = recNo - 1;
@@ -380,7 +406,7 @@ bool TDataSet::Locate(const String& keyFields, const std::vector<Variant>& keyVa
     std::vector<TField*> keys;
     for (const String& name : SplitFieldNames(keyFields)) keys.push_back(FieldByName(name));
     if (keys.size() != keyValues.size()) Error("Invalid number of key values");
-    for (size_t r = 0; r < rows_.size(); ++r) {
+    for (size_t r = 0; r < rows_.size() || FetchMoreRows(NextFetch(rows_.size())); ++r) {
         bool all = true;
         for (size_t k = 0; k < keys.size() && all; ++k)
             all = Matches(*keys[k], RowValue(rows_[r], size_t(keys[k]->index_)), keyValues[k], options);
@@ -400,11 +426,11 @@ Variant TDataSet::Lookup(const String& keyFields, const std::vector<Variant>& ke
     for (const String& name : SplitFieldNames(keyFields)) keys.push_back(FieldByName(name));
     TField* result = FieldByName(resultField);
     if (keys.size() != keyValues.size()) Error("Invalid number of key values");
-    for (const Row& row : rows_) {
+    for (size_t r = 0; r < rows_.size() || FetchMoreRows(NextFetch(rows_.size())); ++r) {
         bool all = true;
         for (size_t k = 0; k < keys.size() && all; ++k)
-            all = Matches(*keys[k], RowValue(row, size_t(keys[k]->index_)), keyValues[k], 0);
-        if (all) return RowValue(row, size_t(result->index_));
+            all = Matches(*keys[k], RowValue(rows_[r], size_t(keys[k]->index_)), keyValues[k], 0);
+        if (all) return RowValue(rows_[r], size_t(result->index_));
     }
     return rtl::Null;
 }
@@ -434,6 +460,8 @@ void TDataSet::BeginInsert(bool append) {
     CheckBrowseMode();
     if (!CanModify()) Error("Cannot modify a read-only dataset");
     if (BeforeInsert) BeforeInsert(this);
+    // An appended record goes after the rows still to be read.
+    if (append) FetchAll();
     BeginScroll();
     insertAt_ = append ? RecordCount() : std::max(cur_, 0);
     edit_.assign(fields_.size(), rtl::Null);

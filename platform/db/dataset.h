@@ -60,6 +60,14 @@ public:
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
     TDataSetState State() const { return state_; }
+    // Rows come from the server as they are needed (the first screen at
+    // the open, more as the dataset moves on, every row for Last) instead
+    // of all at the open. Set before opening.
+    bool FetchOnDemand = false;
+    // The rows an on-demand open reads before the first is shown.
+    static constexpr int kRowsOnDemand = 100;
+    // Reads every row still on the server, without moving.
+    void FetchAll();
 
     // --- fields
     int FieldCount() const { return static_cast<int>(fields_.size()); }
@@ -78,6 +86,7 @@ public:
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
     bool IsEmpty() const { return rows_.empty() && state_ != dsInsert; }
+    // The records held: on demand, those read so far.
     int RecordCount() const { return static_cast<int>(rows_.size()); }
     int RecNo() const;  // 1-based; -1 while inserting or empty
     void SetRecNo(int recNo);
@@ -180,6 +189,10 @@ private:
     };
 
     void BindFields();
+    // Reads up to COUNT more rows of an on-demand result (all when
+    // negative); false when none was left.
+    bool FetchMoreRows(int count);
+    void FetchUpTo(size_t rows);
     void ReleaseFields();
     Variant RowValue(const Row& row, size_t field) const;
     Variant BaseValue(const Row& row, size_t field) const;

@@ -36,6 +36,11 @@ public:
     virtual int64_t RowsAffected() const = 0;
     // True when the statement returns rows (a query), even none.
     virtual bool HasRows() const = 0;
+    // A result read on demand holds the rows read so far (RowCount) and
+    // reads up to COUNT more, every row left when COUNT is negative. Returns
+    // the rows read; 0 once every row is there.
+    virtual int FetchMore(int /*count*/) { return 0; }
+    virtual bool AllFetched() const { return true; }
 };
 
 struct BindValue {
@@ -50,6 +55,16 @@ public:
     // Runs one statement. Inside a transaction a failing statement is undone
     // alone and the transaction stays usable. EDatabaseError on failure.
     virtual std::unique_ptr<DriverResult> Execute(std::string_view sql, const std::vector<BindValue>& binds) = 0;
+    // Runs a query whose rows come from the server as they are asked for:
+    // FIRSTROWS of them now, the rest through the result's FetchMore. A
+    // statement that cannot be read so comes back whole, as from Execute.
+    // The result must not outlive the connection's log-on.
+    virtual std::unique_ptr<DriverResult> ExecuteOnDemand(std::string_view sql, const std::vector<BindValue>& binds,
+                                                          int /*firstRows*/) {
+        return Execute(sql, binds);
+    }
+    // Rows received from the server since the log-on.
+    virtual int64_t RowsReceived() const { return 0; }
     virtual void StartTransaction() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;

@@ -100,10 +100,11 @@ std::vector<BindValue> TQuery::Binds() const {
     return binds;
 }
 
-std::unique_ptr<DriverResult> TQuery::Run() {
+std::unique_ptr<DriverResult> TQuery::Run(bool onDemand) {
     TDatabase* database = Database();
     std::vector<BindValue> binds = Binds();
     if (masterLink_) masterLink_->last = masterLink_->MasterValues();
+    if (onDemand) return database->Connection().ExecuteOnDemand(SQL.Text(), binds, kRowsOnDemand);
     return database->Connection().Execute(SQL.Text(), binds);
 }
 
@@ -121,7 +122,7 @@ void TQuery::SetDatabaseRegistration(bool active) {
 }
 
 std::unique_ptr<DriverResult> TQuery::OpenCursor() {
-    auto result = Run();
+    auto result = Run(FetchOnDemand);
     SetDatabaseRegistration(true);
     return result;
 }
@@ -129,7 +130,7 @@ std::unique_ptr<DriverResult> TQuery::OpenCursor() {
 void TQuery::CloseCursor() { SetDatabaseRegistration(false); }
 
 void TQuery::ExecSQL() {
-    auto result = Run();
+    auto result = Run(false);
     rowsAffected_ = result->RowsAffected();
 }
 

@@ -51,7 +51,7 @@ protected:
 
 private:
     class MasterLink;
-    std::unique_ptr<DriverResult> Run();
+    std::unique_ptr<DriverResult> Run(bool onDemand);
     std::vector<BindValue> Binds() const;
     void SetDatabaseRegistration(bool active);
 

@@ -18,6 +18,7 @@
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "tests/products/products_fixture.h"
+#include "tests/support/produtos_gerados.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
 
@@ -752,4 +753,42 @@ TEST_F(Produtos, TheStoredRowTakesNullsAsZeroAndTheDeleteRemovesIt) {
     script.Message("Deseja excluir registro?").Answer(mrYes);
     TUser(f).Click("B_Exclui");
     EXPECT_EQ(Valor("SELECT count(*) FROM torel_ven.produto WHERE sequencial_produto = 5"), "0");
+}
+
+// At a plant's size the list's open reads the first screen and leaves the
+// rest on the server; the walk still reaches every product, and the dynamic
+// filters, kept or switched on, hold them all.
+TEST(ProdutosEmVolume, TheOpenReadsTheFirstScreenAndTheDynamicFiltersEveryProduct) {
+    constexpr int kProdutos = 100000;
+    testsupport::GeraProdutos(TestDatabase::Get(), kProdutos);
+    TScript script;
+    InstalaErro();
+    TestConnection conn;
+    rtl::TComponent owner;
+    db::DriverConnection& servidor = conn.Database().Connection();
+    const int64_t antes = servidor.RowsReceived();
+    TF_Produtos* f = CreateForm<TF_Produtos>(&owner);
+    f->Show();
+    db::TQuery& q = *f->Q_Produto;
+    EXPECT_LT(servidor.RowsReceived() - antes, kProdutos);
+    EXPECT_LT(q.RecordCount(), kProdutos);
+    EXPECT_EQ(q.FieldByName("CODIGO_PRODUTO")->AsInteger(), 100001);
+    ASSERT_TRUE(q.Locate("SEQUENCIAL_PRODUTO", Variant(kProdutos - 1)));
+    EXPECT_EQ(q.FieldByName("CODIGO_PRODUTO")->AsInteger(), 100000 + kProdutos - 1);
+    q.Last();
+    EXPECT_EQ(q.RecNo(), kProdutos);
+
+    TUser u(*f);
+    u.Click("ckbFiltrosDinamicos");
+    const int64_t antesDosFiltros = servidor.RowsReceived();
+    u.Click("btnLocalizar");
+    EXPECT_GE(servidor.RowsReceived() - antesDosFiltros, kProdutos);
+    EXPECT_EQ(q.RecordCount(), kProdutos);
+    EXPECT_FALSE(f->grdMaterialDBTableView1->DataController.DataModeController.GridMode);
+    // A reload that keeps the filters holds every product again.
+    f->cmbSituacaoPropertiesCloseUp(f);
+    EXPECT_EQ(q.RecordCount(), kProdutos);
+    EXPECT_EQ(q.RecNo(), 1);
+    f->Free();
+    RemoveErro();
 }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/db/postgres/translate.h"
 
@@ -101,9 +102,23 @@ std::string DecodeBytea(const char* s, int len) {
     return out;
 }
 
+class PgConnection;
+
+// What a result read on demand keeps of its connection: cleared when the
+// connection goes, so that a result left open after it fails instead of
+// reading through a connection that is no more.
+struct ConnectionLink {
+    PgConnection* connection = nullptr;
+};
+
+using ResultHandle = std::unique_ptr<PGresult, void (*)(PGresult*)>;
+
 class PgResult : public DriverResult {
 public:
-    PgResult(PGresult* r, const Translation& t) : result_(r, PQclear) {
+    PgResult(PGresult* r, const Translation& t) {
+        chunks_.emplace_back(r, PQclear);
+        starts_.push_back(0);
+        rows_ = PQntuples(r);
         const int n = PQnfields(r);
         columns_.reserve(size_t(n));
         for (int c = 0; c < n; ++c) {
@@ -122,19 +137,33 @@ public:
         rowsAffected_ = dml ? std::atoll(PQcmdTuples(r)) : -1;
         hasRows_ = PQresultStatus(r) == PGRES_TUPLES_OK;
     }
+    // The first rows of the server's cursor CURSOR, which holds the rest.
+    PgResult(PGresult* first, const Translation& t, std::shared_ptr<ConnectionLink> link, std::string cursor,
+             int asked)
+        : PgResult(first, t) {
+        link_ = std::move(link);
+        cursor_ = std::move(cursor);
+        if (rows_ < asked || asked < 0) Finish();
+    }
+    ~PgResult() override;
 
     int ColumnCount() const override { return static_cast<int>(columns_.size()); }
     const ColumnDesc& Column(int col) const override { return columns_[size_t(col)]; }
-    int RowCount() const override { return PQntuples(result_.get()); }
-    bool IsNull(int row, int col) const override { return PQgetisnull(result_.get(), row, col); }
+    int RowCount() const override { return rows_; }
+    bool IsNull(int row, int col) const override {
+        auto [r, i] = Locate(row);
+        return PQgetisnull(r, i, col);
+    }
     int64_t RowsAffected() const override { return rowsAffected_; }
     bool HasRows() const override { return hasRows_; }
+    bool AllFetched() const override { return cursor_.empty(); }
+    int FetchMore(int count) override;
 
     Variant Value(int row, int col) const override {
-        PGresult* r = result_.get();
-        if (PQgetisnull(r, row, col)) return rtl::Null;
-        const char* s = PQgetvalue(r, row, col);
-        const int len = PQgetlength(r, row, col);
+        auto [r, i] = Locate(row);
+        if (PQgetisnull(r, i, col)) return rtl::Null;
+        const char* s = PQgetvalue(r, i, col);
+        const int len = PQgetlength(r, i, col);
         switch (columns_[size_t(col)].type) {
             case ftSmallint: return Variant(int16_t(ParseInt(s, len)));
             case ftInteger: return Variant(int(ParseInt(s, len)));
@@ -148,10 +177,22 @@ public:
     }
 
 private:
-    std::unique_ptr<PGresult, void (*)(PGresult*)> result_;
+    // The chunk that holds ROW and the row's place in it.
+    std::pair<const PGresult*, int> Locate(int row) const {
+        size_t c = chunks_.size() == 1 ? 0 : size_t(std::upper_bound(starts_.begin(), starts_.end(), row) - starts_.begin()) - 1;
+        return {chunks_[c].get(), row - starts_[c]};
+    }
+    // Every row is read: the server's cursor goes.
+    void Finish();
+
+    std::vector<ResultHandle> chunks_;
+    std::vector<int> starts_;  // the first row of each chunk
+    int rows_ = 0;
     std::vector<ColumnDesc> columns_;
     int64_t rowsAffected_ = -1;
     bool hasRows_ = false;
+    std::shared_ptr<ConnectionLink> link_;
+    std::string cursor_;  // the server's cursor while rows are left there
 };
 
 // One bound value as libpq takes it.
@@ -243,8 +284,11 @@ Bound BindOf(const BindValue& b) {
 
 class PgConnection : public DriverConnection {
 public:
-    explicit PgConnection(PGconn* conn) : conn_(conn) {}
-    ~PgConnection() override { PQfinish(conn_); }
+    explicit PgConnection(PGconn* conn) : conn_(conn), link_(std::make_shared<ConnectionLink>(ConnectionLink{this})) {}
+    ~PgConnection() override {
+        link_->connection = nullptr;
+        PQfinish(conn_);
+    }
 
     std::unique_ptr<DriverResult> Execute(std::string_view sql, const std::vector<BindValue>& binds) override {
         std::shared_ptr<const Translation> t = Translate(sql);
@@ -254,6 +298,52 @@ public:
         if (t->block.size() == 1 && t->block[0].kind == Statement::Kind::Run) Run(t->block[0], binds, *t, inTransaction_);
         else RunBlock(*t, binds);
         return Empty(*t);
+    }
+
+    // Outside a transaction the rows wait in a cursor that outlives the
+    // statement's own transaction, so that the session goes on committing
+    // as before while they are read. Inside one the statement is read
+    // whole: a rollback of the transaction would take the cursor with it.
+    std::unique_ptr<DriverResult> ExecuteOnDemand(std::string_view sql, const std::vector<BindValue>& binds,
+                                                  int firstRows) override {
+        std::shared_ptr<const Translation> t = Translate(sql);
+        if (inTransaction_ || !t->block.empty() || t->kind != Statement::Kind::Run || !IsQuery(t->text))
+            return Execute(sql, binds);
+        EnsureAlive();
+        const std::string cursor = "torel_rows_" + std::to_string(++cursors_);
+        ResultHandle declared(Send("DECLARE " + cursor + " NO SCROLL CURSOR WITH HOLD FOR " + t->text, *t, binds),
+                              PQclear);
+        if (PQresultStatus(declared.get()) != PGRES_COMMAND_OK) ServerError(declared.get(), conn_);
+        PGresult* first = nullptr;
+        try {
+            first = Fetch(cursor, firstRows);
+        } catch (...) {
+            CloseCursor(cursor);
+            throw;
+        }
+        return std::make_unique<PgResult>(first, *t, link_, cursor, firstRows);
+    }
+
+    int64_t RowsReceived() const override { return received_; }
+
+    // The next COUNT rows of the cursor (all that are left when negative).
+    PGresult* Fetch(const std::string& cursor, int count) {
+        EnsureAlive();
+        const std::string command = count < 0 ? "FETCH ALL FROM " + cursor
+                                              : "FETCH FORWARD " + std::to_string(count) + " FROM " + cursor;
+        PGresult* r = PQexec(conn_, command.c_str());
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            ResultHandle hold(r, PQclear);
+            ServerError(r, conn_);
+        }
+        received_ += PQntuples(r);
+        return r;
+    }
+
+    void CloseCursor(const std::string& cursor) {
+        if (!Alive()) return;
+        // A cursor that cannot be closed (a failed transaction) ends with the session.
+        ResultHandle r(PQexec(conn_, ("CLOSE " + cursor).c_str()), PQclear);
     }
 
     void StartTransaction() override {
@@ -316,14 +406,47 @@ private:
             case Statement::Kind::Run: break;
         }
         if (s.text.empty()) return Empty(t);
+        if (guard) Simple(std::string("SAVEPOINT ") + kGuard);
+        PGresult* r = nullptr;
+        try {
+            r = Send(s.text, s, binds);
+        } catch (...) {
+            if (guard) Undo();
+            throw;
+        }
+        ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            std::unique_ptr<PGresult, void (*)(PGresult*)> hold(r, PQclear);
+            if (guard && Alive()) Undo();
+            ServerError(r, conn_);
+        }
+        if (status == PGRES_TUPLES_OK) received_ += PQntuples(r);
+        auto result = std::make_unique<PgResult>(r, t);
+        if (guard) Simple(std::string("RELEASE SAVEPOINT ") + kGuard);
+        return result;
+    }
+
+    static bool IsQuery(const std::string& text) {
+        size_t i = text.find_first_not_of(" \t\r\n(");
+        if (i == std::string::npos) return false;
+        auto starts = [&](std::string_view word) {
+            return text.size() >= i + word.size() && rtl::SameText(text.substr(i, word.size()), String(word));
+        };
+        return starts("SELECT") || starts("WITH");
+    }
+
+    // Sends TEXT with the statement's binds taken from BINDS by name.
+    PGresult* Send(const std::string& text, const Statement& s, const std::vector<BindValue>& binds) {
         const size_t named = s.binds.size(), n = named + s.fixed.size();
         std::vector<Bound> bound(n);
+        // Names match in any case; of two values of one name the last counts.
+        std::unordered_map<std::string, const BindValue*> byName;
+        byName.reserve(binds.size());
+        for (const auto& candidate : binds) byName[rtl::UpperCase(candidate.name)] = &candidate;
         for (size_t i = 0; i < named; ++i) {
-            const BindValue* b = nullptr;
-            for (const auto& candidate : binds)
-                if (rtl::SameText(candidate.name, s.binds[i])) b = &candidate;
-            if (!b) throw rtl::EDatabaseError("Parameter '" + s.binds[i] + "' not found");
-            bound[i] = BindOf(*b);
+            auto b = byName.find(rtl::UpperCase(s.binds[i]));
+            if (b == byName.end()) throw rtl::EDatabaseError("Parameter '" + s.binds[i] + "' not found");
+            bound[i] = BindOf(*b->second);
         }
         for (size_t i = named; i < n; ++i) bound[i] = Bound{kText, s.fixed[i - named], false, false};
         std::vector<Oid> types(n);
@@ -335,18 +458,7 @@ private:
             lengths[i] = int(bound[i].text.size());
             formats[i] = bound[i].binary ? 1 : 0;
         }
-        if (guard) Simple(std::string("SAVEPOINT ") + kGuard);
-        PGresult* r = PQexecParams(conn_, s.text.c_str(), int(n), types.data(), values.data(), lengths.data(),
-                                   formats.data(), 0);
-        ExecStatusType status = PQresultStatus(r);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            std::unique_ptr<PGresult, void (*)(PGresult*)> hold(r, PQclear);
-            if (guard && Alive()) Undo();
-            ServerError(r, conn_);
-        }
-        auto result = std::make_unique<PgResult>(r, t);
-        if (guard) Simple(std::string("RELEASE SAVEPOINT ") + kGuard);
-        return result;
+        return PQexecParams(conn_, text.c_str(), int(n), types.data(), values.data(), lengths.data(), formats.data(), 0);
     }
 
     // Back to the guard set before the failed statement, and the guard gone:
@@ -409,11 +521,38 @@ private:
     }
 
     PGconn* conn_;
+    std::shared_ptr<ConnectionLink> link_;
+    int64_t received_ = 0;
+    int64_t cursors_ = 0;
     // Stays set when the connection is lost inside a transaction, so that
     // the owner sees the transaction end (commit fails, rollback ends it)
     // rather than a statement silently running outside it.
     bool inTransaction_ = false;
 };
+
+PgResult::~PgResult() { Finish(); }
+
+void PgResult::Finish() {
+    if (cursor_.empty()) return;
+    if (link_->connection) link_->connection->CloseCursor(cursor_);
+    cursor_.clear();
+}
+
+int PgResult::FetchMore(int count) {
+    if (cursor_.empty() || count == 0) return 0;
+    if (!link_->connection) throw EDBEngineError("The connection to the database server was lost", "08003");
+    PGresult* r = link_->connection->Fetch(cursor_, count);
+    const int n = PQntuples(r);
+    if (n == 0) {
+        PQclear(r);
+    } else {
+        chunks_.emplace_back(r, PQclear);
+        starts_.push_back(rows_);
+        rows_ += n;
+    }
+    if (count < 0 || n < count) Finish();
+    return n;
+}
 
 struct Registrar {
     Registrar() { RegisterDriver("ORACLE", &Connect); }

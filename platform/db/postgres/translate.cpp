@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -16,14 +17,14 @@ using namespace rewrite;
 
 namespace {
 
-// Binds become $n, one number per distinct name.
+// Binds become $n, one number per distinct name (names match in any case).
 void NumberBinds(Tokens& tokens, Statement& out) {
+    std::unordered_map<std::string, size_t> numbers;
     for (Token& t : tokens) {
         if (t.kind != TokenKind::Bind) continue;
-        size_t n = 0;
-        while (n < out.binds.size() && !rtl::SameText(out.binds[n], t.text)) ++n;
-        if (n == out.binds.size()) out.binds.push_back(t.text);
-        t = Token{TokenKind::Symbol, "$" + std::to_string(n + 1)};
+        auto [it, added] = numbers.try_emplace(rtl::UpperCase(t.text), out.binds.size());
+        if (added) out.binds.push_back(t.text);
+        t = Token{TokenKind::Symbol, "$" + std::to_string(it->second + 1)};
     }
 }
 
@@ -247,21 +248,36 @@ Translation TranslateUncached(std::string_view sqlText) {
 
 std::shared_ptr<const Translation> Translate(std::string_view sqlText) {
     // Statements built with literal values are many; the cache is bounded so
-    // that a long session does not grow without end.
-    static constexpr size_t kMaxEntries = 8192;
+    // that a long session does not grow without end, and the statement used
+    // least recently gives way, so that the ones every window runs stay.
+    struct Entry {
+        std::shared_ptr<const Translation> translation;
+        std::list<const std::string*>::iterator use;
+    };
     static std::mutex mutex;
-    static std::unordered_map<std::string, std::shared_ptr<const Translation>, TextHash, std::equal_to<>> cache;
+    static std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> cache;
+    static std::list<const std::string*> uses;  // most recent first
     {
         std::lock_guard lock(mutex);
         auto it = cache.find(sqlText);
-        if (it != cache.end()) return it->second;
+        if (it != cache.end()) {
+            uses.splice(uses.begin(), uses, it->second.use);
+            return it->second.translation;
+        }
     }
     // Translated without the lock, so that a long statement holds up no other
     // thread; two threads that translate the same text keep the first result.
     auto translation = std::make_shared<const Translation>(TranslateUncached(sqlText));
     std::lock_guard lock(mutex);
-    if (cache.size() >= kMaxEntries) cache.clear();
-    return cache.emplace(std::string(sqlText), std::move(translation)).first->second;
+    auto [it, added] = cache.try_emplace(std::string(sqlText), Entry{std::move(translation), {}});
+    if (!added) return it->second.translation;
+    uses.push_front(&it->first);
+    it->second.use = uses.begin();
+    if (cache.size() > kTranslationCacheSize) {
+        cache.erase(cache.find(*uses.back()));
+        uses.pop_back();
+    }
+    return it->second.translation;
 }
 
 }  // namespace db::postgres

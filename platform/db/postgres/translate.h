@@ -9,6 +9,7 @@
 // Package routines SCHEMA.PACKAGE.ROUTINE are the stand-in functions
 // schema.package__routine (procedures are functions returning void).
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ struct Translation : Statement {
     std::vector<Statement> block;
     std::vector<std::string> quoted;  // quoted names, whose case result columns keep
 };
+
+// The translations kept; the one used least recently gives way to a new one.
+inline constexpr size_t kTranslationCacheSize = 8192;
 
 // The cached translation of the statement.
 std::shared_ptr<const Translation> Translate(std::string_view sql);

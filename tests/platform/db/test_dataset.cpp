@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "platform/db/database.h"
 #include "platform/db/datasource.h"
 #include "tests/support/testdb.h"
 
@@ -232,4 +234,86 @@ TEST(DataSet, PersistentFieldsBindByNameAtEveryOpening) {
     EXPECT_THROW(q->Open(), rtl::EDatabaseError);  // type mismatch
     delete desc;
     EXPECT_EQ(q->FieldCount(), 1);
+}
+
+// A query read on demand holds the rows read so far; the walk, the lookups,
+// an appended record and the session's own commits and rollbacks between
+// two reads behave as over a query read whole, and every row crosses from
+// the server once.
+TEST(DataSet, OnDemandQueryReadsRowsAsTheWalkNeedsThem) {
+    TestConnection conn;
+    TDatabase& database = conn.Database();
+    DriverConnection& server = database.Connection();
+    TestDatabase::Get().Exec("CREATE TABLE lidas (n int)");
+    auto q = conn.Query("SELECT g AS N, 'LINHA ' || g AS TEXTO FROM generate_series(1, :ULTIMO) g ORDER BY g");
+    q->ParamByName("ULTIMO")->SetAsInteger(1000);
+    q->FetchOnDemand = true;
+    q->SetCachedUpdates(true);
+    auto cursors = conn.Query("SELECT COUNT(*) AS C FROM pg_cursors WHERE name <> ''");
+    auto openCursors = [&] {
+        cursors->Close();
+        cursors->Open();
+        return cursors->FieldByName("C")->AsInteger();
+    };
+
+    const int64_t before = server.RowsReceived();
+    q->Open();
+    EXPECT_EQ(server.RowsReceived() - before, TDataSet::kRowsOnDemand);
+    EXPECT_EQ(q->RecordCount(), TDataSet::kRowsOnDemand);
+    EXPECT_EQ(q->FieldByName("N")->AsInteger(), 1);
+    // The session commits and rolls back its own work between two reads.
+    conn.Query("INSERT INTO lidas VALUES (1)")->ExecSQL();
+    database.StartTransaction();
+    conn.Query("INSERT INTO lidas VALUES (2)")->ExecSQL();
+    database.Rollback();
+
+    struct Step {
+        const char* what;
+        std::function<void()> move;
+        int recNo;
+    } steps[] = {
+        {"past the rows read", [&] { EXPECT_EQ(q->MoveBy(150), 150); }, 151},
+        {"locate", [&] { EXPECT_TRUE(q->Locate("N", Variant(750))); }, 750},
+        {"record number", [&] { q->SetRecNo(950); }, 950},
+        {"last", [&] { q->Last(); }, 1000},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.move();
+        EXPECT_EQ(q->RecNo(), s.recNo);
+        EXPECT_EQ(q->FieldByName("N")->AsInteger(), s.recNo);
+        EXPECT_EQ(q->FieldByName("TEXTO")->AsString(), "LINHA " + std::to_string(s.recNo));
+    }
+    EXPECT_EQ(server.RowsReceived() - before, 1000);
+    EXPECT_FALSE(q->Locate("N", Variant(1001)));
+    q->Append();
+    q->FieldByName("N")->SetAsInteger(1001);
+    q->Post();
+    EXPECT_EQ(q->RecNo(), 1001);
+    EXPECT_EQ(openCursors(), 0);
+
+    // A walk with Next reads every row in order across the reads; a lookup
+    // reads on until it finds its row; closing early lets go of the cursor.
+    q->Close();
+    q->Open();
+    EXPECT_EQ(q->Lookup("N", {Variant(420)}, "TEXTO").AsString(), "LINHA 420");
+    q->Close();
+    q->Open();
+    int expected = 1;
+    for (; !q->Eof(); q->Next()) EXPECT_EQ(q->FieldByName("N")->AsInteger(), expected++);
+    EXPECT_EQ(expected, 1001);
+    q->Close();
+    q->Open();
+    EXPECT_EQ(openCursors(), 1);
+    q->Close();
+    EXPECT_EQ(openCursors(), 0);
+    EXPECT_EQ(TestDatabase::Get().Scalar("SELECT string_agg(n::text, ',') FROM lidas"), "1");
+
+    // Inside a transaction the rows are read whole: its rollback would take
+    // a cursor with it.
+    database.StartTransaction();
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), 1000);
+    q->Close();
+    database.Rollback();
 }

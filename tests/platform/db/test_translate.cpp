@@ -664,3 +664,23 @@ TEST(TranslateOnServer, SetRoleTakesTheRoleOnlyWithItsPassword) {
         EXPECT_EQ(std::string(e.what()).rfind("ORA-01031: insufficient privileges", 0), 0u) << e.what();
     }
 }
+
+// A full cache lets go of the statement used least recently: the statements
+// every window runs stay translated however many others come and go.
+TEST(Translate, AFullCacheDropsTheStatementUsedLeastRecently) {
+    using db::postgres::Translate;
+    auto text = [](size_t i) { return "SELECT " + std::to_string(i) + " FROM DUAL"; };
+    const std::string inUse = "SELECT 'EM USO' FROM DUAL";
+    const auto kept = Translate(inUse);
+    const auto oldest = Translate(text(0));
+    const auto second = Translate(text(1));
+    for (size_t i = 2; i < db::postgres::kTranslationCacheSize; ++i) {
+        Translate(text(i));
+        if (i % 1000 == 0) {
+            EXPECT_EQ(Translate(inUse), kept);
+        }
+    }
+    EXPECT_EQ(Translate(inUse), kept);
+    EXPECT_EQ(Translate(text(1)), second);
+    EXPECT_NE(Translate(text(0)), oldest);
+}
