@@ -597,7 +597,9 @@ TEST_F(AprovacaoJanela, TheMovementTabAndTheNewAreasFollowTheLock) {
         else
             janela.Click("B_Grava");
         TUser(*lista).Click(c.novo ? "B_Novo" : "B_Altera");
-        if (!c.novo) EXPECT_EQ(Valor(kColunasTravadas), antes);
+        if (!c.novo) {
+            EXPECT_EQ(Valor(kColunasTravadas), antes);
+        }
     }
 }
 
