@@ -249,7 +249,9 @@ TEST(DataSet, OnDemandQueryReadsRowsAsTheWalkNeedsThem) {
     q->ParamByName("ULTIMO")->SetAsInteger(1000);
     q->FetchOnDemand = true;
     q->SetCachedUpdates(true);
-    auto cursors = conn.Query("SELECT COUNT(*) AS C FROM pg_cursors WHERE name <> ''");
+    // The driver's cursors by their names: the statement's own portal has
+    // none, and an empty text is no value here, so "<> ''" would match nothing.
+    auto cursors = conn.Query("SELECT COUNT(*) AS C FROM pg_cursors WHERE name LIKE 'torel%rows%'");
     auto openCursors = [&] {
         cursors->Close();
         cursors->Open();
