@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <random>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,8 +55,9 @@ TestDatabase::TestDatabase() {
     setenv("PGHOST", TOREL_TEST_PGHOST, 1);
     setenv("PGPORT", "5432", 1);
     setenv("PGUSER", "postgres", 1);
-    auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    name_ = "test_" + std::to_string(getpid()) + "_" + std::to_string(now % 1000000);
+    // A process id can come again within one run: a random part keeps the
+    // names of two programs' databases apart.
+    name_ = "test_" + std::to_string(getpid()) + "_" + std::to_string(std::random_device{}() % 1000000);
     PGconn* c = Admin("postgres");
     try {
         // Copying the template's files is quicker than writing them again
