@@ -57,15 +57,17 @@ BENCHMARK(BM_TranslateLong)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 // A statement of about 128 KB that binds thousands of distinct names:
 // numbering them and matching them with their values take time in
-// proportion to their number.
+// proportion to their number. The names stand in one list, which the
+// server reads flat (a chain of operators as long would exhaust its parser's
+// stack).
 std::string ManyBinds(std::vector<db::BindValue>* values = nullptr) {
-    std::string sql = "SELECT 0";
+    std::string sql = "SELECT COUNT(*) FROM DUAL WHERE 0 IN (";
     for (int i = 0; sql.size() < 128 * 1024; ++i) {
         const std::string name = "VALOR_" + std::to_string(i);
-        sql += " + :" + name;
+        sql += (i ? ", :" : ":") + name;
         if (values) values->push_back({name, db::ftInteger, rtl::Variant(i)});
     }
-    return sql + " FROM DUAL";
+    return sql + ")";
 }
 
 void BM_TranslateManyBinds(benchmark::State& state) {
