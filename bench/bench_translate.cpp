@@ -55,28 +55,21 @@ void BM_TranslateLong(benchmark::State& state) {
 }
 BENCHMARK(BM_TranslateLong)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
-// A statement of about 128 KB that binds thousands of distinct names:
-// numbering them and matching them with their values take time in
-// proportion to their number.
-std::string ManyBinds(std::vector<db::BindValue>* values = nullptr) {
-    std::string sql = "SELECT 0";
-    for (int i = 0; sql.size() < 128 * 1024; ++i) {
-        const std::string name = "VALOR_" + std::to_string(i);
-        sql += " + :" + name;
-        if (values) values->push_back({name, db::ftInteger, rtl::Variant(i)});
-    }
-    return sql + " FROM DUAL";
-}
+// A statement of about 128 KB that binds 10,000 distinct names: numbering
+// them and matching them with their values take time in proportion to
+// their number.
+constexpr size_t kNames = 10000;
 
 void BM_TranslateManyBinds(benchmark::State& state) {
-    const std::string sql = ManyBinds();
+    const std::string sql = testsupport::ListOfBinds(kNames);
     for (auto _ : state) benchmark::DoNotOptimize(db::postgres::TranslateUncached(sql));
 }
 BENCHMARK(BM_TranslateManyBinds)->Unit(benchmark::kMillisecond);
 
 void BM_ExecuteManyBinds(benchmark::State& state) {
+    const std::string sql = testsupport::ListOfBinds(kNames);
     std::vector<db::BindValue> values;
-    const std::string sql = ManyBinds(&values);
+    for (size_t i = 0; i < kNames; ++i) values.push_back({testsupport::BindName(i), db::ftInteger, rtl::Variant(int(i))});
     auto handle = testsupport::TestDatabase::Get().NewHandle();
     db::DriverConnection& connection = handle->Connection();
     for (auto _ : state) benchmark::DoNotOptimize(connection.Execute(sql, values));

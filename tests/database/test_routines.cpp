@@ -25,14 +25,20 @@ namespace {
 const char* const kNull = "(null)";
 
 // One database log-on. Whatever is private to a log-on (session rows,
-// current company, settings) lives exactly as long as this object.
+// current company, settings) lives exactly as long as this object. On the
+// program's database it is the system's own: the installation's log-on
+// POSTGRES holding the application role, so that the routines run with
+// the rights the library has. Elsewhere it administers the cluster.
 class Sessao {
 public:
-    Sessao() : Sessao(TestDatabase::Get().Name()) {}
-    explicit Sessao(const std::string& dbname) {
+    Sessao() : Sessao(TestDatabase::Get().Name(), "POSTGRES") {
+        Texto("SELECT pg_catalog.set_config('role', public.torel_set_role('TOREL_USER', $1), false)",
+              TestDatabase::Get().RolePassword());
+    }
+    explicit Sessao(const std::string& dbname, const std::string& user = "postgres") {
         TestDatabase::Get();  // puts the run's cluster into the environment
-        const char* keys[] = {"dbname", nullptr};
-        const char* values[] = {dbname.c_str(), nullptr};
+        const char* keys[] = {"dbname", "user", nullptr};
+        const char* values[] = {dbname.c_str(), user.c_str(), nullptr};
         conn_ = PQconnectdbParams(keys, values, 0);
         if (PQstatus(conn_) != CONNECTION_OK) {
             std::string m = PQerrorMessage(conn_);

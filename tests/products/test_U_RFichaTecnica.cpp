@@ -22,6 +22,7 @@
 #include "platform/ui/testing.h"
 #include "platform/ui/useractions.h"
 #include "products/U_RFichaTecnica.h"
+#include "tests/support/produtos_gerados.h"
 #include "tests/support/readback.h"
 #include "tests/support/testdb.h"
 
@@ -442,3 +443,34 @@ TEST_F(FichaTecnica, TheProductIsChosenThroughTheSearchAndTheLayoutsPrintInTurn)
 }
 
 }  // namespace
+
+// Among a plant's products the sheet reads its own product and the work
+// table's from the registry, through the product key's index, and not every
+// product of the company (the server's own count of the rows it read from
+// the table, in the transaction the sheet runs in).
+TEST(FichaTecnicaEmVolume, TheSheetReadsItsProductsNotTheWholeRegistry) {
+    constexpr int kProdutos = 20000;
+    testsupport::GeraProdutos(TestDatabase::Get(), kProdutos);
+    TestConnection conn;
+    framework::F_Erro = CreateForm<framework::TF_Erro>(Application);
+    framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
+    rtl::TComponent dono;
+    auto* janela = CreateForm<TF_RFichaTecnica>(&dono);
+    auto lidas = conn.Query(
+        "SELECT NVL(SEQ_TUP_READ, 0) + NVL(IDX_TUP_FETCH, 0) N FROM PG_STAT_XACT_USER_TABLES"
+        " WHERE SCHEMANAME = 'torel_ven' AND RELNAME = 'produto'");
+    conn.Database().StartTransaction();
+    const String arquivo = janela->gerarPDF(Variant(kProdutos / 2), products::ltPD);
+    lidas->Open();
+    EXPECT_TRUE(std::filesystem::exists(arquivo));
+    EXPECT_GT(lidas->FieldByName("N")->AsInteger(), 0);
+    EXPECT_LT(lidas->FieldByName("N")->AsInteger(), 100);
+    lidas->Close();
+    conn.Database().Rollback();
+    std::filesystem::remove(arquivo);
+    janela->Free();
+    framework::F_PesquisaGlobal5->Free();
+    framework::F_PesquisaGlobal5 = nullptr;
+    framework::F_Erro->Free();
+    framework::F_Erro = nullptr;
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/db/postgres/translate.h"
 #include "tests/support/growth.h"
@@ -352,6 +353,41 @@ TEST(TranslateText, LongNestedStatementsTakeTimeInProportionToTheirLength) {
             },
             1024, 16 * 1024);
         EXPECT_LT(growth, 16 * 16 / 2) << c.open;
+    }
+}
+
+// A statement binding many distinct names numbers them, and its execution
+// matches them with their values, in time in proportion to their number:
+// sixteen times the names cost about sixteen times as much, where matching
+// each name against every other costs 256 times as much (10,000 names took
+// half a second so).
+TEST(TranslateOnServer, ManyDistinctBindNamesCostInProportionToTheirNumber) {
+    TestConnection conn;
+    DriverConnection& server = conn.Database().Connection();
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&, const std::vector<BindValue>&)> work;
+    } const cases[] = {
+        {"numbered",
+         [](const std::string& sql, const std::vector<BindValue>& values) {
+             EXPECT_EQ(TranslateUncached(sql).binds.size(), values.size());
+         }},
+        {"matched",
+         [&](const std::string& sql, const std::vector<BindValue>& values) {
+             EXPECT_EQ(server.Execute(sql, values)->Value(0, 0).AsInteger(), 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double growth = testsupport::GrowthRatio(
+            [&](size_t names) {
+                std::vector<BindValue> values;
+                for (size_t i = 0; i < names; ++i)
+                    values.push_back({testsupport::BindName(i), ftInteger, rtl::Variant(int(i))});
+                c.work(testsupport::ListOfBinds(names), values);
+            },
+            1000, 16 * 1000);
+        EXPECT_LT(growth, 16 * 16 / 2);
     }
 }
 
