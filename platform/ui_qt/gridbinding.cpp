@@ -266,7 +266,7 @@ private:
                 width = *given;
             } else {
                 width = std::max(cells.averageCharWidth() * 3 + margin, box);
-                if (c < int(t.Titles.size())) width = std::max(width, titles.horizontalAdvance(ToQt(t.Titles[size_t(c)])) + 2 * margin);
+                if (c < int(t.Titles.size())) width = std::max(width, titles.horizontalAdvance(ToQt(t.Titles[size_t(c)])) + margin);
                 if (!CheckBoxOf(c)) {
                     for (const auto& row : t.Rows)
                         if (c < int(row.size()))
