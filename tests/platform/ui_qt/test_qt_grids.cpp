@@ -1,5 +1,5 @@
 // The data grids on Qt, driven by real mouse events: a title's edge dragged
-// widens its column (and the model's width follows), a click on a title
+// widens its column (and the model's width follows, in a tree list too), a click on a title
 // sorts and a drag never does; columns the window leaves at the default fit
 // their content and share the room left; check box columns draw boxes that
 // a click ticks, and the current row keeps the window's colours meanwhile.
@@ -10,10 +10,12 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include "platform/ui/application.h"
 #include "platform/ui/cxgrid.h"
 #include "platform/ui/dbgrids.h"
+#include "platform/ui/treelist.h"
 #include "platform/ui_qt/binding.h"
 #include "platform/ui_qt/renderer.h"
 #include "platform/ui_qt/windows.h"
@@ -215,6 +217,23 @@ TEST_F(QtGrids, ATickColumnDrawsBoxesThatAClickTicksAndTheCurrentRowKeepsItsColo
     EXPECT_EQ(form->Dados->State(), db::dsBrowse);
     EXPECT_EQ(estado(1), Qt::Unchecked);
     EXPECT_EQ(table->item(2, 1)->background().color(), QColor(0, 0, 0x80));
+    form->Free();
+}
+
+TEST_F(QtGrids, ATreeListsColumnKeepsTheWidthItsTitlesEdgeIsDraggedTo) {
+    auto* form = CreateForm<TForm>(&owner);
+    auto* arvore = NewControl<TTreeList>(form, form, "Arvore");
+    arvore->Align = alClient;
+    arvore->Columns = {{"Item", 160, taLeftJustify}, {"Consumo", 70, taRightJustify}};
+    arvore->Items.AddChild(nullptr, "Carne;10");
+    form->Show();
+    windows.SyncAll();
+    QHeaderView* header = static_cast<QTreeWidget*>(qt::WidgetOf(*arvore))->header();
+    const int borda = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+    qt::DragAt(header->viewport(), QPoint(borda, header->height() / 2), QPoint(borda + 30, header->height() / 2));
+    EXPECT_EQ(header->sectionSize(0), 190);
+    EXPECT_EQ(arvore->Columns[0].Width, 190);
+    EXPECT_EQ(arvore->Columns[1].Width, 70);
     form->Free();
 }
 
