@@ -266,17 +266,21 @@ private:
                 width = *given;
             } else {
                 width = std::max(cells.averageCharWidth() * 3 + margin, box);
-                if (c < int(t.Titles.size())) width = std::max(width, titles.horizontalAdvance(ToQt(t.Titles[size_t(c)])) + margin);
+                if (c < int(t.Titles.size()))
+                    width = std::max(width, titles.horizontalAdvance(ToQt(t.Titles[size_t(c)])) + margin);
                 if (!CheckBoxOf(c)) {
-                    for (const auto& row : t.Rows)
-                        if (c < int(row.size()))
-                            width = std::max(width, std::min(widest, cells.horizontalAdvance(ToQt(row[size_t(c)])) + margin));
+                    for (const auto& row : t.Rows) {
+                        if (c >= int(row.size())) continue;
+                        const int text = cells.horizontalAdvance(ToQt(row[size_t(c)])) + margin;
+                        width = std::max(width, std::min(widest, text));
+                    }
                     fitted = c;
                 }
             }
             used += width;
         }
-        if (const int room = table_->viewport()->width(); fitted >= 0 && used < room) widths[size_t(fitted)] += room - used;
+        if (const int room = table_->viewport()->width(); fitted >= 0 && used < room)
+            widths[size_t(fitted)] += room - used;
         return widths;
     }
 

@@ -92,8 +92,8 @@ TEST(ProdutosFilhasNoQt, TheChildGridsTitlesReadWhatTheirColumnsHold) {
         detalhe->PageControl2->SetActivePage(detalhe->Folha("TabComercial"));
         detalhe->pgProdutosComercial->SetActivePage(detalhe->Folha("tabComposicao"));
         ui::qt::TWindows::Current()->SyncAll();
-        auto* table =
-            windowtest::qt::WidgetOf(*static_cast<TControl*>(detalhe->FindComponent("cxGridComposicao")))->findChild<QTableWidget*>();
+        auto* composicao = static_cast<TControl*>(detalhe->FindComponent("cxGridComposicao"));
+        auto* table = windowtest::qt::WidgetOf(*composicao)->findChild<QTableWidget*>();
         ASSERT_NE(table, nullptr);
         windowtest::qt::Screenshot(windowtest::qt::WindowOf(*detalhe), "produto_composicao");
         ASSERT_GE(table->rowCount(), 1);
