@@ -185,12 +185,21 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     campo(combustivel, anp, "edtPercentualMixGN", "Percentual de Gás Natural p/ GLP", "ANP_PERCENTUAL_MIXGN");
 
     Q_Descricao = CriaTabelaFilha(*this, kDescricao);
+    TitulosFilha(Q_Descricao, {{"ID_IDIOMA", "Código"}, {"IDIOMA", "Idioma"}, {"DESCRICAO", "Descrição"},
+                               {"DESCRICAO_MINISTERIO", "Descrição Ministério"}});
     Q_Composicao_Certificado = CriaTabelaFilha(*this, kComposicaoCertificado);
+    TitulosFilha(Q_Composicao_Certificado, {{"DESCRICAO", "Descrição"}, {"QUANTIDADE", "Quantidade"}, {"PERCENTUAL", "%"}});
     Q_RegistroRotulo = CriaTabelaFilha(*this, kRegistroRotulo);
+    TitulosFilha(Q_RegistroRotulo,
+                 {{"CODIGO_EMPRESA", "Empresa"}, {"RAZAO_SOCIAL", "Razão Social"}, {"REGISTRO_ROTULO", "Registro Rótulo"}});
     qryTemplate = CriaTabelaFilha(*this, kTemplateExportacao);
     Historico = new THistoricoAlteracao(*this, PageControl2);
     Q_EAN13 = CriaTabelaFilha(*this, kEan13);
+    TitulosFilha(Q_EAN13, {{"CODIGO_EMPRESA", "Cód. Empresa"}, {"EMPRESA", "Empresa"}, {"CODIGO_EAN", "Código"},
+                           {"DESCRICAO_PADRAO", "Padrão"}});
     Q_Tabela_Nutricional = CriaTabelaFilha(*this, kTabelaNutricional);
+    TitulosFilha(Q_Tabela_Nutricional, {{"CODIGO", "Código"}, {"DESCRICAO", "Descrição"}, {"QUANTIDADE", "Quantidade"},
+                                        {"PERCENTUAL_DIARIO", "Percentual Diário"}});
     CriaComposicao(*this);
     CriaSimilares(*this);
     for (const TTabelaFilha* t : {&kDescricao, &kComposicaoCertificado, &kRegistroRotulo, &kEan13, &kTabelaNutricional})
@@ -215,8 +224,19 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
                               " WHERE H.CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
                               " ORDER BY H.DATA DESC, H.ID_HISTORICO_BLOQUEIO_MATERIAL DESC");
     Q_Enderecamento = CriaTabelaFilha(*this, kEstoque);
+    TitulosFilha(Q_Enderecamento, {{"CODIGO_ALMOXARIFADO", "Almoxarifado"}, {"NOME", "Nome"},
+                                   {"ENDERECAMENTO", "Endereçamento"}, {"CODIGO_UNIDADE_MEDIDA", "Unidade Medida"},
+                                   {"ESTOQUE_MINIMO", "Estoque Mínimo"}, {"ESTOQUE_MAXIMO", "Estoque Máximo"},
+                                   {"ATIVADO", "Ativo"}, {"CODIGO_IDENTIFICACAO", "Identificação"},
+                                   {"XYZ", "Classificação"}});
     Q_Conversao_Unidade = CriaTabelaFilha(*this, kConversaoUnidade);
+    TitulosFilha(Q_Conversao_Unidade, {{"UNIDADE_MEDIDA_CONVERSAO", "Unidade Compra"},
+                                       {"FATOR_CONVERSAO", "Fator Conversão"}, {"DESCRICAO_DEFAULT", "Padrão"}});
     Q_Fornecimento = CriaTabelaFilha(*this, kFornecimento);
+    TitulosFilha(Q_Fornecimento, {{"CODIGO_FORNECEDOR", "Fornecedor"}, {"RAZAO_SOCIAL_FORNECEDOR", "Razão Social"},
+                                  {"DESCRICAO", "Descrição Material "}, {"CODIGO_MATERIAL_FORNECEDOR", "Código do Fabricante"},
+                                  {"CATEGORIA", "Categoria"}, {"SUBCATEGORIA", "SubCategoría"}, {"GRUPO", "Grupo"},
+                                  {"SUBGRUPO", "SubGrupo"}});
     for (const TTabelaFilha* t : {&kEstoque, &kConversaoUnidade, &kFornecimento}) CriaAbaFilha(*this, pgEstoque, *t);
     NutricaoPadrao = new TNutricaoPadrao(*this);
     Q_PadraoProduto = NutricaoPadrao->Q_PadraoProduto;

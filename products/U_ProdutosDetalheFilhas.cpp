@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
@@ -308,6 +309,15 @@ TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, TPageControl* paginas, cons
         grade->SetPopupMenu(menu);
     }
     return aba;
+}
+
+void TitulosFilha(db::TDataSet* dados, std::initializer_list<TTituloFilha> titulos) {
+    dados->AfterOpen = [depois = std::move(dados->AfterOpen),
+                        lista = std::vector<TTituloFilha>(titulos)](db::TDataSet* d) {
+        for (const TTituloFilha& t : lista)
+            if (db::TField* campo = d->FindField(t.campo)) campo->SetDisplayLabel(t.titulo);
+        if (depois) depois(d);
+    };
 }
 
 void GravaProdutoPrimeiro(TF_ProdutosDetalhe& produto, TProdutoPrimeiro primeiro) {

@@ -162,6 +162,15 @@ ui::TPopupMenu* CriaMenuFilha(TF_ProdutosDetalhe& produto, ui::TControl* grade, 
 // ITEM clicks BOTAO only while it is enabled.
 void LigaItemAoBotao(ui::TMenuItem* item, ui::TControl* botao);
 
+// What a child grid's column reads in its title, by the field it shows.
+struct TTituloFilha {
+    const char* campo;
+    const char* titulo;
+};
+// The titles of DADOS's fields in the grids that show them, given again
+// each time it opens.
+void TitulosFilha(db::TDataSet* dados, std::initializer_list<TTituloFilha> titulos);
+
 // The key of the product the window holds (0 without a product row).
 double SequencialDoProduto(const TF_ProdutosDetalhe& produto);
 

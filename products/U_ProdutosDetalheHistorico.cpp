@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheFilhas.h"
 
 namespace products {
 
@@ -33,6 +34,10 @@ THistoricoAlteracao::THistoricoAlteracao(TF_ProdutosDetalhe& produto, TPageContr
                                "   AND P.CODIGO_MATERIAL = :codigo_material\n"
                                "   AND TRUNC(L.DATA_ALTERACAO) BETWEEN :data_alteracao_inicial AND :data_alteracao_final\n"
                                " ORDER BY L.DATA_ALTERACAO DESC");
+    // Each change: when, by whom, of which table, row and field, from what to what.
+    TitulosFilha(Q_Historico, {{"DATA_ALTERACAO", "Data"}, {"USUARIO_ALTERACAO", "Usuário"}, {"NOME_TABELA", "Tabela"},
+                               {"CHAVE_TABELA", "Chave"}, {"NOME_CAMPO", "Campo"}, {"VALOR_ANTERIOR", "Valor Anterior"},
+                               {"VALOR_NOVO", "Valor Novo"}});
     DS_Historico = new db::TDataSource(&produto);
     DS_Historico->SetName("DS_Historico");
     DS_Historico->SetDataSet(Q_Historico);

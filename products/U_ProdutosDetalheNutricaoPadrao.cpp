@@ -103,6 +103,7 @@ const TTabelaFilha kTabelaNutricional = {
 TNutricaoPadrao::TNutricaoPadrao(TF_ProdutosDetalhe& produto) : rtl::TComponent(&produto), produto_(produto) {
     SetName("NutricaoPadrao");
     Q_PadraoProduto = CriaTabelaFilha(produto, kPadraoProduto);
+    TitulosFilha(Q_PadraoProduto, {{"DESCRICAO", "Descrição"}});
     Q_PadraoProduto->AfterPost = [this](db::TDataSet*) { GravaJa(Q_PadraoProduto, nullptr, [this] { Q_PadraoProduto->Edit(); }); };
     auto* fonte = static_cast<db::TDataSource*>(produto.FindComponent(kPadraoProduto.fonte));
     auto botao = [&produto](const char* aba, const char* nome, const char* dica) {

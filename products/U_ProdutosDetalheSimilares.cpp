@@ -199,7 +199,9 @@ void CriaSimilares(TF_ProdutosDetalhe& produto) {
     TF_ProdutosDetalhe* janela = &produto;
     produto.Q_Grupo_Produto = CriaTabelaFilha(produto, kGrupoProduto);
     produto.Q_ComposicaoRastreabilidade = CriaTabelaFilha(produto, kComposicaoRastreabilidade);
+    TitulosFilha(produto.Q_ComposicaoRastreabilidade, {{"CODIGO_PRODUTO", "Código"}, {"DESCRICAO", "Descrição"}});
     produto.Q_Similar_Pallet = CriaTabelaFilha(produto, kSimilarPallet);
+    TitulosFilha(produto.Q_Similar_Pallet, {{"PRODUTO_FILHO", "Produto"}, {"CODIGO_PRODUTO_FILHO", "Código"}});
     // Only the row being added is typed in the grid: a stored similar
     // product is never changed in place (there is nothing to write it with).
     produto.Q_Grupo_Produto->BeforeEdit = [](db::TDataSet*) { rtl::Abort(); };

@@ -222,6 +222,14 @@ void TcxGridDBTableView::KeyPress(Char& key) {
     DataController.link_.CellChar(key, column ? column->DataBinding.Field() : nullptr, CanEditCell());
 }
 
+void TcxGridDBTableView::CellClick(TcxGridDBColumn* column) {
+    if (!column) return;
+    Controller.SetFocusedColumn(column);
+    if (!column->CheckBox) return;
+    Char space = ' ';
+    KeyPress(space);
+}
+
 void TcxGridDBTableView::ContentColors(int recordIndex, TColor& textColor, TColor& color) const {
     textColor = clWindowText;
     color = clWindow;
@@ -249,12 +257,7 @@ TTextTable TcxGridDBTableView::Table(int rows) const {
     }
     TGridDataLink& link = const_cast<TGridDataLink&>(DataController.link_);
     link.RowCapacity = std::max(1, rows);
-    db::TDataSet* ds = DataController.DataSet();
-    const char* mark = ds && ds->State() == db::dsInsert ? "*" : ds && ds->State() == db::dsEdit ? "I" : ">";
-    for (const auto& row : link.ShownRows()) {
-        table.Rows.push_back(row.Cells);
-        table.Marks.push_back(row.Current ? mark : "");
-    }
+    table.AddRows(link);
     if (OptionsView.Footer) {
         const TcxDataSummary& summary = DataController.Summary;
         for (TcxGridDBColumn* column : shown) {

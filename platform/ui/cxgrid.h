@@ -45,8 +45,8 @@ struct TcxGridColumnOptions {
     bool Filtering = true;
 };
 
-// The editor of a check box column: the space bar ticks and unticks the
-// current row, writing one value or the other (a row holding neither counts
+// The editor of a check box column: the space bar, or a click on the box,
+// ticks and unticks the current row, writing one value or the other (a row holding neither counts
 // as unticked); the record stays in edit state until the row is left.
 struct TcxCheckBoxProperties {
     String ValueChecked = "True";
@@ -66,7 +66,7 @@ public:
     String Caption;
     String DisplayCaption() const;
     bool Visible = true;
-    int Width = 64;
+    TColumnWidth Width;
     TcxGridDataBinding DataBinding{*this};
     TcxGridColumnOptions Options;
     TcxDataSortOrder SortOrder = soNone;
@@ -224,6 +224,9 @@ public:
 
     // What the user does, as the grid control hands it on.
     void HeaderClick(TcxGridDBColumn* column);
+    // A click on COLUMN's cell of the current record: the column takes the
+    // focus, and a check box ticks or unticks as the space bar does.
+    void CellClick(TcxGridDBColumn* column);
     void KeyDown(Word& key, TShiftState shift);
     void KeyPress(Char& key);
     void DblClick();

@@ -196,12 +196,7 @@ TTextTable TDBGrid::Table(int rows) const {
     }
     if (!Options.Contains(dgTitles)) table.Selected = -1;
     link_.RowCapacity = std::max(1, rows);
-    db::TDataSet* ds = DataSet();
-    const char* mark = !ds ? ">" : ds->State() == db::dsInsert ? "*" : ds->State() == db::dsEdit ? "I" : ">";
-    for (const auto& row : link_.ShownRows()) {
-        table.Rows.push_back(row.Cells);
-        table.Marks.push_back(row.Current ? mark : "");
-    }
+    table.AddRows(link_);
     return table;
 }
 

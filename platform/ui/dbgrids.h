@@ -42,7 +42,7 @@ public:
     // The field of that name in the grid's dataset; nullptr when none.
     db::TField* Field() const;
     TColumnTitle Title{*this};
-    int Width = 64;
+    TColumnWidth Width;
     bool Visible = true;
     bool ReadOnly = false;
     // The field's alignment until one is given.

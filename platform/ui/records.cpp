@@ -8,9 +8,10 @@ namespace ui {
 namespace {
 
 // Reads the records First..First+Count-1 without moving the dataset.
+// An inserted record has no place among them yet: nothing is read then.
 template <class F>
 void VisitRecords(db::TDataSet& ds, int first, int count, F&& read) {
-    if (ds.State() != db::dsBrowse) return;
+    if (ds.State() == db::dsInsert) return;
     for (int r = first; r < first + count; ++r) ds.ReadRecord(r, [&] { read(r); });
 }
 
@@ -31,9 +32,10 @@ TGridDataLink::~TGridDataLink() {
     SetDataSource(nullptr);
 }
 
-std::vector<String> TGridDataLink::CurrentCells(const std::vector<db::TField*>& fields) const {
+std::vector<String> TGridDataLink::Cells(const std::vector<db::TField*>& fields, bool current) const {
     std::vector<String> cells;
-    for (db::TField* f : fields) cells.push_back(!f ? String() : f == cellField_ ? cell_.Text() : f->DisplayText());
+    for (db::TField* f : fields)
+        cells.push_back(!f ? String() : current && f == cellField_ ? cell_.Text() : f->DisplayText());
     return cells;
 }
 
@@ -42,7 +44,7 @@ std::vector<TGridDataLink::TShownRow> TGridDataLink::ShownRows() {
     if (!ds || !Active()) return {};
     const std::vector<db::TField*> fields = ColumnFields ? ColumnFields() : std::vector<db::TField*>{};
     const int capacity = std::max(1, RowCapacity);
-    if (ds->State() == db::dsBrowse) {
+    if (ds->State() == db::dsBrowse || ds->State() == db::dsEdit) {
         const int n = ds->RecordCount();
         if (n == 0) {
             cache_.clear();
@@ -55,10 +57,13 @@ std::vector<TGridDataLink::TShownRow> TGridDataLink::ShownRows() {
         if (current >= top + capacity) top = current - capacity + 1;
         top = std::clamp(top, 1, std::max(1, n - capacity + 1));
         const int shown = std::min(capacity, n - top + 1);
-        if (dirty_ || top != top_ || current != lastRecNo_ || fields != cacheFields_ || shown != int(cache_.size())) {
+        // The record being edited changes with every key typed into its cell.
+        const bool editing = ds->State() == db::dsEdit;
+        if (dirty_ || editing || top != top_ || current != lastRecNo_ || fields != cacheFields_ ||
+            shown != int(cache_.size())) {
             std::vector<TShownRow> rows;
             VisitRecords(*ds, top, shown,
-                         [&](int r) { rows.push_back({r == current, CurrentCells(fields)}); });
+                         [&](int r) { rows.push_back({r == current, Cells(fields, r == current), r}); });
             cache_ = std::move(rows);
             cacheFields_ = fields;
             top_ = top;
@@ -67,14 +72,12 @@ std::vector<TGridDataLink::TShownRow> TGridDataLink::ShownRows() {
         }
         return cache_;
     }
-    // Editing or inserting: the rows last read, with the record as it stands.
+    // Inserting: the rows last read, with the new record among them.
     std::vector<TShownRow> rows = cache_;
     for (TShownRow& row : rows) row.Current = false;
-    TShownRow live{true, CurrentCells(fields)};
+    TShownRow live{true, Cells(fields, true), 0};
     const int at = lastRecNo_ - top_;
-    if (ds->State() == db::dsEdit && at >= 0 && at < int(rows.size())) {
-        rows[size_t(at)] = live;
-    } else if (ds->State() == db::dsInsert) {
+    if (ds->State() == db::dsInsert) {
         rows.insert(rows.begin() + std::clamp(at, 0, int(rows.size())), live);
         if (int(rows.size()) > capacity) rows.erase(rows.begin() + capacity, rows.end());
         if (std::none_of(rows.begin(), rows.end(), [](const TShownRow& r) { return r.Current; })) rows.back() = live;
@@ -194,6 +197,16 @@ std::vector<Variant> ReadColumnValues(db::TDataSet& dataSet, db::TField& field) 
     if (dataSet.State() != db::dsBrowse) return values;
     VisitRecords(dataSet, 1, dataSet.RecordCount(), [&](int) { values.push_back(field.Value()); });
     return values;
+}
+
+void TTextTable::AddRows(TGridDataLink& link) {
+    db::TDataSet* ds = link.DataSet();
+    const char* mark = ds && ds->State() == db::dsInsert ? "*" : ds && ds->State() == db::dsEdit ? "I" : ">";
+    for (const auto& row : link.ShownRows()) {
+        Rows.push_back(row.Cells);
+        Marks.push_back(row.Current ? mark : "");
+        Records.push_back(row.RecNo);
+    }
 }
 
 std::vector<String> TTextTable::Lines() const {

@@ -9,9 +9,9 @@
 // its record (and its Bof/Eof) afterwards, so nothing of the system runs.
 // Re-enabling the controls tells the data sources that the data changed, so
 // their OnDataChange runs once; the rows are read only when the dataset
-// changed since the last reading. While the dataset edits or inserts a
-// record it cannot move: the rows last read are shown, with the record being
-// edited as it stands.
+// changed since the last reading. While the dataset edits a record the rows
+// are read as in browsing, the edited one as it stands; while it inserts one
+// it cannot move: the rows last read are shown, with the new one among them.
 
 #include <vector>
 
@@ -35,6 +35,7 @@ public:
     struct TShownRow {
         bool Current = false;
         std::vector<String> Cells;
+        int RecNo = 0;  // the record shown (counted from 1); 0 for a record being inserted
     };
     // The rows in view, top to bottom.
     std::vector<TShownRow> ShownRows();
@@ -67,7 +68,8 @@ protected:
     void EditingChanged() override;
 
 private:
-    std::vector<String> CurrentCells(const std::vector<db::TField*>& fields) const;
+    // The cells of the record the dataset shows; the current one shows the text being typed.
+    std::vector<String> Cells(const std::vector<db::TField*>& fields, bool current) const;
     std::vector<TShownRow> cache_;
     std::vector<db::TField*> cacheFields_;  // the columns the rows were read for
     int top_ = 1;       // record number of the first row in view
@@ -75,6 +77,24 @@ private:
     bool dirty_ = true;
     db::TField* cellField_ = nullptr;
     TEditBuffer cell_;
+};
+
+// A column's width: the default until the window (or the user) gives it
+// one; the renderer fits a column left at the default to its content.
+class TColumnWidth {
+public:
+    static constexpr int kDefault = 64;
+    TColumnWidth& operator=(int width) {
+        width_ = width;
+        given_ = true;
+        return *this;
+    }
+    operator int() const { return width_; }
+    bool Given() const { return given_; }
+
+private:
+    int width_ = kDefault;
+    bool given_ = false;
 };
 
 // The display texts of a field in every record, read as the grids read
@@ -89,10 +109,14 @@ struct TTextTable {
     std::vector<TAlignment> Alignments;    // per column
     int Selected = -1;                     // column shown in brackets
     std::vector<String> Marks;             // per row, the indicator column ("" for none)
+    std::vector<int> Records;              // per row, its record (counted from 1; 0 while inserted)
     bool Indicator = false;
     std::vector<std::vector<String>> Rows;
     std::vector<String> Footer;            // empty: no footer line
     std::vector<String> Lines() const;
+    // The rows LINK has in view, each with its record and its mark: the
+    // current one ">" ("I" while edited, "*" while inserted).
+    void AddRows(TGridDataLink& link);
 };
 
 }  // namespace ui

@@ -101,6 +101,10 @@ void ClickTitle(TDBGrid& grid, TColumn& column) {
     Application->Dispatch(&grid, [&grid, &column] { grid.TitleClick(&column); });
 }
 
+void SizeColumn(TControl& grid, TColumnWidth& width, int pixels) {
+    Application->Dispatch(&grid, [&width, pixels] { width = pixels; });
+}
+
 void DragDrop(TTreeList& tree, TTreeNode* node) {
     Application->Dispatch(&tree, [&tree, node] { tree.DragDrop(node); });
 }

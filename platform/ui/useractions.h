@@ -20,6 +20,7 @@ class TPageControl;
 class TTabSheet;
 class TDBGrid;
 class TColumn;
+class TColumnWidth;
 class TTreeList;
 class TTreeNode;
 
@@ -50,6 +51,8 @@ void Type(TForm& form, Char c);
 void Choose(TWinControl& control, const std::function<void()>& choose);
 void SelectTab(TPageControl& pages, TTabSheet& page);
 void ClickTitle(TDBGrid& grid, TColumn& column);
+// The edge of a grid's column title dragged: the column is PIXELS wide.
+void SizeColumn(TControl& grid, TColumnWidth& width, int pixels);
 // The tree's selected node dragged and dropped on NODE.
 void DragDrop(TTreeList& tree, TTreeNode* node);
 // The window's close box.

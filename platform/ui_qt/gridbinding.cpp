@@ -1,11 +1,13 @@
 #include "platform/ui_qt/gridbinding.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QWheelEvent>
 
@@ -18,8 +20,8 @@ namespace ui::qt {
 
 namespace {
 
-// The width a column has until the window gives it one.
-constexpr int kDefaultColumnWidth = 64;
+// A column fitted to its content is at most this many characters wide.
+constexpr int kWidestFit = 50;
 
 Qt::Alignment CellAlignment(TAlignment alignment) {
     switch (alignment) {
@@ -70,8 +72,15 @@ public:
         table_->setSelectionMode(QAbstractItemView::NoSelection);
         table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         table_->setFocusPolicy(Qt::ClickFocus);
-        table_->horizontalHeader()->setSectionsClickable(false);
-        table_->horizontalHeader()->setHighlightSections(false);
+        // The header resizes a column from a title's edge; a click on a
+        // title is the model's (MouseRelease).
+        QHeaderView* header = table_->horizontalHeader();
+        header->setSectionsClickable(false);
+        header->setHighlightSections(false);
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        QObject::connect(header, &QHeaderView::sectionResized, table_, [this](int column, int, int) {
+            if (title_.pressed) title_.sized = column;
+        });
         table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         rowHeight_ = table_->fontMetrics().height() + 6;
         table_->verticalHeader()->setDefaultSectionSize(rowHeight_);
@@ -96,9 +105,9 @@ public:
         if (event.button() != Qt::LeftButton) return false;
         const QPoint at = event.position().toPoint();
         if (target == table_->horizontalHeader()->viewport()) {
-            const int column = table_->horizontalHeader()->logicalIndexAt(at);
-            if (column >= 0) Act([this, column] { TitleClick(column); });
-            return true;
+            // The header goes on with the press: from a title's edge it resizes the column.
+            title_ = {true, at, table_->horizontalHeader()->logicalIndexAt(at), OnTitleEdge(at.x()), -1};
+            return false;
         }
         if (target != table_->viewport()) return TBinding::MousePress(event, target);
         const int row = table_->rowAt(at.y());
@@ -107,6 +116,24 @@ public:
         const int delta = currentRow_ >= 0 ? row - currentRow_ : 0;
         Act([this, delta, column] { user::Choose(grid_, [this, delta, column] { CellClick(delta, column); }); });
         return true;
+    }
+
+    bool MouseRelease(QMouseEvent& event, QWidget* target) override {
+        if (target != table_->horizontalHeader()->viewport()) return TBinding::MouseRelease(event, target);
+        if (event.button() != Qt::LeftButton || !std::exchange(title_.pressed, false)) return false;
+        const QPoint at = event.position().toPoint();
+        if (const int column = title_.sized; column >= 0) {
+            // The column keeps the width it was dragged to.
+            const int width = table_->horizontalHeader()->sectionSize(column);
+            Act([this, column, width] {
+                if (TColumnWidth* given = WidthOf(column)) user::SizeColumn(grid_, *given, width);
+            });
+        } else if (const int column = title_.column; column >= 0 && !title_.edge &&
+                   table_->horizontalHeader()->logicalIndexAt(at) == column &&
+                   (at - title_.at).manhattanLength() < QApplication::startDragDistance()) {
+            Act([this, column] { TitleClick(column); });
+        }
+        return false;
     }
 
     bool MouseDoubleClick(QMouseEvent& event, QWidget* target) override {
@@ -126,8 +153,10 @@ protected:
     virtual bool HasTitles() const = 0;
     virtual bool HasFooter() const { return false; }
     virtual db::TDataSet* DataSet() const = 0;
-    // The widths of the shown columns.
-    virtual std::vector<int> ColumnWidths() const = 0;
+    // The model's width of a shown column; nullptr for none.
+    virtual TColumnWidth* WidthOf(int column) const = 0;
+    // The check box of a shown column that ticks; nullptr for a column of text.
+    virtual const TcxCheckBoxProperties* CheckBoxOf(int) const { return nullptr; }
     // The bands over the shown columns: each one's caption and columns.
     virtual std::vector<std::pair<String, std::vector<int>>> Bands() const { return {}; }
     // The colours of the row of a record (counted from 0), where the window sets them.
@@ -154,33 +183,30 @@ protected:
         QStringList titles;
         for (const String& title : t.Titles) titles << ToQt(title);
         if (!t.Titles.empty()) table_->setHorizontalHeaderLabels(titles);
-        std::vector<int> widths = ColumnWidths();
-        // A column left at the default width is as wide as its title at least.
-        for (size_t c = 0; c < widths.size() && c < t.Titles.size(); ++c)
-            if (widths[c] == kDefaultColumnWidth)
-                widths[c] = std::max(widths[c], table_->horizontalHeader()->fontMetrics().horizontalAdvance(ToQt(t.Titles[c])) + 16);
-        if (widths != widths_) {
-            for (int c = 0; c < columns && c < int(widths.size()); ++c) table_->setColumnWidth(c, widths[size_t(c)]);
+        table_->verticalHeader()->setVisible(t.Indicator);
+        if (const std::vector<int> widths = Widths(t); widths != widths_) {
+            for (int c = 0; c < columns; ++c) table_->setColumnWidth(c, widths[size_t(c)]);
             widths_ = widths;
         }
-        table_->verticalHeader()->setVisible(t.Indicator);
         QStringList marks;
         currentRow_ = -1;
         for (int r = 0; r < shownRows_; ++r)
             if (r < int(t.Marks.size()) && !t.Marks[size_t(r)].empty()) currentRow_ = r;
-        // The record of each row: counted from the current one.
-        db::TDataSet* ds = DataSet();
-        const int currentRecord = ds && ds->Active() && ds->State() == db::dsBrowse ? ds->RecNo() - 1 : -1;
         const QPalette palette = table_->palette();
         for (int r = 0; r < shownRows_; ++r) {
             const String mark = r < int(t.Marks.size()) ? t.Marks[size_t(r)] : String();
             marks << ToQt(mark);
             TColor ink = clWindowText, paper = clWindow;
-            if (currentRecord >= 0 && currentRow_ >= 0) RowColors(currentRecord + r - currentRow_, ink, paper);
+            // The window colours the rows of stored records (not one being inserted).
+            if (const int record = r < int(t.Records.size()) ? t.Records[size_t(r)] : 0; record > 0)
+                RowColors(record - 1, ink, paper);
             for (int c = 0; c < columns; ++c) {
                 const String text = c < int(t.Rows[size_t(r)].size()) ? t.Rows[size_t(r)][size_t(c)] : String();
                 QTableWidgetItem* item = Item(r, c);
-                item->setText(ToQt(text));
+                const TcxCheckBoxProperties* box = CheckBoxOf(c);
+                item->setText(box ? QString() : ToQt(text));
+                item->setData(Qt::CheckStateRole,
+                              box ? QVariant(int(text == box->ValueChecked ? Qt::Checked : Qt::Unchecked)) : QVariant());
                 item->setTextAlignment(CellAlignment(t.Alignments[size_t(c)]));
                 const bool current = !mark.empty();
                 const bool selectedCell = current && c == t.Selected && grid_.Focused();
@@ -198,6 +224,7 @@ protected:
             for (int c = 0; c < columns; ++c) {
                 QTableWidgetItem* item = Item(shownRows_, c);
                 item->setText(ToQt(c < int(t.Footer.size()) ? t.Footer[size_t(c)] : String()));
+                item->setData(Qt::CheckStateRole, QVariant());
                 item->setTextAlignment(CellAlignment(t.Alignments[size_t(c)]));
                 item->setBackground(palette.brush(QPalette::Button));
                 QFont bold = table_->font();
@@ -220,6 +247,54 @@ protected:
     TWinControl& grid_;
 
 private:
+    // Each shown column as wide as the model makes it. One left at the
+    // default fits its title and the texts in view (a long text up to a
+    // bound), and the room the columns leave goes to the last such column
+    // of text.
+    std::vector<int> Widths(const TTextTable& t) const {
+        const QFontMetrics titles = table_->horizontalHeader()->fontMetrics();
+        const QFontMetrics cells = table_->fontMetrics();
+        const int margin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 4);
+        const int box = table_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, table_) + margin;
+        const int widest = cells.averageCharWidth() * kWidestFit;
+        const int columns = int(t.Alignments.size());
+        std::vector<int> widths(size_t(columns), 0);
+        int fitted = -1, used = 0;
+        for (int c = 0; c < columns; ++c) {
+            int& width = widths[size_t(c)];
+            if (const TColumnWidth* given = WidthOf(c); given && given->Given()) {
+                width = *given;
+            } else {
+                width = std::max(cells.averageCharWidth() * 3 + margin, box);
+                if (c < int(t.Titles.size()))
+                    width = std::max(width, titles.horizontalAdvance(ToQt(t.Titles[size_t(c)])) + margin);
+                if (!CheckBoxOf(c)) {
+                    for (const auto& row : t.Rows) {
+                        if (c >= int(row.size())) continue;
+                        const int text = cells.horizontalAdvance(ToQt(row[size_t(c)])) + margin;
+                        width = std::max(width, std::min(widest, text));
+                    }
+                    fitted = c;
+                }
+            }
+            used += width;
+        }
+        if (const int room = table_->viewport()->width(); fitted >= 0 && used < room)
+            widths[size_t(fitted)] += room - used;
+        return widths;
+    }
+
+    // Whether X (in the header) is on the edge between two titles, where a press resizes.
+    bool OnTitleEdge(int x) const {
+        const QHeaderView* header = table_->horizontalHeader();
+        const int grip = header->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, header);
+        for (int c = 0; c < header->count(); ++c) {
+            const int right = header->sectionViewportPosition(c) + header->sectionSize(c);
+            if (std::abs(x - right) <= grip) return true;
+        }
+        return false;
+    }
+
     QTableWidgetItem* Item(int r, int c) {
         QTableWidgetItem* item = table_->item(r, c);
         if (!item) {
@@ -282,6 +357,15 @@ private:
     int shownRows_ = 0;
     int currentRow_ = -1;
     std::vector<int> widths_;
+    // The left button on the titles: where it went down, on which title,
+    // whether on an edge, and the column the header resized since.
+    struct {
+        bool pressed = false;
+        QPoint at;
+        int column = -1;
+        bool edge = false;
+        int sized = -1;
+    } title_;
 };
 
 class TDBGridBinding : public TGridBinding {
@@ -292,10 +376,9 @@ protected:
     TTextTable Table(int rows) const override { return db_.Table(rows); }
     bool HasTitles() const override { return db_.Options.Contains(dgTitles); }
     db::TDataSet* DataSet() const override { return db_.DataSet(); }
-    std::vector<int> ColumnWidths() const override {
-        std::vector<int> widths;
-        for (TColumn* c : Shown()) widths.push_back(c->Width);
-        return widths;
+    TColumnWidth* WidthOf(int column) const override {
+        TColumn* c = ShownColumn(column);
+        return c ? &c->Width : nullptr;
     }
     void TitleClick(int column) override {
         if (TColumn* c = ShownColumn(column)) user::ClickTitle(db_, *c);
@@ -328,11 +411,13 @@ protected:
     bool HasTitles() const override { return View() && View()->OptionsView.Header; }
     bool HasFooter() const override { return View() && View()->OptionsView.Footer; }
     db::TDataSet* DataSet() const override { return View() ? View()->DataController.DataSet() : nullptr; }
-    std::vector<int> ColumnWidths() const override {
-        std::vector<int> widths;
-        if (View())
-            for (TcxGridDBColumn* c : View()->ShownColumns()) widths.push_back(c->Width);
-        return widths;
+    TColumnWidth* WidthOf(int column) const override {
+        TcxGridDBColumn* c = ShownColumn(column);
+        return c ? &c->Width : nullptr;
+    }
+    const TcxCheckBoxProperties* CheckBoxOf(int column) const override {
+        TcxGridDBColumn* c = ShownColumn(column);
+        return c && c->CheckBox ? &*c->CheckBox : nullptr;
     }
     std::vector<std::pair<String, std::vector<int>>> Bands() const override {
         auto* banded = dynamic_cast<TcxGridDBBandedTableView*>(View());
@@ -354,22 +439,23 @@ protected:
         if (View()) View()->ContentColors(record, text, back);
     }
     void TitleClick(int column) override {
-        TcxGridDBTableView* view = View();
-        if (!view) return;
-        const auto shown = view->ShownColumns();
-        if (column < int(shown.size()))
-            Application->Dispatch(&cx_, [view, c = shown[size_t(column)]] { view->HeaderClick(c); });
+        if (TcxGridDBColumn* c = ShownColumn(column))
+            Application->Dispatch(&cx_, [view = View(), c] { view->HeaderClick(c); });
     }
     void CellClick(int delta, int column) override {
         TcxGridDBTableView* view = View();
         if (!view) return;
         if (db::TDataSet* ds = view->DataController.DataSet(); ds && delta != 0) ds->MoveBy(delta);
-        const auto shown = view->ShownColumns();
-        if (column < int(shown.size())) view->Controller.SetFocusedColumn(shown[size_t(column)]);
+        view->CellClick(ShownColumn(column));
     }
 
 private:
     TcxGridDBTableView* View() const { return cx_.FocusedView(); }
+    TcxGridDBColumn* ShownColumn(int index) const {
+        if (!View()) return nullptr;
+        const auto shown = View()->ShownColumns();
+        return index >= 0 && index < int(shown.size()) ? shown[size_t(index)] : nullptr;
+    }
     TcxGrid& cx_;
 };
 

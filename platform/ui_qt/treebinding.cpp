@@ -33,10 +33,18 @@ public:
         // Opening and closing a branch is the user's, kept in the model.
         QObject::connect(w, &QTreeWidget::itemExpanded, w, [this](QTreeWidgetItem* item) { Expand(item, true); });
         QObject::connect(w, &QTreeWidget::itemCollapsed, w, [this](QTreeWidgetItem* item) { Expand(item, false); });
+        // A column the user widens or narrows from its title's edge keeps that width.
+        QObject::connect(w->header(), &QHeaderView::sectionResized, w, [this](int column, int, int) {
+            if (titlePressed_) titleSized_ = column;
+        });
     }
 
     bool MousePress(QMouseEvent& event, QWidget* target) override {
         pressed_ = -1;
+        if (target == Tree()->header()->viewport() && event.button() == Qt::LeftButton) {
+            titlePressed_ = true;
+            titleSized_ = -1;
+        }
         if (event.button() != Qt::LeftButton || target != Tree()->viewport()) return TBinding::MousePress(event, target);
         const int index = IndexAt(event);
         // The branch sign opens and closes; only a row selects.
@@ -52,6 +60,14 @@ public:
     }
 
     bool MouseRelease(QMouseEvent& event, QWidget* target) override {
+        if (target == Tree()->header()->viewport()) {
+            const int column = std::exchange(titleSized_, -1);
+            if (std::exchange(titlePressed_, false) && column >= 0 && column < int(tree_.Columns.size())) {
+                const int width = Tree()->header()->sectionSize(column);
+                Act([&] { tree_.Columns[size_t(column)].Width = width; });
+            }
+            return false;
+        }
         const int from = std::exchange(pressed_, -1);
         if (event.button() != Qt::LeftButton || target != Tree()->viewport() || from < 0) return false;
         const int index = IndexAt(event);
@@ -159,6 +175,9 @@ private:
     std::vector<QTreeWidgetItem*> items_;
     int pressed_ = -1;
     bool syncing_ = false;
+    // The left button on the titles, and the column the header resized since.
+    bool titlePressed_ = false;
+    int titleSized_ = -1;
 };
 
 }  // namespace

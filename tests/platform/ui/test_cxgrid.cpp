@@ -2,6 +2,7 @@
 
 #include "platform/db/datasource.h"
 #include "platform/ui/cxgrid.h"
+#include "platform/ui/useractions.h"
 #include "tests/support/uitest.h"
 
 using namespace ui;
@@ -143,6 +144,39 @@ TEST(UiCxGrid, TheSpaceBarTicksACheckBoxColumnAndTypingLeavesIt) {
     user.Press(VK_DOWN);
     user.Type(" ");
     EXPECT_EQ(obs(), "c");
+}
+
+// A click on the box of another row moves there and ticks it in one user
+// action; the ticked row, edited, shows on its own line with its record.
+TEST(UiCxGrid, AClickOnACheckBoxOfAnotherRowTicksThatRowOnItsOwnLine) {
+    rtl::TComponent owner;
+    auto* f = CreateForm<TF_Itens>(&owner);
+    f->Obs->CheckBox = TcxCheckBoxProperties{"S", "N"};
+    f->Show();
+    f->View->Table(5);
+    user::Choose(*f->cxGrid1, [&] {
+        f->Q_Itens->MoveBy(2);
+        f->View->CellClick(f->Obs);
+    });
+    EXPECT_EQ(f->Q_Itens->State(), db::dsEdit);
+    EXPECT_EQ(f->View->Controller.FocusedColumn(), f->Obs);
+    const TTextTable t = f->View->Table(5);
+    ASSERT_EQ(t.Rows.size(), 3u);
+    const struct {
+        const char* obs;
+        const char* marca;
+        int registro;
+    } linhas[] = {{"a", "", 1}, {"", "", 2}, {"S", "I", 3}};
+    for (size_t r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(t.Rows[r][2], linhas[r].obs);
+        EXPECT_EQ(t.Marks[r], linhas[r].marca);
+        EXPECT_EQ(t.Records[r], linhas[r].registro);
+    }
+    // A click on a text cell only focuses its column.
+    f->View->CellClick(f->Qtde);
+    EXPECT_EQ(f->View->Controller.FocusedColumn(), f->Qtde);
+    EXPECT_EQ(f->Q_Itens->FieldByName("OBS")->AsString(), "S");
 }
 
 TEST(UiCxGrid, RowColoursComeFromTheWindowWithTheRowReadable) {

@@ -24,8 +24,8 @@ QWidget* KeyTarget(const ui::TForm& form);
 // The left button pressed and released at a point of the widget (its middle).
 void ClickAt(QWidget* widget, QPoint at);
 void Click(QWidget* widget);
-// The left button pressed at FROM and let go at TO, over the same widget
-// (which keeps the mouse while the button is down).
+// The left button pressed at FROM, moved to TO and let go there, over the
+// same widget (which keeps the mouse while the button is down).
 void DragAt(QWidget* widget, QPoint from, QPoint to);
 // A key stroke as the keyboard sends it: the platform key, in Qt's terms.
 void PressKey(QWidget* target, ui::Word key, ui::TShiftState shift = {});

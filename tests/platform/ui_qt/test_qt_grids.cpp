@@ -1,0 +1,240 @@
+// The data grids on Qt, driven by real mouse events: a title's edge dragged
+// widens its column (and the model's width follows, in a tree list too), a click on a title
+// sorts and a drag never does; columns the window leaves at the default fit
+// their content and share the room left; check box columns draw boxes that
+// a click ticks, and the current row keeps the window's colours meanwhile.
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "platform/ui/application.h"
+#include "platform/ui/cxgrid.h"
+#include "platform/ui/dbgrids.h"
+#include "platform/ui/treelist.h"
+#include "platform/ui_qt/binding.h"
+#include "platform/ui_qt/renderer.h"
+#include "platform/ui_qt/windows.h"
+#include "tests/platform/ui_qt/qtdriver.h"
+#include "tests/support/uitest.h"
+
+using namespace ui;
+using ui::qt::ToQt;
+
+namespace windowtest {
+
+namespace {
+
+const char* const kLonga = "CORTE BOVINO TRASEIRO RESFRIADO A VACUO";
+
+// The same rows in a grid of each kind: a code, a long description, a
+// quantity the window gives a width, and a tick.
+class TF_Grades : public TForm {
+public:
+    explicit TF_Grades(rtl::TComponent* owner) : TForm(owner) {
+        SetName("F_Grades");
+        Caption = "Grades";
+        Width = 900;
+        Height = 520;
+        Dados = new uitest::TMemDataSet(this,
+                                        {{"CODIGO", db::ftInteger, 0, 0, 0},
+                                         {"DESCRICAO", db::ftString, 60, 0, 0},
+                                         {"QUANTIDADE", db::ftFloat, 0, 0, 0},
+                                         {"ATIVO", db::ftString, 1, 0, 0}},
+                                        {{1, kLonga, 2.5, "1"}, {2, "PICANHA", 1.0, "0"}, {3, "CUPIM", 4.0, "0"}});
+        DS = new db::TDataSource(this);
+        DS->SetDataSet(Dados);
+
+        DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1");
+        DBGrid1->Align = alTop;
+        DBGrid1->Height = 200;
+        DBGrid1->SetDataSource(DS);
+        for (const char* campo : {"CODIGO", "DESCRICAO", "QUANTIDADE"}) DBGrid1->Columns.Add()->FieldName = campo;
+        DBGrid1->Columns[2]->Width = 90;
+        DBGrid1->OnTitleClick = [this](TColumn* c) { TituloDB = c; };
+
+        cxGrid1 = NewControl<TcxGrid>(this, this, "cxGrid1");
+        cxGrid1->Align = alClient;
+        View = new TcxGridDBTableView(this);
+        View->SetName("View");
+        View->DataController.SetDataSource(DS);
+        cxGrid1->AddLevel()->SetGridView(View);
+        auto coluna = [this](const char* campo, const char* titulo) {
+            TcxGridDBColumn* c = View->CreateColumn();
+            c->DataBinding.FieldName = campo;
+            c->Caption = titulo;
+            c->Options.Editing = false;
+            return c;
+        };
+        coluna("CODIGO", "Código");
+        coluna("DESCRICAO", "Descrição");
+        coluna("QUANTIDADE", "Quantidade")->Width = 90;
+        Ativo = coluna("ATIVO", "Ativo");
+        Ativo->Options.Editing = true;
+        Ativo->CheckBox = TcxCheckBoxProperties{"1", "0"};
+        View->OnColumnHeaderClick = [this](TcxGridDBTableView*, TcxGridDBColumn* c) { TituloCx = c; };
+        // The current row in the window's own colours, as the search windows paint it.
+        View->OnGetContentColors = [](TcxGridDBTableView*, int, bool selected, TColor& text, TColor& color) {
+            if (!selected) return;
+            text = clWhite;
+            color = clNavy;
+        };
+        Dados->Open();
+    }
+    const char* ClassName() const override { return "TF_Grades"; }
+    uitest::TMemDataSet* Dados;
+    db::TDataSource* DS;
+    TDBGrid* DBGrid1;
+    TcxGrid* cxGrid1;
+    TcxGridDBTableView* View;
+    TcxGridDBColumn* Ativo;
+    TColumn* TituloDB = nullptr;
+    TcxGridDBColumn* TituloCx = nullptr;
+};
+
+QTableWidget* TableOf(const TControl& grid) { return qt::WidgetOf(grid)->findChild<QTableWidget*>(); }
+
+class QtGrids : public ::testing::Test {
+protected:
+    ui::qt::TQtRenderer renderer;
+    ui::qt::TWindows& windows = *ui::qt::TWindows::Current();
+    rtl::TComponent owner;
+};
+
+}  // namespace
+
+TEST_F(QtGrids, ColumnsTheWindowLeavesAtTheDefaultFitTheirTextsAndShareTheRoomLeft) {
+    auto* form = CreateForm<TF_Grades>(&owner);
+    form->Show();
+    windows.SyncAll();
+    const QImage shot = qt::Screenshot(qt::WindowOf(*form), "grids_widths");
+    for (TControl* grid : std::initializer_list<TControl*>{form->DBGrid1, form->cxGrid1}) {
+        SCOPED_TRACE(grid->Name());
+        QTableWidget* table = TableOf(*grid);
+        ASSERT_NE(table, nullptr);
+        // The description is shown whole; the code column stays narrow.
+        EXPECT_GE(table->columnWidth(1), table->fontMetrics().horizontalAdvance(kLonga));
+        EXPECT_LT(table->columnWidth(0), table->columnWidth(1) / 3);
+        EXPECT_EQ(table->columnWidth(2), 90);
+        const QRect cell = table->visualItemRect(table->item(0, 1));
+        EXPECT_GT(qt::Ink(shot, QRect(table->viewport()->mapTo(table->window(), cell.topLeft()), cell.size())), 10);
+        // The room the columns leave goes to the description, the last fitted column of text.
+        int total = 0;
+        for (int c = 0; c < table->columnCount(); ++c) total += table->columnWidth(c);
+        EXPECT_EQ(total, table->viewport()->width());
+    }
+    QTableWidget* cx = TableOf(*form->cxGrid1);
+    EXPECT_LT(cx->columnWidth(3), cx->columnWidth(1) / 3);
+    form->Free();
+}
+
+TEST_F(QtGrids, ATitlesEdgeDraggedWidensItsColumnAndOnlyAClickOnATitleSorts) {
+    auto* form = CreateForm<TF_Grades>(&owner);
+    form->Show();
+    windows.SyncAll();
+    struct TCaso {
+        TControl* grid;
+        std::function<TColumnWidth&()> largura;  // the model's width of the first column
+        std::function<bool()> ordenou;           // whether the title click reached the window
+    };
+    const TCaso casos[] = {
+        {form->DBGrid1, [&]() -> TColumnWidth& { return form->DBGrid1->Columns[0]->Width; },
+         [&] { return std::exchange(form->TituloDB, nullptr) != nullptr; }},
+        {form->cxGrid1, [&]() -> TColumnWidth& { return form->View->Columns(0)->Width; },
+         [&] { return std::exchange(form->TituloCx, nullptr) != nullptr; }},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.grid->Name());
+        QTableWidget* table = TableOf(*caso.grid);
+        QHeaderView* header = table->horizontalHeader();
+        const int y = header->height() / 2;
+        const int antes = header->sectionSize(0);
+        const int borda = header->sectionViewportPosition(0) + antes - 1;
+        // From the edge: the column widens, the model keeps the width, nothing sorts.
+        qt::DragAt(header->viewport(), QPoint(borda, y), QPoint(borda + 40, y));
+        EXPECT_EQ(header->sectionSize(0), antes + 40);
+        EXPECT_TRUE(caso.largura().Given());
+        EXPECT_EQ(int(caso.largura()), antes + 40);
+        EXPECT_FALSE(caso.ordenou());
+        // The width stays when the grid is shown again.
+        windows.SyncAll();
+        EXPECT_EQ(table->columnWidth(0), antes + 40);
+        // A drag that starts inside a title does not sort either.
+        const int meio = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
+        qt::DragAt(header->viewport(), QPoint(meio, y), QPoint(meio + 60, y));
+        EXPECT_FALSE(caso.ordenou());
+        // A click does.
+        qt::ClickAt(header->viewport(), QPoint(meio, y));
+        EXPECT_TRUE(caso.ordenou());
+    }
+    EXPECT_EQ(form->View->Columns(1)->SortOrder, soAscending);
+    form->Free();
+}
+
+TEST_F(QtGrids, ATickColumnDrawsBoxesThatAClickTicksAndTheCurrentRowKeepsItsColours) {
+    auto* form = CreateForm<TF_Grades>(&owner);
+    form->Show();
+    windows.SyncAll();
+    QTableWidget* table = TableOf(*form->cxGrid1);
+    const int tick = 3;
+    auto estado = [&](int r) { return table->item(r, tick)->checkState(); };
+    EXPECT_EQ(table->item(0, tick)->text(), "");
+    EXPECT_EQ(estado(0), Qt::Checked);
+    EXPECT_EQ(estado(1), Qt::Unchecked);
+    // A click on the second row's box moves there and ticks it.
+    qt::ClickAt(table->viewport(), table->visualItemRect(table->item(1, tick)).center());
+    EXPECT_EQ(form->Dados->RecNo(), 2);
+    EXPECT_EQ(form->Dados->FieldByName("ATIVO")->AsString(), "1");
+    EXPECT_EQ(form->Dados->State(), db::dsEdit);
+    const QImage shot = qt::Screenshot(qt::WindowOf(*form), "grids_tick");
+    const struct {
+        int linha;
+        Qt::CheckState marca;
+        QColor fundo;
+    } linhas[] = {{0, Qt::Checked, table->palette().color(QPalette::Base)},
+                  {1, Qt::Checked, QColor(0, 0, 0x80)},
+                  {2, Qt::Unchecked, table->palette().color(QPalette::Base)}};
+    for (const auto& l : linhas) {
+        SCOPED_TRACE(l.linha);
+        EXPECT_EQ(estado(l.linha), l.marca);
+        // The ticked current row keeps the window's colours.
+        for (int c : {0, 1}) EXPECT_EQ(table->item(l.linha, c)->background().color(), l.fundo);
+    }
+    const QRect caixa = table->visualItemRect(table->item(1, tick));
+    EXPECT_GT(qt::Ink(shot, QRect(table->viewport()->mapTo(table->window(), caixa.topLeft()), caixa.size())), 10)
+        << "no box drawn";
+    const QRect texto = table->visualItemRect(table->item(1, 1));
+    const QPoint fundo = table->viewport()->mapTo(table->window(), texto.topRight() + QPoint(-3, texto.height() / 2));
+    EXPECT_EQ(shot.pixelColor(fundo), QColor(0, 0, 0x80));
+    // Clicked again, it unticks; the row is posted when it is left.
+    qt::ClickAt(table->viewport(), caixa.center());
+    EXPECT_EQ(estado(1), Qt::Unchecked);
+    qt::PressKey(qt::KeyTarget(*form), VK_DOWN);
+    EXPECT_EQ(form->Dados->State(), db::dsBrowse);
+    EXPECT_EQ(estado(1), Qt::Unchecked);
+    EXPECT_EQ(table->item(2, 1)->background().color(), QColor(0, 0, 0x80));
+    form->Free();
+}
+
+TEST_F(QtGrids, ATreeListsColumnKeepsTheWidthItsTitlesEdgeIsDraggedTo) {
+    auto* form = CreateForm<TForm>(&owner);
+    auto* arvore = NewControl<TTreeList>(form, form, "Arvore");
+    arvore->Align = alClient;
+    arvore->Columns = {{"Item", 160, taLeftJustify}, {"Consumo", 70, taRightJustify}};
+    arvore->Items.AddChild(nullptr, "Carne;10");
+    form->Show();
+    windows.SyncAll();
+    QHeaderView* header = static_cast<QTreeWidget*>(qt::WidgetOf(*arvore))->header();
+    const int borda = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+    qt::DragAt(header->viewport(), QPoint(borda, header->height() / 2), QPoint(borda + 30, header->height() / 2));
+    EXPECT_EQ(header->sectionSize(0), 190);
+    EXPECT_EQ(arvore->Columns[0].Width, 190);
+    EXPECT_EQ(arvore->Columns[1].Width, 70);
+    form->Free();
+}
+
+}  // namespace windowtest
