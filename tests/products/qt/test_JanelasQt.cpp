@@ -1,0 +1,172 @@
+// Every window of the library on the Qt renderer, on a screen of 1366x768:
+// on each of its tabs no two visible controls are drawn over each other and
+// every control is on the window or in an area that scrolls to it.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <functional>
+
+#include "framework/C_Consult_Form5.h"
+#include "framework/C_DetailGrid2.h"
+#include "framework/C_DetailGrid5.h"
+#include "framework/C_EntryGrid2.h"
+#include "framework/C_EntryGrid5.h"
+#include "framework/C_Filter.h"
+#include "framework/C_Filter5.h"
+#include "framework/C_FiltroGlobal.h"
+#include "framework/C_FiltroGlobal2.h"
+#include "framework/C_Form5.h"
+#include "framework/C_Global_Form5.h"
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobal5Report.h"
+#include "framework/C_Print_Form5.h"
+#include "framework/U_Erro.h"
+#include "framework/U_Preview.h"
+#include "framework/U_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/U_RelatorioExportar.h"
+#include "platform/ui/application.h"
+#include "platform/ui/comctrls.h"
+#include "platform/ui_qt/renderer.h"
+#include "platform/ui_qt/window.h"
+#include "products/U_Familia.h"
+#include "products/U_Familia_Detalhe.h"
+#include "products/U_FichaTecnica.h"
+#include "products/U_FichaTecnicaCopia.h"
+#include "products/U_FichaTecnicaDetalhe.h"
+#include "products/U_FichaTecnicaDetalheItem.h"
+#include "products/U_FichaTecnicaDetalheProcesso.h"
+#include "products/U_FichaTecnicaManutencao.h"
+#include "products/U_Motivo_Bloqueio.h"
+#include "products/U_Produtos.h"
+#include "products/U_ProdutosCopiar.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheComposicaoCertificado.h"
+#include "products/U_ProdutosDetalheComposicaoProduto.h"
+#include "products/U_ProdutosDetalheConversaoUnidade.h"
+#include "products/U_ProdutosDetalheDescricao.h"
+#include "products/U_ProdutosDetalheEnderecamento.h"
+#include "products/U_ProdutosDetalheFornecimento.h"
+#include "products/U_ProdutosDetalheGuiaEan13.h"
+#include "products/U_ProdutosDetalheTabelaNutricional.h"
+#include "products/U_ProdutosDetalhe_Rotulo.h"
+#include "products/U_RFichaTecnica.h"
+#include "tests/platform/ui_qt/qtdriver.h"
+#include "tests/products/products_fixture.h"
+#include "tests/support/testdb.h"
+
+using namespace ui;
+using namespace products;
+using namespace productstest;
+using namespace windowtest;
+
+namespace {
+
+// Each tab sheet of the form made the shown one, with the sheets holding it.
+void ShowsEachSheet(TForm& form, const std::function<void(const String&)>& check) {
+    check("");
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        auto* sheet = dynamic_cast<TTabSheet*>(form.Components(i));
+        if (!sheet || !sheet->PageControl()) continue;
+        for (TControl* c = sheet; c; c = c->Parent())
+            if (auto* s = dynamic_cast<TTabSheet*>(c); s && s->PageControl()) s->PageControl()->SetActivePage(s);
+        check(sheet->Name());
+    }
+}
+
+void ExpectFits(ui::qt::TWindow& window, const String& where) {
+    for (const std::string& fault : windowtest::qt::LayoutFaults(window)) ADD_FAILURE() << where << ": " << fault;
+}
+
+struct TJanela {
+    const char* nome;
+    std::function<TForm*(rtl::TComponent*)> cria;
+};
+
+template <class T>
+TJanela Janela(const char* nome) {
+    return {nome, [](rtl::TComponent* owner) -> TForm* { return CreateForm<T>(owner); }};
+}
+
+template <class T>
+TJanela ComDados(const char* nome, db::TDataSource* dados) {
+    return {nome, [dados](rtl::TComponent* owner) -> TForm* { return CreateForm<T>(owner, dados); }};
+}
+
+}  // namespace
+
+TEST(JanelasNoQt, EveryWindowOnEachTabHasNoControlOverAnotherAndEachInView) {
+    Sql(kRegistro);
+    InstalaErro();
+    testsupport::TestConnection conn;
+    TJanelasPesquisa pesquisas;
+    ui::qt::TQtRenderer renderer;
+    rtl::TComponent owner;
+    // The product windows as the registry makes them: the list, its detail
+    // window and the child-row windows that one makes.
+    TF_Produtos* lista = AbreProduto(owner, 5);
+    auto* editor = CreateForm<TF_FichaTecnicaDetalhe>(&owner);
+    const TJanela janelas[] = {
+        Janela<framework::TF_Consult_Form5>("TF_Consult_Form5"),
+        Janela<framework::TF_DetailGrid2>("TF_DetailGrid2"),
+        Janela<framework::TF_DetailGrid5>("TF_DetailGrid5"),
+        Janela<framework::TF_EntryGrid2>("TF_EntryGrid2"),
+        Janela<framework::TF_EntryGrid5>("TF_EntryGrid5"),
+        Janela<framework::TFilter>("TFilter"),
+        Janela<framework::TFilter5>("TFilter5"),
+        Janela<framework::TF_FiltroGlobal>("TF_FiltroGlobal"),
+        Janela<framework::TF_FiltroGlobal2>("TF_FiltroGlobal2"),
+        Janela<framework::TF_Global_Form5>("TF_Global_Form5"),
+        Janela<framework::TF_Single_Form5>("TF_Single_Form5"),
+        Janela<framework::TF_PesquisaGlobal>("TF_PesquisaGlobal"),
+        Janela<framework::TF_PesquisaGlobal2>("TF_PesquisaGlobal2"),
+        Janela<framework::TF_PesquisaGlobal5>("TF_PesquisaGlobal5"),
+        Janela<framework::TF_PesquisaGlobal5Report>("TF_PesquisaGlobal5Report"),
+        Janela<framework::TF_Print_Form5>("TF_Print_Form5"),
+        Janela<framework::TF_Erro>("TF_Erro"),
+        Janela<framework::TF_Preview>("TF_Preview"),
+        Janela<framework::TF_ProcessarContabilizacaoInconsistencia>("TF_ProcessarContabilizacaoInconsistencia"),
+        Janela<framework::TF_RelatorioExportar>("TF_RelatorioExportar"),
+        Janela<TF_Familia>("TF_Familia"),
+        ComDados<TF_Familia_Detalhe>("TF_Familia_Detalhe", nullptr),
+        Janela<TF_FichaTecnica>("TF_FichaTecnica"),
+        Janela<TF_FichaTecnicaCopiar>("TF_FichaTecnicaCopiar"),
+        {"TF_FichaTecnicaDetalhe", [editor](rtl::TComponent*) -> TForm* { return editor; }},
+        {"TF_FichaTecnicaDetalheItem",
+         [editor](rtl::TComponent* owner) -> TForm* { return CreateForm<TF_FichaTecnicaDetalheItem>(owner, editor); }},
+        ComDados<TF_FichaTecnicaDetalheProcesso>("TF_FichaTecnicaDetalheProcesso", nullptr),
+        Janela<TF_FichaTecnicaManutencao>("TF_FichaTecnicaManutencao"),
+        Janela<TF_Motivo_Bloqueio>("TF_Motivo_Bloqueio"),
+        {"TF_ProdutosCopiar",
+         [](rtl::TComponent* owner) -> TForm* { return CreateForm<TF_ProdutosCopiar>(owner, String("F_Produtos")); }},
+        {"TF_Produtos", [lista](rtl::TComponent*) -> TForm* { return lista; }},
+        {"TF_ProdutosDetalhe", [](rtl::TComponent*) -> TForm* { return F_ProdutosDetalhe; }},
+        {"TF_ProdutosDetalheComposicaoProduto", [](rtl::TComponent*) -> TForm* { return F_ProdutosDetalheComposicaoProduto; }},
+        {"TF_ProdutosDetalheDescricao", [](rtl::TComponent*) -> TForm* { return F_ProdutosDetalheDescricao; }},
+        {"TF_ProdutosDetalheComposicaoCertificado",
+         [](rtl::TComponent*) -> TForm* { return F_ProdutosDetalheComposicaoCertificado; }},
+        {"TF_ProdutosDetalheTabelaNutricional", [](rtl::TComponent*) -> TForm* { return F_ProdutosDetalheTabelaNutricional; }},
+        {"TF_ProdutosDetalheGuiaEan13", [](rtl::TComponent*) -> TForm* { return F_ProdutosDetalheGuiaEan13; }},
+        {"TF_ProdutosDetalheEnderecamento", [](rtl::TComponent*) -> TForm* { return F_ProdutosDetalheEnderecamento; }},
+        {"TF_ProdutosDetalheConversaoUnidade", [](rtl::TComponent*) -> TForm* { return F_ProdutosDetalheConversaoUnidade; }},
+        {"TF_ProdutosDetalheFornecimento", [](rtl::TComponent*) -> TForm* { return F_ProdutosDetalheFornecimento; }},
+        ComDados<TF_ProdutosDetalhe_Rotulo>("TF_ProdutosDetalhe_Rotulo", nullptr),
+        Janela<TF_RFichaTecnica>("TF_RFichaTecnica"),
+    };
+    for (const TJanela& j : janelas) {
+        SCOPED_TRACE(j.nome);
+        rtl::TComponent dono;  // each window made its own, gone after it
+        TForm* form = j.cria(&dono);
+        ASSERT_NE(form, nullptr);
+        EXPECT_STREQ(form->ClassName(), j.nome);
+        ui::qt::TWindow window(*form);
+        ShowsEachSheet(*form, [&](const String& sheet) {
+            window.Sync();
+            ExpectFits(window, String(j.nome) + (sheet.empty() ? "" : " on " + sheet));
+        });
+    }
+    editor->Free();
+    RemoveErro();
+}
