@@ -106,9 +106,11 @@ bool Stretches(const TControl& c) {
 }
 
 // Lines one under the other; a long run of them in columns side by side.
+// In each column the labels, the fields and what stands beside the fields
+// line up.
 void PlaceLines(QVBoxLayout* flow, std::vector<TLine>& lines) {
     if (lines.empty()) return;
-    constexpr int kLinesPerColumn = 10, kMaxColumns = 3;
+    constexpr int kLinesPerColumn = 8, kMaxColumns = 3;
     const int n = int(lines.size());
     const int columns = std::clamp((n + kLinesPerColumn - 1) / kLinesPerColumn, 1, kMaxColumns);
     const int perColumn = (n + columns - 1) / columns;
@@ -117,25 +119,29 @@ void PlaceLines(QVBoxLayout* flow, std::vector<TLine>& lines) {
     flow->addLayout(row);
     for (int first = 0; first < n; first += perColumn) {
         auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(8);
+        grid->setHorizontalSpacing(6);
         grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(2, 1);
         row->addLayout(grid, 1);
         for (int i = first; i < std::min(n, first + perColumn); ++i) {
             const TLine& line = lines[size_t(i)];
+            // A labelled line: its field, then the rest; else all of it across.
+            const size_t beside = line.label ? 1 : 0;
             auto* items = new QHBoxLayout;
             items->setSpacing(4);
             bool stretches = false;
-            for (TBinding* b : line.items) {
-                const bool s = Stretches(b->Control());
-                items->addWidget(b->Widget(), s ? 1 : 0);
+            for (size_t k = beside; k < line.items.size(); ++k) {
+                const bool s = Stretches(line.items[k]->Control());
+                items->addWidget(line.items[k]->Widget(), s ? 1 : 0);
                 stretches = stretches || s;
             }
             if (!stretches) items->addStretch(1);
             if (line.label) {
                 grid->addWidget(line.label->Widget(), i - first, 0, Qt::AlignLeft | Qt::AlignVCenter);
-                grid->addLayout(items, i - first, 1);
+                grid->addWidget(line.items.front()->Widget(), i - first, 1);
+                grid->addLayout(items, i - first, 2);
             } else {
-                grid->addLayout(items, i - first, 0, 1, 2);
+                grid->addLayout(items, i - first, 0, 1, 3);
             }
         }
         grid->setRowStretch(std::min(n, first + perColumn) - first, 1);
@@ -183,7 +189,7 @@ bool FormGrid(QVBoxLayout* column, const std::vector<TBinding*>& children) {
         }
     };
     std::vector<TLine> lines;
-    bool grows = false;
+    std::vector<TBinding*> growing;
     for (size_t i = 0; i < n; ++i) {
         if (used[i]) continue;
         const TControl& c = order[i]->Control();
@@ -215,10 +221,13 @@ bool FormGrid(QVBoxLayout* column, const std::vector<TBinding*>& children) {
             flow->addLayout(buttons);
             continue;
         }
+        if (Grows(c)) {
+            growing.push_back(order[i]);
+            continue;
+        }
         if (wide(i)) {
             PlaceLines(flow, lines);
-            flow->addWidget(order[i]->Widget(), Grows(c) ? 1 : 0);
-            grows = grows || Grows(c);
+            flow->addWidget(order[i]->Widget());
             continue;
         }
         // Small controls without labels (check boxes, a lone field or
@@ -240,8 +249,10 @@ bool FormGrid(QVBoxLayout* column, const std::vector<TBinding*>& children) {
         lines.push_back(std::move(line));
     }
     PlaceLines(flow, lines);
-    if (!grows) flow->addStretch(1);
-    return grows;
+    // Grids, memos and page controls under the fields, sharing the room left.
+    for (TBinding* b : growing) flow->addWidget(b->Widget(), 1);
+    if (growing.empty()) flow->addStretch(1);
+    return !growing.empty();
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 // order of creation and tab order, in lines: each label beside the field it
 // names (its FocusControl, else the field that follows it), with the
 // field's search button and its looked-up name on the same line; a long run
-// of such lines in columns side by side; buttons side by side; grids, memos
-// and containers across the whole width. A tool bar puts its buttons side
+// of such lines in columns side by side; buttons side by side; containers
+// across the whole width; grids, memos and page controls under all of
+// these, sharing the room left. A tool bar puts its buttons side
 // by side in the order of their Left.
 
 #include <QScrollArea>

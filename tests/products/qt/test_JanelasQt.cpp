@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <functional>
+#include <set>
 
 #include "framework/C_Consult_Form5.h"
 #include "framework/C_DetailGrid2.h"
@@ -155,6 +156,10 @@ TEST(JanelasNoQt, EveryWindowOnEachTabHasNoControlOverAnotherAndEachInView) {
         ComDados<TF_ProdutosDetalhe_Rotulo>("TF_ProdutosDetalhe_Rotulo", nullptr),
         Janela<TF_RFichaTecnica>("TF_RFichaTecnica"),
     };
+    // The windows looked at as they show.
+    const std::set<std::string> fotografadas = {"TF_ProdutosDetalhe", "TF_RFichaTecnica", "TF_PesquisaGlobal",
+                                                "TF_PesquisaGlobal5Report", "TF_ProdutosDetalheEnderecamento",
+                                                "TF_ProdutosDetalheComposicaoProduto"};
     for (const TJanela& j : janelas) {
         SCOPED_TRACE(j.nome);
         rtl::TComponent dono;  // each window made its own, gone after it
@@ -165,6 +170,7 @@ TEST(JanelasNoQt, EveryWindowOnEachTabHasNoControlOverAnotherAndEachInView) {
         ShowsEachSheet(*form, [&](const String& sheet) {
             window.Sync();
             ExpectFits(window, String(j.nome) + (sheet.empty() ? "" : " on " + sheet));
+            if (fotografadas.count(j.nome)) windowtest::qt::Screenshot(&window, String(j.nome) + (sheet.empty() ? "" : "_" + sheet));
         });
     }
     editor->Free();
