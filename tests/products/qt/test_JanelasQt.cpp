@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <functional>
 #include <set>
 
@@ -32,6 +36,7 @@
 #include "platform/ui/comctrls.h"
 #include "platform/ui_qt/renderer.h"
 #include "platform/ui_qt/window.h"
+#include "platform/ui_qt/windows.h"
 #include "products/U_Familia.h"
 #include "products/U_Familia_Detalhe.h"
 #include "products/U_FichaTecnica.h"
@@ -174,5 +179,121 @@ TEST(JanelasNoQt, EveryWindowOnEachTabHasNoControlOverAnotherAndEachInView) {
         });
     }
     editor->Free();
+    RemoveErro();
+}
+
+namespace {
+
+// The user's clicks on the tabs that lead to the sheet, the outermost first.
+void MostraAba(TTabSheet* sheet) {
+    std::vector<TTabSheet*> caminho;
+    for (TControl* c = sheet; c; c = c->Parent())
+        if (auto* s = dynamic_cast<TTabSheet*>(c); s && s->PageControl()) caminho.insert(caminho.begin(), s);
+    for (TTabSheet* s : caminho) {
+        auto* tabs = static_cast<QTabWidget*>(windowtest::qt::WidgetOf(*s->PageControl()));
+        ASSERT_NE(tabs, nullptr);
+        windowtest::qt::ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(s->PageIndex()).center());
+        ASSERT_EQ(s->PageControl()->ActivePage(), s) << s->Name();
+    }
+}
+
+// The window as it shows now, fitting the screen, and its picture.
+void Fotografa(TForm& form, const String& nome) {
+    QApplication::processEvents();
+    for (const std::string& fault : windowtest::qt::LayoutFaults(form)) ADD_FAILURE() << nome << ": " << fault;
+    windowtest::qt::Screenshot(windowtest::qt::WindowOf(form), nome);
+}
+
+}  // namespace
+
+// A new product filled in through the detail window's fields on their tabs
+// (the family, group, warehouse and piece type among them), given its
+// language and GTIN rows through their windows, and saved.
+TEST(ProdutoNoQt, ANewProductIsFilledInOnItsTabsAndSaved) {
+    Sql(kRegistro);
+    Sql("INSERT INTO torel_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa) VALUES (1, 'CENTRAL', 1) "
+        "ON CONFLICT DO NOTHING;"
+        "INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILO') ON CONFLICT DO NOTHING;"
+        "INSERT INTO torel_ven.tipo_conservacao VALUES (1, 'RESFRIADO') ON CONFLICT DO NOTHING;"
+        "SELECT setval('torel_ven.sq_produto_pcp', 100); SELECT setval('torel_ven.sq_produto_ean', 100)");
+    InstalaErro();
+    testsupport::TestConnection conn;
+    TJanelasPesquisa pesquisas;
+    ui::qt::TQtRenderer renderer;
+    rtl::TComponent owner;
+    auto* lista = CreateForm<TF_Produtos>(&owner);
+    lista->Show();
+    ui::qt::TWindows::Current()->SyncAll();
+    auto driver = QtDriver();
+    driver->Window("TF_ProdutosDetalhe", [&](TDriver& d) {
+        TF_ProdutosDetalhe& f = *F_ProdutosDetalhe;
+        // Every tab shown in turn, the window fitting the screen on each.
+        for (int i = 0; i < f.ComponentCount(); ++i)
+            if (auto* sheet = dynamic_cast<TTabSheet*>(f.Components(i)); sheet && sheet->PageControl() && sheet->TabVisible) {
+                MostraAba(sheet);
+                Fotografa(f, "produto_novo_" + sheet->Name());
+            }
+        MostraAba(f.TabInformacoesBasica);
+        d.Type("DBEdit_Descricao", "Paleta bovina");
+        // A carcass product (Tendal), whose piece type can be chosen.
+        auto radios = windowtest::qt::WidgetOf(*f.DBRGTipoClassificacao)->findChildren<QRadioButton*>();
+        ASSERT_FALSE(radios.empty());
+        windowtest::qt::ClickAt(radios[0], QPoint(8, radios[0]->height() / 2));
+        ASSERT_EQ(f.DBRGTipoClassificacao->Value(), "CCO");
+        for (const auto& [campo, valor] : {std::pair{"edtFamilia", "1"}, {"edtGrupoProduto", "1"}, {"edtAlmoxarifado", "1"},
+                                           {"edtUnidadeVenda", "KG"}, {"edtIdentificacao", "1"}, {"edtMarca", "1"},
+                                           {"edtLinha", "10"}})
+            d.Type(campo, valor);
+        auto* tipoPeca = static_cast<QComboBox*>(windowtest::qt::WidgetOf(*dynamic_cast<TControl*>(f.FindComponent("cmbTipoPeca"))));
+        ASSERT_NE(tipoPeca, nullptr);
+        emit tipoPeca->activated(3);  // the user's choice in the open list: Dianteiro
+        Fotografa(f, "produto_novo_preenchido");
+        MostraAba(static_cast<TTabSheet*>(f.FindComponent("tabExpedicao")));
+        d.Type("dbEspecie", "CAIXA");
+        MostraAba(static_cast<TTabSheet*>(f.FindComponent("tabEstocagem")));
+        d.Type("cxDBSpinEdit1", "20");
+        auto* conservacao = static_cast<QComboBox*>(windowtest::qt::WidgetOf(*f.DBLookupComboBox1));
+        ASSERT_GT(conservacao->count(), 0);
+        emit conservacao->activated(0);
+        MostraAba(f.TabGeral);
+        d.Type("DBEdit2", "7891234000097");
+        Fotografa(f, "produto_novo_geral");
+        d.Click("B_Grava");
+        // The language first: its window saves the product before its row.
+        MostraAba(f.TabIdiomas);
+        d.Click("B_AdicionaDescricao");
+        MostraAba(f.tabGtin);
+        d.Click("btnAddGtin");
+        Fotografa(f, "produto_novo_com_linhas");
+        d.Click("B_Grava");
+    });
+    // The family lacks its defaults: leaving its field opens it for completion.
+    driver->Window("TF_Familia_Detalhe", [&](TDriver& d) {
+        Fotografa(d.Form(), "produto_novo_familia");
+        d.Click("B_Sair");
+    });
+    driver->Message("Igualar \"Unidade Venda\" e \"Unidade Impressão Nota\" ?", mrOk);
+    driver->Message("É obrigatório informar ao menos um Idioma para o Produto!", mrOk);
+    driver->Window("TF_ProdutosDetalheDescricao", [&](TDriver& d) {
+        d.Type("DBEdit2", "1");
+        d.Type("edtDescricao", "Paleta bovina");
+        d.Type("edtDescricaoMinisterio", "Paleta bovina resfriada");
+        Fotografa(d.Form(), "produto_novo_idioma");
+        d.Click("B_Grava");
+    });
+    driver->Window("TF_ProdutosDetalheGuiaEan13", [&](TDriver& d) {
+        d.Type("DBEdit1", "1");
+        d.Type("DBEdit3", "7891234000097");
+        Fotografa(d.Form(), "produto_novo_gtin");
+        d.Click("B_Grava");
+    });
+    driver->Run([&] { windowtest::qt::Click(windowtest::qt::WidgetOf(*lista->B_Novo)); });
+    EXPECT_EQ(Valor("SELECT concat_ws('|', descricao, codigo_familia, codigo_grupo, codigo_almoxarifado, tipo_peca, "
+                    "tipo_classificacao, codigo_unidade_medida, codigo_identificacao, codigo_marca, sequencial_linha) "
+                    "FROM torel_ven.produto WHERE sequencial_produto = 101"),
+              "PALETA BOVINA|1|1|1|3|CCO|KG|1|1|1");  // line 10 is the sequence 1
+    EXPECT_EQ(Valor("SELECT count(*) FROM torel_ven.produto_pcp WHERE sequencial_produto = 101"), "1");
+    EXPECT_EQ(Valor("SELECT string_agg(codigo_ean, ',') FROM torel_ven.produto_ean WHERE sequencial_produto = 101"),
+              "7891234000097");
     RemoveErro();
 }
