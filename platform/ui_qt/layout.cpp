@@ -3,7 +3,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QWidget>
-#include <QStyle>
+#include <QFontMetrics>
 #include <algorithm>
 
 #include "platform/ui/buttons.h"
@@ -77,13 +77,24 @@ std::vector<TBinding*> NaturalOrder(const std::vector<TBinding*>& children) {
     return order;
 }
 
-// Where the window's own positions are kept: every control has a size, at
-// least one is placed away from the corner, and no two of them overlap.
+// Whether the control's width holds its caption in the desktop's font.
+bool CaptionFits(const TBinding& b) {
+    const TControl& c = b.Control();
+    String caption;
+    if (!c.GetTextProperty("Caption", caption) || caption.empty()) return true;
+    const bool box = dynamic_cast<const TCheckBox*>(&c) || dynamic_cast<const TRadioButton*>(&c);
+    const int room = c.Width - (box ? 22 : IsButton(c) ? 8 : 0);
+    return QFontMetrics(b.Widget()->font()).horizontalAdvance(ToQt(StripHotkey(caption))) <= room;
+}
+
+// Where the window's own positions are kept: every control has a size that
+// holds its caption, at least one is placed away from the corner, and no
+// two of them overlap.
 bool PositionsKept(const std::vector<TBinding*>& rest) {
     bool placed = false;
     for (size_t i = 0; i < rest.size(); ++i) {
         const TControl& a = rest[i]->Control();
-        if (a.Width <= 0 || a.Height <= 0) return false;
+        if (a.Width <= 0 || a.Height <= 0 || !CaptionFits(*rest[i])) return false;
         placed = placed || a.Left != 0 || a.Top != 0;
         const QRect ra(a.Left, a.Top, a.Width, a.Height);
         for (size_t j = 0; j < i; ++j) {
@@ -178,8 +189,10 @@ bool FormGrid(QVBoxLayout* column, const std::vector<TBinding*>& children) {
         const TControl& c = order[i]->Control();
         if (auto* button = dynamic_cast<const TSpeedButton*>(&c)) return button->Caption == "..." || button->Caption.empty();
         if (dynamic_cast<const TDBText*>(&c)) return true;
+        // A caption ending in a colon introduces what follows it.
         if (auto* label = dynamic_cast<const TLabel*>(&c))
-            return !label->FocusControl() && !unnamedField(i + 1) && !(i + 1 < n && !used[i + 1] && wide(i + 1));
+            return !label->FocusControl() && !label->Caption.ends_with(':') && !unnamedField(i + 1) &&
+                   !(i + 1 < n && !used[i + 1] && wide(i + 1));
         return false;
     };
     auto withCompanions = [&](TLine& line, size_t after) {
