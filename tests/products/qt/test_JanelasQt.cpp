@@ -265,6 +265,7 @@ TEST(ProdutoNoQt, ANewProductIsFilledInOnItsTabsAndSaved) {
         MostraAba(f.tabGtin);
         d.Click("btnAddGtin");
         Fotografa(f, "produto_novo_com_linhas");
+        d.Click("B_ImprimirFichaTecnica");
         d.Click("B_Grava");
     });
     // The family lacks its defaults: leaving its field opens it for completion.
@@ -287,6 +288,19 @@ TEST(ProdutoNoQt, ANewProductIsFilledInOnItsTabsAndSaved) {
         Fotografa(d.Form(), "produto_novo_gtin");
         d.Click("B_Grava");
     });
+    // The technical sheet's print window: its layout boxes beside each other
+    // under the bar, a click on a button reaching the button.
+    driver->Window("TF_RFichaTecnica", [&](TDriver& d) {
+        auto& ficha = static_cast<TF_RFichaTecnica&>(d.Form());
+        Fotografa(ficha, "produto_novo_ficha_tecnica");
+        d.Click("ckbLayoutComercial");
+        d.Click("B_Visualiza");
+        for (TCheckBox* c : {ficha.ckbLayoutComercial, ficha.ckbLayoutExportacao, ficha.ckbLayoutFabrica,
+                             ficha.ckbLayoutPD, ficha.ckbLayoutFiscal})
+            EXPECT_FALSE(c->Checked()) << c->Name();
+        d.Click("B_Sair");
+    });
+    driver->Message("Atenção! É necessário selecionar ao menos uma opção de Relatório. Por favor verifique!", mrOk);
     driver->Run([&] { windowtest::qt::Click(windowtest::qt::WidgetOf(*lista->B_Novo)); });
     EXPECT_EQ(Valor("SELECT concat_ws('|', descricao, codigo_familia, codigo_grupo, codigo_almoxarifado, tipo_peca, "
                     "tipo_classificacao, codigo_unidade_medida, codigo_identificacao, codigo_marca, sequencial_linha) "
