@@ -165,7 +165,7 @@ bool FormGrid(QVBoxLayout* column, const std::vector<TBinding*>& children) {
     auto* flow = new QVBoxLayout;
     flow->setContentsMargins(6, 6, 6, 6);
     flow->setSpacing(6);
-    column->addLayout(flow, 1);
+    column->addLayout(flow);
     const std::vector<TBinding*> order = NaturalOrder(children);
     const size_t n = order.size();
     std::vector<bool> used(n, false);
@@ -265,6 +265,7 @@ bool FormGrid(QVBoxLayout* column, const std::vector<TBinding*>& children) {
     // Grids, memos and page controls under the fields, sharing the room left.
     for (TBinding* b : growing) flow->addWidget(b->Widget(), 1);
     if (growing.empty()) flow->addStretch(1);
+    else column->setStretchFactor(flow, 1);
     return !growing.empty();
 }
 
