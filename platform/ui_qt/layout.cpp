@@ -184,15 +184,20 @@ bool FormGrid(QVBoxLayout* column, const std::vector<TBinding*>& children) {
     auto unnamedField = [&](size_t i) { return i < n && !used[i] && labelOf[i] < 0 && IsField(order[i]->Control()); };
     // What stands on the line of the field before it: its search button
     // ("..." or a picture) and the name it looked up.
+    auto searchButton = [&](size_t i) {
+        auto* button = dynamic_cast<const TSpeedButton*>(&order[i]->Control());
+        return button && (button->Caption == "..." || button->Caption.empty());
+    };
     auto companion = [&](size_t i) {
         if (i >= n || used[i] || labelOf[i] >= 0) return false;
         const TControl& c = order[i]->Control();
-        if (auto* button = dynamic_cast<const TSpeedButton*>(&c)) return button->Caption == "..." || button->Caption.empty();
-        if (dynamic_cast<const TDBText*>(&c)) return true;
-        // A caption ending in a colon introduces what follows it.
+        if (searchButton(i) || dynamic_cast<const TDBText*>(&c)) return true;
+        // A label right after a search button is the name it found; another
+        // one names the field after it. A caption ending in a colon
+        // introduces what follows it.
         if (auto* label = dynamic_cast<const TLabel*>(&c))
-            return !label->FocusControl() && !label->Caption.ends_with(':') && !unnamedField(i + 1) &&
-                   !(i + 1 < n && !used[i + 1] && wide(i + 1));
+            return !label->FocusControl() && !label->Caption.ends_with(':') &&
+                   ((i > 0 && searchButton(i - 1)) || (!unnamedField(i + 1) && !(i + 1 < n && !used[i + 1] && wide(i + 1))));
         return false;
     };
     auto withCompanions = [&](TLine& line, size_t after) {
