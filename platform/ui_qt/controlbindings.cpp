@@ -29,6 +29,7 @@
 #include "platform/ui/useractions.h"
 #include "platform/ui_qt/binding.h"
 #include "platform/ui_qt/gridbinding.h"
+#include "platform/ui_qt/layout.h"
 #include "platform/ui_qt/treebinding.h"
 #include "platform/ui_qt/viewerbinding.h"
 
@@ -120,8 +121,10 @@ public:
     void ChildMade(TBinding& child) override {
         auto* sheet = dynamic_cast<TTabSheet*>(&child.Control());
         if (!sheet) return;
-        Tabs()->addTab(child.Widget(), Caption(*sheet));
-        sheets_.push_back({child.Widget(), sheet});
+        // A sheet scrolls where the window is too small for it.
+        auto* page = new TScrollArea(Tabs(), child.Widget());
+        Tabs()->addTab(page, Caption(*sheet));
+        sheets_.push_back({page, sheet});
     }
     bool MousePress(QMouseEvent& event, QWidget* target) override {
         QTabBar* bar = Tabs()->tabBar();

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QWidget>
+#include <QFontMetrics>
 #include <algorithm>
 
 #include "platform/ui/buttons.h"
@@ -10,7 +11,9 @@
 #include "platform/ui/cxgrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrids.h"
+#include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
+#include "platform/ui/stdctrls.h"
 #include "platform/ui/treelist.h"
 
 namespace ui::qt {
@@ -74,70 +77,201 @@ std::vector<TBinding*> NaturalOrder(const std::vector<TBinding*>& children) {
     return order;
 }
 
-// The children without a position, in rows.
+// Whether the control's width holds its caption in the desktop's font.
+bool CaptionFits(const TBinding& b) {
+    const TControl& c = b.Control();
+    String caption;
+    if (!c.GetTextProperty("Caption", caption) || caption.empty()) return true;
+    const bool box = dynamic_cast<const TCheckBox*>(&c) || dynamic_cast<const TRadioButton*>(&c);
+    const int room = c.Width - (box ? 22 : IsButton(c) ? 8 : 0);
+    return QFontMetrics(b.Widget()->font()).horizontalAdvance(ToQt(StripHotkey(caption))) <= room;
+}
+
+// Where the window's own positions are kept: every control has a size that
+// holds its caption, at least one is placed away from the corner, and no
+// two of them overlap.
+bool PositionsKept(const std::vector<TBinding*>& rest) {
+    bool placed = false;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const TControl& a = rest[i]->Control();
+        if (a.Width <= 0 || a.Height <= 0 || !CaptionFits(*rest[i])) return false;
+        placed = placed || a.Left != 0 || a.Top != 0;
+        const QRect ra(a.Left, a.Top, a.Width, a.Height);
+        for (size_t j = 0; j < i; ++j) {
+            const TControl& b = rest[j]->Control();
+            if (ra.intersects(QRect(b.Left, b.Top, b.Width, b.Height))) return false;
+        }
+    }
+    return placed;
+}
+
+// Lines of a column: a label (or none) and what stands beside it.
+struct TLine {
+    TBinding* label = nullptr;
+    std::vector<TBinding*> items;
+};
+
+// What takes the room left on its line: fields and looked-up names.
+bool Stretches(const TControl& c) {
+    return IsField(c) || dynamic_cast<const TLabel*>(&c) || dynamic_cast<const TRadioGroup*>(&c);
+}
+
+// Lines one under the other; a long run of them in columns side by side.
+// In each column the labels, the fields and what stands beside the fields
+// line up.
+void PlaceLines(QVBoxLayout* flow, std::vector<TLine>& lines) {
+    if (lines.empty()) return;
+    constexpr int kLinesPerColumn = 8, kMaxColumns = 3;
+    const int n = int(lines.size());
+    const int columns = std::clamp((n + kLinesPerColumn - 1) / kLinesPerColumn, 1, kMaxColumns);
+    const int perColumn = (n + columns - 1) / columns;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(18);
+    flow->addLayout(row);
+    for (int first = 0; first < n; first += perColumn) {
+        auto* grid = new QGridLayout;
+        grid->setHorizontalSpacing(6);
+        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(2, 1);
+        row->addLayout(grid, 1);
+        for (int i = first; i < std::min(n, first + perColumn); ++i) {
+            const TLine& line = lines[size_t(i)];
+            // A labelled line: its field, then the rest; else all of it across.
+            const size_t beside = line.label ? 1 : 0;
+            auto* items = new QHBoxLayout;
+            items->setSpacing(4);
+            bool stretches = false;
+            for (size_t k = beside; k < line.items.size(); ++k) {
+                const bool s = Stretches(line.items[k]->Control());
+                items->addWidget(line.items[k]->Widget(), s ? 1 : 0);
+                stretches = stretches || s;
+            }
+            if (!stretches) items->addStretch(1);
+            if (line.label) {
+                grid->addWidget(line.label->Widget(), i - first, 0, Qt::AlignLeft | Qt::AlignVCenter);
+                grid->addWidget(line.items.front()->Widget(), i - first, 1);
+                grid->addLayout(items, i - first, 2);
+            } else {
+                grid->addLayout(items, i - first, 0, 1, 3);
+            }
+        }
+        grid->setRowStretch(std::min(n, first + perColumn) - first, 1);
+    }
+    lines.clear();
+}
+
+// The children without a position, in lines.
 bool FormGrid(QVBoxLayout* column, const std::vector<TBinding*>& children) {
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(6, 6, 6, 6);
-    grid->setHorizontalSpacing(8);
-    column->addLayout(grid);
-    std::vector<TBinding*> order = NaturalOrder(children);
-    std::vector<bool> used(order.size(), false);
+    auto* flow = new QVBoxLayout;
+    flow->setContentsMargins(6, 6, 6, 6);
+    flow->setSpacing(6);
+    column->addLayout(flow);
+    const std::vector<TBinding*> order = NaturalOrder(children);
+    const size_t n = order.size();
+    std::vector<bool> used(n, false);
     auto indexOf = [&](const TControl* c) {
-        for (size_t i = 0; i < order.size(); ++i)
+        for (size_t i = 0; i < n; ++i)
             if (&order[i]->Control() == c) return int(i);
         return -1;
     };
     // The label naming each field, whichever of the two comes first.
-    std::vector<int> labelOf(order.size(), -1);
-    for (size_t i = 0; i < order.size(); ++i)
+    std::vector<int> labelOf(n, -1);
+    for (size_t i = 0; i < n; ++i)
         if (auto* label = dynamic_cast<const TLabel*>(&order[i]->Control()); label && label->FocusControl())
             if (int field = indexOf(label->FocusControl()); field >= 0 && labelOf[size_t(field)] < 0) labelOf[size_t(field)] = int(i);
-    int row = 0;
-    bool grows = false;
-    auto pair = [&](size_t label, size_t field) {
-        used[label] = used[field] = true;
-        grid->addWidget(order[label]->Widget(), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
-        grid->addWidget(order[field]->Widget(), row, 1);
-        ++row;
+    auto wide = [&](size_t i) { return Grows(order[i]->Control()) || order[i]->Area() != nullptr; };
+    // A field without a label of its own that follows.
+    auto unnamedField = [&](size_t i) { return i < n && !used[i] && labelOf[i] < 0 && IsField(order[i]->Control()); };
+    // What stands on the line of the field before it: its search button
+    // ("..." or a picture) and the name it looked up.
+    auto searchButton = [&](size_t i) {
+        auto* button = dynamic_cast<const TSpeedButton*>(&order[i]->Control());
+        return button && (button->Caption == "..." || button->Caption.empty());
     };
-    for (size_t i = 0; i < order.size(); ++i) {
+    auto companion = [&](size_t i) {
+        if (i >= n || used[i] || labelOf[i] >= 0) return false;
+        const TControl& c = order[i]->Control();
+        if (searchButton(i) || dynamic_cast<const TDBText*>(&c)) return true;
+        // A label right after a search button is the name it found; another
+        // one names the field after it. A caption ending in a colon
+        // introduces what follows it.
+        if (auto* label = dynamic_cast<const TLabel*>(&c))
+            return !label->FocusControl() && !label->Caption.ends_with(':') &&
+                   ((i > 0 && searchButton(i - 1)) || (!unnamedField(i + 1) && !(i + 1 < n && !used[i + 1] && wide(i + 1))));
+        return false;
+    };
+    auto withCompanions = [&](TLine& line, size_t after) {
+        for (size_t j = after + 1; companion(j); ++j) {
+            used[j] = true;
+            line.items.push_back(order[j]);
+        }
+    };
+    std::vector<TLine> lines;
+    std::vector<TBinding*> growing;
+    for (size_t i = 0; i < n; ++i) {
         if (used[i]) continue;
-        if (labelOf[i] >= 0 && !used[size_t(labelOf[i])]) {
-            pair(size_t(labelOf[i]), i);
+        const TControl& c = order[i]->Control();
+        int label = labelOf[i] >= 0 && !used[size_t(labelOf[i])] ? labelOf[i] : -1;
+        int field = label >= 0 ? int(i) : -1;
+        if (auto* l = dynamic_cast<const TLabel*>(&c); l && field < 0) {
+            field = l->FocusControl() ? indexOf(l->FocusControl()) : -1;
+            if (field < 0 && unnamedField(i + 1)) field = int(i + 1);
+            if (field >= 0 && used[size_t(field)]) field = -1;
+            if (field >= 0) label = int(i);
+        }
+        if (field >= 0) {
+            used[size_t(label)] = used[size_t(field)] = true;
+            TLine line{order[size_t(label)], {order[size_t(field)]}};
+            withCompanions(line, size_t(std::max(label, field)));
+            lines.push_back(std::move(line));
             continue;
         }
-        TBinding* b = order[i];
-        const TControl& c = b->Control();
-        if (auto* label = dynamic_cast<const TLabel*>(&c)) {
-            int field = label->FocusControl() ? indexOf(label->FocusControl()) : -1;
-            if (field < 0 && i + 1 < order.size() && !used[i + 1] && labelOf[i + 1] < 0 && IsField(order[i + 1]->Control()))
-                field = int(i + 1);
-            if (field >= 0 && !used[size_t(field)]) {
-                pair(i, size_t(field));
-                continue;
-            }
-        }
         used[i] = true;
-        if (IsButton(c)) {
+        if (dynamic_cast<const TButton*>(&c)) {
+            PlaceLines(flow, lines);
             auto* buttons = new QHBoxLayout;
-            buttons->addWidget(b->Widget());
-            while (i + 1 < order.size() && !used[i + 1] && IsButton(order[i + 1]->Control())) {
+            buttons->addWidget(order[i]->Widget());
+            while (i + 1 < n && !used[i + 1] && IsButton(order[i + 1]->Control()) && labelOf[i + 1] < 0) {
                 used[++i] = true;
                 buttons->addWidget(order[i]->Widget());
             }
             buttons->addStretch(1);
-            grid->addLayout(buttons, row++, 0, 1, 2);
+            flow->addLayout(buttons);
             continue;
         }
-        grid->addWidget(b->Widget(), row, 0, 1, 2);
         if (Grows(c)) {
-            grid->setRowStretch(row, 1);
-            grows = true;
+            growing.push_back(order[i]);
+            continue;
         }
-        ++row;
+        if (wide(i)) {
+            PlaceLines(flow, lines);
+            flow->addWidget(order[i]->Widget());
+            continue;
+        }
+        // Small controls without labels (check boxes, a lone field or
+        // button) share a line, a few at a time.
+        constexpr int kPerLine = 4;
+        TLine line{nullptr, {order[i]}};
+        withCompanions(line, i);
+        i += line.items.size() - 1;
+        for (int count = 1; count < kPerLine && i + 1 < n && !used[i + 1] && labelOf[i + 1] < 0 && !wide(i + 1) &&
+                            !dynamic_cast<const TLabel*>(&order[i + 1]->Control()) &&
+                            !dynamic_cast<const TButton*>(&order[i + 1]->Control());
+             ++count) {
+            used[++i] = true;
+            line.items.push_back(order[i]);
+            const size_t before = line.items.size();
+            withCompanions(line, i);
+            i += line.items.size() - before;
+        }
+        lines.push_back(std::move(line));
     }
-    grid->setColumnStretch(1, 1);
-    return grows;
+    PlaceLines(flow, lines);
+    // Grids, memos and page controls under the fields, sharing the room left.
+    for (TBinding* b : growing) flow->addWidget(b->Widget(), 1);
+    if (growing.empty()) flow->addStretch(1);
+    else column->setStretchFactor(flow, 1);
+    return !growing.empty();
 }
 
 }  // namespace
@@ -151,7 +285,6 @@ void LayOut(TBinding& container, const std::vector<TBinding*>& children) {
     }
     std::vector<TBinding*> tops, bottoms, lefts, rights, rest;
     TBinding* client = nullptr;
-    bool placed = false;
     for (TBinding* b : children) {
         const TControl& c = b->Control();
         switch (c.Align) {
@@ -160,9 +293,7 @@ void LayOut(TBinding& container, const std::vector<TBinding*>& children) {
             case alLeft: lefts.push_back(b); break;
             case alRight: rights.push_back(b); break;
             case alClient: client = b; break;
-            default:
-                rest.push_back(b);
-                placed = placed || c.Left != 0 || c.Top != 0;
+            default: rest.push_back(b);
         }
     }
     auto* outer = new QVBoxLayout(area);
@@ -196,7 +327,7 @@ void LayOut(TBinding& container, const std::vector<TBinding*>& children) {
         outer->addWidget((*it)->Widget());
     }
     bool grows = client != nullptr;
-    if (placed) {
+    if (PositionsKept(rest)) {
         // Where the window gives positions, they are kept: the area is at
         // least as large as what they cover.
         int width = 0, height = 0;
@@ -212,6 +343,22 @@ void LayOut(TBinding& container, const std::vector<TBinding*>& children) {
     }
     if (client) center->addWidget(client->Widget(), 1);
     if (!grows) center->addStretch(1);
+}
+
+}  // namespace ui::qt
+
+namespace ui::qt {
+
+TScrollArea::TScrollArea(QWidget* parent, QWidget* content) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setWidget(content);
+}
+
+QSize TScrollArea::sizeHint() const {
+    // The whole content, not the few lines a scroll area asks for by itself.
+    const int frame = 2 * frameWidth();
+    return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
 }
 
 }  // namespace ui::qt

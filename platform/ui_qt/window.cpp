@@ -86,6 +86,9 @@ void AddStructure(const TControl& control, std::vector<const void*>& out) {
     out.push_back(nullptr);
 }
 
+// What a window manager's frame and title bar take around a window, at most.
+const QSize kFrame(12, 36);
+
 }  // namespace
 
 TWindow::TWindow(TForm& form) : QWidget(nullptr, Qt::Window), form_(form) {
@@ -115,7 +118,7 @@ std::vector<const void*> TWindow::Structure() const {
 
 void TWindow::Build() {
     if (body_) new TRetired(body_, std::move(bindings_));
-    Retire(body_);
+    Retire(scroll_);
     if (menuBar_) layout_->setMenuBar(nullptr);
     Retire(menuBar_);
     menuBar_ = nullptr;
@@ -124,8 +127,10 @@ void TWindow::Build() {
     byControl_.clear();
     actions_.clear();
 
-    body_ = new QWidget(this);
-    layout_->addWidget(body_);
+    // The controls scroll where the screen is smaller than the window.
+    body_ = new QWidget;
+    scroll_ = new TScrollArea(this, body_);
+    layout_->addWidget(scroll_);
     auto add = [this](std::unique_ptr<TBinding> b) {
         TBinding* raw = b.get();
         byWidget_[raw->Widget()] = raw;
@@ -188,12 +193,13 @@ void TWindow::Size() {
     sized_ = true;
     QSize size = sizeHint().expandedTo(QSize(form_.Width, form_.Height));
     const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    size = size.boundedTo(screen.size());
+    // The whole window on the screen, its frame and title bar included.
+    size = size.boundedTo(screen.size() - kFrame);
     resize(size);
     if (form_.Position == poDesigned && (form_.Left != 0 || form_.Top != 0))
         move(form_.Left, form_.Top);
     else
-        move(screen.center() - QPoint(size.width() / 2, size.height() / 2));
+        move(screen.center() - QPoint((size.width() + kFrame.width()) / 2, (size.height() + kFrame.height()) / 2));
     if (form_.WindowState == wsMaximized) setWindowState(Qt::WindowMaximized);
 }
 

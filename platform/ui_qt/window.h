@@ -54,6 +54,7 @@ private:
     QVBoxLayout* layout_;
     QMenuBar* menuBar_ = nullptr;
     QWidget* body_ = nullptr;
+    QWidget* scroll_ = nullptr;  // holds body_
     std::vector<std::unique_ptr<TBinding>> bindings_;  // a parent before its children
     std::unordered_map<const QWidget*, TBinding*> byWidget_;
     std::unordered_map<const TControl*, TBinding*> byControl_;

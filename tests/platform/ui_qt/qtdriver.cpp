@@ -10,15 +10,24 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTimer>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
 
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/extctrls.h"
 #include "platform/ui_qt/binding.h"
 #include "platform/ui_qt/renderer.h"
 #include "platform/ui_qt/window.h"
@@ -172,26 +181,153 @@ QRect TextBounds(QWidget* widget, const QString& text, Qt::Alignment alignment, 
     return QRect(widget->mapTo(widget->window(), bounds.topLeft()), bounds.size());
 }
 
+namespace {
+
+void AddShown(ui::qt::TWindow& window, const ui::TControl& control, std::vector<std::pair<const ui::TControl*, QWidget*>>& out) {
+    if (QWidget* widget = window.WidgetOf(control); widget && widget->isVisible()) out.push_back({&control, widget});
+    if (auto* win = dynamic_cast<const ui::TWinControl*>(&control))
+        for (int i = 0; i < win->ControlCount(); ++i) AddShown(window, *win->Controls(i), out);
+}
+
+// A scrolling area's content inside its view port: it may be larger.
+bool Scrolls(const QWidget* widget) {
+    const QWidget* port = widget->parentWidget();
+    auto* area = port ? qobject_cast<const QScrollArea*>(port->parentWidget()) : nullptr;
+    return area && area->viewport() == port && area->widget() == widget;
+}
+
+// A picture filling its container behind the other controls.
+bool Backdrop(const ui::TControl& control) {
+    return control.Align == ui::alClient && (dynamic_cast<const ui::TImage*>(&control) || dynamic_cast<const ui::TDBImage*>(&control));
+}
+
+// The part of the widget shown inside Top (one of its holders), in Top's terms.
+QRect ShownIn(QWidget* widget, QWidget* top) {
+    QRect r = widget->rect();
+    for (QWidget* w = widget; w != top; w = w->parentWidget()) r = r.translated(w->pos()) & w->parentWidget()->rect();
+    return r;
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutFaults(ui::qt::TWindow& window) {
+    // As laid out once the layouts asked for have run.
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    std::vector<std::string> faults;
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    if (window.frameGeometry().width() > screen.width() || window.frameGeometry().height() > screen.height())
+        faults.push_back("the window is larger than the screen");
+    std::vector<std::pair<const ui::TControl*, QWidget*>> shown;
+    AddShown(window, window.Form(), shown);
+    auto name = [](const ui::TControl* c) { return std::string(c->Name().empty() ? c->ClassName() : c->Name()); };
+    for (const auto& [control, widget] : shown) {
+        if (widget == &window || widget->size().isEmpty()) continue;
+        for (QWidget* w = widget; w && w != &window; w = w->parentWidget())
+            if (!Scrolls(w) && !w->parentWidget()->rect().contains(w->geometry())) {
+                faults.push_back(name(control) + " lies outside " + w->parentWidget()->objectName().toStdString());
+                break;
+            }
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = 0; j < i; ++j) {
+            QWidget* a = shown[i].second;
+            QWidget* b = shown[j].second;
+            if (a->isAncestorOf(b) || b->isAncestorOf(a) || Backdrop(*shown[i].first) || Backdrop(*shown[j].first)) continue;
+            QWidget* top = a->parentWidget();
+            while (top && !top->isAncestorOf(b)) top = top->parentWidget();
+            if (!top) continue;
+            if (ShownIn(a, top).intersects(ShownIn(b, top)))
+                faults.push_back(name(shown[i].first) + " overlaps " + name(shown[j].first));
+        }
+    return faults;
+}
+
+std::vector<std::string> LayoutFaults(const ui::TForm& form) {
+    TWindows* windows = TWindows::Current();
+    ui::qt::TWindow* window = windows ? windows->WindowOf(form) : nullptr;
+    if (!window) return {"no window for " + std::string(form.Name())};
+    return LayoutFaults(*window);
+}
+
 }  // namespace qt
 
 namespace {
 
 using ui::qt::TWindows;
 
-// One QApplication for the whole program, on Qt's offscreen platform unless
-// the run gives another.
+// The private desktop of tests/support/desktop while the program runs: its
+// display's number, or -1 where none came up.
+class TDesktop {
+public:
+    TDesktop() {
+        int in[2], out[2];
+        if (pipe(in) != 0) return;
+        if (pipe(out) != 0) {
+            close(in[0]);
+            close(in[1]);
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        static char script[] = TOREL_TEST_SUPPORT_DIR "/desktop";
+        char* argv[] = {script, nullptr};
+        if (posix_spawn(&pid_, script, &actions, nullptr, argv, environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        input_ = in[1];
+        // The script's own waits are bounded: its line, or its end, comes.
+        std::string line;
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        close(out[0]);
+        if (!line.empty() && std::all_of(line.begin(), line.end(), ::isdigit)) display_ = std::stoi(line);
+    }
+    ~TDesktop() {
+        if (input_ >= 0) close(input_);  // the script stops the desktop
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+    int Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int display_ = -1;
+};
+
+// One QApplication for the whole program: on a private X desktop of
+// 1366x768 with a window manager where one can be started, else on Qt's
+// offscreen platform with a screen of that size; a run that names its own
+// platform keeps it.
 class TQtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        if (!std::getenv("QT_QPA_PLATFORM")) {
+            desktop_ = std::make_unique<TDesktop>();
+            if (desktop_->Display() >= 0) {
+                setenv("DISPLAY", (":" + std::to_string(desktop_->Display())).c_str(), 1);
+                setenv("QT_QPA_PLATFORM", "xcb", 1);
+            } else {
+                setenv("QT_QPA_PLATFORM", "offscreen:configfile=" TOREL_TEST_SUPPORT_DIR "/screen_1366x768.json", 1);
+            }
+        }
         static int argc = 1;
         static char name[] = "test_windows";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
     }
-    void TearDown() override { app_.reset(); }
+    void TearDown() override {
+        app_.reset();
+        desktop_.reset();
+    }
 
 private:
+    std::unique_ptr<TDesktop> desktop_;
     std::unique_ptr<QApplication> app_;
 };
 [[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);

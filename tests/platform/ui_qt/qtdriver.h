@@ -8,6 +8,10 @@
 
 #include "tests/platform/ui_qt/driver.h"
 
+namespace ui::qt {
+class TWindow;
+}
+
 namespace windowtest {
 
 std::unique_ptr<TDriver> QtDriver();
@@ -39,6 +43,14 @@ QImage Screenshot(QWidget* window, const std::string& name);
 int Ink(const QImage& image, const QRect& part);
 // Where a widget's text is drawn, in the coordinates of its window.
 QRect TextBounds(QWidget* widget, const QString& text, Qt::Alignment alignment, int margin = 0);
+
+// What keeps a window from being used at its size: two visible controls
+// (neither holding the other) drawn over each other, a control outside the
+// area that holds it (a scrolling area's content excepted: it scrolls into
+// view), a window larger than the screen's free area. Empty when none.
+std::vector<std::string> LayoutFaults(ui::qt::TWindow& window);
+// The same for the shown window of a form.
+std::vector<std::string> LayoutFaults(const ui::TForm& form);
 
 }  // namespace qt
 }  // namespace windowtest

@@ -926,3 +926,76 @@ TEST_F(QtWindows, ALockedOrDimmedEditShowsTheButtonFaceAndGoesBackToTheDesktopsL
 }
 
 }  // namespace windowtest
+
+namespace windowtest {
+
+namespace {
+
+// Controls a window places itself: Edit (and Other) at Left, Top, Width.
+struct TColocado {
+    int left, top, width;
+};
+
+}  // namespace
+
+// A window's own positions stay where they are complete and apart; where
+// two overlap or one has no size the controls are laid out instead, each
+// field on the line of its label with its search button and looked-up name.
+TEST_F(QtWindows, GivenPositionsStayOnlyWhenCompleteAndApartElseFieldsLineUpWithTheirButtonsAndNames) {
+    const struct {
+        const char* caso;
+        TColocado edit, outro;
+        bool mantidas;
+    } casos[] = {
+        {"apart", {120, 10, 100}, {120, 40, 100}, true},
+        {"overlapping", {120, 10, 100}, {150, 15, 100}, false},
+        {"without a size", {120, 10, 100}, {120, 40, 0}, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        auto* form = CreateForm<TForm>(&owner);
+        auto* label = NewControl<TLabel>(form, form, "Rotulo");
+        label->Caption = "Família";
+        auto* edit = NewControl<TEdit>(form, form, "Campo");
+        label->SetFocusControl(edit);
+        auto* botao = NewControl<TSpeedButton>(form, form, "Busca");
+        botao->Caption = "...";
+        auto* nome = NewControl<TLabel>(form, form, "Nome");
+        nome->Caption = "CORTES BOVINOS";
+        auto* outro = NewControl<TEdit>(form, form, "Outro");
+        auto place = [](TControl* x, int left, int top, int width) {
+            x->Left = left;
+            x->Top = top;
+            x->Width = width;
+            x->Height = 21;
+        };
+        place(label, 10, 10, 80);
+        place(edit, c.edit.left, c.edit.top, c.edit.width);
+        place(botao, 230, 10, 21);
+        place(nome, 260, 10, 140);
+        place(outro, c.outro.left, c.outro.top, c.outro.width);
+        form->Show();
+        windows.SyncAll();
+        EXPECT_EQ(qt::LayoutFaults(*form), std::vector<std::string>{});
+        QWidget* window = qt::WindowOf(*form);
+        auto at = [&](TControl* x) {
+            QWidget* w = qt::WidgetOf(*x);
+            return QRect(w->mapTo(window, QPoint()), w->size());
+        };
+        if (c.mantidas) {
+            EXPECT_EQ(qt::WidgetOf(*edit)->geometry(), QRect(c.edit.left, c.edit.top, c.edit.width, 21));
+            EXPECT_EQ(qt::WidgetOf(*outro)->geometry(), QRect(c.outro.left, c.outro.top, c.outro.width, 21));
+        } else {
+            // Label, field, button and name from left to right on one line.
+            const QRect l = at(label), e = at(edit), b = at(botao), n = at(nome);
+            EXPECT_LT(l.right(), e.left());
+            EXPECT_LT(e.right(), b.left());
+            EXPECT_LT(b.right(), n.left());
+            for (const QRect& r : {l, b, n}) EXPECT_TRUE(r.center().y() > e.top() && r.center().y() < e.bottom());
+            EXPECT_GT(at(outro).top(), e.bottom());
+        }
+        form->Free();
+    }
+}
+
+}  // namespace windowtest
