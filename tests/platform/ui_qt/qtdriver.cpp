@@ -51,12 +51,33 @@ QWidget* KeyTarget(const ui::TForm& form) {
     return target ? target : window;
 }
 
-void ClickAt(QWidget* widget, QPoint at) {
-    const QPoint global = widget->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
+namespace {
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+void ClickAt(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers) {
+    SendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
+    SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton, modifiers);
+}
+
+void DoubleClickAt(QWidget* widget, QPoint at) {
+    ClickAt(widget, at);
+    SendMouse(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+void SweepAt(QWidget* widget, QPoint from, QPoint to) {
+    SendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        SendMouse(widget, QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
 void Click(QWidget* widget) { ClickAt(widget, widget->rect().center()); }

@@ -21,8 +21,15 @@ QWidget* WindowOf(const ui::TForm& form);
 // of the model's focused control.
 QWidget* KeyTarget(const ui::TForm& form);
 
-// The left button pressed and released at a point of the widget (its middle).
-void ClickAt(QWidget* widget, QPoint at);
+// The left button pressed and released at a point of the widget (its
+// middle), with the modifier keys held.
+void ClickAt(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Two clicks in quick succession, as Qt reports them: press, release,
+// double click, release.
+void DoubleClickAt(QWidget* widget, QPoint at);
+// The left button pressed at FROM, the pointer moved with it down to TO,
+// and let go there.
+void SweepAt(QWidget* widget, QPoint from, QPoint to);
 void Click(QWidget* widget);
 // The left button pressed at FROM and let go at TO, over the same widget
 // (which keeps the mouse while the button is down).
