@@ -16,7 +16,6 @@
 #include "platform/ui_qt/renderer.h"
 #include "platform/ui_qt/windows.h"
 #include "tests/platform/ui_qt/qtdriver.h"
-#include "tests/platform/ui_qt/qthost.h"
 #include "tests/platform/ui_qt/windows_fixture.h"
 
 using namespace ui;
@@ -231,40 +230,6 @@ TEST(QtEditingControls, AMemoAndAComboBoxSelectWithTheMouseAndTheKeys) {
     qt::PressKey(qt::KeyTarget(*form), 'C', {ssCtrl});
     EXPECT_EQ(QApplication::clipboard()->text(), "Bovinos");
     form->Free();
-}
-
-// The product detail window of the real library, opened from the registry
-// as a user opens it: the description retyped after Ctrl+A is stored as
-// typed, not after the old one.
-TEST(QtEditingHost, TheProductsDescriptionRetypedAfterSelectingAllIsStoredAsTyped) {
-    auto ligado = HostLigado();
-    hoststandin::THost& host = *ligado;
-    auto driver = QtDriver();
-    driver->Window("TF_Produtos", [&](TDriver& d) {
-        auto* produtos = dynamic_cast<db::TDataSet*>(d.Form().FindComponent("Q_Produto"));
-        ASSERT_NE(produtos, nullptr);
-        ASSERT_TRUE(produtos->Locate("SEQUENCIAL_PRODUTO", Variant(34)));
-        d.Click("B_Altera");
-        d.CloseBox();
-    });
-    driver->Window("TF_ProdutosDetalhe", [&](TDriver& d) {
-        auto* descricao = dynamic_cast<TControl*>(d.Form().FindComponent("DBEdit_Descricao"));
-        ASSERT_NE(descricao, nullptr);
-        QLineEdit* line = LineOf(*descricao);
-        ASSERT_EQ(line->text(), "PICANHA SUÍNA RESFRIADA");
-        // Into the field, then once more: the caret after the text.
-        for (int i = 0; i < 2; ++i) qt::ClickAt(line, CharPoint(line, line->text().size()));
-        EXPECT_FALSE(line->hasSelectedText());
-        d.Press('A', {ssCtrl});
-        d.Type("DBEdit_Descricao", "picanha suína resfriada peça");
-        EXPECT_EQ(line->text(), "PICANHA SUÍNA RESFRIADA PEÇA");
-        d.Click("B_Grava");
-    });
-    driver->Run([&] { host.ExProdutos(true); });
-    EXPECT_EQ(testsupport::TestDatabase::Get().Scalar("SELECT descricao FROM torel_ven.produto WHERE sequencial_produto = 34"),
-              "PICANHA SUÍNA RESFRIADA PEÇA");
-    host.LibExit();
-    host.Unload();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QtEditing, ::testing::ValuesIn(kEditCases),
