@@ -91,6 +91,19 @@ void DragAt(QWidget* widget, QPoint from, QPoint to) {
     QApplication::sendEvent(widget, &release);
 }
 
+// A point over the line edit's text where a click puts the caret before
+// the character At (the text's length: after the last one).
+QPoint CharPoint(QLineEdit* line, int at) {
+    int first = -1, last = -1;
+    for (int x = 0; x < line->width(); ++x)
+        if (line->cursorPositionAt(QPoint(x, line->height() / 2)) == at) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    EXPECT_GE(first, 0) << "no place in the edit for the caret at " << at;
+    return QPoint((first + last) / 2, line->height() / 2);
+}
+
 namespace {
 
 void SendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text) {

@@ -3,6 +3,7 @@
 // looking at what they show.
 
 #include <QImage>
+#include <QLineEdit>
 #include <QPoint>
 #include <QWidget>
 
@@ -34,6 +35,9 @@ void Click(QWidget* widget);
 // The left button pressed at FROM and let go at TO, over the same widget
 // (which keeps the mouse while the button is down).
 void DragAt(QWidget* widget, QPoint from, QPoint to);
+// A point over the line edit's text where a click puts the caret before
+// the character At (the text's length: after the last one).
+QPoint CharPoint(QLineEdit* line, int at);
 // A key stroke as the keyboard sends it: the platform key, in Qt's terms.
 void PressKey(QWidget* target, ui::Word key, ui::TShiftState shift = {});
 // Each character as a key stroke.

@@ -26,19 +26,6 @@ namespace {
 
 QLineEdit* LineOf(const TControl& control) { return static_cast<QLineEdit*>(qt::WidgetOf(control)); }
 
-// A point over the line edit's text where a click puts the caret before
-// the character At (the text's length: after the last one).
-QPoint CharPoint(QLineEdit* line, int at) {
-    int first = -1, last = -1;
-    for (int x = 0; x < line->width(); ++x)
-        if (line->cursorPositionAt(QPoint(x, line->height() / 2)) == at) {
-            if (first < 0) first = x;
-            last = x;
-        }
-    EXPECT_GE(first, 0) << "no place in the edit for the caret at " << at;
-    return QPoint((first + last) / 2, line->height() / 2);
-}
-
 struct TEditCase {
     const char* name;
     // What the user does in the window (the description has the focus and
@@ -53,7 +40,7 @@ QLineEdit* Descricao(TF_Detalhe& f) { return LineOf(*f.DBEdit_Descricao); }
 
 void End(TF_Detalhe& f) {
     QLineEdit* line = Descricao(f);
-    qt::ClickAt(line, CharPoint(line, line->text().size()));
+    qt::ClickAt(line, qt::CharPoint(line, line->text().size()));
 }
 
 const TEditCase kEditCases[] = {
@@ -85,7 +72,7 @@ const TEditCase kEditCases[] = {
      "2=Picaninha/1.25"},
     {"AClickInTheFocusedEditPutsTheCaretThere",
      [](TDriver& d, TF_Detalhe& f) {
-         qt::ClickAt(Descricao(f), CharPoint(Descricao(f), 4));
+         qt::ClickAt(Descricao(f), qt::CharPoint(Descricao(f), 4));
          EXPECT_EQ(f.DBEdit_Descricao->SelLength(), 0);
          EXPECT_EQ(f.DBEdit_Descricao->SelStart(), 4);
          d.Type("DBEdit_Descricao", "x");
@@ -93,15 +80,15 @@ const TEditCase kEditCases[] = {
      "2=Picaxnha/1.25"},
     {"ShiftClickStretchesTheSelection",
      [](TDriver& d, TF_Detalhe& f) {
-         qt::ClickAt(Descricao(f), CharPoint(Descricao(f), 0));
-         qt::ClickAt(Descricao(f), CharPoint(Descricao(f), 4), Qt::ShiftModifier);
+         qt::ClickAt(Descricao(f), qt::CharPoint(Descricao(f), 0));
+         qt::ClickAt(Descricao(f), qt::CharPoint(Descricao(f), 4), Qt::ShiftModifier);
          EXPECT_EQ(Descricao(f)->selectedText(), "Pica");
          d.Type("DBEdit_Descricao", "Fraldi");
      },
      "2=Fraldinha/1.25"},
     {"ADragSelectsWhatItWentOver",
      [](TDriver& d, TF_Detalhe& f) {
-         qt::SweepAt(Descricao(f), CharPoint(Descricao(f), 7), CharPoint(Descricao(f), 4));
+         qt::SweepAt(Descricao(f), qt::CharPoint(Descricao(f), 7), qt::CharPoint(Descricao(f), 4));
          EXPECT_EQ(f.DBEdit_Descricao->SelText(), "nha");
          EXPECT_EQ(Descricao(f)->selectedText(), "nha");
          EXPECT_EQ(Descricao(f)->cursorPosition(), 4);
@@ -111,7 +98,7 @@ const TEditCase kEditCases[] = {
     {"ADoubleClickSelectsAWord",
      [](TDriver& d, TF_Detalhe& f) {
          d.Type("DBEdit_Descricao", "Picanha Nobre");
-         qt::DoubleClickAt(Descricao(f), CharPoint(Descricao(f), 10));
+         qt::DoubleClickAt(Descricao(f), qt::CharPoint(Descricao(f), 10));
          EXPECT_EQ(Descricao(f)->selectedText(), "Nobre");
          d.Type("DBEdit_Descricao", "Fina");
      },
@@ -142,12 +129,12 @@ const TEditCase kEditCases[] = {
     {"AOneRetypedStaysOne",
      [](TDriver& d, TF_Detalhe& f) {
          QLineEdit* quantidade = LineOf(*f.DBEdit_Quantidade);
-         qt::ClickAt(quantidade, CharPoint(quantidade, 0));  // the focus comes: all selected
+         qt::ClickAt(quantidade, qt::CharPoint(quantidade, 0));  // the focus comes: all selected
          EXPECT_EQ(quantidade->selectedText(), quantidade->text());
          d.Type("DBEdit_Quantidade", "1");
-         qt::DoubleClickAt(quantidade, CharPoint(quantidade, 0));
+         qt::DoubleClickAt(quantidade, qt::CharPoint(quantidade, 0));
          d.Type("DBEdit_Quantidade", "1");
-         qt::ClickAt(quantidade, CharPoint(quantidade, 1));
+         qt::ClickAt(quantidade, qt::CharPoint(quantidade, 1));
          d.Press(VK_HOME, {ssShift});
          d.Type("DBEdit_Quantidade", "1");
          EXPECT_EQ(quantidade->text(), "1");
@@ -219,13 +206,13 @@ TEST(QtEditingControls, AMemoAndAComboBoxSelectWithTheMouseAndTheKeys) {
 
     QLineEdit* line = static_cast<QComboBox*>(qt::WidgetOf(*combo))->lineEdit();
     ASSERT_NE(line, nullptr);
-    qt::ClickAt(line, CharPoint(line, 8));
+    qt::ClickAt(line, qt::CharPoint(line, 8));
     EXPECT_EQ(form->ActiveControl(), combo);
     qt::PressKey(qt::KeyTarget(*form), VK_END, {ssShift});
     EXPECT_EQ(line->selectedText(), "Inteiros");
     qt::TypeText(qt::KeyTarget(*form), "Meios");
     EXPECT_EQ(combo->Text(), "Bovinos Meios");
-    qt::DoubleClickAt(line, CharPoint(line, 2));
+    qt::DoubleClickAt(line, qt::CharPoint(line, 2));
     EXPECT_EQ(line->selectedText(), "Bovinos");
     qt::PressKey(qt::KeyTarget(*form), 'C', {ssCtrl});
     EXPECT_EQ(QApplication::clipboard()->text(), "Bovinos");
