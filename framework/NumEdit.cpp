@@ -114,8 +114,10 @@ void TNumEdit::ReplaceText(int start, int count, const String& text, int caret) 
 void TNumEdit::EditChar(ui::Char key) {
     const ui::Char separator = ui::Char(Separator());
     if (key == ',' || key == '.') key = separator;
-    const bool accepted = IsDigit(key) || key == '-' || key == separator || key == 8 || key == 3 || key == 22 || key == 24;
-    const bool beforeMinus = key != '-' && SelStart() == 0 && SelLength() == 0 && Value() < 0;
+    const bool accepted =
+        IsDigit(key) || key == '-' || key == separator || key == 8 || key == 1 || key == 3 || key == 22 || key == 24;
+    // Selecting and copying leave the text as it is, wherever the caret.
+    const bool beforeMinus = key != '-' && key != 1 && key != 3 && SelStart() == 0 && SelLength() == 0 && Value() < 0;
     if (!accepted || beforeMinus || (key == separator && FDecimals == 0)) {
         ui::Beep();
         return;

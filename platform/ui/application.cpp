@@ -170,9 +170,17 @@ void TApplication::FormGone(TForm* form) { std::erase(released_, form); }
 
 void Beep() { Application->Beep(); }
 
+namespace {
+
+TClipboard* g_clipboard = nullptr;
+
+}  // namespace
+
 TClipboard* Clipboard() {
-    static TClipboard clipboard;
-    return &clipboard;
+    static TClipboard own;
+    return g_clipboard ? g_clipboard : &own;
 }
+
+void SetClipboard(TClipboard* clipboard) { g_clipboard = clipboard; }
 
 }  // namespace ui

@@ -115,15 +115,20 @@ extern TScreen* const Screen;
 // The default beep of the platform.
 void Beep();
 
+// The clipboard of the windows. Without a desktop it keeps the text itself;
+// a renderer puts the desktop's clipboard in its place.
 class TClipboard {
 public:
-    String AsText() const { return text_; }
-    void SetAsText(const String& text) { text_ = text; }
-    void Clear() { text_.clear(); }
+    virtual ~TClipboard() = default;
+    virtual String AsText() const { return text_; }
+    virtual void SetAsText(const String& text) { text_ = text; }
+    void Clear() { SetAsText(""); }
 
 private:
     String text_;
 };
 TClipboard* Clipboard();
+// Clipboard() gives this one from now on; nullptr gives back the model's own.
+void SetClipboard(TClipboard* clipboard);
 
 }  // namespace ui

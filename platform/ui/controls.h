@@ -18,6 +18,7 @@
 
 namespace ui {
 
+class TEditBuffer;
 class TWinControl;
 class TForm;
 class TPopupMenu;
@@ -157,6 +158,9 @@ public:
     // Focus arriving and leaving; an exit that raises keeps the focus here.
     virtual void DoEnter();
     virtual void DoExit();
+    // The text the user edits in the control, with its caret and selection
+    // (edits, memos, combo boxes with a text); nullptr for other controls.
+    virtual TEditBuffer* TextBuffer() { return nullptr; }
 
 protected:
     // Frees every child control now (a form does it before its own parts go).

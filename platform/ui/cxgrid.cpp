@@ -192,6 +192,7 @@ void TcxGridDBTableView::KeyDown(Word& key, TShiftState shift) {
         key = 0;
         return;
     }
+    if (DataController.link_.CellKey(key, shift)) return;
     if (key == VK_LEFT || key == VK_RIGHT) {
         std::vector<TcxGridDBColumn*> shown = ShownColumns();
         std::erase_if(shown, [](TcxGridDBColumn* c) { return !c->Options.Focusing; });

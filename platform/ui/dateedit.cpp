@@ -66,8 +66,9 @@ void TDateEdit::EditChar(Char key) {
         return;
     }
     if (key < 32) {
-        // Copying is harmless; cutting and pasting would break the shape.
-        if (key == 3) TCustomEdit::EditChar(key);
+        // Selecting and copying are harmless; cutting and pasting would
+        // break the shape.
+        if (key == 1 || key == 3) TCustomEdit::EditChar(key);
         return;
     }
     if (key < '0' || key > '9' || !EditCanModify()) {

@@ -143,6 +143,7 @@ bool TDBGrid::WantsKey(Word key, TShiftState shift) const {
 void TDBGrid::KeyDown(Word& key, TShiftState shift) {
     TWinControl::KeyDown(key, shift);
     if (key == 0) return;
+    if (link_.CellKey(key, shift)) return;
     // The next visible column in a direction, or -1.
     auto step = [this](int from, int direction) {
         for (int i = from + direction; i >= 0 && i < Columns.Count(); i += direction)

@@ -117,6 +117,23 @@ void TGridDataLink::CellChar(Char key, db::TField* field, bool canEdit) {
     cell_.Type(key, field->DataType() == db::ftString ? field->Size : 0, ecNormal, true);
 }
 
+bool TGridDataLink::CellKey(Word key, TShiftState shift) {
+    if (!cellField_) return false;
+    if (Char command = TEditBuffer::ClipboardKey(key, shift)) {
+        CellChar(command, cellField_, true);
+        return true;
+    }
+    if (key == VK_DELETE && shift.Empty()) {
+        cell_.EditKey(key, shift, true);
+        return true;
+    }
+    if (!cell_.IsCaretKey(key, shift) || ((key == VK_HOME || key == VK_END) && shift.Contains(ssCtrl))) return false;
+    const bool atEdge = key == VK_LEFT ? cell_.Caret() == 0 : key == VK_RIGHT && cell_.Caret() == cell_.Length();
+    if (shift.Empty() && cell_.SelLength() == 0 && atEdge) return false;
+    cell_.EditKey(key, shift, true);
+    return true;
+}
+
 void TGridDataLink::CommitCell() {
     if (!cellField_) return;
     db::TField* field = cellField_;

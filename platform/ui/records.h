@@ -49,6 +49,11 @@ public:
     // character replaces it, and puts the dataset into edit state; Enter
     // writes the text, Esc drops it (a second Esc cancels the record).
     void CellChar(Char key, db::TField* field, bool canEdit);
+    // An editing key while a cell is being typed into: the caret keys
+    // within its text (Shift selecting), Del and the clipboard keys. False
+    // when no cell is being edited or the key goes on to the grid (Left at
+    // the text's start, Right at its end, Up, Down, Ctrl+Home, Ctrl+End).
+    bool CellKey(Word key, TShiftState shift);
     // Writes the text into its field (EConvertError for a text that is no
     // value of the field; the editing then goes on).
     void CommitCell();

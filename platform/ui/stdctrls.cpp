@@ -31,43 +31,163 @@ String ApplyCase(const String& text, TEditCharCase charCase) {
 
 String Quoted(const String& text) { return "\"" + text + "\""; }
 
+// Whether a typed character would change the text (and so must ask first).
+bool Modifying(Char key) { return key == 8 || key == 22 || key == 24 || key >= 32; }
+
 }  // namespace
 
 // ---------------------------------------------------------------- TEditBuffer
+
+namespace {
+
+// What a word is made of, for Ctrl with the arrows and the double click:
+// letters and digits (any beyond ASCII among them), the spaces and line
+// breaks between words, and every other sign.
+enum class TCharKind { space, word, sign };
+
+TCharKind KindOf(char32_t c) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return TCharKind::space;
+    if (c > 127 || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        return TCharKind::word;
+    return TCharKind::sign;
+}
+
+}  // namespace
 
 String TEditBuffer::Text() const { return Encode(text_); }
 
 void TEditBuffer::SetText(const String& text) {
     text_ = Decode(text);
-    selStart_ = selLength_ = 0;
+    anchor_ = caret_ = 0;
 }
 
-void TEditBuffer::SetSelStart(int start) {
-    selStart_ = std::clamp(start, 0, Length());
-    selLength_ = 0;
+void TEditBuffer::SetSelStart(int start) { anchor_ = caret_ = std::clamp(start, 0, Length()); }
+
+void TEditBuffer::SetSelLength(int length) {
+    anchor_ = SelStart();
+    caret_ = anchor_ + std::clamp(length, 0, Length() - anchor_);
 }
 
-void TEditBuffer::SetSelLength(int length) { selLength_ = std::clamp(length, 0, Length() - selStart_); }
+String TEditBuffer::SelText() const {
+    return Encode(std::u32string_view(text_).substr(size_t(SelStart()), size_t(SelLength())));
+}
 
-String TEditBuffer::SelText() const { return Encode(std::u32string_view(text_).substr(size_t(selStart_), size_t(selLength_))); }
+void TEditBuffer::SelectAll() { Select(0, Length()); }
 
-void TEditBuffer::SelectAll() {
-    selStart_ = 0;
-    selLength_ = Length();
+void TEditBuffer::Select(int anchor, int caret) {
+    anchor_ = std::clamp(anchor, 0, Length());
+    caret_ = std::clamp(caret, 0, Length());
+}
+
+void TEditBuffer::MoveTo(int at, bool extend) { Select(extend ? anchor_ : at, at); }
+
+void TEditBuffer::SelectWord(int at) {
+    at = std::clamp(at, 0, Length());
+    if (at == Length()) --at;
+    if (at < 0) return;
+    const TCharKind kind = KindOf(text_[size_t(at)]);
+    int from = at, to = at + 1;
+    while (from > 0 && KindOf(text_[size_t(from - 1)]) == kind) --from;
+    while (to < Length() && KindOf(text_[size_t(to)]) == kind) ++to;
+    Select(from, to);
 }
 
 void TEditBuffer::ReplaceSelection(const String& text) {
     std::u32string inserted = Decode(text);
-    text_.replace(size_t(selStart_), size_t(selLength_), inserted);
-    selStart_ += int(inserted.size());
-    selLength_ = 0;
+    const int start = SelStart();
+    text_.replace(size_t(start), size_t(SelLength()), inserted);
+    anchor_ = caret_ = start + int(inserted.size());
+}
+
+int TEditBuffer::Step(int at, int direction) const {
+    const std::u32string_view t(text_);
+    if (direction < 0) {
+        if (at <= 0) return 0;
+        return at >= 2 && t.substr(size_t(at - 2), 2) == U"\r\n" ? at - 2 : at - 1;
+    }
+    if (at >= Length()) return Length();
+    return t.substr(size_t(at), 2) == U"\r\n" ? at + 2 : at + 1;
+}
+
+int TEditBuffer::WordStep(int at, int direction) const {
+    auto kind = [this](int i) { return KindOf(text_[size_t(i)]); };
+    if (direction > 0) {
+        // Past the rest of this word (or these signs), then the spaces after it.
+        if (at < Length() && kind(at) != TCharKind::space) {
+            const TCharKind k = kind(at);
+            while (at < Length() && kind(at) == k) ++at;
+        }
+        while (at < Length() && kind(at) == TCharKind::space) ++at;
+        return at;
+    }
+    // Back over the spaces, then to the start of the word before them.
+    while (at > 0 && kind(at - 1) == TCharKind::space) --at;
+    if (at > 0) {
+        const TCharKind k = kind(at - 1);
+        while (at > 0 && kind(at - 1) == k) --at;
+    }
+    return at;
+}
+
+int TEditBuffer::LineStart(int at) const {
+    while (at > 0 && text_[size_t(at - 1)] != '\n') --at;
+    return at;
+}
+
+int TEditBuffer::LineEnd(int at) const {
+    while (at < Length() && text_[size_t(at)] != '\r' && text_[size_t(at)] != '\n') ++at;
+    return at;
+}
+
+int TEditBuffer::CaretTarget(Word key, TShiftState shift) const {
+    const bool ctrl = shift.Contains(ssCtrl);
+    const bool extend = shift.Contains(ssShift);
+    switch (key) {
+        case VK_LEFT:
+        case VK_RIGHT: {
+            const int direction = key == VK_LEFT ? -1 : 1;
+            if (ctrl) return WordStep(caret_, direction);
+            // Without Shift a selection collapses to its end on that side.
+            if (!extend && SelLength() > 0) return direction < 0 ? SelStart() : SelStart() + SelLength();
+            return Step(caret_, direction);
+        }
+        case VK_HOME: return MultiLine && !ctrl ? LineStart(caret_) : 0;
+        case VK_END: return MultiLine && !ctrl ? LineEnd(caret_) : Length();
+        case VK_UP:
+        case VK_DOWN: {
+            if (!MultiLine || ctrl) return -1;
+            const int start = LineStart(caret_);
+            const int column = caret_ - start;
+            if (key == VK_UP) {
+                if (start == 0) return caret_;
+                const int above = LineStart(Step(start, -1));
+                return std::min(above + column, LineEnd(above));
+            }
+            const int end = LineEnd(caret_);
+            if (end == Length()) return caret_;
+            const int below = Step(end, 1);
+            return std::min(below + column, LineEnd(below));
+        }
+        default: return -1;
+    }
+}
+
+bool TEditBuffer::IsCaretKey(Word key, TShiftState shift) const {
+    return !shift.Contains(ssAlt) && CaretTarget(key, shift) >= 0;
+}
+
+Char TEditBuffer::ClipboardKey(Word key, TShiftState shift) {
+    if (shift == TShiftState{ssCtrl} && key == VK_INSERT) return 3;
+    if (shift == TShiftState{ssShift} && key == VK_INSERT) return 22;
+    if (shift == TShiftState{ssShift} && key == VK_DELETE) return 24;
+    return 0;
 }
 
 bool TEditBuffer::Type(Char key, int maxLength, TEditCharCase charCase, bool canModify) {
     auto insert = [&](const String& typed) {
         String text = ApplyCase(typed, charCase);
         if (maxLength > 0) {
-            const int room = maxLength - (Length() - selLength_);
+            const int room = maxLength - (Length() - SelLength());
             if (room < rtl::Length(text)) {
                 Beep();
                 if (room <= 0) return false;
@@ -78,11 +198,14 @@ bool TEditBuffer::Type(Char key, int maxLength, TEditCharCase charCase, bool can
         return true;
     };
     switch (key) {
+        case 1:  // Ctrl+A
+            SelectAll();
+            return false;
         case 3:  // Ctrl+C
-            if (selLength_ > 0) Clipboard()->SetAsText(SelText());
+            if (SelLength() > 0) Clipboard()->SetAsText(SelText());
             return false;
         case 24:  // Ctrl+X
-            if (selLength_ == 0) return false;
+            if (SelLength() == 0) return false;
             Clipboard()->SetAsText(SelText());
             if (!canModify) return false;
             ReplaceSelection("");
@@ -91,10 +214,9 @@ bool TEditBuffer::Type(Char key, int maxLength, TEditCharCase charCase, bool can
             return canModify && insert(Clipboard()->AsText());
         case 8:  // Backspace
             if (!canModify) return false;
-            if (selLength_ == 0) {
-                if (selStart_ == 0) return false;
-                --selStart_;
-                selLength_ = 1;
+            if (SelLength() == 0) {
+                if (caret_ == 0) return false;
+                anchor_ = Step(caret_, -1);
             }
             ReplaceSelection("");
             return true;
@@ -108,22 +230,19 @@ bool TEditBuffer::Type(Char key, int maxLength, TEditCharCase charCase, bool can
 }
 
 bool TEditBuffer::EditKey(Word key, TShiftState shift, bool canModify) {
-    switch (key) {
-        case VK_DELETE:
-            if (!canModify) return false;
-            if (selLength_ == 0) {
-                if (selStart_ >= Length()) return false;
-                selLength_ = 1;
-            }
-            if (shift.Contains(ssShift)) Clipboard()->SetAsText(SelText());
-            ReplaceSelection("");
-            return true;
-        case VK_LEFT: SetSelStart(selLength_ > 0 ? selStart_ : selStart_ - 1); return false;
-        case VK_RIGHT: SetSelStart(selLength_ > 0 ? selStart_ + selLength_ : selStart_ + 1); return false;
-        case VK_HOME: SetSelStart(0); return false;
-        case VK_END: SetSelStart(Length()); return false;
-        default: return false;
+    if (key == VK_DELETE && shift.Empty()) {
+        if (!canModify) return false;
+        if (SelLength() == 0) {
+            if (caret_ >= Length()) return false;
+            anchor_ = Step(caret_, 1);
+        }
+        ReplaceSelection("");
+        return true;
     }
+    if (shift.Contains(ssAlt)) return false;
+    const int target = CaretTarget(key, shift);
+    if (target >= 0) MoveTo(target, shift.Contains(ssShift));
+    return false;
 }
 
 // ---------------------------------------------------------------- TLabel
@@ -178,7 +297,11 @@ bool TCustomEdit::EditCanModify() { return CanEditText(); }
 void TCustomEdit::KeyDown(Word& key, TShiftState shift) {
     TWinControl::KeyDown(key, shift);
     if (key == 0) return;
-    const bool can = key == VK_DELETE && EditCanModify();
+    if (Char command = TEditBuffer::ClipboardKey(key, shift)) {
+        EditChar(command);
+        return;
+    }
+    const bool can = key == VK_DELETE && shift.Empty() && EditCanModify();
     if (buffer_.EditKey(key, shift, can)) {
         Modified = true;
         Change();
@@ -191,7 +314,7 @@ void TCustomEdit::KeyPress(Char& key) {
 }
 
 void TCustomEdit::EditChar(Char key) {
-    const bool modifying = key == 8 || key == 22 || key == 24 || key >= 32;
+    const bool modifying = Modifying(key);
     const bool can = modifying && EditCanModify();
     if (buffer_.Type(key, TextLimit(), CharCase, can)) {
         Modified = true;
@@ -235,6 +358,7 @@ TMemo::TMemo(rtl::TComponent* owner) : TCustomEdit(owner) {
     Width = 185;
     Height = 89;
     AutoSelect = false;
+    TextBuffer()->MultiLine = true;
 }
 
 void TMemo::Change() {
@@ -404,7 +528,12 @@ void TComboBox::KeyDown(Word& key, TShiftState shift) {
         if (index != ItemIndex()) SelectItem(index);
         return;
     }
-    if (Style != csDropDownList && buffer_.EditKey(key, shift, key == VK_DELETE && EditCanModify())) {
+    if (Style == csDropDownList) return;
+    if (Char command = TEditBuffer::ClipboardKey(key, shift)) {
+        EditChar(command);
+        return;
+    }
+    if (buffer_.EditKey(key, shift, key == VK_DELETE && shift.Empty() && EditCanModify())) {
         itemIndex_ = -1;
         Change();
     }
@@ -427,8 +556,11 @@ void TComboBox::KeyPress(Char& key) {
         }
         return;
     }
-    const bool modifying = key == 8 || key == 22 || key == 24 || key >= 32;
-    if (buffer_.Type(key, MaxLength, CharCase, modifying && EditCanModify())) {
+    EditChar(key);
+}
+
+void TComboBox::EditChar(Char key) {
+    if (buffer_.Type(key, MaxLength, CharCase, Modifying(key) && EditCanModify())) {
         itemIndex_ = -1;
         Change();
     }

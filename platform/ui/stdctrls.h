@@ -2,6 +2,8 @@
 // The standard controls: labels, edits, memos, buttons, check boxes, radio
 // buttons, combo boxes, list boxes and group boxes.
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/ui/controls.h"
@@ -12,33 +14,65 @@ enum class TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 using enum TEditCharCase;
 
 // The text of an edit box with its caret and selection, counted in
-// characters, and what typing does to it. Edits and combo boxes share it.
+// characters, and what the editing keys do to it. Edits, memos, combo boxes
+// and the grids' cell editor share it. The selection runs from its anchor
+// (where it began) to the caret; Shift with a caret key moves the caret and
+// keeps the anchor.
 class TEditBuffer {
 public:
     String Text() const;
     // Puts the caret at the start without a selection.
     void SetText(const String& text);
     int Length() const { return int(text_.size()); }
-    int SelStart() const { return selStart_; }
-    int SelLength() const { return selLength_; }
+    int SelStart() const { return std::min(anchor_, caret_); }
+    int SelLength() const { return std::abs(caret_ - anchor_); }
+    int Anchor() const { return anchor_; }
+    int Caret() const { return caret_; }
+    // The caret there, nothing selected.
     void SetSelStart(int start);
+    // Selects Length characters from SelStart, the caret at their end.
     void SetSelLength(int length);
     String SelText() const;
     void SelectAll();
+    // Selects from Anchor to Caret (each kept inside the text).
+    void Select(int anchor, int caret);
+    // The caret goes to At; with Extend the selection stretches from its anchor.
+    void MoveTo(int at, bool extend);
+    // The word (or the run of spaces or of other signs) at At.
+    void SelectWord(int at);
     // Replaces the selection, leaving the caret after the new text.
     void ReplaceSelection(const String& text);
+    // Lines of their own: Home and End go to the line's ends, Up and Down
+    // to the line above and below. A line break is "\r\n", one step for
+    // the caret keys, Backspace and Del.
+    bool MultiLine = false;
 
     // A typed character: printable ones replace the selection (within
-    // MaxLength, beeping past it), Backspace deletes, Ctrl+C/X/V use the
-    // clipboard. True when the text changed.
+    // MaxLength, beeping past it), Backspace deletes, Ctrl+A selects all,
+    // Ctrl+C/X/V use the clipboard. True when the text changed.
     bool Type(Char key, int maxLength, TEditCharCase charCase, bool canModify);
-    // Del, the arrows, Home and End; true when the text changed.
+    // Del (the selection or the next character) and the caret keys:
+    // arrows, Home and End, Ctrl going by words (Home and End to the whole
+    // text's ends), Shift selecting. True when the text changed.
     bool EditKey(Word key, TShiftState shift, bool canModify);
+    // Whether the key is one that moves the caret.
+    bool IsCaretKey(Word key, TShiftState shift) const;
+    // The clipboard keys that type nothing, as the character of the same
+    // command: Ctrl+Ins copies (Ctrl+C), Shift+Ins pastes (Ctrl+V),
+    // Shift+Del cuts (Ctrl+X); 0 for any other key.
+    static Char ClipboardKey(Word key, TShiftState shift);
 
 private:
+    // Where the caret key takes the caret (-1: a key that moves nothing).
+    int CaretTarget(Word key, TShiftState shift) const;
+    // One step from At (a line break is one step).
+    int Step(int at, int direction) const;
+    int WordStep(int at, int direction) const;
+    int LineStart(int at) const;
+    int LineEnd(int at) const;
     std::u32string text_;
-    int selStart_ = 0;
-    int selLength_ = 0;
+    int anchor_ = 0;
+    int caret_ = 0;
 };
 
 class TLabel : public TGraphicControl {
@@ -84,6 +118,7 @@ public:
     void SetSelText(const String& text);
     void SelectAll() { buffer_.SelectAll(); }
     void Clear() { SetText(""); }
+    TEditBuffer* TextBuffer() override { return &buffer_; }
 
     TNotifyEvent OnChange;
 
@@ -250,6 +285,7 @@ public:
     // OnClick and OnChange.
     void SelectItem(int index);
 
+    TEditBuffer* TextBuffer() override { return Style == csDropDownList ? nullptr : &buffer_; }
     void KeyDown(Word& key, TShiftState shift) override;
     void KeyPress(Char& key) override;
     String ViewText() const override;
@@ -263,6 +299,8 @@ protected:
     virtual bool CanEditText() const { return true; }
 
 private:
+    // What a typed character does to the text of a combo box that has one.
+    void EditChar(Char key);
     TEditBuffer buffer_;
     int itemIndex_ = -1;
 };

@@ -62,6 +62,34 @@ void DblClick(TControl& control) {
     });
 }
 
+bool MouseDownAt(TWinControl& control, int at, bool extend) {
+    bool focused = false;
+    Application->Dispatch(&control, [&] {
+        const bool had = control.Focused();
+        focused = FocusForClick(control);
+        if (!focused) return;
+        // Where entering selected the text (AutoSelect) the click leaves it so.
+        if (TEditBuffer* text = control.TextBuffer(); text && (had || text->SelLength() == 0))
+            text->MoveTo(at, extend && had);
+        if (control.Enabled() && control.OnMouseDown) control.OnMouseDown(&control);
+    });
+    return focused;
+}
+
+void DragSelect(TWinControl& control, int from, int at) {
+    Application->Dispatch(&control, [&] {
+        if (TEditBuffer* text = control.TextBuffer(); text && control.Focused()) text->Select(from, at);
+    });
+}
+
+void DblClickAt(TWinControl& control, int at) {
+    Application->Dispatch(&control, [&] {
+        if (!FocusForClick(control)) return;
+        if (TEditBuffer* text = control.TextBuffer()) text->SelectWord(at);
+        control.DblClick();
+    });
+}
+
 void ClickMenuItem(TMenuItem& item) {
     Application->Dispatch(&item, [&item] { item.Click(); });
 }

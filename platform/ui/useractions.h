@@ -38,6 +38,18 @@ void MouseLeave(TControl& control);
 // anything else runs Click.
 void Click(TControl& control);
 void DblClick(TControl& control);
+// The mouse over the text of an edit, a memo or a combo box, at character
+// At (counted as SelStart counts). The button going down there brings the
+// focus; where entering the control selected its text (AutoSelect) that
+// stays, otherwise the caret goes to At. In the control that had the focus
+// it puts the caret there, or with Extend (Shift) stretches the selection
+// to there. Then OnMouseDown. False when the focus was refused.
+bool MouseDownAt(TWinControl& control, int at, bool extend);
+// The pointer moved to At with the button down since it went down at From:
+// the text between them is selected, the caret at At.
+void DragSelect(TWinControl& control, int from, int at);
+// A double click at At selects the word there, then OnDblClick.
+void DblClickAt(TWinControl& control, int at);
 void ClickMenuItem(TMenuItem& item);
 void Focus(TWinControl& control);
 // A key stroke at the window; Typed is the character the keyboard makes of

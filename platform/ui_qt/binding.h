@@ -63,6 +63,8 @@ public:
     // By default a control that clicks on release is clicked when the
     // pointer is still over it.
     virtual bool MouseRelease(QMouseEvent& event, QWidget* target);
+    // The pointer moved over Target (with a button down: the widget that has it pressed).
+    virtual bool MouseMove(QMouseEvent&, QWidget*) { return false; }
     virtual bool Wheel(QWheelEvent&) { return false; }
     void MouseEnter();
     void MouseLeave();

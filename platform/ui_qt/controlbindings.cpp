@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -234,35 +235,100 @@ protected:
     }
 };
 
-class TEditBinding : public TBinding {
+// A binding whose widget shows a text the user edits in the model. The
+// mouse over the text acts in the model as on the desktop: the button going
+// down puts the caret there or brings the focus (Shift stretching the
+// selection), moving with it down selects from where it went down, a double
+// click selects a word; the button coming up over the control clicks it.
+// The widget never selects by itself: it shows the model's selection.
+class TEditingBinding : public TBinding {
 public:
-    TEditBinding(TCustomEdit& edit, QWidget* parent) : TBinding(edit, new QLineEdit(parent)), edit_(edit) {
-        Focusable(Widget(), true);
-        Line()->setContextMenuPolicy(Qt::NoContextMenu);
-    }
+    TEditingBinding(TWinControl& control, QWidget* widget) : TBinding(control, widget), control_(control) {}
+
     bool MousePress(QMouseEvent& event, QWidget* target) override {
-        if (event.button() != Qt::LeftButton) return false;
-        // A click that brings the focus leaves the edit as entering it does
-        // (its text selected); a click in the focused edit puts the caret there.
-        const int at = Line()->cursorPositionAt(Line()->mapFrom(target, event.position().toPoint()));
-        const bool had = edit_.Focused();
+        const int at = event.button() == Qt::LeftButton ? TextAt(target, event.position().toPoint()) : -1;
+        if (at < 0) return TBinding::MousePress(event, target);
+        const bool extend = event.modifiers().testFlag(Qt::ShiftModifier);
+        bool focused = false;
+        Act([&] { focused = user::MouseDownAt(control_, at, extend); });
+        const TEditBuffer* text = control_.TextBuffer();
+        pressed_ = focused;
+        anchor_ = focused && text ? (extend ? text->Anchor() : at) : -1;
+        dragging_ = false;
+        return true;
+    }
+    bool MouseMove(QMouseEvent& event, QWidget* target) override {
+        if (!(event.buttons() & Qt::LeftButton)) return false;
+        const int at = TextAt(target, event.position().toPoint());
+        if (at < 0 || anchor_ < 0) return at >= 0;
+        // Only a move to another character starts a drag: a click that
+        // trembles keeps what the click selected.
+        if (at == anchor_ && !dragging_) return true;
+        dragging_ = true;
+        Act([&] { user::DragSelect(control_, anchor_, at); });
+        return true;
+    }
+    bool MouseRelease(QMouseEvent& event, QWidget* target) override {
+        if (event.button() != Qt::LeftButton || TextAt(target, event.position().toPoint()) < 0)
+            return TBinding::MouseRelease(event, target);
+        anchor_ = -1;
+        const bool click = std::exchange(pressed_, false) && target->rect().contains(event.position().toPoint());
         Act([&] {
-            user::Click(edit_);
-            if (had && edit_.Focused()) edit_.SetSelStart(at);
+            user::MouseUp(control_);
+            if (click) user::Click(control_);
         });
+        return true;
+    }
+    bool MouseDoubleClick(QMouseEvent& event, QWidget* target) override {
+        const int at = event.button() == Qt::LeftButton ? TextAt(target, event.position().toPoint()) : -1;
+        if (at < 0) return TBinding::MouseDoubleClick(event, target);
+        // The button coming up after a double click clicks nothing more.
+        pressed_ = false;
+        anchor_ = -1;
+        Act([&] { user::DblClickAt(control_, at); });
         return true;
     }
 
 protected:
+    // The character of the model's text at a point of Target; -1 when
+    // Target is no widget of the text.
+    virtual int TextAt(QWidget* target, QPoint at) const = 0;
+
+    // A line edit shows the model's text and selection.
+    static void ShowText(QLineEdit* line, const String& text, const TEditBuffer* buffer) {
+        if (line->text() != ToQt(text)) line->setText(ToQt(text));
+        if (!buffer) return;
+        if (buffer->SelLength() == 0) {
+            if (line->hasSelectedText() || line->cursorPosition() != buffer->Caret()) line->setCursorPosition(buffer->Caret());
+        } else if (line->selectionStart() != buffer->SelStart() || line->selectionLength() != buffer->SelLength() ||
+                   line->cursorPosition() != buffer->Caret()) {
+            line->setSelection(buffer->Anchor(), buffer->Caret() - buffer->Anchor());
+        }
+    }
+    static int LineTextAt(QLineEdit* line, QWidget* target, QPoint at) {
+        return target == line ? line->cursorPositionAt(line->mapFrom(target, at)) : -1;
+    }
+
+private:
+    TWinControl& control_;
+    int anchor_ = -1;  // where the button went down, while it is down
+    bool pressed_ = false;
+    bool dragging_ = false;
+};
+
+class TEditBinding : public TEditingBinding {
+public:
+    TEditBinding(TCustomEdit& edit, QWidget* parent) : TEditingBinding(edit, new QLineEdit(parent)), edit_(edit) {
+        Focusable(Widget(), true);
+        Line()->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+
+protected:
+    int TextAt(QWidget* target, QPoint at) const override { return LineTextAt(Line(), target, at); }
     void SyncOwn() override {
         QLineEdit* line = Line();
-        const QString text = ToQt(edit_.Text());
-        if (line->text() != text) line->setText(text);
+        ShowText(line, edit_.Text(), edit_.TextBuffer());
         if (line->isReadOnly() != edit_.ViewReadOnly()) line->setReadOnly(edit_.ViewReadOnly());
-        if (edit_.SelLength() > 0)
-            line->setSelection(edit_.SelStart(), edit_.SelLength());
-        else
-            line->setCursorPosition(edit_.SelStart());
     }
 
 private:
@@ -270,33 +336,56 @@ private:
     TCustomEdit& edit_;
 };
 
-class TMemoBinding : public TBinding {
+// The memo's widget shows its line breaks without their returns: its
+// positions are the model's less the returns before them.
+int ShownPosition(const String& text, int at) {
+    int shown = 0;
+    for (size_t i = 0, n = 0; int(n) < at && i < text.size(); ++n) shown += rtl::utf8::Next(text, i) != '\r';
+    return shown;
+}
+
+int ModelPosition(const String& text, int shown) {
+    int at = 0;
+    for (size_t i = 0; i < text.size() && shown > 0; ++at)
+        if (rtl::utf8::Next(text, i) != '\r') --shown;
+    return at;
+}
+
+class TMemoBinding : public TEditingBinding {
 public:
-    TMemoBinding(TMemo& memo, QWidget* parent) : TBinding(memo, new QPlainTextEdit(parent)), memo_(memo) {
+    TMemoBinding(TMemo& memo, QWidget* parent) : TEditingBinding(memo, new QPlainTextEdit(parent)), memo_(memo) {
         Focusable(Widget(), true);
         Widget()->setContextMenuPolicy(Qt::NoContextMenu);
     }
 
 protected:
+    int TextAt(QWidget* target, QPoint at) const override {
+        QPlainTextEdit* edit = Edit();
+        if (target != edit->viewport()) return -1;
+        return ModelPosition(memo_.Text(), edit->cursorForPosition(at).position());
+    }
     void SyncOwn() override {
-        auto* edit = static_cast<QPlainTextEdit*>(Widget());
-        String text = memo_.Text();
-        // The caret counts the line breaks' returns, which the widget has not.
-        const int selStart = memo_.SelStart();
-        int returns = 0;
-        for (size_t i = 0, n = 0; int(n) < selStart && i < text.size(); ++n) returns += rtl::utf8::Next(text, i) == '\r';
-        std::erase(text, '\r');
-        const QString shown = ToQt(text);
+        QPlainTextEdit* edit = Edit();
+        const String text = memo_.Text();
+        String lines = text;
+        std::erase(lines, '\r');
+        const QString shown = ToQt(lines);
         if (edit->toPlainText() != shown) edit->setPlainText(shown);
         if (edit->isReadOnly() != memo_.ViewReadOnly()) edit->setReadOnly(memo_.ViewReadOnly());
         const auto wrap = memo_.WordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
         if (edit->lineWrapMode() != wrap) edit->setLineWrapMode(wrap);
+        const TEditBuffer& buffer = *memo_.TextBuffer();
+        const int anchor = ShownPosition(text, buffer.Anchor());
+        const int caret = ShownPosition(text, buffer.Caret());
         QTextCursor cursor = edit->textCursor();
-        cursor.setPosition(std::clamp(selStart - returns, 0, int(shown.size())));
+        if (cursor.anchor() == anchor && cursor.position() == caret) return;
+        cursor.setPosition(anchor);
+        cursor.setPosition(caret, QTextCursor::KeepAnchor);
         edit->setTextCursor(cursor);
     }
 
 private:
+    QPlainTextEdit* Edit() const { return static_cast<QPlainTextEdit*>(Widget()); }
     TMemo& memo_;
 };
 
@@ -436,9 +525,9 @@ private:
 
 // ---------------------------------------------------------------- lists
 
-class TComboBoxBinding : public TBinding {
+class TComboBoxBinding : public TEditingBinding {
 public:
-    TComboBoxBinding(TComboBox& combo, QWidget* parent) : TBinding(combo, new QComboBox(parent)), combo_(combo) {
+    TComboBoxBinding(TComboBox& combo, QWidget* parent) : TEditingBinding(combo, new QComboBox(parent)), combo_(combo) {
         Focusable(Widget(), true);
         auto* box = Box();
         box->setInsertPolicy(QComboBox::NoInsert);
@@ -448,6 +537,10 @@ public:
     }
 
 protected:
+    // The text part of a combo box with a text; the rest is its button.
+    int TextAt(QWidget* target, QPoint at) const override {
+        return Box()->lineEdit() ? LineTextAt(Box()->lineEdit(), target, at) : -1;
+    }
     void SyncOwn() override {
         QComboBox* box = Box();
         const bool editable = combo_.Style != csDropDownList;
@@ -460,8 +553,8 @@ protected:
         }
         if (box->currentIndex() != combo_.ItemIndex()) box->setCurrentIndex(combo_.ItemIndex());
         if (editable && box->lineEdit()) {
-            const QString text = ToQt(combo_.Text());
-            if (box->lineEdit()->text() != text) box->lineEdit()->setText(text);
+            box->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+            ShowText(box->lineEdit(), combo_.Text(), combo_.TextBuffer());
             box->lineEdit()->setReadOnly(combo_.ViewReadOnly());
         }
     }

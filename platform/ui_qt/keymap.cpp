@@ -52,6 +52,10 @@ TKeyStroke TranslateKey(const QKeyEvent& event) {
         if (c != 0x7F) stroke.Typed = c;
     }
     if (stroke.Key == VK_TAB && !stroke.Shift.Contains(ssCtrl)) stroke.Typed = 9;
+    // Where the keyboard gives no text for Ctrl with a letter, the control
+    // character the platform makes of it (Ctrl+A selecting all, Ctrl+C copying).
+    if (!stroke.Typed && stroke.Shift.Contains(ssCtrl) && stroke.Key >= 'A' && stroke.Key <= 'Z')
+        stroke.Typed = KeyToChar(stroke.Key, stroke.Shift);
     return stroke;
 }
 

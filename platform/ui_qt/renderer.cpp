@@ -1,10 +1,12 @@
 #include "platform/ui_qt/renderer.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <cstdlib>
 #include <memory>
 
 #include "platform/report/report.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui_qt/qtdialogs.h"
 #include "platform/ui_qt/reportprinter.h"
@@ -12,12 +14,27 @@
 
 namespace ui::qt {
 
+namespace {
+
+// The desktop's clipboard, which the editing keys of the windows use.
+class TDesktopClipboard : public TClipboard {
+public:
+    String AsText() const override { return QApplication::clipboard()->text().toStdString(); }
+    void SetAsText(const String& text) override {
+        QApplication::clipboard()->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+};
+
+}  // namespace
+
 struct TQtRenderer::TState {
     std::unique_ptr<QApplication> app;  // when the renderer made it
     std::unique_ptr<TWindows> windows;
     TQtDialogs dialogs;
+    TDesktopClipboard clipboard;
     TBackend* previousBackend = nullptr;
     TDialogService* previousDialogs = nullptr;
+    TClipboard* previousClipboard = nullptr;
     std::function<void(report::TReport&, const report::TPages&)> previousPrint;
 };
 
@@ -42,6 +59,8 @@ TQtRenderer::TQtRenderer() : state_(new TState) {
     state->previousDialogs = &Dialogs();
     Application->SetBackend(state->windows.get());
     SetDialogService(&state->dialogs);
+    state->previousClipboard = Clipboard();
+    SetClipboard(&state->clipboard);
     // On a desktop a report prints through its print dialog, to a printer
     // or a PDF file the user chooses there.
     state->previousPrint = report::TReport::PrintPages;
@@ -54,6 +73,7 @@ TQtRenderer::~TQtRenderer() {
     TState* state = state_;
     Application->SetBackend(state->previousBackend);
     SetDialogService(state->previousDialogs);
+    SetClipboard(state->previousClipboard);
     report::TReport::PrintPages = state->previousPrint;
     state->windows.reset();
     delete state;

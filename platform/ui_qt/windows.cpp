@@ -128,7 +128,7 @@ bool TWindows::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::ShortcutOverride:
         case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel: case QEvent::ContextMenu: case QEvent::Enter: case QEvent::Leave:
+        case QEvent::MouseMove: case QEvent::Wheel: case QEvent::ContextMenu: case QEvent::Enter: case QEvent::Leave:
             break;
         default:
             return false;
@@ -168,6 +168,8 @@ bool TWindows::Filter(QWidget* widget, QEvent* event) {
             return binding && binding->MouseDoubleClick(*static_cast<QMouseEvent*>(event), widget);
         case QEvent::MouseButtonRelease:
             return binding && binding->MouseRelease(*static_cast<QMouseEvent*>(event), widget);
+        case QEvent::MouseMove:
+            return binding && binding->MouseMove(*static_cast<QMouseEvent*>(event), widget);
         case QEvent::Enter:
             if (binding && binding->Widget() == widget) binding->MouseEnter();
             return false;

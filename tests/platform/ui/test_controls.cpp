@@ -3,6 +3,7 @@
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/extctrls.h"
+#include "platform/ui/useractions.h"
 #include "tests/support/uitest.h"
 
 using namespace ui;
@@ -193,4 +194,187 @@ TEST(UiControls, ADateEditKeepsTheShapeOfADate) {
     data.ReadOnly = true;
     user.Type("Data1", "01012020");
     EXPECT_EQ(data.Text(), "  /  /    ");
+}
+
+namespace {
+
+// The edit boxes of the editing tests, each with a rule of its own.
+struct TF_Edicao : TForm {
+    explicit TF_Edicao(rtl::TComponent* owner) : TForm(owner) {
+        Outro = NewControl<TEdit>(this, this, "Outro");
+        Edit1 = NewControl<TEdit>(this, this, "Edit1");
+        Curto = NewControl<TEdit>(this, this, "Curto");
+        Curto->MaxLength = 5;
+        Curto->CharCase = ecUpperCase;
+        Fixo = NewControl<TEdit>(this, this, "Fixo");
+        Fixo->ReadOnly = true;
+        Memo1 = NewControl<TMemo>(this, this, "Memo1");
+        Combo1 = NewControl<TComboBox>(this, this, "Combo1");
+        Data1 = NewControl<TDateEdit>(this, this, "Data1");
+    }
+    TEdit* Outro;
+    TEdit* Edit1;
+    TEdit* Curto;
+    TEdit* Fixo;
+    TMemo* Memo1;
+    TComboBox* Combo1;
+    TDateEdit* Data1;
+};
+
+// A text with its selection marked: "AB^CD|" is "ABCD" selected from 2 (the
+// anchor, ^, left out when nothing is selected) to the caret at 4 (|).
+void PutMarked(TWinControl& control, const String& marked) {
+    String text;
+    int anchor = -1, caret = 0, at = 0;
+    for (size_t i = 0; i < marked.size();) {
+        const char32_t c = rtl::utf8::Next(marked, i);
+        if (c == '^') anchor = at;
+        else if (c == '|') caret = at;
+        else {
+            rtl::utf8::Append(text, c);
+            ++at;
+        }
+    }
+    control.SetTextProperty("Text", text);
+    control.TextBuffer()->Select(anchor < 0 ? caret : anchor, caret);
+}
+
+String Marked(TWinControl& control) {
+    const TEditBuffer& b = *control.TextBuffer();
+    const String text = b.Text();
+    String out;
+    int at = 0;
+    auto marks = [&] {
+        if (b.SelLength() > 0 && at == b.Anchor()) out += '^';
+        if (at == b.Caret()) out += '|';
+    };
+    for (size_t i = 0; i < text.size(); ++at) {
+        marks();
+        rtl::utf8::Append(out, rtl::utf8::Next(text, i));
+    }
+    marks();
+    return out;
+}
+
+// A step: "'text'" types the text, anything else names a key stroke as
+// shortcuts are written ("Shift+Ctrl+Left").
+void DoStep(TUser& user, const String& step) {
+    if (step.front() == '\'') {
+        user.Type(step.substr(1, step.size() - 2));
+        return;
+    }
+    const TShortCut stroke = TextToShortCut(step);
+    ASSERT_NE(stroke, scNone) << step;
+    Word key = 0;
+    TShiftState shift;
+    ShortCutToKey(stroke, key, shift);
+    user.Press(key, shift);
+}
+
+}  // namespace
+
+// The editing keys as desktop users know them, in every kind of edit box:
+// select all, Shift with the caret keys, Ctrl by words, Del and Backspace
+// of a selection, typing over it, the clipboard keys; a box's own limits
+// (length, case, read-only, a date's shape) hold for each.
+TEST(UiControls, TheEditingKeysSelectDeleteReplaceAndUseTheClipboard) {
+    struct Case {
+        const char* control;
+        const char* before;
+        std::vector<const char*> steps;
+        const char* after;
+        const char* clipboard;  // what it holds afterwards ("cb" before each case)
+    };
+    const Case cases[] = {
+        // Selecting all and typing a new name: the old one goes.
+        {"Edit1", "PICANHA BOVINA|", {"Ctrl+A", "'PECA'"}, "PECA|", "cb"},
+        {"Edit1", "1|", {"Shift+Home", "'1'"}, "1|", "cb"},
+        {"Edit1", "1|", {"Ctrl+A", "'1'"}, "1|", "cb"},
+        {"Edit1", "AB|CD", {"Shift+Home"}, "|AB^CD", "cb"},
+        {"Edit1", "AB|CD", {"Shift+End"}, "AB^CD|", "cb"},
+        {"Edit1", "AB|CD", {"Shift+Left", "Shift+Left", "Shift+Right"}, "A|B^CD", "cb"},
+        {"Edit1", "AB|CD", {"Shift+Right", "Shift+Right", "Shift+Right"}, "AB^CD|", "cb"},
+        {"Edit1", "^AB|C", {"Left"}, "|ABC", "cb"},
+        {"Edit1", "^AB|C", {"Right"}, "AB|C", "cb"},
+        {"Edit1", "A|BC", {"Home"}, "|ABC", "cb"},
+        {"Edit1", "A|BC", {"End"}, "ABC|", "cb"},
+        {"Edit1", "|PICANHA BOVINA", {"Ctrl+Right"}, "PICANHA |BOVINA", "cb"},
+        {"Edit1", "PICANHA BOV|INA", {"Ctrl+Left", "Ctrl+Left"}, "|PICANHA BOVINA", "cb"},
+        {"Edit1", "|PICANHA BOVINA", {"Shift+Ctrl+Right", "Shift+Ctrl+Right"}, "^PICANHA BOVINA|", "cb"},
+        {"Edit1", "PICANHA BOVINA|", {"Shift+Ctrl+Left"}, "PICANHA |BOVINA^", "cb"},
+        {"Edit1", "A^BC|D", {"Del"}, "A|D", "cb"},
+        {"Edit1", "A|BC^D", {"BkSp"}, "A|D", "cb"},
+        {"Edit1", "AB|CD", {"Del"}, "AB|D", "cb"},
+        {"Edit1", "AB|CD", {"BkSp"}, "A|CD", "cb"},
+        {"Edit1", "A^BC|D", {"'x'"}, "Ax|D", "cb"},
+        {"Edit1", "A^BC|D", {"Ctrl+C", "End", "Ctrl+V"}, "ABCDBC|", "BC"},
+        {"Edit1", "A^BC|D", {"Ctrl+X"}, "A|D", "BC"},
+        {"Edit1", "A^BC|D", {"Ctrl+Ins", "Home", "Shift+Ins"}, "BC|ABCD", "BC"},
+        {"Edit1", "A^BC|D", {"Shift+Del"}, "A|D", "BC"},
+        {"Edit1", "AB|", {"Ctrl+V"}, "ABcb|", "cb"},
+        // Five characters at most, in upper case, for the typed and the pasted.
+        {"Curto", "^ABCDE|", {"'xy'"}, "XY|", "cb"},
+        {"Curto", "A^B|CDE", {"Ctrl+V"}, "AC|CDE", "cb"},
+        // Read-only: selecting and copying, no change.
+        {"Fixo", "AB|C", {"Ctrl+A", "Del", "'x'", "BkSp", "Ctrl+X", "Shift+Ins"}, "^ABC|", "ABC"},
+        // Lines: Home and End keep to theirs, Up and Down go between them.
+        {"Memo1", "ab\r\ncd|", {"Home"}, "ab\r\n|cd", "cb"},
+        {"Memo1", "ab\r\nc|d", {"Up"}, "a|b\r\ncd", "cb"},
+        {"Memo1", "a|b\r\ncd", {"Shift+Down"}, "a^b\r\nc|d", "cb"},
+        {"Memo1", "ab\r\n|cd", {"Left"}, "ab|\r\ncd", "cb"},
+        {"Memo1", "ab\r\n|cd", {"BkSp"}, "ab|cd", "cb"},
+        {"Memo1", "a|b\r\ncd", {"Shift+Ctrl+End"}, "a^b\r\ncd|", "cb"},
+        {"Memo1", "ab|\r\ncd", {"Ctrl+A", "'x'"}, "x|", "cb"},
+        {"Combo1", "AB|C", {"Shift+Home", "'x'"}, "x|C", "cb"},
+        {"Combo1", "ABC|", {"Ctrl+A", "Del"}, "|", "cb"},
+        // A date keeps its shape: all selected, a digit blanks the rest.
+        {"Data1", "07/03/2025|", {"Ctrl+A", "'1'"}, "1| /  /    ", "cb"},
+        {"Data1", "07/03/2025|", {"Shift+Home", "Shift+Ins", "Ctrl+X"}, "|07/03/2025^", "cb"},
+    };
+    rtl::TComponent owner;
+    auto* f = CreateForm<TF_Edicao>(&owner);
+    f->Show();
+    TUser user(*f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(String(c.control) + " " + c.before);
+        auto* control = static_cast<TWinControl*>(f->FindComponent(c.control));
+        user.Focus(c.control);
+        PutMarked(*control, c.before);
+        Clipboard()->SetAsText("cb");
+        for (const char* step : c.steps) DoStep(user, step);
+        EXPECT_EQ(Marked(*control), c.after);
+        EXPECT_EQ(Clipboard()->AsText(), c.clipboard);
+        user.Focus("Outro");
+    }
+}
+
+// The mouse in an edit: the click that brings the focus selects as entering
+// does, a click in the focused edit puts the caret there (Shift stretching
+// the selection), a drag selects what it went over, a double click a word.
+TEST(UiControls, TheMouseSelectsInAnEditAsOnTheDesktop) {
+    rtl::TComponent owner;
+    auto* f = CreateForm<TF_Edicao>(&owner);
+    f->Show();
+    TEdit& edit = *f->Edit1;
+    edit.SetText("PICANHA BOVINA");
+    int downs = 0, doubles = 0;
+    edit.OnMouseDown = [&](rtl::TComponent*) { ++downs; };
+    edit.OnDblClick = [&](rtl::TComponent*) { ++doubles; };
+    user::Focus(*f->Outro);
+    EXPECT_TRUE(user::MouseDownAt(edit, 3, false));
+    EXPECT_EQ(Marked(edit), "^PICANHA BOVINA|");
+    user::MouseDownAt(edit, 3, false);
+    EXPECT_EQ(Marked(edit), "PIC|ANHA BOVINA");
+    user::MouseDownAt(edit, 9, true);
+    EXPECT_EQ(Marked(edit), "PIC^ANHA B|OVINA");
+    user::DragSelect(edit, 10, 1);
+    EXPECT_EQ(Marked(edit), "P|ICANHA BO^VINA");
+    user::DblClickAt(edit, 10);
+    EXPECT_EQ(Marked(edit), "PICANHA ^BOVINA|");
+    EXPECT_EQ(downs, 3);
+    EXPECT_EQ(doubles, 1);
+    // A drag over an edit without the focus selects nothing there.
+    user::Focus(*f->Outro);
+    user::DragSelect(edit, 0, 4);
+    EXPECT_EQ(Marked(edit), "PICANHA ^BOVINA|");
 }

@@ -104,6 +104,34 @@ TEST(UiGrid, TypingIntoACellWritesTheFieldWhenTheCellIsLeft) {
     EXPECT_EQ(ds.State(), db::dsBrowse);
 }
 
+// While a cell is typed into, the editing keys work in its text as in an
+// edit; Left at its start and Right at its end go on to the next column.
+TEST(UiGrid, TheCellBeingTypedIntoTakesTheEditingKeys) {
+    Window w;
+    TDBGrid& grid = *w.form->DBGrid1;
+    db::TDataSet& ds = *w.form->Q_Lista;
+    w.user.Focus("DBGrid1");
+    grid.SetSelectedIndex(1);
+    Clipboard()->SetAsText("");
+    w.user.Type("Contra filé");
+    w.user.Press(VK_LEFT, {ssShift, ssCtrl});  // "filé" selected
+    w.user.Type("fino");
+    w.user.Press(VK_HOME);
+    w.user.Press(VK_DELETE);
+    w.user.Press(VK_RIGHT, {ssShift});
+    w.user.Press(VK_INSERT, {ssCtrl});
+    w.user.Press(VK_END);
+    w.user.Press(VK_INSERT, {ssShift});
+    w.user.Press('A', {ssCtrl});
+    w.user.Press(VK_LEFT);  // the selection ends at the start: still in the cell
+    EXPECT_EQ(grid.SelectedIndex(), 1);
+    EXPECT_EQ(Clipboard()->AsText(), "o");
+    w.user.Press(VK_END);
+    w.user.Press(VK_RIGHT);  // past the end: the next column, the cell written
+    EXPECT_EQ(grid.SelectedIndex(), 2);
+    EXPECT_EQ(ds.FieldByName("DESCRICAO")->AsString(), "ontra finoo");
+}
+
 TEST(UiGrid, DownPastTheLastRowAppendsOnlyWhenTheGridMayEdit) {
     Window w(2);
     db::TDataSet& ds = *w.form->Q_Lista;

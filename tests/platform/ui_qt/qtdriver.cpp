@@ -60,12 +60,33 @@ QWidget* KeyTarget(const ui::TForm& form) {
     return target ? target : window;
 }
 
-void ClickAt(QWidget* widget, QPoint at) {
-    const QPoint global = widget->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
+namespace {
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+void ClickAt(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers) {
+    SendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
+    SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton, modifiers);
+}
+
+void DoubleClickAt(QWidget* widget, QPoint at) {
+    ClickAt(widget, at);
+    SendMouse(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+void SweepAt(QWidget* widget, QPoint from, QPoint to) {
+    SendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+        SendMouse(widget, QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
 void Click(QWidget* widget) { ClickAt(widget, widget->rect().center()); }
@@ -84,6 +105,19 @@ void DragAt(QWidget* widget, QPoint from, QPoint to) {
     QMouseEvent release(QEvent::MouseButtonRelease, to, widget->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
+}
+
+// A point over the line edit's text where a click puts the caret before
+// the character At (the text's length: after the last one).
+QPoint CharPoint(QLineEdit* line, int at) {
+    int first = -1, last = -1;
+    for (int x = 0; x < line->width(); ++x)
+        if (line->cursorPositionAt(QPoint(x, line->height() / 2)) == at) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    EXPECT_GE(first, 0) << "no place in the edit for the caret at " << at;
+    return QPoint((first + last) / 2, line->height() / 2);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // looking at what they show.
 
 #include <QImage>
+#include <QLineEdit>
 #include <QPoint>
 #include <QWidget>
 
@@ -25,12 +26,22 @@ QWidget* WindowOf(const ui::TForm& form);
 // of the model's focused control.
 QWidget* KeyTarget(const ui::TForm& form);
 
-// The left button pressed and released at a point of the widget (its middle).
-void ClickAt(QWidget* widget, QPoint at);
+// The left button pressed and released at a point of the widget (its
+// middle), with the modifier keys held.
+void ClickAt(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Two clicks in quick succession, as Qt reports them: press, release,
+// double click, release.
+void DoubleClickAt(QWidget* widget, QPoint at);
+// The left button pressed at FROM, the pointer moved with it down to TO,
+// and let go there.
+void SweepAt(QWidget* widget, QPoint from, QPoint to);
 void Click(QWidget* widget);
 // The left button pressed at FROM, moved to TO and let go there, over the
 // same widget (which keeps the mouse while the button is down).
 void DragAt(QWidget* widget, QPoint from, QPoint to);
+// A point over the line edit's text where a click puts the caret before
+// the character At (the text's length: after the last one).
+QPoint CharPoint(QLineEdit* line, int at);
 // A key stroke as the keyboard sends it: the platform key, in Qt's terms.
 void PressKey(QWidget* target, ui::Word key, ui::TShiftState shift = {});
 // Each character as a key stroke.

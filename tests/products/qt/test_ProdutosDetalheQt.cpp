@@ -1,0 +1,54 @@
+// The product detail window on the Qt renderer: a description retyped as a
+// user retypes it, with real key and mouse events, is stored as typed.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "platform/ui/application.h"
+#include "platform/ui/testing.h"
+#include "platform/ui_qt/renderer.h"
+#include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "tests/platform/ui_qt/qtdriver.h"
+#include "tests/products/products_fixture.h"
+#include "tests/support/testdb.h"
+
+using namespace ui;
+using namespace productstest;
+using namespace windowtest;
+
+// Into the description, a click after its text, Ctrl+A, the new name,
+// "Grava": the new name alone is stored, not after the old one.
+TEST(ProdutosDetalheNoQt, ADescriptionRetypedAfterSelectingAllIsStoredAsTyped) {
+    DefinePapel("DETALHEQTROLEPASSWORD00000001");
+    Sql(kRegistro);
+    InstalaErro();
+    testsupport::TestConnection conn;
+    rtl::TComponent owner;
+    ui::qt::TQtRenderer renderer;
+    auto* lista = CreateForm<products::TF_Produtos>(&owner);
+    auto driver = QtDriver();
+    driver->Window("TF_ProdutosDetalhe", [&](TDriver& d) {
+        QLineEdit* line = static_cast<QLineEdit*>(windowtest::qt::WidgetOf(*products::F_ProdutosDetalhe->DBEdit_Descricao));
+        ASSERT_EQ(line->text(), "ACÉM BOVINO");
+        // Into the field, then once more: the caret after the text.
+        for (int i = 0; i < 2; ++i) windowtest::qt::ClickAt(line, windowtest::qt::CharPoint(line, line->text().size()));
+        EXPECT_FALSE(line->hasSelectedText());
+        d.Press('A', {ssCtrl});
+        EXPECT_EQ(line->selectedText(), "ACÉM BOVINO");
+        d.Type("DBEdit_Descricao", "acém bovino peça");
+        EXPECT_EQ(line->text(), "ACÉM BOVINO PEÇA");
+        d.Click("B_Grava");
+    });
+    driver->Run([&] {
+        lista->Show();
+        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", rtl::Variant(5)));
+        ui::test::TUser(*lista).Click("B_Altera");
+    });
+    EXPECT_EQ(Valor("SELECT descricao FROM torel_ven.produto WHERE sequencial_produto = 5"), "ACÉM BOVINO PEÇA");
+    EXPECT_TRUE(driver->Messages().empty());
+    lista->Free();
+    RemoveErro();
+    EsquecePapel();
+}
