@@ -8,7 +8,7 @@ namespace ui {
 
 // The picture a button shows where it has no caption: one of the desktop's
 // standard pictures, named by what the button does.
-enum class TButtonGlyph { bgNone, bgAdd, bgEdit, bgDelete, bgSelectAll, bgSelectNone, bgInvertSelection, bgOpen, bgCopy };
+enum class TButtonGlyph { bgNone, bgAdd, bgEdit, bgDelete, bgSelectAll, bgSelectNone, bgInvertSelection, bgCopy };
 using enum TButtonGlyph;
 
 class TSpeedButton : public TGraphicControl {

@@ -69,12 +69,6 @@ void Draw(QPainter& p, TButtonGlyph glyph) {
             tick(QPointF(1.5, 1.5), 6);
             box(QRectF(7.5, 7.5, 8, 8), paper);
             break;
-        case bgOpen:
-            p.setPen(QPen(ink, 1));
-            p.setBrush(QColor(240, 200, 90));
-            p.drawRect(QRectF(1.5, 4.5, 13, 9));
-            p.drawRect(QRectF(1.5, 2.5, 5, 2));
-            break;
         case bgCopy:
             box(QRectF(1.5, 1.5, 8, 10), paper);
             box(QRectF(6.5, 4.5, 8, 10), paper);
@@ -92,7 +86,6 @@ const char* ThemeName(TButtonGlyph glyph) {
         case bgSelectAll: return "edit-select-all";
         case bgSelectNone: return "edit-select-none";
         case bgInvertSelection: return "edit-select-invert";
-        case bgOpen: return "document-open";
         case bgCopy: return "edit-copy";
         case bgNone: break;
     }

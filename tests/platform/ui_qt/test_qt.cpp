@@ -862,6 +862,7 @@ TEST_F(QtWindows, TheMultiSelectSearchsTickButtonsShowTheirPictures) {
     auto driver = QtDriver();
     driver->Window("TF_PesquisaGlobal5Report", [&](TDriver& d) {
         EXPECT_EQ(qt::BlankButtons(d.Form()), std::vector<String>{});
+        qt::Screenshot(qt::WindowOf(d.Form()), "multi_select_search");
         for (TSpeedButton* b : {pesquisa->b_SelecionarTodos, pesquisa->b_DesmarcarTodos, pesquisa->b_InverterSelecao}) {
             auto* button = static_cast<QToolButton*>(qt::WidgetOf(*b));
             EXPECT_FALSE(button->icon().isNull()) << b->Name();
@@ -888,6 +889,7 @@ TEST(QtHost, TheDetailWindowsButtonsAreNeverBlankAndItsMessagesShowDrawn) {
     });
     driver->Window("TF_ProdutosDetalhe", [&](TDriver& d) {
         EXPECT_EQ(qt::BlankButtons(d.Form()), std::vector<String>{});
+        qt::Screenshot(qt::WindowOf(d.Form()), "product_detail");
         d.Type("DBEdit_Descricao", "X");
         d.Click("B_Sair");
     });
