@@ -51,8 +51,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(rtl::TComponent* owner)
     pnlMultiplasSelecao->Align = alBottom;
     pnlMultiplasSelecao->Height = 30;
     int esquerda = 0;
-    auto botao = [&](const char* nome, const char* hint) {
+    auto botao = [&](const char* nome, const char* hint, TButtonGlyph glyph) {
         auto* b = NewControl<TSpeedButton>(this, pnlMultiplasSelecao, nome);
+        b->Glyph = glyph;
         b->Hint = hint;
         b->ShowHint = true;
         b->Flat = true;
@@ -61,9 +62,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(rtl::TComponent* owner)
         esquerda += b->Width;
         return b;
     };
-    b_SelecionarTodos = botao("b_SelecionarTodos", "Selecionar Todos");
-    b_DesmarcarTodos = botao("b_DesmarcarTodos", "Desmarcar Todos");
-    b_InverterSelecao = botao("b_InverterSelecao", "Inverter Seleção");
+    b_SelecionarTodos = botao("b_SelecionarTodos", "Selecionar Todos", bgSelectAll);
+    b_DesmarcarTodos = botao("b_DesmarcarTodos", "Desmarcar Todos", bgSelectNone);
+    b_InverterSelecao = botao("b_InverterSelecao", "Inverter Seleção", bgInvertSelection);
     b_SelecionarTodos->OnClick = [this](rtl::TComponent* s) { b_SelecionarTodosClick(s); };
     b_DesmarcarTodos->OnClick = [this](rtl::TComponent* s) { b_DesmarcarTodosClick(s); };
     b_InverterSelecao->OnClick = [this](rtl::TComponent* s) { b_InverterSelecaoClick(s); };

@@ -268,6 +268,16 @@ db::TQuery* CriaTabelaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tab
     return dados;
 }
 
+// The words of the three operations, on the menus and the buttons' hints.
+constexpr const char* kOperacoes[] = {"Adiciona", "Modifica", "Exclui"};
+
+void MostraOperacao(TSpeedButton* botao, TOperacaoFilha operacao) {
+    static constexpr TButtonGlyph kGlyphs[] = {bgAdd, bgEdit, bgDelete};
+    botao->Glyph = kGlyphs[operacao];
+    botao->Hint = kOperacoes[operacao];
+    botao->ShowHint = true;
+}
+
 TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, TPageControl* paginas, const TTabelaFilha& tabela) {
     auto* aba = dynamic_cast<TTabSheet*>(produto.FindComponent(tabela.aba));
     if (!aba) {
@@ -280,6 +290,7 @@ TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, TPageControl* paginas, cons
     TWinControl* barra = area ? produto.PainelBotoes(area, aba) : aba;
     for (int op = opAdiciona; op <= opExclui; ++op) {
         auto* botao = NewControl<TSpeedButton>(&produto, barra, t->botoes[op]);
+        MostraOperacao(botao, TOperacaoFilha(op));
         botao->OnClick = [janela, t, op](rtl::TComponent*) { EditaLinhaFilha(*janela, *t, TOperacaoFilha(op)); };
     }
     auto* grade = NewControl<TDBGrid>(&produto, aba, tabela.grade);
@@ -300,11 +311,10 @@ TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, TPageControl* paginas, cons
     if (tabela.menu[opAdiciona]) {
         auto* menu = new TPopupMenu(&produto);
         menu->SetName(String("Popup_") + tabela.grade);
-        const char* const captions[] = {"Adiciona", "Modifica", "Exclui"};
         const TShortCut atalhos[] = {ShortCut(VK_INSERT, {}), ShortCut(VK_RETURN, {}),
                                      tabela.excluiCtrlD ? ShortCut('D', {ssCtrl}) : ShortCut(VK_DELETE, {ssCtrl})};
         for (int op = opAdiciona; op <= opExclui; ++op)
-            ItemMenuBotao(&produto, menu, tabela.menu[op], captions[op], atalhos[op],
+            ItemMenuBotao(&produto, menu, tabela.menu[op], kOperacoes[op], atalhos[op],
                           [janela, t, op] { return dynamic_cast<TControl*>(janela->FindComponent(t->botoes[op])); });
         grade->SetPopupMenu(menu);
     }

@@ -97,6 +97,11 @@ db::TQuery* CriaTabelaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tab
 // window already has one of that name.
 ui::TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, ui::TPageControl* paginas, const TTabelaFilha& tabela);
 
+// An add, change or delete button of a child table, which has no caption:
+// the picture of what it does and the hint its menu item's caption gives
+// ("Adiciona", "Modifica", "Exclui").
+void MostraOperacao(ui::TSpeedButton* botao, TOperacaoFilha operacao);
+
 // The product first, as a button asks: a product with unsaved changes is
 // saved (and published), then goes back into edit state. A failing save
 // ends the caller's work with the product still in edit.

@@ -133,10 +133,14 @@ TNutricaoPadrao::TNutricaoPadrao(TF_ProdutosDetalhe& produto) : rtl::TComponent(
         {btnAddMicrobiologico, opAdiciona},           {btnAlteraMicrobiologico, opModifica},
         {btnExcluiMicrobiologico, opExclui},          {btnAddCaracteristicasQualidade, opAdiciona},
         {btnAlteraCaracteristicasQualidade, opModifica}, {btnExcluiCaracteristicasQualidade, opExclui}};
-    for (auto [b, op] : edicoes) b->OnClick = [this, b, op](rtl::TComponent*) { EditaPadrao(b, op); };
+    for (auto [b, op] : edicoes) {
+        MostraOperacao(b, op);
+        b->OnClick = [this, b, op](rtl::TComponent*) { EditaPadrao(b, op); };
+    }
+    b_copiar = botao(kTabelaNutricional.aba, "b_copiar", "Copiar Tabela");
+    for (TSpeedButton* b : {btnCopiaMicrobiologico, btnCopiaCaracteristicasQualidade, b_copiar}) b->Glyph = bgCopy;
     for (TSpeedButton* b : {btnCopiaMicrobiologico, btnCopiaCaracteristicasQualidade})
         b->OnClick = [this](rtl::TComponent* s) { btnCopiaMicrobiologicoClick(s); };
-    b_copiar = botao(kTabelaNutricional.aba, "b_copiar", "Copiar Tabela");
     b_copiar->OnClick = [this](rtl::TComponent* s) { b_copiar_Click(s); };
     auto* menuNutricao = static_cast<TPopupMenu*>(produto.FindComponent(String("Popup_") + kTabelaNutricional.grade));
     ItemMenuBotao(&produto, menuNutricao, "Copiar1", "Copiar", ShortCut('C', {ssCtrl}), [this] { return b_copiar; });

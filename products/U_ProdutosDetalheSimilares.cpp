@@ -85,7 +85,8 @@ void ValidaGrupoProduto(TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
 // A group box at the bottom of a tab, with its buttons on the panel
 // PAINEL at its top (an editing area of its own) and its grid below.
 TDBGrid* Grupo(TF_ProdutosDetalhe& produto, TWinControl* aba, const char* nome, const char* caption,
-               const char* painel, std::initializer_list<const char*> botoes, const char* grade,
+               const char* painel, std::initializer_list<std::pair<const char*, TOperacaoFilha>> botoes,
+               const char* grade,
                const TTabelaFilha& tabela) {
     auto* grupo = NewControl<TGroupBox>(&produto, aba, nome);
     grupo->Caption = caption;
@@ -93,7 +94,7 @@ TDBGrid* Grupo(TF_ProdutosDetalhe& produto, TWinControl* aba, const char* nome, 
     auto* barra = NewControl<TPanel>(&produto, grupo, painel);
     barra->Align = alTop;
     barra->BevelOuter = bvNone;
-    for (const char* b : botoes) NewControl<TSpeedButton>(&produto, barra, b);
+    for (auto [b, operacao] : botoes) MostraOperacao(NewControl<TSpeedButton>(&produto, barra, b), operacao);
     auto* g = NewControl<TDBGrid>(&produto, grupo, grade);
     g->Align = alClient;
     g->SetDataSource(static_cast<db::TDataSource*>(produto.FindComponent(tabela.fonte)));
@@ -216,7 +217,8 @@ void CriaSimilares(TF_ProdutosDetalhe& produto) {
 
     // "Similares": the grid where similar products are typed or searched.
     TTabSheet* similares = produto.Folha("tabSimilares");
-    for (const char* b : {"b_add_grupo", "b_exclui_grupo"}) NewControl<TSpeedButton>(&produto, similares, b);
+    for (auto [b, operacao] : {std::pair{"b_add_grupo", opAdiciona}, std::pair{"b_exclui_grupo", opExclui}})
+        MostraOperacao(NewControl<TSpeedButton>(&produto, similares, b), operacao);
     Liga(produto, "b_add_grupo", b_add_grupo_Click);
     Liga(produto, "b_exclui_grupo", b_exclui_grupo_Click);
     auto* grade = NewControl<TcxGrid>(&produto, similares, "cxGridSimilares");
@@ -243,7 +245,9 @@ void CriaSimilares(TF_ProdutosDetalhe& produto) {
                    {"Exclui2", "&Exclui", ShortCut(VK_DELETE, {ssCtrl}), "b_exclui_grupo"}});
 
     TDBGrid* pallets = Grupo(produto, similares, "gbSimilaresPallet", "Similares Pallet", "pnlBotaoSimilaresPallet",
-                             {"btnAddSimilaresPallet", "btnModificaSimilaresPallet", "btnExcluiSimilaresPallet"},
+                             {{"btnAddSimilaresPallet", opAdiciona},
+                              {"btnModificaSimilaresPallet", opModifica},
+                              {"btnExcluiSimilaresPallet", opExclui}},
                              "cxGridSimilaresPallet", kSimilarPallet);
     Botao(produto, "btnModificaSimilaresPallet")->SetEnabled(false);
     Liga(produto, "btnAddSimilaresPallet", btnAddSimilaresPalletClick);
@@ -257,7 +261,8 @@ void CriaSimilares(TF_ProdutosDetalhe& produto) {
     // product carries, with the window's own child-grid menu.
     TDBGrid* rastreabilidade =
         Grupo(produto, produto.Folha("tabComposicao"), "gbComposicaoRastreabilidade", "Composição Rastreabilidade", "Panel7",
-              {"btnAddComposicaoRast", "btnExcluiComposicaoRast"}, "cxGridComposicaoRastreabilidade",
+              {{"btnAddComposicaoRast", opAdiciona}, {"btnExcluiComposicaoRast", opExclui}},
+              "cxGridComposicaoRastreabilidade",
               kComposicaoRastreabilidade);
     Liga(produto, "btnAddComposicaoRast", btnAddComposicaoRastClick);
     Liga(produto, "btnExcluiComposicaoRast", btnExcluiComposicaoRastClick);

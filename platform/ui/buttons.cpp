@@ -17,9 +17,9 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
         TModalResult result;
     };
     static constexpr KindInfo kKinds[] = {
-        {"", mrNone},         {"OK", mrOk},        {"Cancel", mrCancel}, {"&Help", mrNone},
-        {"&Yes", mrYes},      {"&No", mrNo},       {"&Close", mrNone},   {"Abort", mrAbort},
-        {"&Retry", mrRetry},  {"&Ignore", mrIgnore}, {"&All", mrAll},
+        {"", mrNone},           {"OK", mrOk},          {"Cancelar", mrCancel}, {"&Ajuda", mrNone},
+        {"&Sim", mrYes},        {"&Não", mrNo},        {"&Fechar", mrNone},    {"Abortar", mrAbort},
+        {"&Repetir", mrRetry},  {"&Ignorar", mrIgnore}, {"&Todos", mrAll},
     };
     kind_ = kind;
     if (kind == bkCustom) return;

@@ -6,6 +6,11 @@
 
 namespace ui {
 
+// The picture a button shows where it has no caption: one of the desktop's
+// standard pictures, named by what the button does.
+enum class TButtonGlyph { bgNone, bgAdd, bgEdit, bgDelete, bgSelectAll, bgSelectNone, bgInvertSelection, bgCopy };
+using enum TButtonGlyph;
+
 class TSpeedButton : public TGraphicControl {
 public:
     explicit TSpeedButton(rtl::TComponent* owner);
@@ -14,6 +19,7 @@ public:
     bool Flat = false;
     bool Down = false;
     int GroupIndex = 0;
+    TButtonGlyph Glyph = bgNone;
     String ViewText() const override;
 };
 
@@ -28,6 +34,7 @@ public:
     // Gives the button the kind's caption and modal result; OK is the
     // default button and Cancel the cancel button.
     void SetKind(TBitBtnKind kind);
+    TButtonGlyph Glyph = bgNone;
     // A Close button closes its window.
     void Click() override;
 

@@ -30,8 +30,8 @@ public:
                 break;
             }
             case dkInput: std::cout << r.Text << " -> \"" << answer.Value << "\""; break;
-            case dkOpenFile: case dkSaveFile: std::cout << "file dialog -> Cancel"; break;
-            case dkPrint: case dkPrinterSetup: std::cout << "print dialog -> OK"; break;
+            case dkOpenFile: case dkSaveFile: std::cout << "file dialog -> " << ButtonCaption(mbCancel); break;
+            case dkPrint: case dkPrinterSetup: std::cout << "print dialog -> " << ButtonCaption(mbOK); break;
         }
         std::cout << "\n" << std::flush;
         return answer;
@@ -55,8 +55,9 @@ std::vector<TMsgDlgBtn> BoxButtons(int flags) {
 }  // namespace
 
 const char* ButtonCaption(TMsgDlgBtn button) {
-    static constexpr const char* kNames[] = {"Yes", "No", "OK", "Cancel", "Abort", "Retry",
-                                             "Ignore", "All", "No to All", "Yes to All", "Help", "Close"};
+    // The desktop's own words, in the users' language.
+    static constexpr const char* kNames[] = {"Sim", "Não", "OK", "Cancelar", "Abortar", "Repetir",
+                                             "Ignorar", "Todos", "Não para todos", "Sim para todos", "Ajuda", "Fechar"};
     return kNames[static_cast<int>(button)];
 }
 
@@ -68,10 +69,10 @@ TModalResult ButtonResult(TMsgDlgBtn button) {
 
 String DialogCaption(TMsgDlgType type) {
     switch (type) {
-        case mtWarning: return "Warning";
-        case mtError: return "Error";
-        case mtInformation: return "Information";
-        case mtConfirmation: return "Confirm";
+        case mtWarning: return "Aviso";
+        case mtError: return "Erro";
+        case mtInformation: return "Informação";
+        case mtConfirmation: return "Confirmação";
         default: return Application->Title;
     }
 }
@@ -152,7 +153,8 @@ String InputBox(const String& caption, const String& prompt, const String& defau
 bool TOpenDialog::Execute() {
     TDialogRequest r;
     r.Kind = Kind();
-    r.Caption = Title;
+    // Without a title of its own the dialog says what it does.
+    r.Caption = !Title.empty() ? Title : r.Kind == dkSaveFile ? "Salvar como" : "Abrir";
     r.Value = FileName;
     r.Filter = Filter;
     r.InitialDir = InitialDir;
@@ -171,7 +173,7 @@ bool TOpenDialog::Execute() {
 bool TPrintDialog::Execute() {
     TDialogRequest r;
     r.Kind = dkPrint;
-    r.Caption = "Print";
+    r.Caption = "Imprimir";
     r.Buttons = mbOKCancel;
     return Dialogs().Show(r).Result == mrOk;
 }
@@ -179,7 +181,7 @@ bool TPrintDialog::Execute() {
 bool TPrinterSetupDialog::Execute() {
     TDialogRequest r;
     r.Kind = dkPrinterSetup;
-    r.Caption = "Print Setup";
+    r.Caption = "Configurar impressão";
     r.Buttons = mbOKCancel;
     return Dialogs().Show(r).Result == mrOk;
 }

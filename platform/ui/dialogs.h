@@ -26,11 +26,11 @@ constexpr TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
 constexpr TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
 constexpr TMsgDlgButtons mbAbortIgnore{mbAbort, mbIgnore};
 
-// The button's caption: "Yes", "No to All".
+// The button's caption in the users' language: "Sim", "Não para todos".
 const char* ButtonCaption(TMsgDlgBtn button);
 // The modal result a button gives (mrNone for Help).
 TModalResult ButtonResult(TMsgDlgBtn button);
-// "Warning", "Error", "Information", "Confirm"; the application title for mtCustom.
+// "Aviso", "Erro", "Informação", "Confirmação"; the application title for mtCustom.
 String DialogCaption(TMsgDlgType type);
 
 // Message boxes: MB_ flags in, ID results out (the same numbers as mr*).

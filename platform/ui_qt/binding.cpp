@@ -1,6 +1,8 @@
 #include "platform/ui_qt/binding.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -19,6 +21,30 @@ namespace {
 
 // The platform's default look: left to the desktop's own.
 bool DefaultFont(const String& name) { return name == "Tahoma" || name == "MS Sans Serif" || name.empty(); }
+
+bool TypewriterName(const String& name) {
+    return name.find("Courier") != String::npos || name.find("Console") != String::npos ||
+           name.find("Mono") != String::npos;
+}
+
+// A face whose letters are all as wide, as a typewriter face asked for must
+// be (columns of text line up in it). The family's name alone says little:
+// a desktop may give a look-alike of other widths for it. So the face Qt
+// resolves is checked, and where it is not fixed-pitch the desktop's fixed
+// face is tried, then every family the desktop has that is.
+QFont TypewriterFont(QFont font) {
+    font.setStyleHint(QFont::TypeWriter);
+    if (QFontInfo(font).fixedPitch()) return font;
+    QStringList candidates{QFontDatabase::systemFont(QFontDatabase::FixedFont).family()};
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isFixedPitch(family)) candidates << family;
+    for (const QString& family : candidates) {
+        QFont candidate = font;
+        candidate.setFamilies({family});
+        if (QFontInfo(candidate).fixedPitch()) return candidate;
+    }
+    return font;
+}
 
 }  // namespace
 
@@ -74,19 +100,14 @@ void TBinding::SyncStyle() {
     const bool fontChanged = !styled_ || font.Name != fontName_ || font.Size != fontSize_ || !(font.Style == fontStyle_);
     if (fontChanged) {
         QFont f = QApplication::font();
-        if (!DefaultFont(font.Name)) {
-            f.setFamily(ToQt(font.Name));
-            // Where the desktop lacks the typewriter face asked for, another one.
-            if (font.Name.find("Courier") != String::npos || font.Name.find("Console") != String::npos ||
-                font.Name.find("Mono") != String::npos)
-                f.setStyleHint(QFont::TypeWriter);
-        }
+        if (!DefaultFont(font.Name)) f.setFamily(ToQt(font.Name));
         // The platform's 8 points are the desktop's usual size.
         if (font.Size > 0 && font.Size != 8) f.setPointSizeF(f.pointSizeF() * font.Size / 8.0);
         f.setBold(font.Style.Contains(fsBold));
         f.setItalic(font.Style.Contains(fsItalic));
         f.setUnderline(font.Style.Contains(fsUnderline));
         f.setStrikeOut(font.Style.Contains(fsStrikeOut));
+        if (TypewriterName(font.Name)) f = TypewriterFont(f);
         widget_->setFont(f);
         fontName_ = font.Name;
         fontSize_ = font.Size;

@@ -29,6 +29,7 @@
 #include "platform/ui/records.h"
 #include "platform/ui/useractions.h"
 #include "platform/ui_qt/binding.h"
+#include "platform/ui_qt/buttonface.h"
 #include "platform/ui_qt/gridbinding.h"
 #include "platform/ui_qt/layout.h"
 #include "platform/ui_qt/treebinding.h"
@@ -402,7 +403,8 @@ public:
 protected:
     void SyncOwn() override {
         auto* push = static_cast<QPushButton*>(Widget());
-        if (push->text() != Caption(button_)) push->setText(Caption(button_));
+        auto* bitBtn = dynamic_cast<TBitBtn*>(&button_);
+        ShowButtonFace(push, button_, bitBtn ? bitBtn->Glyph : bgNone);
         if (push->isDefault() != button_.Default) push->setDefault(button_.Default);
         push->setAutoDefault(false);
     }
@@ -411,20 +413,21 @@ private:
     TButton& button_;
 };
 
-// Speed buttons never take the focus; they show their caption (no glyphs).
+// Speed buttons never take the focus.
 class TSpeedButtonBinding : public TBinding {
 public:
     TSpeedButtonBinding(TSpeedButton& button, QWidget* parent) : TBinding(button, new QToolButton(parent)), button_(button) {
         Focusable(Widget(), false);
         auto* tool = static_cast<QToolButton*>(Widget());
-        tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        // The caption, else the picture, else the hint (buttonface.h).
+        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         QObject::connect(tool, &QToolButton::clicked, tool, [this] { Act([this] { user::Click(button_); }); });
     }
 
 protected:
     void SyncOwn() override {
         auto* tool = static_cast<QToolButton*>(Widget());
-        if (tool->text() != Caption(button_)) tool->setText(Caption(button_));
+        ShowButtonFace(tool, button_, button_.Glyph);
         if (tool->autoRaise() != button_.Flat) tool->setAutoRaise(button_.Flat);
         const bool checkable = button_.GroupIndex != 0;
         if (tool->isCheckable() != checkable) tool->setCheckable(checkable);

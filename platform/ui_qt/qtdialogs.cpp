@@ -16,6 +16,8 @@ namespace ui::qt {
 
 namespace {
 
+constexpr const char* kAllFiles = "Todos os arquivos (*)";
+
 constexpr TMsgDlgBtn kButtons[] = {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry,
                                    mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose};
 
@@ -65,6 +67,8 @@ TDialogAnswer Message(const TDialogRequest& r) {
 
 TDialogAnswer Input(const TDialogRequest& r) {
     QInputDialog dialog(QApplication::activeWindow());
+    dialog.setOkButtonText(ButtonCaption(mbOK));
+    dialog.setCancelButtonText(ButtonCaption(mbCancel));
     dialog.setWindowTitle(ToQt(r.Caption));
     dialog.setLabelText(ToQt(r.Text));
     dialog.setTextValue(ToQt(r.Value));
@@ -77,7 +81,15 @@ TDialogAnswer File(const TDialogRequest& r) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(r.Kind == dkSaveFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.Kind == dkSaveFile ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!r.Filter.empty()) dialog.setNameFilters(NameFilters(r.Filter));
+    // The dialog's own words in the users' language, whatever translations
+    // of Qt the desktop has.
+    const bool save = r.Kind == dkSaveFile;
+    dialog.setLabelText(QFileDialog::LookIn, save ? "Salvar em:" : "Examinar:");
+    dialog.setLabelText(QFileDialog::FileName, "Nome do arquivo:");
+    dialog.setLabelText(QFileDialog::FileType, save ? "Salvar como tipo:" : "Arquivos do tipo:");
+    dialog.setLabelText(QFileDialog::Accept, save ? "Salvar" : "Abrir");
+    dialog.setLabelText(QFileDialog::Reject, ButtonCaption(mbCancel));
+    dialog.setNameFilters(r.Filter.empty() ? QStringList{kAllFiles} : NameFilters(r.Filter));
     if (!r.Value.empty()) dialog.selectFile(ToQt(r.Value));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {mrCancel, r.Value};
     return {mrOk, FromQt(dialog.selectedFiles().front())};

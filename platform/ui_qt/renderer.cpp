@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdlib>
 #include <memory>
 
@@ -29,6 +32,10 @@ public:
 
 struct TQtRenderer::TState {
     std::unique_ptr<QApplication> app;  // when the renderer made it
+    // Qt's own texts (its dialogs' buttons, labels and menus) in the users'
+    // language, where the desktop has Qt's translations.
+    QTranslator qtTexts;
+    bool translated = false;
     std::unique_ptr<TWindows> windows;
     TQtDialogs dialogs;
     TDesktopClipboard clipboard;
@@ -54,6 +61,9 @@ TQtRenderer::TQtRenderer() : state_(new TState) {
         static char* argv[] = {name, nullptr};
         state->app = std::make_unique<QApplication>(argc, argv);
     }
+    state->translated = state->qtTexts.load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
+                                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+                        QCoreApplication::installTranslator(&state->qtTexts);
     state->windows = std::make_unique<TWindows>();
     state->previousBackend = &Application->Backend();
     state->previousDialogs = &Dialogs();
@@ -76,6 +86,7 @@ TQtRenderer::~TQtRenderer() {
     SetClipboard(state->previousClipboard);
     report::TReport::PrintPages = state->previousPrint;
     state->windows.reset();
+    if (state->translated) QCoreApplication::removeTranslator(&state->qtTexts);
     delete state;
 }
 

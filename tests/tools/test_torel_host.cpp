@@ -88,7 +88,7 @@ TEST(TorelHost, SaysWhyNothingWasPrinted) {
          "Nada foi impresso: o layout não achou a linha de cabeçalho da nota 90 (falta à nota a empresa, a "
          "categoria ou a contraparte que ele lê).\n"},
         {"print ex_imprime_nota_entrada_velmora 91",
-         "[Information] A nota possui mais itens que o permitido!\n"
+         "[Informação] A nota possui mais itens que o permitido!\n"
          "Nada foi impresso: o layout interrompeu a impressão da nota 91.\n"},
     };
     for (const auto& c : cases) {

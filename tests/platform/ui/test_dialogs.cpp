@@ -28,13 +28,55 @@ TEST(UiDialogs, AScriptAnswersTheDialogsInOrderAndRecordsThem) {
 
     const auto& shown = script.Shown();
     ASSERT_EQ(shown.size(), 5u);
-    EXPECT_EQ(shown[0].Request.Caption, "Confirm");
+    EXPECT_EQ(shown[0].Request.Caption, "Confirmação");
     EXPECT_EQ(shown[0].Request.Type, mtConfirmation);
     EXPECT_TRUE(shown[0].Request.Buttons == mbYesNo);
     EXPECT_EQ(shown[0].Request.DefaultButton, mbYes);
     EXPECT_EQ(shown[1].Request.Kind, dkInput);
     EXPECT_EQ(shown[1].Request.Value, "x");
     EXPECT_EQ(shown[3].Request.Value, "lista");
+}
+
+// The desktop's words on the dialogs are the users' Portuguese ones.
+TEST(UiDialogs, TheDialogsWordsAreInTheUsersLanguage) {
+    const std::pair<TMsgDlgBtn, const char*> botoes[] = {
+        {mbYes, "Sim"},         {mbNo, "Não"},          {mbOK, "OK"},
+        {mbCancel, "Cancelar"}, {mbAbort, "Abortar"},   {mbRetry, "Repetir"},
+        {mbIgnore, "Ignorar"},  {mbAll, "Todos"},       {mbNoToAll, "Não para todos"},
+        {mbYesToAll, "Sim para todos"}, {mbHelp, "Ajuda"}, {mbClose, "Fechar"},
+    };
+    for (const auto& [botao, texto] : botoes) EXPECT_STREQ(ButtonCaption(botao), texto);
+    const std::pair<TMsgDlgType, const char*> tipos[] = {
+        {mtWarning, "Aviso"}, {mtError, "Erro"}, {mtInformation, "Informação"}, {mtConfirmation, "Confirmação"}};
+    for (const auto& [tipo, titulo] : tipos) EXPECT_EQ(DialogCaption(tipo), titulo);
+
+    // A dialog without a title of its own says what it does.
+    TOpenDialog open(nullptr), openTitled(nullptr);
+    TSaveDialog save(nullptr), saveTitled(nullptr);
+    openTitled.Title = "Selecione a imagem";
+    saveTitled.Title = "Exportar";
+    TPrintDialog print(nullptr);
+    TPrinterSetupDialog setup(nullptr);
+    struct Caso {
+        ui::test::TDialogScript& (TScript::*espera)();
+        std::function<bool()> executa;
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {&TScript::OpenFile, [&] { return open.Execute(); }, "Abrir"},
+        {&TScript::SaveFile, [&] { return save.Execute(); }, "Salvar como"},
+        {&TScript::OpenFile, [&] { return openTitled.Execute(); }, "Selecione a imagem"},
+        {&TScript::SaveFile, [&] { return saveTitled.Execute(); }, "Exportar"},
+        {&TScript::Print, [&] { return print.Execute(); }, "Imprimir"},
+        {&TScript::PrinterSetup, [&] { return setup.Execute(); }, "Configurar impressão"},
+    };
+    for (const Caso& c : casos) {
+        TScript script;
+        (script.*c.espera)();
+        c.executa();
+        ASSERT_EQ(script.Shown().size(), 1u);
+        EXPECT_EQ(script.Shown()[0].Request.Caption, c.titulo);
+    }
 }
 
 TEST(UiDialogs, AFileNameWithoutExtensionGetsTheDefaultOne) {
@@ -159,5 +201,5 @@ TEST(UiDialogs, WithoutAScriptDialogsTakeTheDefaultAnswer) {
     TOpenDialog open(nullptr);
     EXPECT_FALSE(open.Execute());
     String out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("[Confirm] Deseja excluir registro? (Yes/No) -> Yes"), String::npos);
+    EXPECT_NE(out.find("[Confirmação] Deseja excluir registro? (Sim/Não) -> Sim"), String::npos);
 }

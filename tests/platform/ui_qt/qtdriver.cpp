@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWindow>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,8 @@
 #include <map>
 #include <optional>
 
+#include "platform/ui/buttons.h"
+#include "platform/ui/comctrls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/extctrls.h"
@@ -284,6 +287,61 @@ std::vector<std::string> LayoutFaults(const ui::TForm& form) {
     return LayoutFaults(*window);
 }
 
+std::vector<String> BlankButtons(const ui::TForm& form) {
+    std::vector<String> blank;
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        auto* control = dynamic_cast<ui::TControl*>(form.Components(i));
+        if (!control || !(dynamic_cast<ui::TButton*>(control) || dynamic_cast<ui::TSpeedButton*>(control))) continue;
+        // Hidden, or on a page whose tab never shows.
+        bool shown = control->Visible();
+        for (ui::TControl* c = control->Parent(); shown && c && c != &form; c = c->Parent()) {
+            auto* page = dynamic_cast<ui::TTabSheet*>(c);
+            shown = page ? page->TabVisible : c->Visible();
+        }
+        if (!shown) continue;
+        auto* button = dynamic_cast<QAbstractButton*>(WidgetOf(*control));
+        if (!button || (button->text().trimmed().isEmpty() && button->icon().isNull())) blank.push_back(control->Name());
+    }
+    return blank;
+}
+
+QImage OnScreen(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen->grabWindow(window->winId()).toImage();
+}
+
+bool OneColour(const QImage& image) {
+    if (image.isNull()) return true;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first) return false;
+    return true;
+}
+
+namespace {
+
+// Notes that its window was exposed and painted.
+class TPaintWatch : public QObject {
+public:
+    explicit TPaintWatch(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+};
+
+}  // namespace
+
+bool HasPainted(QWidget* window) {
+    auto* watch = window->findChild<TPaintWatch*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!watch) watch = new TPaintWatch(window);
+    return watch->painted && window->windowHandle() && window->windowHandle()->isExposed();
+}
+
 }  // namespace qt
 
 namespace {
@@ -471,10 +529,14 @@ private:
         }
         auto* box = dynamic_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
+        // The user reads the message once it shows: what the screen has of
+        // its window, not a drawing made for the test.
+        if (!qt::HasPainted(box)) return;
         const auto expected = expected_.front();
         expected_.pop_front();
         messages_.push_back(FromQt(box->text()));
         EXPECT_EQ(FromQt(box->text()), expected.match);
+        EXPECT_FALSE(qt::OneColour(qt::OnScreen(box))) << "the message shows as one colour: " << FromQt(box->text());
         for (QAbstractButton* button : box->buttons())
             for (int b = 0; b <= int(ui::mbClose); ++b)
                 if (ui::ButtonResult(ui::TMsgDlgBtn(b)) == expected.answer && button->text() == ui::ButtonCaption(ui::TMsgDlgBtn(b))) {

@@ -49,6 +49,17 @@ void TypeText(QWidget* target, const String& text);
 
 // The window as it shows, written as NAME.png beside the tests.
 QImage Screenshot(QWidget* window, const std::string& name);
+// What the screen shows of a window: its pixels there, as the window
+// system has them (not a drawing of the widget made for the test).
+QImage OnScreen(QWidget* window);
+// Whether every pixel of the image has the same colour (a null image too).
+bool OneColour(const QImage& image);
+// Whether the window is exposed and has painted since it was first asked
+// about; the first question starts watching it.
+bool HasPainted(QWidget* window);
+// The names of the form's buttons (plain, speed and picture buttons) that
+// would show neither text nor picture once their page is shown.
+std::vector<String> BlankButtons(const ui::TForm& form);
 // How many pixels of the part of the image differ clearly from the colour
 // most of its border has: text drawn there leaves ink.
 int Ink(const QImage& image, const QRect& part);

@@ -30,8 +30,10 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 
+#include "framework/C_PesquisaGlobal5Report.h"
 #include "platform/charprint/rdprint.h"
 #include "platform/ui/application.h"
 #include "platform/ui/comctrls.h"
@@ -48,6 +50,7 @@
 #include "tests/platform/ui_qt/qtdriver.h"
 #include "tests/platform/ui_qt/qthost.h"
 #include "tests/platform/ui_qt/windows_fixture.h"
+#include "tests/support/produtos_gerados.h"
 #include "tests/support/uitest.h"
 #include "tools/host/host.h"
 
@@ -689,14 +692,19 @@ TEST_F(QtWindows, MessagesShowTheirIconCaptionAndButtonsAndAnswerWithThePressedO
         icon = box->icon() == QMessageBox::Question ? "question" : "other";
         title = box->windowTitle();
         for (QAbstractButton* b : box->buttons()) buttons << b->text();
-        EXPECT_EQ(box->defaultButton()->text(), "Yes");
-        qt::Click(ButtonOf(box, "No"));
+        EXPECT_EQ(box->defaultButton()->text(), "Sim");
+        QAbstractButton* nao = ButtonOf(box, "Não");
+        EXPECT_NE(nao, nullptr);
+        if (nao)
+            qt::Click(nao);
+        else
+            box->reject();
     });
     EXPECT_EQ(MessageDlg("Excluir o registro?", mtConfirmation, mbYesNoCancel, 0), mrNo);
     EXPECT_EQ(icon, "question");
-    EXPECT_EQ(title, "Confirm");
+    EXPECT_EQ(title, "Confirmação");
     buttons.sort();
-    EXPECT_EQ(buttons, (QStringList{"Cancel", "No", "Yes"}));
+    EXPECT_EQ(buttons, (QStringList{"Cancelar", "Não", "Sim"}));
 
     // Esc answers Cancel; Enter the default button (the second here).
     WhenDialogShows([](QWidget* dialog) { qt::PressKey(dialog, VK_ESCAPE); });
@@ -713,6 +721,8 @@ TEST_F(QtWindows, InputBoxesAndFileDialogsGiveWhatWasTypedOrChosen) {
         auto* edit = dialog->findChild<QLineEdit*>();
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->text(), "1");
+        EXPECT_NE(ButtonOf(dialog, "OK"), nullptr);
+        EXPECT_NE(ButtonOf(dialog, "Cancelar"), nullptr);
         edit->selectAll();
         qt::TypeText(edit, "25");
         qt::PressKey(edit, VK_RETURN);
@@ -724,6 +734,13 @@ TEST_F(QtWindows, InputBoxesAndFileDialogsGiveWhatWasTypedOrChosen) {
         auto* files = dynamic_cast<QFileDialog*>(dialog);
         ASSERT_NE(files, nullptr);
         EXPECT_EQ(files->nameFilters(), (QStringList{"Texto (*.txt)", "Todos (*.*)"}));
+        // Its words, its own and Qt's, in the users' language.
+        EXPECT_EQ(files->windowTitle(), "Salvar como");
+        EXPECT_NE(ButtonOf(files, "Salvar"), nullptr);
+        EXPECT_NE(ButtonOf(files, "Cancelar"), nullptr);
+        auto* lista = files->findChild<QTreeView*>("treeView");
+        ASSERT_NE(lista, nullptr);
+        EXPECT_EQ(lista->model()->headerData(0, Qt::Horizontal).toString(), "Nome");
         files->selectFile(QString::fromStdString(chosen));
         static_cast<QDialog*>(files)->accept();
     });
@@ -732,14 +749,21 @@ TEST_F(QtWindows, InputBoxesAndFileDialogsGiveWhatWasTypedOrChosen) {
     ASSERT_TRUE(save.Execute());
     EXPECT_EQ(save.FileName, chosen);
 
-    WhenDialogShows([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    WhenDialogShows([](QWidget* dialog) {
+        auto* files = dynamic_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->windowTitle(), "Abrir");
+        EXPECT_EQ(files->nameFilters(), QStringList{"Todos os arquivos (*)"});
+        EXPECT_NE(ButtonOf(files, "Abrir"), nullptr);
+        files->reject();
+    });
     TOpenDialog open(nullptr);
     EXPECT_FALSE(open.Execute());
 
     // The printer's set-up dialog: OK goes on, Cancel abandons.
     for (bool aceita : {true, false}) {
         WhenDialogShows([aceita](QWidget* dialog) {
-            EXPECT_EQ(dialog->windowTitle(), "Print Setup");
+            EXPECT_EQ(dialog->windowTitle(), "Configurar impressão");
             if (aceita)
                 static_cast<QDialog*>(dialog)->accept();
             else
@@ -793,6 +817,86 @@ TEST(QtHost, TheProductRegistryOpensAsARealWindowAndTheLibraryUnloadsAfterIt) {
     host.LibExit();
     host.Unload();
     for (int i = 0; i < Screen->FormCount(); ++i) EXPECT_STRNE(Screen->Forms(i)->ClassName(), "TF_Produtos");
+}
+
+// Text in columns needs a face whose letters are all as wide. A family's
+// name does not promise one: here the desktop gives "Courier Estreita" a
+// face of other widths, as a desktop may give "Courier New" a look-alike.
+TEST_F(QtWindows, ATypewriterFaceAskedForShowsFixedPitchWhateverTheDesktopGivesForItsName) {
+    QFont::insertSubstitution("Courier Estreita", "DejaVu Sans");
+    QFont estreita("Courier Estreita");
+    estreita.setStyleHint(QFont::TypeWriter);
+    ASSERT_FALSE(QFontInfo(estreita).fixedPitch()) << "the desktop gives the name a fixed-pitch face";
+    const char* const nomes[] = {"Courier New", "Courier Estreita", "Lucida Console", "DejaVu Sans Mono"};
+    struct TF_Fontes : TForm {
+        explicit TF_Fontes(rtl::TComponent* o, const char* const (&nomes)[4]) : TForm(o) {
+            SetName("F_Fontes");
+            for (const char* nome : nomes) {
+                auto* memo = NewControl<TMemo>(this, this, String("Memo") + std::to_string(Memos.size()));
+                memo->Font.Name = nome;
+                memo->Font.Size = 10;
+                Memos.push_back(memo);
+            }
+        }
+        const char* ClassName() const override { return "TF_Fontes"; }
+        std::vector<TMemo*> Memos;
+    };
+    auto* form = CreateForm<TF_Fontes>(&owner, nomes);
+    auto driver = QtDriver();
+    driver->Window("F_Fontes", [&](TDriver& d) {
+        for (TMemo* memo : form->Memos)
+            EXPECT_TRUE(QFontInfo(qt::WidgetOf(*memo)->font()).fixedPitch()) << memo->Font.Name;
+        d.CloseBox();
+    });
+    driver->Run([&] { form->ShowModal(); });
+    form->Free();
+    QFont::removeSubstitutions("Courier Estreita");
+}
+
+// The multi-select search's tick buttons are small squares with no caption:
+// each shows its picture.
+TEST_F(QtWindows, TheMultiSelectSearchsTickButtonsShowTheirPictures) {
+    auto* pesquisa = CreateForm<framework::TF_PesquisaGlobal5Report>(&owner);
+    pesquisa->parametrosPesquisa.Sql = "SELECT 0 SEL, ID, DESCRICAO FROM torel.teste_detalhe ORDER BY ID";
+    pesquisa->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    auto driver = QtDriver();
+    driver->Window("TF_PesquisaGlobal5Report", [&](TDriver& d) {
+        EXPECT_EQ(qt::BlankButtons(d.Form()), std::vector<String>{});
+        qt::Screenshot(qt::WindowOf(d.Form()), "multi_select_search");
+        for (TSpeedButton* b : {pesquisa->b_SelecionarTodos, pesquisa->b_DesmarcarTodos, pesquisa->b_InverterSelecao}) {
+            auto* button = static_cast<QToolButton*>(qt::WidgetOf(*b));
+            EXPECT_FALSE(button->icon().isNull()) << b->Name();
+            EXPECT_EQ(button->toolTip(), ToQt(b->Hint));
+        }
+        d.Click("B_Cancela");
+    });
+    driver->Run([&] { EXPECT_EQ(pesquisa->Open(), nullptr); });
+    pesquisa->Free();
+}
+
+// The product detail window of the real shared object: every button on
+// each of its pages shows a caption or a picture, and the message it asks
+// when closed with changes shows on the screen as drawn (the driver looks
+// at the screen's pixels of every message).
+TEST(QtHost, TheDetailWindowsButtonsAreNeverBlankAndItsMessagesShowDrawn) {
+    testsupport::GeraProdutos(testsupport::TestDatabase::Get(), 3);
+    auto ligado = HostLigado();
+    hoststandin::THost& host = *ligado;
+    auto driver = QtDriver();
+    driver->Window("TF_Produtos", [&](TDriver& d) {
+        d.Click("B_Altera");
+        d.CloseBox();
+    });
+    driver->Window("TF_ProdutosDetalhe", [&](TDriver& d) {
+        EXPECT_EQ(qt::BlankButtons(d.Form()), std::vector<String>{});
+        qt::Screenshot(qt::WindowOf(d.Form()), "product_detail");
+        d.Type("DBEdit_Descricao", "X");
+        d.Click("B_Sair");
+    });
+    driver->Message("Dados alterados. Deseja gravar o registro?", mrNo);
+    driver->Run([&] { host.ExProdutos(true); });
+    host.LibExit();
+    host.Unload();
 }
 
 }  // namespace windowtest
