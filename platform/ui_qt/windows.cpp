@@ -40,6 +40,8 @@ TWindows::TWindows() : previous_(g_current) {
 
 TWindows::~TWindows() {
     qApp->removeEventFilter(this);
+    for (auto& [form, id] : freeHandlers_) const_cast<TForm*>(form)->RemoveFreeHandler(id);
+    freeHandlers_.clear();
     for (auto& [form, window] : windows_) delete window;
     windows_.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -48,22 +50,33 @@ TWindows::~TWindows() {
 
 TWindows* TWindows::Current() { return g_current; }
 
+void TWindows::Drop(const TForm* form) {
+    freeHandlers_.erase(form);
+    auto it = windows_.find(form);
+    if (it == windows_.end()) return;
+    // A form that is gone is never looked at again.
+    it->second->hide();
+    it->second->deleteLater();
+    windows_.erase(it);
+    if (lastActive_ == form) lastActive_ = nullptr;
+}
+
 void TWindows::SyncAll() {
     std::set<const TForm*> live;
     for (int i = 0; i < Screen->FormCount(); ++i) {
         TForm* form = Screen->Forms(i);
         live.insert(form);
-        if (form->Visible() && !windows_.count(form)) windows_[form] = new TWindow(*form);
-    }
-    for (auto it = windows_.begin(); it != windows_.end();) {
-        // A form that is gone is never looked at again.
-        if (!live.count(it->first) || !it->first->Visible()) {
-            it->second->hide();
-            it->second->deleteLater();
-            it = windows_.erase(it);
-        } else {
-            ++it;
+        if (form->Visible() && !windows_.count(form)) {
+            windows_[form] = new TWindow(*form);
+            freeHandlers_[form] = form->AddFreeHandler([this](rtl::TComponent* freed) { Drop(static_cast<TForm*>(freed)); });
         }
+    }
+    std::vector<const TForm*> hidden;
+    for (auto& [form, window] : windows_)
+        if (!live.count(form) || !form->Visible()) hidden.push_back(form);
+    for (const TForm* form : hidden) {
+        if (live.count(form)) const_cast<TForm*>(form)->RemoveFreeHandler(freeHandlers_[form]);
+        Drop(form);
     }
     for (auto& [form, window] : windows_) {
         window->Sync();

@@ -41,12 +41,17 @@ public:
 
 private:
     bool Filter(QWidget* widget, QEvent* event);
+    // The window of a form that is freed goes with it: a form made later at
+    // the same address never finds it.
+    void Drop(const TForm* form);
     struct TFrame {
         explicit TFrame(TForm* f) : form(f) {}
         TForm* form;
         QEventLoop loop;
     };
     std::map<const TForm*, TWindow*> windows_;
+    // Each shown form's handler of its freeing.
+    std::map<const TForm*, int> freeHandlers_;
     std::vector<TFrame*> frames_;
     std::exception_ptr failure_;
     const TForm* lastActive_ = nullptr;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QMenu>
 #include <QMenuBar>
@@ -1041,6 +1042,22 @@ struct TColocado {
 };
 
 }  // namespace
+
+// A freed form's window goes with it at once: a form made next, which may
+// take the freed one's address, gets a window of its own, not the old one.
+TEST_F(QtWindows, AFreedFormsWindowGoesWithIt) {
+    auto* form = CreateForm<TForm>(&owner);
+    NewControl<TEdit>(form, form, "Campo");
+    form->Show();
+    windows.SyncAll();
+    QPointer<QWidget> window = qt::WindowOf(*form);
+    ASSERT_TRUE(window && window->isVisible());
+    form->Free();
+    EXPECT_TRUE(!window || !window->isVisible());
+    auto* next = CreateForm<TForm>(&owner);
+    EXPECT_EQ(windows.WindowOf(*next), nullptr);
+    next->Free();
+}
 
 // A window's own positions stay where they are complete and apart; where
 // two overlap or one has no size the controls are laid out instead, each
