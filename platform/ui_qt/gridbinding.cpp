@@ -79,7 +79,7 @@ public:
         header->setHighlightSections(false);
         header->setSectionResizeMode(QHeaderView::Interactive);
         QObject::connect(header, &QHeaderView::sectionResized, table_, [this](int column, int, int) {
-            if (title_.pressed) title_.sized = column;
+            if (title_.pressed && !fitting_) title_.sized = column;
         });
         table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         rowHeight_ = table_->fontMetrics().height() + 6;
@@ -185,7 +185,10 @@ protected:
         if (!t.Titles.empty()) table_->setHorizontalHeaderLabels(titles);
         table_->verticalHeader()->setVisible(t.Indicator);
         if (const std::vector<int> widths = Widths(t); widths != widths_) {
+            // The widths set here are the grid's own, not a drag of the user's.
+            fitting_ = true;
             for (int c = 0; c < columns; ++c) table_->setColumnWidth(c, widths[size_t(c)]);
+            fitting_ = false;
             widths_ = widths;
         }
         QStringList marks;
@@ -366,6 +369,7 @@ private:
         bool edge = false;
         int sized = -1;
     } title_;
+    bool fitting_ = false;
 };
 
 class TDBGridBinding : public TGridBinding {

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QWindow>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -338,7 +339,11 @@ protected:
 
 bool HasPainted(QWidget* window) {
     auto* watch = window->findChild<TPaintWatch*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!watch) watch = new TPaintWatch(window);
+    if (!watch) {
+        watch = new TPaintWatch(window);
+        // A box painted before it was watched paints once more.
+        window->update();
+    }
     return watch->painted && window->windowHandle() && window->windowHandle()->isExposed();
 }
 
@@ -354,8 +359,10 @@ class TDesktop {
 public:
     TDesktop() {
         int in[2], out[2];
-        if (pipe(in) != 0) return;
-        if (pipe(out) != 0) {
+        // Closed on exec: a child the tests start later must not hold the
+        // desktop's pipe open past the program's end.
+        if (pipe2(in, O_CLOEXEC) != 0) return;
+        if (pipe2(out, O_CLOEXEC) != 0) {
             close(in[0]);
             close(in[1]);
             return;
