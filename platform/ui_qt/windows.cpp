@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <algorithm>
 #include <set>
 
 #include "platform/ui/forms.h"
@@ -50,10 +51,12 @@ TWindows::~TWindows() {
 
 TWindows* TWindows::Current() { return g_current; }
 
-void TWindows::Drop(const TForm* form) {
-    freeHandlers_.erase(form);
-    auto it = windows_.find(form);
+void TWindows::Drop(const rtl::TComponent* form) {
+    // Found by address: a form being freed is no longer a form.
+    auto it = std::find_if(windows_.begin(), windows_.end(),
+                           [form](const auto& shown) { return static_cast<const rtl::TComponent*>(shown.first) == form; });
     if (it == windows_.end()) return;
+    freeHandlers_.erase(it->first);
     // A form that is gone is never looked at again.
     it->second->hide();
     it->second->deleteLater();
@@ -68,7 +71,13 @@ void TWindows::SyncAll() {
         live.insert(form);
         if (form->Visible() && !windows_.count(form)) {
             windows_[form] = new TWindow(*form);
-            freeHandlers_[form] = form->AddFreeHandler([this](rtl::TComponent* freed) { Drop(static_cast<TForm*>(freed)); });
+            // The handler may outlive these windows (a form freed after the
+            // renderer, or dropped while it was being freed): it asks the
+            // windows that live when it runs.
+            freeHandlers_[form] = form->AddFreeHandler([](rtl::TComponent* freed) {
+                for (TWindows* windows = Current(); windows; windows = windows->previous_)
+                    windows->Drop(freed);
+            });
         }
     }
     std::vector<const TForm*> hidden;

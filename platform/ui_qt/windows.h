@@ -43,7 +43,7 @@ private:
     bool Filter(QWidget* widget, QEvent* event);
     // The window of a form that is freed goes with it: a form made later at
     // the same address never finds it.
-    void Drop(const TForm* form);
+    void Drop(const rtl::TComponent* form);
     struct TFrame {
         explicit TFrame(TForm* f) : form(f) {}
         TForm* form;

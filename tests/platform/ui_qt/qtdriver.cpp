@@ -325,7 +325,13 @@ namespace {
 // Notes that its window was exposed and painted.
 class TPaintWatch : public QObject {
 public:
-    explicit TPaintWatch(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    explicit TPaintWatch(QWidget* window) : QObject(window) {
+        setObjectName(kName);
+        window->installEventFilter(this);
+    }
+    // Found by its name: a class without Qt's meta-object is not told apart
+    // from the window's other children by findChild.
+    static constexpr const char* kName = "TPaintWatch";
     bool painted = false;
 
 protected:
@@ -338,7 +344,7 @@ protected:
 }  // namespace
 
 bool HasPainted(QWidget* window) {
-    auto* watch = window->findChild<TPaintWatch*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* watch = dynamic_cast<TPaintWatch*>(window->findChild<QObject*>(TPaintWatch::kName, Qt::FindDirectChildrenOnly));
     if (!watch) {
         watch = new TPaintWatch(window);
         // A box painted before it was watched paints once more.
