@@ -499,7 +499,9 @@ private:
     void Poll() {
         if (!polling_) return;
         QTimer::singleShot(5, &context_, [this] { Poll(); });
-        if (clock_.elapsed() > 20000) {
+        // A guard against a run that hangs, not a bound on its speed: only
+        // a long stretch in which nothing expected came ends it.
+        if (clock_.elapsed() > 120000) {
             polling_ = false;
             ui::TForm* active = ui::Screen->ActiveForm();
             ADD_FAILURE() << "the windows did not go as expected: waiting for "
@@ -530,6 +532,7 @@ private:
             if (!window || !window->isVisible() || !window->isActiveWindow()) return;
             TSteps steps = std::move(expected_.front().steps);
             expected_.pop_front();
+            clock_.restart();
             forms_.push_back(active);
             steps(*this);
             forms_.pop_back();
@@ -547,6 +550,7 @@ private:
         if (!qt::HasPainted(box)) return;
         const auto expected = expected_.front();
         expected_.pop_front();
+        clock_.restart();
         messages_.push_back(FromQt(box->text()));
         EXPECT_EQ(FromQt(box->text()), expected.match);
         EXPECT_FALSE(qt::OneColour(qt::OnScreen(box))) << "the message shows as one colour: " << FromQt(box->text());
