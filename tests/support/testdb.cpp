@@ -1,6 +1,7 @@
 #include "tests/support/testdb.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ PGconn* Admin(const std::string& dbname) {
     return c;
 }
 
-std::string Run(PGconn* c, const std::string& sql, bool scalar) {
+std::string RunOn(PGconn* c, const std::string& sql, bool scalar) {
     PGresult* r = PQexec(c, sql.c_str());
     auto status = PQresultStatus(r);
     std::string out;
@@ -42,6 +43,11 @@ std::string Run(PGconn* c, const std::string& sql, bool scalar) {
     if (scalar && PQntuples(r) > 0 && PQnfields(r) > 0) out = PQgetvalue(r, 0, 0);
     PQclear(r);
     return out;
+}
+
+bool Readable(PGconn* c) {
+    pollfd p{PQsocket(c), POLLIN, 0};
+    return poll(&p, 1, 0) != 0;
 }
 
 }  // namespace
@@ -62,7 +68,7 @@ TestDatabase::TestDatabase() {
     try {
         // Copying the template's files is quicker than writing them again
         // through the write-ahead log, and every test program does it.
-        Run(c, "CREATE DATABASE " + name_ + " TEMPLATE torel_template STRATEGY = FILE_COPY", false);
+        RunOn(c, "CREATE DATABASE " + name_ + " TEMPLATE torel_template STRATEGY = FILE_COPY", false);
     } catch (...) {
         PQfinish(c);
         throw;
@@ -81,9 +87,10 @@ void TestDatabase::DefineRolePassword(const std::string& password) {
 }
 
 TestDatabase::~TestDatabase() {
+    if (admin_) PQfinish(admin_);
     try {
         PGconn* c = Admin("postgres");
-        Run(c, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)", false);
+        RunOn(c, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)", false);
         PQfinish(c);
     } catch (...) {
         // The cluster is thrown away with the build tree.
@@ -103,29 +110,54 @@ std::unique_ptr<db::TDBHandle> TestDatabase::NewHandle() const {
     return handle;
 }
 
-void TestDatabase::Exec(const std::string& sql) const {
-    PGconn* c = Admin(name_);
-    try {
-        Run(c, sql, false);
-    } catch (...) {
-        PQfinish(c);
-        throw;
+std::string TestDatabase::Run(const std::string& sql, bool scalar) const {
+    std::unique_lock<std::mutex> kept(adminLock_, std::try_to_lock);
+    if (!kept.owns_lock()) {
+        PGconn* c = Admin(name_);
+        try {
+            std::string out = RunOn(c, sql, scalar);
+            PQfinish(c);
+            return out;
+        } catch (...) {
+            PQfinish(c);
+            throw;
+        }
     }
-    PQfinish(c);
-}
-
-std::string TestDatabase::Scalar(const std::string& sql) const {
-    PGconn* c = Admin(name_);
+    // An idle session has nothing to read: one the server ended since (a
+    // test's restart or termination) has its farewell waiting.
+    if (admin_ && (PQstatus(admin_) != CONNECTION_OK || Readable(admin_))) {
+        PQfinish(admin_);
+        admin_ = nullptr;
+    }
+    if (!admin_) admin_ = Admin(name_);
+    // A failure, a transaction left open or a session ended by the statement
+    // itself: the next call logs on again.
+    auto drop = [this] {
+        PQfinish(admin_);
+        admin_ = nullptr;
+    };
     std::string out;
     try {
-        out = Run(c, sql, true);
+        out = RunOn(admin_, sql, scalar);
     } catch (...) {
-        PQfinish(c);
+        drop();
         throw;
     }
-    PQfinish(c);
+    if (PQtransactionStatus(admin_) != PQTRANS_IDLE) {
+        drop();
+        return out;
+    }
+    try {
+        RunOn(admin_, "DISCARD ALL", false);
+    } catch (...) {
+        drop();
+    }
     return out;
 }
+
+void TestDatabase::Exec(const std::string& sql) const { Run(sql, false); }
+
+std::string TestDatabase::Scalar(const std::string& sql) const { return Run(sql, true); }
 
 void TestDatabase::LoadDemoData() const {
     static bool loaded = false;

@@ -3,10 +3,13 @@
 // test run built, and dropped when the program ends.
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+
+struct pg_conn;  // libpq's PGconn
 
 namespace testsupport {
 
@@ -33,7 +36,9 @@ public:
     const std::string& RolePassword() const { return rolePassword_; }
     // Runs statements on a connection of its own, as the database's
     // administrator, outside any test's transaction (PostgreSQL's own
-    // dialect, no binds).
+    // dialect, no binds). Each call finds that session as a new one: the
+    // connection is kept between calls only when it ends idle, and is reset
+    // then.
     void Exec(const std::string& sql) const;
     // The first column of the first row, as text ("" for NULL or no row).
     std::string Scalar(const std::string& sql) const;
@@ -44,8 +49,15 @@ public:
 
 private:
     TestDatabase();
+    // Runs `sql` on the kept administrator's connection, or on one of its
+    // own while another thread holds that one.
+    std::string Run(const std::string& sql, bool scalar) const;
     std::string name_;
     std::string rolePassword_;
+    // A log-on costs the server more than most statements a test checks
+    // with, and a test checks with many.
+    mutable std::mutex adminLock_;
+    mutable pg_conn* admin_ = nullptr;
 };
 
 // A TDatabase named "Data_Base" on the program's database, with its own
