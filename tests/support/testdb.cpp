@@ -19,15 +19,13 @@ namespace testsupport {
 
 namespace {
 
-PGconn* Admin(const std::string& dbname) {
+using Session = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+
+Session Admin(const std::string& dbname) {
     const char* keys[] = {"dbname", nullptr};
     const char* values[] = {dbname.c_str(), nullptr};
-    PGconn* c = PQconnectdbParams(keys, values, 0);
-    if (PQstatus(c) != CONNECTION_OK) {
-        std::string m = PQerrorMessage(c);
-        PQfinish(c);
-        throw std::runtime_error("test database: " + m);
-    }
+    Session c(PQconnectdbParams(keys, values, 0), &PQfinish);
+    if (PQstatus(c.get()) != CONNECTION_OK) throw std::runtime_error("test database: " + std::string(PQerrorMessage(c.get())));
     return c;
 }
 
@@ -64,16 +62,9 @@ TestDatabase::TestDatabase() {
     // A process id can come again within one run: a random part keeps the
     // names of two programs' databases apart.
     name_ = "test_" + std::to_string(getpid()) + "_" + std::to_string(std::random_device{}() % 1000000);
-    PGconn* c = Admin("postgres");
-    try {
-        // Copying the template's files is quicker than writing them again
-        // through the write-ahead log, and every test program does it.
-        RunOn(c, "CREATE DATABASE " + name_ + " TEMPLATE torel_template STRATEGY = FILE_COPY", false);
-    } catch (...) {
-        PQfinish(c);
-        throw;
-    }
-    PQfinish(c);
+    // Copying the template's files is quicker than writing them again
+    // through the write-ahead log, and every test program does it.
+    RunOn(Admin("postgres").get(), "CREATE DATABASE " + name_ + " TEMPLATE torel_template STRATEGY = FILE_COPY", false);
     // A setting the test gave before stays: it may be the one under test.
     rolePassword_ = "TESTSUPPORTROLEPASSWORD000001";
     Exec("SELECT torel_define_role('TOREL_USER', '" + rolePassword_ + "')");
@@ -89,9 +80,7 @@ void TestDatabase::DefineRolePassword(const std::string& password) {
 TestDatabase::~TestDatabase() {
     if (admin_) PQfinish(admin_);
     try {
-        PGconn* c = Admin("postgres");
-        RunOn(c, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)", false);
-        PQfinish(c);
+        RunOn(Admin("postgres").get(), "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)", false);
     } catch (...) {
         // The cluster is thrown away with the build tree.
     }
@@ -112,30 +101,17 @@ std::unique_ptr<db::TDBHandle> TestDatabase::NewHandle() const {
 
 std::string TestDatabase::Run(const std::string& sql, bool scalar) const {
     std::unique_lock<std::mutex> kept(adminLock_, std::try_to_lock);
-    if (!kept.owns_lock()) {
-        PGconn* c = Admin(name_);
-        try {
-            std::string out = RunOn(c, sql, scalar);
-            PQfinish(c);
-            return out;
-        } catch (...) {
-            PQfinish(c);
-            throw;
-        }
-    }
-    // An idle session has nothing to read: one the server ended since (a
-    // test's restart or termination) has its farewell waiting.
-    if (admin_ && (PQstatus(admin_) != CONNECTION_OK || Readable(admin_))) {
-        PQfinish(admin_);
-        admin_ = nullptr;
-    }
-    if (!admin_) admin_ = Admin(name_);
-    // A failure, a transaction left open or a session ended by the statement
-    // itself: the next call logs on again.
+    if (!kept.owns_lock()) return RunOn(Admin(name_).get(), sql, scalar);
     auto drop = [this] {
         PQfinish(admin_);
         admin_ = nullptr;
     };
+    // An idle session has nothing to read: one the server ended since (a
+    // test's restart or termination) has its farewell waiting.
+    if (admin_ && (PQstatus(admin_) != CONNECTION_OK || Readable(admin_))) drop();
+    if (!admin_) admin_ = Admin(name_).release();
+    // A failure, a transaction left open or a session ended by the statement
+    // itself: the next call logs on again.
     std::string out;
     try {
         out = RunOn(admin_, sql, scalar);
