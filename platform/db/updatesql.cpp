@@ -1,5 +1,6 @@
 #include "platform/db/updatesql.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -162,36 +163,43 @@ void TUpdateSQL::Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues&
         bool changed = false;
         auto fieldOf = [&](const std::string& bind) { return dataSet.FindField(bind); };
         for (const TModify::TAssignment& a : modify->assignments) {
-            bool fields = false, differs = false;
-            for (const std::string& bind : a.binds)
-                if (TField* f = fieldOf(bind)) {
-                    fields = true;
-                    const size_t i = size_t(f->Index());
-                    differs = differs || !(values.newValues[i] == values.oldValues[i]);
-                }
-            // A column whose fields were not changed keeps what is stored,
-            // also what another user stored there since it was read.
-            if (fields && !differs) continue;
-            changed = changed || fields;
-            sets += (sets.empty() ? " " : ", ") + a.column + " = " + sql::Join(a.expression);
-            if (!fields) continue;
-            if (a.single) {
-                TField* f = fieldOf(a.binds[0]);
-                if (f->DataType() == ftBlob) continue;
-                if (values.oldValues[size_t(f->Index())].IsNull()) {
-                    conditions += " AND " + a.column + " IS NULL";
-                } else {
-                    read.emplace_back("READ_" + std::to_string(read.size() + 1), f);
-                    conditions += " AND " + a.column + " = :" + read.back().first;
-                }
-                continue;
+            std::vector<TField*> fields;
+            bool differs = false, readNull = false;
+            for (const std::string& bind : a.binds) {
+                TField* f = fieldOf(bind);
+                if (!f || std::find(fields.begin(), fields.end(), f) != fields.end()) continue;
+                fields.push_back(f);
+                const size_t i = size_t(f->Index());
+                differs = differs || !(values.newValues[i] == values.oldValues[i]);
+                readNull = readNull || values.oldValues[i].IsNull();
             }
-            // Worked out as the write works it out, from what was read.
+            // A column whose fields were not changed keeps what is stored,
+            // also what another user stored there since it was read; one
+            // whose expression makes something of a NULL read (stores it as
+            // 0, say) goes with the change.
+            if (!fields.empty() && !differs && (a.single || !readNull)) continue;
+            changed = changed || differs;
+            sets += (sets.empty() ? " " : ", ") + a.column + " = " + sql::Join(a.expression);
+            if (fields.empty()) continue;
+            // What the write made of the values read: the cache holds that
+            // once a change of its own was stored.
             std::vector<Token> wasRead = a.expression;
             for (Token& e : wasRead)
                 if (e.Is(TokenKind::Bind) && !IsOld(e.text) && fieldOf(e.text)) e.text = "OLD_" + e.text;
-            const std::string before = "(" + sql::Join(wasRead) + ")";
-            conditions += " AND (" + a.column + " = " + before + " OR " + a.column + " IS NULL AND " + before + " IS NULL)";
+            const std::string written = "(" + sql::Join(wasRead) + ")";
+            if (fields.size() > 1) {
+                conditions +=
+                    " AND (" + a.column + " = " + written + " OR " + a.column + " IS NULL AND " + written + " IS NULL)";
+                continue;
+            }
+            TField* f = fields[0];
+            if (f->DataType() == ftBlob) continue;
+            std::string asRead = a.column + " IS NULL";
+            if (!values.oldValues[size_t(f->Index())].IsNull()) {
+                read.emplace_back("READ_" + std::to_string(read.size() + 1), f);
+                asRead = a.column + " = :" + read.back().first;
+            }
+            conditions += a.single ? " AND " + asRead : " AND (" + asRead + " OR " + a.column + " = " + written + ")";
         }
         // Nothing the user changed: nothing to store.
         if (!changed) return;

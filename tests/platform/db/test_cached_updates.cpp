@@ -263,8 +263,9 @@ TEST(CachedUpdates, RefreshingOneFieldKeepsTheRowsPendingChangeAndItsEdit) {
 
 namespace {
 
-// One row of a table with a NULL, an exact decimal, a code stored as text
-// and read as a number, and a quantity written through an expression; each
+// One row of a table with NULLs, an exact decimal, a code stored as text
+// and read as a number, and a quantity written through an expression that
+// stores a NULL as 0 (with any change of the row); each
 // case changes it after another user (another connection) did something
 // to it since it was read.
 struct TCasoConcorrente {
@@ -287,20 +288,20 @@ TEST(CachedUpdates, AChangeWritesOnlyItsColumnsAndOnlyOverWhatItRead) {
         {"another column changed is kept", "UPDATE concorrente SET obs = 'dele'", "NOME", Variant("MEU"), "",
          "MEU|dele|0.1000|106|0"},
         {"the same column changed is refused", "UPDATE concorrente SET nome = 'DELE'", "NOME", Variant("MEU"),
-         "alterada", "DELE|<null>|0.1000|106|0"},
+         "alterada", "DELE|<null>|0.1000|106|<null>"},
         {"a NULL read and filled by the other is refused", "UPDATE concorrente SET obs = 'dele'", "OBS",
-         Variant("meu"), "alterada", "UM|dele|0.1000|106|0"},
+         Variant("meu"), "alterada", "UM|dele|0.1000|106|<null>"},
         {"a NULL read and still NULL is stored", "", "OBS", Variant("meu"), "", "UM|meu|0.1000|106|0"},
         {"a decimal is compared as it was read", "", "VALOR", Variant(2.5), "", "UM|<null>|2.5000|106|0"},
         {"a decimal changed by the other is refused", "UPDATE concorrente SET valor = 0.1001", "VALOR", Variant(2.5),
-         "alterada", "UM|<null>|0.1001|106|0"},
+         "alterada", "UM|<null>|0.1001|106|<null>"},
         {"a text column read as a number", "", "CODIGO_TEXTO", Variant(107), "", "UM|<null>|0.1000|107|0"},
         {"a column written through an expression", "", "QTD", Variant(5), "", "UM|<null>|0.1000|106|5"},
-        {"an expression's column changed by the other", "UPDATE concorrente SET qtd = 9", "QTD", rtl::Null,
+        {"an expression's column changed by the other", "UPDATE concorrente SET qtd = 9", "QTD", Variant(5),
          "alterada", "UM|<null>|0.1000|106|9"},
         {"a row the other deleted", "DELETE FROM concorrente", "NOME", Variant("MEU"), "excluida", "<none>"},
         {"nothing changed writes nothing", "UPDATE concorrente SET nome = 'DELE'", "NOME", Variant("UM"), "",
-         "DELE|<null>|0.1000|106|0"},
+         "DELE|<null>|0.1000|106|<null>"},
     };
     TUpdateSQL upd;
     upd.ModifySQL.SetText(
@@ -311,7 +312,7 @@ TEST(CachedUpdates, AChangeWritesOnlyItsColumnsAndOnlyOverWhatItRead) {
     for (const TCasoConcorrente& c : casos) {
         SCOPED_TRACE(c.caso);
         TestDatabase::Get().Exec(
-            "DELETE FROM concorrente; INSERT INTO concorrente VALUES (1, 'UM', NULL, 0.1, '106', 0)");
+            "DELETE FROM concorrente; INSERT INTO concorrente VALUES (1, 'UM', NULL, 0.1, '106', NULL)");
         auto q = conn.Query("SELECT codigo, nome, obs, valor, TO_NUMBER(codigo_texto) codigo_texto, qtd FROM concorrente");
         q->SetCachedUpdates(true);
         q->SetUpdateObject(&upd);
@@ -330,7 +331,8 @@ TEST(CachedUpdates, AChangeWritesOnlyItsColumnsAndOnlyOverWhatItRead) {
         EXPECT_EQ(recusa, c.recusa);
         EXPECT_EQ(q->UpdatesPending(), !recusa.empty());  // a refused change stays to be mended
         const std::string linha = TestDatabase::Get().Scalar(
-            "SELECT nome || '|' || coalesce(obs, '<null>') || '|' || valor || '|' || codigo_texto || '|' || qtd"
+            "SELECT nome || '|' || coalesce(obs, '<null>') || '|' || valor || '|' || codigo_texto || '|' ||"
+            " coalesce(qtd::text, '<null>')"
             " FROM concorrente");
         EXPECT_EQ(linha.empty() ? "<none>" : linha, c.linha);
     }
