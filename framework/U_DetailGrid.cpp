@@ -143,7 +143,7 @@ void TF_DetailGridBase::Notification(rtl::TComponent* component, rtl::TOperation
 void TF_DetailGridBase::Abre() {
     // The caller's query leaves every opening out of edit and insert state,
     // also when the modal run fails (a show handler that raises).
-    releAoFechar_ = false;
+    releAoFechar_.reset();
     try {
         ShowModal();
     } catch (...) {
@@ -151,7 +151,7 @@ void TF_DetailGridBase::Abre() {
         throw;
     }
     if (Editando()) MainTable->Cancel();
-    if (std::exchange(releAoFechar_, false)) LeDeNovo(MainTable);
+    if (releAoFechar_) LeDeNovo(MainTable, *std::exchange(releAoFechar_, std::nullopt));
 }
 
 void TF_DetailGridBase::NovoRegistro(db::TQuery* MTable) {
@@ -232,22 +232,23 @@ const TTextosConflito kConflitoLinha = {
     "Esta linha não existe mais: foi excluída por outro usuário. A lista foi lida novamente.",
 };
 
-void LeDeNovo(db::TDataSet* tabela) {
+void LeDeNovo(db::TDataSet* tabela, const db::ERecordChanged& e) {
     const int linha = tabela->RecNo();
     tabela->CancelUpdates();
     tabela->Close();
     tabela->Open();
+    if (!e.KeyFields.empty() && tabela->Locate(e.KeyFields, e.KeyValues)) return;
     if (linha > 0) tabela->SetRecNo(std::min(linha, tabela->RecordCount()));
 }
 
 void RecusaConflito(db::TDataSet* tabela, const db::ERecordChanged& e, const TTextosConflito& textos) {
-    if (e.Deleted) LeDeNovo(tabela);
+    if (e.Deleted) LeDeNovo(tabela, e);
     MessageDlg(e.Deleted ? textos.excluido : textos.alterado, mtError, TMsgDlgButtons{mbOK}, 0);
     rtl::Abort();
 }
 
 void RecusaConflitoLinha(db::TDataSet* tabela, const db::ERecordChanged& e) {
-    if (!e.Deleted) LeDeNovo(tabela);
+    if (!e.Deleted) LeDeNovo(tabela, e);
     RecusaConflito(tabela, e, kConflitoLinha);
 }
 
@@ -260,7 +261,7 @@ void TF_DetailGridBase::NaTransacao(const std::function<void()>& trabalho, const
         // again on what the other station stored. A record that is gone
         // has nothing left to show.
         if (e.Deleted && Visible()) ModalResult = mrCancel;
-        releAoFechar_ = !e.Deleted;
+        if (!e.Deleted) releAoFechar_ = e;
         RecusaConflito(MainTable, e, TextosConflito);
     } catch (const db::EDBEngineError& e) {
         if (e.Kind == db::ekDuplicateKey) RecusaChaveRepetida(e.Constraint);

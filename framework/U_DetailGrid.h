@@ -11,6 +11,7 @@
 // updates and an update object); the window only borrows it for an opening.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "framework/C_Global_Form5.h"
@@ -152,7 +153,7 @@ private:
     bool consultaDevolveEstados_;
     // A save was refused over another station's change: the caller's rows
     // are read again when the window closes.
-    bool releAoFechar_ = false;
+    std::optional<db::ERecordChanged> releAoFechar_;
     void EntraSomenteLeitura();
     void Abre();
     // AplicaNaTransacao on MainTable.
@@ -176,9 +177,9 @@ void AplicaNaTransacao(db::TDataSet* tabela, const std::function<void()>& trabal
 // A row typed in TABELA's grid and refused so: the rows are read again
 // whatever happened to it, and the user is told.
 [[noreturn]] void RecusaConflitoLinha(db::TDataSet* tabela, const db::ERecordChanged& e);
-// Reads TABELA's rows again, dropping its pending changes, and stays on the
-// same position.
-void LeDeNovo(db::TDataSet* tabela);
+// Reads TABELA's rows again, dropping its pending changes, and goes back
+// to the row that E refused while it is there, else to the same position.
+void LeDeNovo(db::TDataSet* tabela, const db::ERecordChanged& e);
 
 // The user's rights in the current program (true = denied; NULL allows),
 // read through a query owned by DONO.

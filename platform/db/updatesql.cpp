@@ -210,15 +210,22 @@ void TUpdateSQL::Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues&
     auto result = database->Connection().Execute(statement, Binds(statement, dataSet, values, read));
     const int64_t rows = result->RowsAffected();
     if (rows == 1 || rows < 0) return;
-    if (rows == 0 && kind == ukDelete) throw ERecordChanged(true);
+    String keyFields;
+    std::vector<Variant> keyValues;
+    for (const std::string& bind : sql::BindNames(text))
+        if (TField* f = IsOld(bind) ? dataSet.FindField(bind.substr(4)) : nullptr) {
+            keyFields += (keyFields.empty() ? "" : ";") + f->FieldName;
+            keyValues.push_back(values.oldValues[size_t(f->Index())]);
+        }
+    if (rows == 0 && kind == ukDelete) throw ERecordChanged(true, keyFields, keyValues);
     if (rows == 0 && modify) {
         // Told apart so that the user reads whether the row is still there.
         const std::string exists = "SELECT 1 FROM " + modify->table +
                                    (modify->condition.empty() ? std::string() : " WHERE " + modify->condition);
         auto found = database->Connection().Execute(exists, Binds(exists, dataSet, values, {}));
-        throw ERecordChanged(found->RowCount() == 0);
+        throw ERecordChanged(found->RowCount() == 0, keyFields, keyValues);
     }
-    if (rows == 0 && kind == ukModify) throw ERecordChanged(false);
+    if (rows == 0 && kind == ukModify) throw ERecordChanged(false, keyFields, keyValues);
     throw rtl::EDatabaseError("Update failed");
 }
 

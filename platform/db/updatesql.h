@@ -4,6 +4,7 @@
 // new value, ":OLD_CODIGO" the value the database holds.
 
 #include <memory>
+#include <vector>
 
 #include "platform/db/dataset.h"
 
@@ -13,10 +14,16 @@ namespace db {
 // it was read (its columns no longer hold what was read), or deleted it.
 class ERecordChanged : public rtl::EDatabaseError {
 public:
-    explicit ERecordChanged(bool deleted) : EDatabaseError("Update failed"), Deleted(deleted) {}
+    ERecordChanged(bool deleted, String keyFields, std::vector<Variant> keyValues)
+        : EDatabaseError("Update failed"), Deleted(deleted), KeyFields(std::move(keyFields)), KeyValues(std::move(keyValues)) {}
     const char* ClassName() const override { return "ERecordChanged"; }
     // The row is gone, not only changed.
     bool Deleted;
+    // The fields the statement found the row by (its "OLD_" binds),
+    // separated by ';', and the values it looked for, so that the row can
+    // be found again once the rows are read anew.
+    String KeyFields;
+    std::vector<Variant> KeyValues;
 };
 
 class TUpdateSQL : public TDataSetUpdateObject {
