@@ -135,7 +135,11 @@ TOutraEstacao::TOutraEstacao(const std::vector<std::string>& comandos, bool segu
     posix_spawn_file_actions_destroy(&acoes);
     close(entrada[0]);
     close(saida[1]);
-    if (erro != 0) throw std::runtime_error("the other station did not start");
+    if (erro != 0) {
+        close(entrada[1]);
+        close(saida[0]);
+        throw std::runtime_error("the other station did not start");
+    }
     pid_ = pid;
     entrada_ = entrada[1];
     // Its work has run (or it failed) once it says so or ends.
