@@ -284,7 +284,7 @@ void TF_ProdutosCopiar::SpeedButton2Click(rtl::TComponent*) {
         rtl::Abort();
     }
     try {
-        db::TDatabase::FindDatabase("Data_Base")->RunAtomically([&] { Copia(origem); });
+        db::TDatabase::FindDatabase("Data_Base")->RunCommitted([&] { Copia(origem); });
     } catch (const rtl::Exception& e) {
         // A code another station took since it was checked above reads as
         // that check's refusal.
