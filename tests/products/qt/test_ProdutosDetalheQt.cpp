@@ -52,3 +52,49 @@ TEST(ProdutosDetalheNoQt, ADescriptionRetypedAfterSelectingAllIsStoredAsTyped) {
     RemoveErro();
     EsquecePapel();
 }
+
+// A stored product's fields that cannot change are disabled: a click on one
+// does nothing (no error window), the focus stays where it was, and what was
+// typed there is checked when the focus leaves it for a field that takes it.
+TEST(ProdutosDetalheNoQt, AClickOnADisabledFieldDoesNothingAndTheTypedCodeIsCheckedOnLeaving) {
+    DefinePapel("DETALHEQTROLEPASSWORD00000002");
+    Sql(kRegistro);
+    InstalaErro();
+    testsupport::TestConnection conn;
+    rtl::TComponent owner;
+    ui::qt::TQtRenderer renderer;
+    auto* lista = CreateForm<products::TF_Produtos>(&owner);
+    auto driver = QtDriver();
+    std::vector<std::string> clicados;
+    driver->Window("TF_ProdutosDetalhe", [&](TDriver& d) {
+        auto& janela = d.Form();
+        auto* almoxarifado = dynamic_cast<TWinControl*>(janela.FindComponent("edtAlmoxarifado"));
+        ASSERT_NE(almoxarifado, nullptr);
+        d.Type("edtAlmoxarifado", "777");
+        for (int i = 0; i < janela.ComponentCount(); ++i) {
+            auto* campo = dynamic_cast<TWinControl*>(janela.Components(i));
+            if (!campo || !campo->Showing() || campo->EnabledChain()) continue;
+            QWidget* widget = windowtest::qt::WidgetOf(*campo);
+            if (!widget || !widget->isVisible()) continue;
+            clicados.push_back(campo->Name());
+            windowtest::qt::ClickAt(widget, widget->rect().center());
+            EXPECT_TRUE(almoxarifado->Focused()) << "the focus left for " << campo->Name();
+        }
+        EXPECT_TRUE(driver->Messages().empty());
+        // Away to the description: the code is checked and refused.
+        d.Click("DBEdit_Descricao");
+        d.Press(VK_ESCAPE);  // and the window closes without saving
+    });
+    driver->Message("Almoxarifado não cadastrado ou inativo no Sistema!", mrOk);
+    driver->Message("Dados alterados. Deseja gravar o registro?", mrNo);
+    driver->Run([&] {
+        lista->Show();
+        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", rtl::Variant(5)));
+        ui::test::TUser(*lista).Click("B_Altera");
+    });
+    for (const char* desabilitado : {"DBEdit3", "DBRGTipoClassificacao"})
+        EXPECT_NE(std::find(clicados.begin(), clicados.end(), desabilitado), clicados.end()) << desabilitado;
+    lista->Free();
+    RemoveErro();
+    EsquecePapel();
+}
