@@ -8,6 +8,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "platform/ui_qt/renderer.h"
+#include "platform/ui_qt/windows.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "tests/platform/ui_qt/qtdriver.h"
@@ -94,6 +95,40 @@ TEST(ProdutosDetalheNoQt, AClickOnADisabledFieldDoesNothingAndTheTypedCodeIsChec
     });
     for (const char* desabilitado : {"DBEdit3", "DBRGTipoClassificacao"})
         EXPECT_NE(std::find(clicados.begin(), clicados.end(), desabilitado), clicados.end()) << desabilitado;
+    lista->Free();
+    RemoveErro();
+    EsquecePapel();
+}
+
+// A name looked up after the window showed, longer than any it had, shows
+// whole: the window widens for it at 1366x768.
+TEST(ProdutosDetalheNoQt, ANameLookedUpAfterTheWindowShowedShowsWhole) {
+    DefinePapel("DETALHEQTROLEPASSWORD00000003");
+    Sql(kRegistro);
+    Sql("INSERT INTO torel_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa) "
+        "VALUES (7, 'CÂMARA FRIA DE RESFRIADOS E CONGELADOS DA SERRA INDUSTRIAL', 1)");
+    InstalaErro();
+    testsupport::TestConnection conn;
+    rtl::TComponent owner;
+    ui::qt::TQtRenderer renderer;
+    auto* lista = CreateForm<products::TF_Produtos>(&owner);
+    auto driver = QtDriver();
+    driver->Window("TF_ProdutosDetalhe", [&](TDriver& d) {
+        d.Type("edtAlmoxarifado", "7");
+        d.Press(VK_TAB);
+        ui::qt::TWindows::Current()->SyncAll();
+        std::vector<std::string> cortes;
+        for (const std::string& fault : windowtest::qt::LayoutFaults(d.Form()))
+            if (fault.find("SERRA") != std::string::npos) cortes.push_back(fault);
+        EXPECT_EQ(cortes, std::vector<std::string>{});
+        d.Press(VK_ESCAPE);
+    });
+    driver->Message("Dados alterados. Deseja gravar o registro?", mrNo);
+    driver->Run([&] {
+        lista->Show();
+        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", rtl::Variant(5)));
+        ui::test::TUser(*lista).Click("B_Altera");
+    });
     lista->Free();
     RemoveErro();
     EsquecePapel();
