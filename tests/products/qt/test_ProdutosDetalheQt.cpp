@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "platform/ui_qt/renderer.h"
@@ -19,16 +21,34 @@ using namespace ui;
 using namespace productstest;
 using namespace windowtest;
 
-// Into the description, a click after its text, Ctrl+A, the new name,
-// "Grava": the new name alone is stored, not after the old one.
-TEST(ProdutosDetalheNoQt, ADescriptionRetypedAfterSelectingAllIsStoredAsTyped) {
-    DefinePapel("DETALHEQTROLEPASSWORD00000001");
-    Sql(kRegistro);
-    InstalaErro();
-    testsupport::TestConnection conn;
+namespace {
+
+// The list window of the registry on Qt, over the products of the fixture.
+class ProdutosDetalheNoQt : public ::testing::Test {
+protected:
+    ProdutosDetalheNoQt() {
+        DefinePapel("DETALHEQTROLEPASSWORD00000001");
+        Sql(kRegistro);
+        InstalaErro();
+        conn.emplace();
+        lista = CreateForm<products::TF_Produtos>(&owner);
+    }
+    ~ProdutosDetalheNoQt() override {
+        lista->Free();
+        RemoveErro();
+        EsquecePapel();
+    }
+    std::optional<testsupport::TestConnection> conn;
     rtl::TComponent owner;
     ui::qt::TQtRenderer renderer;
-    auto* lista = CreateForm<products::TF_Produtos>(&owner);
+    products::TF_Produtos* lista = nullptr;
+};
+
+}  // namespace
+
+// Into the description, a click after its text, Ctrl+A, the new name,
+// "Grava": the new name alone is stored, not after the old one.
+TEST_F(ProdutosDetalheNoQt, ADescriptionRetypedAfterSelectingAllIsStoredAsTyped) {
     auto driver = QtDriver();
     driver->Window("TF_ProdutosDetalhe", [&](TDriver& d) {
         QLineEdit* line = static_cast<QLineEdit*>(windowtest::qt::WidgetOf(*products::F_ProdutosDetalhe->DBEdit_Descricao));
@@ -49,22 +69,12 @@ TEST(ProdutosDetalheNoQt, ADescriptionRetypedAfterSelectingAllIsStoredAsTyped) {
     });
     EXPECT_EQ(Valor("SELECT descricao FROM torel_ven.produto WHERE sequencial_produto = 5"), "ACÉM BOVINO PEÇA");
     EXPECT_TRUE(driver->Messages().empty());
-    lista->Free();
-    RemoveErro();
-    EsquecePapel();
 }
 
 // A stored product's fields that cannot change are disabled: a click on one
 // does nothing (no error window), the focus stays where it was, and what was
 // typed there is checked when the focus leaves it for a field that takes it.
-TEST(ProdutosDetalheNoQt, AClickOnADisabledFieldDoesNothingAndTheTypedCodeIsCheckedOnLeaving) {
-    DefinePapel("DETALHEQTROLEPASSWORD00000002");
-    Sql(kRegistro);
-    InstalaErro();
-    testsupport::TestConnection conn;
-    rtl::TComponent owner;
-    ui::qt::TQtRenderer renderer;
-    auto* lista = CreateForm<products::TF_Produtos>(&owner);
+TEST_F(ProdutosDetalheNoQt, AClickOnADisabledFieldDoesNothingAndTheTypedCodeIsCheckedOnLeaving) {
     auto driver = QtDriver();
     std::vector<std::string> clicados;
     driver->Window("TF_ProdutosDetalhe", [&](TDriver& d) {
@@ -95,23 +105,13 @@ TEST(ProdutosDetalheNoQt, AClickOnADisabledFieldDoesNothingAndTheTypedCodeIsChec
     });
     for (const char* desabilitado : {"DBEdit3", "DBRGTipoClassificacao"})
         EXPECT_NE(std::find(clicados.begin(), clicados.end(), desabilitado), clicados.end()) << desabilitado;
-    lista->Free();
-    RemoveErro();
-    EsquecePapel();
 }
 
 // A name looked up after the window showed, longer than any it had, shows
 // whole: the window widens for it at 1366x768.
-TEST(ProdutosDetalheNoQt, ANameLookedUpAfterTheWindowShowedShowsWhole) {
-    DefinePapel("DETALHEQTROLEPASSWORD00000003");
-    Sql(kRegistro);
+TEST_F(ProdutosDetalheNoQt, ANameLookedUpAfterTheWindowShowedShowsWhole) {
     Sql("INSERT INTO torel_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa) "
         "VALUES (7, 'CÂMARA FRIA DE RESFRIADOS E CONGELADOS DA SERRA INDUSTRIAL', 1)");
-    InstalaErro();
-    testsupport::TestConnection conn;
-    rtl::TComponent owner;
-    ui::qt::TQtRenderer renderer;
-    auto* lista = CreateForm<products::TF_Produtos>(&owner);
     auto driver = QtDriver();
     driver->Window("TF_ProdutosDetalhe", [&](TDriver& d) {
         d.Type("edtAlmoxarifado", "7");
@@ -129,7 +129,4 @@ TEST(ProdutosDetalheNoQt, ANameLookedUpAfterTheWindowShowedShowsWhole) {
         ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", rtl::Variant(5)));
         ui::test::TUser(*lista).Click("B_Altera");
     });
-    lista->Free();
-    RemoveErro();
-    EsquecePapel();
 }
