@@ -211,6 +211,7 @@ TF_ProdutosCopiar::TF_ProdutosCopiar(rtl::TComponent* AOwner, const String& vNom
     numero(edt_CodigoOrigem, "edt_CodigoOrigem", "Código Origem", Label1, "Label1");
     edt_CodigoOrigem->SetShowSeparator(true);
     b_CodigoOrigem = NewControl<TSpeedButton>(this, this, "b_CodigoOrigem");
+    b_CodigoOrigem->Caption = "...";
     txt_DescricaoOrigem = NewControl<TDBText>(this, this, "txt_DescricaoOrigem");
     txt_DescricaoOrigem->SetDataSource(DS_DescricaoMaterial);
     txt_DescricaoOrigem->SetDataField("DESCRICAO");

@@ -46,7 +46,7 @@ bool TcxGridDBColumn::ButtonClick() {
 }
 
 String TcxGridDBColumn::DisplayCaption() const {
-    if (!Caption.empty()) return Caption;
+    if (!Caption.empty() || CaptionAssigned) return Caption;
     db::TField* field = DataBinding.Field();
     return field ? field->DisplayLabel() : DataBinding.FieldName;
 }

@@ -6,6 +6,7 @@
 #include "framework/U_Erro.h"
 #include "framework/U_TOREL.h"
 #include "platform/ui/application.h"
+#include "platform/ui/cxgrid.h"
 #include "platform/ui/dbgrids.h"
 #include "platform/ui/testing.h"
 #include "products/U_Produtos.h"
@@ -319,3 +320,33 @@ TEST_F(Filhas, TheLanguageAndCertificateMenusClickTheirTabsButtons) {
 }
 
 }  // namespace
+
+// Every grid of the detail window titles its columns in the users' words:
+// the captions given, else one made of the field's name, never the name
+// itself.
+TEST_F(Filhas, NoGridOfTheWindowShowsAColumnsRawNameAsItsTitle) {
+    Sql("INSERT INTO torel_ven.produto_ean (id_produto_ean, sequencial_produto, codigo_empresa, codigo_ean, padrao) "
+        "VALUES (90, 5, 1, '7890000000017', '13')");
+    detalhe->Q_EAN13->Close();
+    detalhe->Q_EAN13->Open();
+    int grades = 0;
+    for (int i = 0; i < detalhe->ComponentCount(); ++i) {
+        std::vector<String> titulos;
+        db::TDataSet* dados = nullptr;
+        if (auto* grade = dynamic_cast<TDBGrid*>(detalhe->Components(i))) {
+            titulos = grade->Table(1).Titles;
+            dados = grade->DataSet();
+        } else if (auto* visao = dynamic_cast<TcxGridDBTableView*>(detalhe->Components(i))) {
+            titulos = visao->Table(1).Titles;
+            dados = visao->DataController.DataSet();
+        }
+        if (!dados || !dados->Active()) continue;
+        ++grades;
+        for (const String& titulo : titulos) {
+            const db::TField* campo = dados->FindField(titulo);
+            EXPECT_FALSE(campo && campo->FieldName == titulo)
+                << detalhe->Components(i)->Name() << " shows the field's name " << titulo;
+        }
+    }
+    EXPECT_GE(grades, 7);
+}
