@@ -196,7 +196,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     Historico = new THistoricoAlteracao(*this, PageControl2);
     Q_EAN13 = CriaTabelaFilha(*this, kEan13);
     TitulosFilha(Q_EAN13, {{"CODIGO_EMPRESA", "Cód. Empresa"}, {"EMPRESA", "Empresa"}, {"CODIGO_EAN", "Código"},
-                           {"DESCRICAO_PADRAO", "Padrão"}});
+                           {"DESCRICAO_PADRAO", "Padrão"}, {"RAZAO_SOCIAL", "Razão Social"}});
     Q_Tabela_Nutricional = CriaTabelaFilha(*this, kTabelaNutricional);
     TitulosFilha(Q_Tabela_Nutricional, {{"CODIGO", "Código"}, {"DESCRICAO", "Descrição"}, {"QUANTIDADE", "Quantidade"},
                                         {"PERCENTUAL_DIARIO", "Percentual Diário"}});
