@@ -130,3 +130,22 @@ TEST_F(ProdutosDetalheNoQt, ANameLookedUpAfterTheWindowShowedShowsWhole) {
         ui::test::TUser(*lista).Click("B_Altera");
     });
 }
+
+// A code typed and then saved with "Grava" at once is checked before the
+// save: what was never checked is never stored.
+TEST_F(ProdutosDetalheNoQt, ACodeTypedAndSavedAtOnceIsCheckedFirst) {
+    auto driver = QtDriver();
+    driver->Window("TF_ProdutosDetalhe", [&](TDriver& d) {
+        d.Type("edtAlmoxarifado", "777");
+        d.Click("B_Grava");
+        d.Press(VK_ESCAPE);
+    });
+    driver->Message("Almoxarifado não cadastrado ou inativo no Sistema!", mrOk);
+    driver->Message("Dados alterados. Deseja gravar o registro?", mrNo);
+    driver->Run([&] {
+        lista->Show();
+        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", rtl::Variant(5)));
+        ui::test::TUser(*lista).Click("B_Altera");
+    });
+    EXPECT_EQ(Valor("SELECT codigo_almoxarifado FROM torel_ven.produto WHERE sequencial_produto = 5"), "1");
+}
