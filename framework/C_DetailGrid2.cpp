@@ -42,18 +42,8 @@ void TF_DetailGrid2::FormShow(rtl::TComponent*) {
 void TF_DetailGrid2::FormClose(rtl::TComponent*, TCloseAction& Action) {
     if (!MainTable || NO_Update) return;
     // What the focused control holds counts as typed, so that a value
-    // typed just before closing is never dropped without the question. A
-    // text its field refuses is typed too, and never keeps the user from
-    // leaving: the question decides (saving it is refused again, with its
-    // reason; not saving drops it).
-    bool recusado = false;
-    if (Editando()) {
-        try {
-            MainTable->UpdateRecord();
-        } catch (const rtl::EConvertError&) {
-            recusado = true;
-        }
-    }
+    // typed just before closing is never dropped without the question.
+    const bool recusado = Editando() && DigitadoRecusado([this] { MainTable->UpdateRecord(); });
     if (recusado || HaAlteracao()) PerguntaSeGrava("Dados alterados. Deseja gravar o registro?", Action);
 }
 

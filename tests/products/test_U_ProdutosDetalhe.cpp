@@ -358,6 +358,29 @@ TEST_F(ProdutosDetalhe, TheCloseQuestionSavesDropsOrStaysAndGivesTheFlagsBack) {
     }
 }
 
+// A number typed in another form never keeps the product window open: the
+// close asks about it, and not saving drops it.
+TEST_F(ProdutosDetalhe, ANumberItsFieldRefusesNeverKeepsTheWindowOpen) {
+    const std::string antes = Valor("SELECT coalesce(peso_bruto::text, '') FROM torel_ven.produto WHERE sequencial_produto = 5");
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Do("the shipping tab",
+            [](TUser&) {
+                // The tab and the tab it sits on.
+                for (const char* nome : {"TabComercial", "tabExpedicao"}) {
+                    auto* folha = dynamic_cast<TTabSheet*>(F_ProdutosDetalhe->FindComponent(nome));
+                    folha->PageControl()->SetActivePage(folha);
+                }
+            })
+        .Type("dbPesoBrt", "1.000,5")
+        .Click("B_Sair");
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    Altera();
+    script.Verify();
+    EXPECT_FALSE(F_ProdutosDetalhe->Visible());
+    EXPECT_EQ(Valor("SELECT coalesce(peso_bruto::text, '') FROM torel_ven.produto WHERE sequencial_produto = 5"), antes);
+}
+
 TEST_F(ProdutosDetalhe, ShippingByBarcodeWithoutABarcodeStandardIsRefused) {
     TScript script;
     script.Window("TF_ProdutosDetalhe")
