@@ -98,6 +98,8 @@ CREATE SEQUENCE torel.sq_mensagem_erro;
 INSERT INTO torel.mensagem_erro (id_mensagem_erro, ordem, padrao, mensagem)
 SELECT nextval('torel.sq_mensagem_erro'), t.ordem, t.padrao, t.mensagem
   FROM (VALUES
+    (0, '%password authentication failed%',
+        'O banco de dados recusou o usuário ou a senha da conexão. Peça ao responsável pelo sistema que confira a configuração.'),
     (1, 'SQLSTATE 23505:%', 'Registro já cadastrado. Verifique os dados informados.'),
     (2, 'SQLSTATE 23503:%update or delete on table%',
         'O registro não pode ser excluído ou alterado: existem outros registros que dependem dele.'),
@@ -184,7 +186,7 @@ SELECT nextval('torel.sq_mensagem_erro'), t.ordem, t.padrao, t.mensagem
     (212, '%terminating connection%',
          'A conexão com o banco de dados foi perdida. Entre novamente no sistema.'),
     (213, '%connection to server%failed%',
-         'A conexão com o banco de dados foi perdida. Entre novamente no sistema.'),
+         'Não foi possível conectar ao banco de dados. Tente novamente; se o erro continuar, avise o responsável pelo sistema.'),
     (214, 'ORA-03113%',
          'A conexão com o banco de dados foi perdida. Entre novamente no sistema.'),
     (215, 'ORA-03114%',

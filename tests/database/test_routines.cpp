@@ -286,6 +286,15 @@ TEST(MensagemErro, KnownErrorsGetTheirUserTextOthersComeBackAsTheyAre) {
          "A conexão com o banco de dados foi perdida. Entre novamente no sistema."},
         {"SQLSTATE 08006: server closed the connection unexpectedly",
          "A conexão com o banco de dados foi perdida. Entre novamente no sistema."},
+        // A log-on refused is no lost connection, and a failed one names no
+        // cause it did not find.
+        {"Erro ao comunicar com o WebHooks connection to server on socket \"/run/.s.PGSQL.5432\" failed: FATAL:  "
+         "password authentication failed for user \"torel\"",
+         "O banco de dados recusou o usuário ou a senha da conexão. Peça ao responsável pelo sistema que confira a "
+         "configuração."},
+        {"connection to server on socket \"/run/.s.PGSQL.5432\" failed: No such file or directory",
+         "Não foi possível conectar ao banco de dados. Tente novamente; se o erro continuar, avise o responsável pelo "
+         "sistema."},
         // A routine of the system's own speaks for itself; any other refusal
         // still reads in the system's words.
         {"SQLSTATE P0001: Produto bloqueado para venda", "Produto bloqueado para venda"},
