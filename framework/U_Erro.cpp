@@ -32,13 +32,17 @@ const char* const kRecusaDoBanco =
     "direito sobre esta mensagem) e envie ao suporte.";
 const char* const kSemConexao = "A conexão com o banco de dados foi perdida. Entre novamente no sistema.";
 
+String Mensagem(const std::exception& e) {
+    const auto* propria = dynamic_cast<const rtl::Exception*>(&e);
+    return propria ? propria->Message : String(e.what());
+}
+
 // What the routine reads: a refusal of the server carries its code, as
 // Oracle's texts carry theirs.
 String TextoBruto(const std::exception& e) {
     const auto* banco = dynamic_cast<const db::EDBEngineError*>(&e);
     if (banco && !banco->ErrorCode.empty()) return "SQLSTATE " + banco->ErrorCode + ": " + banco->Message;
-    const auto* propria = dynamic_cast<const rtl::Exception*>(&e);
-    return propria ? propria->Message : String(e.what());
+    return Mensagem(e);
 }
 
 String TextoDoErro(const std::exception& e, rtl::TComponent* dono) {
@@ -55,9 +59,7 @@ String TextoDoErro(const std::exception& e, rtl::TComponent* dono) {
         // Without its text (no connection, no package) the error must not
         // be lost: a text of the system's own is read as it is, a refusal of
         // the server still in the system's words.
-        if (banco) return kRecusaDoBanco;
-        const auto* propria = dynamic_cast<const rtl::Exception*>(&e);
-        return propria ? propria->Message : String(e.what());
+        return banco ? String(kRecusaDoBanco) : Mensagem(e);
     }
 }
 
