@@ -21,10 +21,10 @@ size_t Collect(char* data, size_t size, size_t count, void* out) {
 }
 
 // The reason of a failed call in the user's words, naming what went wrong
-// (the library's own text says the same in English and stays out). A
-// refused or timed-out connection keeps the socket error number at the
-// place where the callers read it.
-std::string Reason(CURL* c, CURLcode code) {
+// (the library's own text, in the error buffer, says the same in English and
+// stays out). A refused or timed-out connection keeps the socket error
+// number at the place where the callers read it.
+std::string Reason(CURL* c, CURLcode code, const char* /*detail*/) {
     long os = 0;
     curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &os);
     switch (code) {
@@ -205,7 +205,7 @@ TResponse Send(const TRequest& request) {
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.Body);
     CURLcode code = curl_easy_perform(c);
-    if (code != CURLE_OK) throw EHttpTransport(Reason(c, code));
+    if (code != CURLE_OK) throw EHttpTransport(Reason(c, code, detail));
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.StatusCode);
     const char* type = nullptr;
     curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type);
@@ -241,7 +241,7 @@ std::string Get(const TDownload& download) {
     const CURLcode code = curl_easy_perform(c);
     if (bounded.over || code == CURLE_FILESIZE_EXCEEDED)
         throw EHttpTransport("O documento passa de " + std::to_string(download.MaxBytes >> 20) + " MB: " + download.Url);
-    if (code != CURLE_OK) throw EHttpTransport(Reason(c, code) + " Endereço: " + download.Url);
+    if (code != CURLE_OK) throw EHttpTransport(Reason(c, code, detail) + " Endereço: " + download.Url);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299)
