@@ -26,7 +26,10 @@ void OpenWithDesktop(const String& path) {
     char* argv[] = {program.data(), const_cast<char*>(argument.c_str()), nullptr};
     pid_t pid = 0;
     const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (error != 0) throw rtl::Exception("Não foi possível abrir o visualizador de documentos: " + rtl::CausaDoSistema(error));
+    if (error != 0)
+        throw rtl::Exception("Não foi possível abrir o visualizador de documentos: " +
+                             (error == ENOENT ? String("o programa xdg-open não está instalado")
+                                              : rtl::CausaDoSistema(error)));
 
     // xdg-open hands the file on and ends; a desktop without a launcher of
     // its own runs the application in its place, which must not hold the

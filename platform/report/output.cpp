@@ -136,7 +136,9 @@ void Check(cairo_status_t status, const char* what) {
 // The file is replaced only once every byte is written: a full disk leaves
 // the earlier file whole, never a cut PDF in its place.
 void WriteFile(const String& path, const String& bytes) {
-    const auto falha = [&](const String& causa) { return "Não foi possível gravar o arquivo " + path + ": " + causa + "."; };
+    const auto falha = [&](const String& causa) {
+        return "Não foi possível gravar o arquivo " + path + ": " + causa + ".";
+    };
     rtl::ReplaceFile(
         path,
         [&](const String& temp) {
