@@ -148,6 +148,7 @@ const TTexto kTextos[] = {
     {"a file chosen that is no regular file", "Não é um arquivo que possa ser aberto: "},
     {"a file chosen too large to open", "O arquivo é grande demais para ser aberto: "},
     {"the desktop's viewer that cannot be run", "Não foi possível abrir o visualizador de documentos: "},
+    {"the same, the viewer not installed", "o programa xdg-open não está instalado"},
     {"the desktop's viewer that failed", "O visualizador de documentos não abriu "},
     {"the same, its exit status", " (código de saída "},
 };
