@@ -1,6 +1,7 @@
 #include "framework/C_FiltroGlobal.h"
 
 #include "framework/C_Filter.h"
+#include "framework/U_Erro.h"
 #include "framework/U_OrdenaTitulo.h"
 #include "platform/ui/dialogs.h"
 
@@ -259,7 +260,7 @@ void TF_FiltroGlobal::MontaComando() {
         throw;
     } catch (const rtl::Exception& e) {
         Erro(String("Erro no filtro!") + "\r" + "Verifique se o CRITÉRIO DE SELEÇÃO não possui erros." + "\r" +
-             e.Message);
+             TextoDoErro(e));
         rtl::Abort();
     }
 }

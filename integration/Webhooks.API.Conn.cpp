@@ -245,6 +245,9 @@ String TConexao::RequestJson(const String& ANomeApi, const String& AOperacao, co
             if (r.StatusCode < 200 || r.StatusCode > 299) {
                 grava(AStatusCode, "", "");
                 if (AStatusCode == 403 && r.Body.empty()) return RetornaJsonErro("403 : Permissão negada").dump();
+                // A redirection's body is no reason: the user reads where it
+                // points and that it is not followed.
+                if (AStatusCode >= 300 && AStatusCode <= 399) return RetornaJsonErro(http::RefusedRedirect(r)).dump();
                 // The server's text as it came; only a bare "OK", which the
                 // callers would take for a success, goes in the error object.
                 return r.Body == "OK" ? RetornaJsonErro(r.Body).dump() : r.Body;

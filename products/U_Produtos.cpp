@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "framework/U_Erro.h"
 #include "framework/U_TOREL.h"
 #include "platform/db/database.h"
 #include "platform/ui/application.h"
@@ -745,7 +746,7 @@ void TF_Produtos::b_bloquearClick(rtl::TComponent*) {
         ReabreMantendoPosicao();
         throw;
     } catch (const rtl::Exception& e) {
-        Mensagem(e.Message, mtError);
+        Mensagem(framework::TextoDoErro(e), mtError);
     }
     ReabreMantendoPosicao();
 }

@@ -502,8 +502,9 @@ void TF_ProdutosDetalhe::AparenciaEmbalagem() {
 
 void TF_ProdutosDetalhe::FormClose(rtl::TComponent*, TCloseAction& Action) {
     // What the focused control holds counts as typed.
-    if (MainTable && !NO_Update && Editando()) MainTable->UpdateRecord();
-    if (MainTable && !NO_Update && HaAlteracao()) {
+    const bool recusado =
+        MainTable && !NO_Update && Editando() && framework::DigitadoRecusado([this] { MainTable->UpdateRecord(); });
+    if (MainTable && !NO_Update && (recusado || HaAlteracao())) {
         switch (MessageDlg("Dados alterados. Deseja gravar o registro?", mtConfirmation, mbYesNoCancel, 0)) {
             case mrYes:
                 // A failing save leaves here: the window stays open and the

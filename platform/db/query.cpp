@@ -59,7 +59,7 @@ TQuery::~TQuery() {
 
 TDatabase* TQuery::Database() const {
     TDatabase* database = TDatabase::FindDatabase(DatabaseName);
-    if (!database) throw rtl::EDatabaseError(MessagePrefix() + "Database '" + DatabaseName + "' not found");
+    if (!database) throw rtl::EDatabaseError(MessagePrefix() + "Banco de dados '" + DatabaseName + "' não encontrado");
     return database;
 }
 

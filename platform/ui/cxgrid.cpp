@@ -9,7 +9,7 @@ namespace {
 constexpr int kRowHeight = 19;
 
 [[noreturn]] void OutOfBounds(int index) {
-    throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
 }
 
 }  // namespace

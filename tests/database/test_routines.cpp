@@ -270,6 +270,38 @@ TEST(MensagemErro, KnownErrorsGetTheirUserTextOthersComeBackAsTheyAre) {
          "Registro já cadastrado. Verifique os dados informados."},
         {"ORA-20001: Produto bloqueado para movimentação\nORA-06512: at line 3", "Produto bloqueado para movimentação"},
         {"Atenção! Fornecedor sem cadastro.", "Atenção! Fornecedor sem cadastro."},
+        // A refusal of the server with its code: its class decides.
+        {"SQLSTATE 42501: permission denied for table produto",
+         "Você não tem permissão para esta operação no banco de dados: nada foi gravado. Peça ao responsável pelo "
+         "sistema que libere o acesso."},
+        {"SQLSTATE 25006: cannot execute INSERT in a read-only transaction",
+         "A operação tentou gravar dados onde só é permitido consultar e foi recusada: nada foi gravado. Verifique o "
+         "critério informado."},
+        {"SQLSTATE 55P03: canceling statement due to lock timeout",
+         "O registro está em uso por outro usuário. Aguarde e tente novamente."},
+        {"SQLSTATE 57014: canceling statement due to statement timeout",
+         "A operação foi interrompida antes de terminar (cancelada ou demorou mais que o permitido): nada foi "
+         "gravado. Tente novamente."},
+        {"SQLSTATE 57P01: terminating connection due to administrator command",
+         "A conexão com o banco de dados foi perdida. Entre novamente no sistema."},
+        {"SQLSTATE 08006: server closed the connection unexpectedly",
+         "A conexão com o banco de dados foi perdida. Entre novamente no sistema."},
+        // A log-on refused is no lost connection, and a failed one names no
+        // cause it did not find.
+        {"Erro ao comunicar com o WebHooks connection to server on socket \"/run/.s.PGSQL.5432\" failed: FATAL:  "
+         "password authentication failed for user \"torel\"",
+         "O banco de dados recusou o usuário ou a senha da conexão. Peça ao responsável pelo sistema que confira a "
+         "configuração."},
+        {"connection to server on socket \"/run/.s.PGSQL.5432\" failed: No such file or directory",
+         "Não foi possível conectar ao banco de dados. Tente novamente; se o erro continuar, avise o responsável pelo "
+         "sistema."},
+        // A routine of the system's own speaks for itself; any other refusal
+        // still reads in the system's words.
+        {"SQLSTATE P0001: Produto bloqueado para venda", "Produto bloqueado para venda"},
+        {"SQLSTATE P0001: ORA-20001: Produto bloqueado\nORA-06512: at line 3", "Produto bloqueado"},
+        {"SQLSTATE XX000: could not read block 0 in file \"base/1/2\"",
+         "O banco de dados recusou a operação (código XX000). Tente novamente; se o erro continuar, copie as "
+         "informações técnicas (botão direito sobre esta mensagem) e envie ao suporte."},
         {std::nullopt, kNull},
     };
     for (const auto& t : textos) {

@@ -241,7 +241,7 @@ Bound BindOf(const BindValue& b) {
         }
         case ftFloat: {
             double d = ConvertForType(ftFloat, v).AsDouble();
-            if (!std::isfinite(d)) throw rtl::EDatabaseError("Invalid floating point value for parameter '" + b.name + "'");
+            if (!std::isfinite(d)) throw rtl::EDatabaseError("Número inválido para o parâmetro '" + b.name + "'");
             auto res = std::to_chars(buf, buf + sizeof buf, d);
             out.type = kNumeric;
             out.text.assign(buf, res.ptr);
@@ -445,7 +445,7 @@ private:
         for (const auto& candidate : binds) byName[rtl::UpperCase(candidate.name)] = &candidate;
         for (size_t i = 0; i < named; ++i) {
             auto b = byName.find(rtl::UpperCase(s.binds[i]));
-            if (b == byName.end()) throw rtl::EDatabaseError("Parameter '" + s.binds[i] + "' not found");
+            if (b == byName.end()) throw rtl::EDatabaseError("Parâmetro '" + s.binds[i] + "' não encontrado");
             bound[i] = BindOf(*b->second);
         }
         for (size_t i = named; i < n; ++i) bound[i] = Bound{kText, s.fixed[i - named], false, false};
@@ -512,7 +512,7 @@ private:
     // without them would run as someone else. It stays failing until its
     // owner logs on again.
     void EnsureAlive() const {
-        if (!Alive()) throw EDBEngineError("The connection to the database server was lost", "08003", ekConnectionLost);
+        if (!Alive()) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003", ekConnectionLost);
     }
 
     void Simple(const std::string& command) {
@@ -540,7 +540,7 @@ void PgResult::Finish() {
 
 int PgResult::FetchMore(int count) {
     if (cursor_.empty() || count == 0) return 0;
-    if (!link_->connection) throw EDBEngineError("The connection to the database server was lost", "08003");
+    if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
     PGresult* r = link_->connection->Fetch(cursor_, count);
     const int n = PQntuples(r);
     if (n == 0) {

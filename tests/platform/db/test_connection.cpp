@@ -182,7 +182,7 @@ TEST(Connection, ALostAdoptedHandleKeepsFailingWithAClearError) {
     EXPECT_THROW(BackendOf("Adotada"), EDBEngineError);
     for (int attempt = 0; attempt < 2; ++attempt)
         EXPECT_EQ(FailureOf("SELECT TOREL.PKG_TOREL.GET_EMPRESA FROM DUAL", "Adotada"),
-                  "08003 The connection to the database server was lost");
+                  "08003 A conexão com o banco de dados foi perdida");
     EXPECT_THROW(adopted.StartTransaction(), EDBEngineError);
     adopted.SetHandle(nullptr);
 }
@@ -200,7 +200,7 @@ TEST(Connection, ATransactionLostWithTheConnectionIsNeverContinuedSilently) {
     Execute("INSERT INTO perdida VALUES (1)", "Propria");
     TerminateBackend(BackendOf("Propria"));
     EXPECT_THROW(Execute("INSERT INTO perdida VALUES (2)", "Propria"), EDBEngineError);
-    EXPECT_EQ(FailureOf("INSERT INTO perdida VALUES (3)", "Propria"), "08003 The connection to the database server was lost");
+    EXPECT_EQ(FailureOf("INSERT INTO perdida VALUES (3)", "Propria"), "08003 A conexão com o banco de dados foi perdida");
     EXPECT_TRUE(own.InTransaction());
     EXPECT_THROW(own.Commit(), EDBEngineError);
     EXPECT_FALSE(own.InTransaction());

@@ -268,11 +268,11 @@ TEST(TranslateText, ConstructsWithoutARewriteAreRefusedByName) {
         const char* oracle;
         const char* named;
     } cases[] = {
-        {"SELECT * FROM t WHERE ROWNUM <= 10", "ROWNUM is not supported"},
-        {"SELECT a FROM t MINUS SELECT a FROM u", "MINUS is not supported"},
-        {"INSERT INTO t (a) VALUES (1) RETURNING id INTO :id", "RETURNING ... INTO is not supported"},
-        {"DECLARE n NUMBER; BEGIN n := 1; END;", "with declarations (DECLARE) is not supported"},
-        {"BEGIN DELETE t; IF :a = 1 THEN DELETE u; END IF; END;", "with procedural statements"},
+        {"SELECT * FROM t WHERE ROWNUM <= 10", "ROWNUM não é aceito"},
+        {"SELECT a FROM t MINUS SELECT a FROM u", "MINUS não é aceito"},
+        {"INSERT INTO t (a) VALUES (1) RETURNING id INTO :id", "RETURNING ... INTO não é aceito"},
+        {"DECLARE n NUMBER; BEGIN n := 1; END;", "com declarações (DECLARE) não é aceito"},
+        {"BEGIN DELETE t; IF :a = 1 THEN DELETE u; END IF; END;", "com comandos procedurais"},
     };
     for (const auto& c : cases) {
         try {
