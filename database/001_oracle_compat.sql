@@ -2,18 +2,42 @@
 -- orafce. Names are qualified: the functions run under the session's
 -- search path, where orafce's schema comes first.
 
--- SYSDATE: the server's clock in whole seconds. The setting
--- torel.clock_offset_seconds (SET, or ALTER DATABASE ... SET) shifts it, and
--- torel.clock_fixed ('YYYY-MM-DD HH24:MI:SS') stops it at a moment, so that
--- checks of the client's clock against the server's can be tried exactly.
-CREATE OR REPLACE FUNCTION public.torel_sysdate() RETURNS timestamp(0) without time zone
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-  SELECT pg_catalog.date_trunc('second',
-           COALESCE(NULLIF(pg_catalog.current_setting('torel.clock_fixed', true), '')::timestamp,
-                    pg_catalog.statement_timestamp()::timestamp))
-       + pg_catalog.make_interval(secs => COALESCE(NULLIF(pg_catalog.current_setting('torel.clock_offset_seconds', true), ''),
-                                                   '0')::double precision)
+-- The current log-on's key, "pid.start-in-microseconds": the server process
+-- id followed by the moment the process started, so that a process id the
+-- server reuses later is another key. Computed from the server's own
+-- records at every call: no statement of the session can make it another.
+-- The server shows a process's start only to its own log-on role, not to
+-- the application role taken afterwards: the key is read with the rights of
+-- torel_admin, which reads the server's activity (scripts/pg).
+CREATE OR REPLACE FUNCTION public.torel_id_sessao() RETURNS varchar
+LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT pg_backend_pid()::text || '.' || (EXTRACT(epoch FROM a.backend_start) * 1000000)::bigint::text
+    FROM pg_stat_get_activity(pg_backend_pid()) a
 $$;
+ALTER FUNCTION public.torel_id_sessao() OWNER TO torel_admin;
+
+-- The clock of a log-on under test: the database's administrator stops it
+-- at a moment (fixo) or shifts it (deslocamento_segundos) for one log-on, so
+-- that checks of the client's clock against the server's can be tried
+-- exactly. The application role neither reads nor writes it.
+CREATE TABLE public.torel_relogio (
+  id_sessao varchar(40) PRIMARY KEY,
+  fixo timestamp(0) without time zone,
+  deslocamento_segundos double precision NOT NULL DEFAULT 0
+);
+ALTER TABLE public.torel_relogio OWNER TO torel_admin;
+REVOKE ALL ON public.torel_relogio FROM PUBLIC;
+
+-- SYSDATE: the server's clock in whole seconds, or the log-on's clock under
+-- test.
+CREATE OR REPLACE FUNCTION public.torel_sysdate() RETURNS timestamp(0) without time zone
+LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT date_trunc('second', coalesce(r.fixo, statement_timestamp()::timestamp))
+       + make_interval(secs => coalesce(r.deslocamento_segundos, 0))
+    FROM (SELECT 1) agora
+    LEFT JOIN public.torel_relogio r ON r.id_sessao = public.torel_id_sessao()
+$$;
+ALTER FUNCTION public.torel_sysdate() OWNER TO torel_admin;
 
 -- The text Oracle gives a value where it expects a text (||, UPPER, LOWER,
 -- LIKE, WM_CONCAT): numbers without trailing zeros and without the zero

@@ -110,6 +110,7 @@ void Execute(const std::string& sql, const std::string& database = "Data_Base") 
 
 // The steps the library's shared connection runs after a log-on of its own.
 void PrepareLogOn(const std::string& database, int company) {
+    testsupport::RegisterLogOnAsAdministrator();
     Execute("SET ROLE TOREL_USER IDENTIFIED BY " + TestDatabase::Get().RolePassword(), database);
     TQuery q;
     q.DatabaseName = database;
