@@ -411,6 +411,8 @@ TEST(TabelasDaSessao, NoConditionOfAQueryLooksAtAnotherLogOnsRows) {
         SCOPED_TRACE(c.conta);
         Sessao a, b;
         a.Exec(c.insere);
+        // However the server plans it: reading the whole table too.
+        b.Exec("SET enable_indexscan = off; SET enable_bitmapscan = off");
         EXPECT_EQ(b.Texto(c.conta), "0");
     }
 }
