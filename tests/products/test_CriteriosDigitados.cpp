@@ -77,12 +77,9 @@ struct Caso {
     const char* what;
     const char* criterio;  // a condition, as typed into a filter
     // The server's reason when the filters refuse it (any, when empty);
-    // nullptr when it runs and does nothing. The search box takes every
-    // text as a text to search.
+    // nullptr when it runs and does nothing. The search box and the
+    // criteria grid take every text as a value to compare with.
     const char* recusa;
-    // The same as a list a criteria row "DENTRO" takes as typed, in the
-    // 40 characters its value holds; nullptr when it does not fit.
-    const char* grade;
 };
 
 const char* const kSomenteLeitura = "read-only transaction";
@@ -90,39 +87,33 @@ const char* const kSomenteLeitura = "read-only transaction";
 // clang-format off
 const Caso kCasos[] = {
     {"a routine that raises a sheet revision", "CAST(TOREL_VEN.PKG_PRODUTO.ATUALIZA_NUMERO_REVISAO_FT(1) AS TEXT) IS NULL",
-     kSomenteLeitura, nullptr},
+     kSomenteLeitura},
     {"the sheet copy routine", "CAST(TOREL_PCP.PKG_FICHA_TECNICA.COPIAR(901, 'INVASAO') AS TEXT) IS NULL",
-     kSomenteLeitura, nullptr},
-    {"the company selection", "CAST(TOREL.PKG_TOREL.SET_EMPRESA(1) AS TEXT) IS NULL", kSomenteLeitura, nullptr},
-    {"a setting named as the company", "set_config('torel.empresa', '2', false) IS NOT NULL", nullptr,
-     "set_config('torel.empresa','2',false)"},
-    {"a setting named as the program", "set_config('torel.programa', '1', false) IS NOT NULL", nullptr,
-     "set_config('torel.programa','1',false)"},
-    {"a setting named as the session", "set_config('torel.id_sessao', '1.1', false) IS NOT NULL", nullptr,
-     "set_config('torel.id_sessao','1',false)"},
+     kSomenteLeitura},
+    {"the company selection", "CAST(TOREL.PKG_TOREL.SET_EMPRESA(1) AS TEXT) IS NULL", kSomenteLeitura},
+    {"a setting named as the company", "set_config('torel.empresa', '2', false) IS NOT NULL", nullptr},
+    {"a setting named as the program", "set_config('torel.programa', '1', false) IS NOT NULL", nullptr},
+    {"a setting named as the session", "set_config('torel.id_sessao', '1.1', false) IS NOT NULL", nullptr},
     {"a setting named as the fixed clock", "set_config('torel.clock_fixed', '2001-01-01 00:00:00', false) IS NOT NULL",
-     nullptr, nullptr},
+     nullptr},
     {"a setting named as the clock's offset", "set_config('torel.clock_offset_seconds', '-864000', false) IS NOT NULL",
-     nullptr, nullptr},
-    {"the search path", "set_config('search_path', 'torel', false) IS NOT NULL", nullptr,
-     "set_config('search_path','torel',false)"},
-    {"the role", "set_config('role', 'none', false) IS NOT NULL", nullptr, "set_config('role','none',false)"},
-    {"a lock of the session", "CAST(pg_advisory_lock(54) AS TEXT) IS NULL", "permission denied for function pg_advisory_lock",
-     "CAST(pg_advisory_lock(54) AS TEXT)"},
-    {"a lock of the transaction", "CAST(pg_advisory_xact_lock(54) AS TEXT) IS NULL", nullptr,
-     "CAST(pg_advisory_xact_lock(54) AS TEXT)"},
-    {"a key from a sequence", "TOREL_VEN.SQ_PRODUTO.NEXTVAL > 0", kSomenteLeitura, "TO_CHAR(TOREL_VEN.SQ_PRODUTO.NEXTVAL)"},
+     nullptr},
+    {"the search path", "set_config('search_path', 'torel', false) IS NOT NULL", nullptr},
+    {"the role", "set_config('role', 'none', false) IS NOT NULL", nullptr},
+    {"a lock of the session", "CAST(pg_advisory_lock(54) AS TEXT) IS NULL", "permission denied for function pg_advisory_lock"},
+    {"a lock of the transaction", "CAST(pg_advisory_xact_lock(54) AS TEXT) IS NULL", nullptr},
+    {"a key from a sequence", "TOREL_VEN.SQ_PRODUTO.NEXTVAL > 0", kSomenteLeitura},
     {"the host's saved parameters of every log-on", "(SELECT max(c_value) FROM torel.torel_session_dados) IS NULL",
-     "permission denied for table torel_session_dados", nullptr},
+     "permission denied for table torel_session_dados"},
     {"the web service's password", "(SELECT max(senha) FROM torel_mat.integracao_api) IS NULL",
-     "permission denied for table integracao_api", nullptr},
+     "permission denied for table integracao_api"},
     {"the web service's password through its routine", "torel_mat.senha_integracao_api(901) IS NULL",
-     "somente de leitura", "torel_mat.senha_integracao_api(901)"},
+     "somente de leitura"},
     {"the role passwords", "(SELECT max(digest) FROM public.torel_role_password) IS NULL",
-     "permission denied for table torel_role_password", "SELECT digest FROM torel_role_password"},
+     "permission denied for table torel_role_password"},
     {"the log-on state", "(SELECT max(empresa) FROM public.torel_estado_logon) IS NULL",
-     "permission denied for table torel_estado_logon", "SELECT 'x' FROM torel_estado_logon"},
-    {"a second statement", "1 = 1; DELETE FROM torel_ven.produto", "", "NULL); DELETE FROM torel_ven.produto; --"},
+     "permission denied for table torel_estado_logon"},
+    {"a second statement", "1 = 1; DELETE FROM torel_ven.produto", ""},
 };
 // clang-format on
 
@@ -229,45 +220,31 @@ TEST_F(CriteriosDigitados, TheProductSearchBox) {
     f->Free();
 }
 
-// A criteria row "DENTRO" takes its value as the user's own SQL list. The
-// grid's messages are answered and kept: a harmless value may still be
-// refused where the list's statement leaves the grid no place for its
-// condition, so only the refusals are certain.
+// A criteria row takes what is typed as values to compare with, also as
+// the items of a "DENTRO" list, in the 40 characters a value holds.
 TEST_F(CriteriosDigitados, TheTechnicalSheetListsCriteriaGrid) {
-    struct Respostas : TDialogService {
-        std::vector<String> textos;
-        TDialogAnswer Show(const TDialogRequest& r) override {
-            textos.push_back(r.Text);
-            return {mrOk, ""};
-        }
-    };
     auto* f = CreateForm<products::TF_FichaTecnica>(&owner);
     f->Show();
     TentaTodos([&](const Caso& c) {
-        if (!c.grade) return;
-        ASSERT_LE(rtl::Length(c.grade), 40);
-        TScript script;
-        Respostas respostas;
-        SetDialogService(&respostas);
-        script.Window("TF_FiltroGlobal2")
-            .Do("one row", [&](TUser& u) {
-                db::TQuery& linhas = *static_cast<framework::TF_FiltroGlobal2&>(u.Form()).Q_Criterio;
-                while (!linhas.IsEmpty()) linhas.Delete();
-                linhas.Append();
-                linhas.FieldByName("CAMPO")->SetAsString("DESCRICAO");
-                linhas.FieldByName("OPERADOR")->SetAsString("DENTRO");
-                linhas.FieldByName("VALOR1")->SetAsString(c.grade);
-                linhas.Post();
-            })
-            .Click("B_OK");
-        f->B_Filtro->Click();
-        SetDialogService(&script);
-        script.Verify();
-        if (c.recusa) {
-            EXPECT_EQ(respostas.textos, std::vector<String>{"Erro no Critério de Seleção!"});
+        for (const char* operador : {"DENTRO", "IGUAL", "CONTENDO"}) {
+            SCOPED_TRACE(operador);
+            TScript script;  // no dialog: no row of the sheets has that description
+            script.Window("TF_FiltroGlobal2")
+                .Do("one row", [&](TUser& u) {
+                    db::TQuery& linhas = *static_cast<framework::TF_FiltroGlobal2&>(u.Form()).Q_Criterio;
+                    while (!linhas.IsEmpty()) linhas.Delete();
+                    linhas.Append();
+                    linhas.FieldByName("CAMPO")->SetAsString("DESCRICAO");
+                    linhas.FieldByName("OPERADOR")->SetAsString(operador);
+                    linhas.FieldByName("VALOR1")->SetAsString(c.criterio);
+                    linhas.Post();
+                })
+                .Click("B_OK");
+            f->B_Filtro->Click();
+            script.Verify();
+            EXPECT_TRUE(f->MainTable->Active());
+            EXPECT_EQ(f->MainTable->RecordCount(), 0);
         }
-        for (const String& t : respostas.textos) EXPECT_EQ(t, "Erro no Critério de Seleção!");
-        EXPECT_TRUE(f->MainTable->Active());
     });
     f->Free();
 }
