@@ -1,46 +1,19 @@
 -- Package TOREL.PKG_TOREL: the log-on's current company and program, and
 -- what the user may not do in that program.
 --
--- The log-on's state (its current company and program) is kept by log-on
--- key in public.torel_estado_logon, which only the routines below write:
--- the application role reads it through them and cannot set it with a
--- statement of its own. The user is the log-on user (session_user, in upper
--- case as the users table keeps it), not a role enabled afterwards. Like
--- any row, a selection made inside a transaction that is rolled back is
--- undone with it.
-CREATE TABLE public.torel_estado_logon (
-  id_sessao varchar(40) PRIMARY KEY,
-  empresa   numeric,
-  programa  numeric
-);
-ALTER TABLE public.torel_estado_logon OWNER TO torel_admin;
-REVOKE ALL ON public.torel_estado_logon FROM PUBLIC;
-
--- The row of the current log-on, made when missing; the rows of ended
--- log-ons go first.
-CREATE OR REPLACE FUNCTION public.torel_estado_logon_atual() RETURNS varchar
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
-DECLARE
-  v_id varchar := public.torel_id_sessao();
-BEGIN
-  IF NOT EXISTS (SELECT FROM public.torel_estado_logon e WHERE e.id_sessao = v_id) THEN
-    DELETE FROM public.torel_estado_logon e
-     WHERE split_part(e.id_sessao, '.', 1)::integer NOT IN
-           (SELECT a.pid FROM pg_stat_get_activity(NULL) a WHERE a.pid IS NOT NULL);
-    INSERT INTO public.torel_estado_logon (id_sessao) VALUES (v_id) ON CONFLICT DO NOTHING;
-  END IF;
-  RETURN v_id;
-END;
-$$;
-ALTER FUNCTION public.torel_estado_logon_atual() OWNER TO torel_admin;
-REVOKE ALL ON FUNCTION public.torel_estado_logon_atual() FROM PUBLIC;
+-- The log-on's state (its current company and program) is kept in
+-- public.torel_estado_logon (see 001_oracle_compat.sql). The user is the
+-- log-on user (session_user, in upper case as the users table keeps it),
+-- not a role enabled afterwards.
 
 -- The log-on's current company: the one last selected with SET_EMPRESA, or
 -- else the user's default company (torel.usuario); null when neither.
 CREATE OR REPLACE FUNCTION torel.pkg_torel__get_empresa() RETURNS numeric
-LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog AS $$
-  SELECT coalesce((SELECT e.empresa FROM public.torel_estado_logon e WHERE e.id_sessao = public.torel_id_sessao()),
-                  (SELECT u.codigo_empresa_padrao FROM torel.usuario u WHERE u.usuario = upper(session_user)))
+LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER AS $$
+  SELECT coalesce((SELECT e.empresa FROM public.torel_estado_logon e
+                    WHERE e.pid OPERATOR(pg_catalog.=) pg_catalog.pg_backend_pid()),
+                  (SELECT u.codigo_empresa_padrao FROM torel.usuario u
+                    WHERE u.usuario OPERATOR(pg_catalog.=) pg_catalog.upper(session_user)::varchar))
 $$;
 ALTER FUNCTION torel.pkg_torel__get_empresa() OWNER TO torel_admin;
 
@@ -49,15 +22,13 @@ ALTER FUNCTION torel.pkg_torel__get_empresa() OWNER TO torel_admin;
 -- stays. Null goes back to the user's default company.
 CREATE OR REPLACE FUNCTION torel.pkg_torel__set_empresa(p_empresa numeric) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
-DECLARE
-  v_id varchar;
 BEGIN
   IF p_empresa IS NOT NULL AND torel.permissao_empresa(p_empresa) <> 1 THEN
     RAISE EXCEPTION USING ERRCODE = '42501',
       MESSAGE = format('O usuário %s não tem permissão para trabalhar na empresa %s.', session_user, p_empresa);
   END IF;
-  v_id := public.torel_estado_logon_atual();
-  UPDATE public.torel_estado_logon e SET empresa = p_empresa WHERE e.id_sessao = v_id;
+  PERFORM public.torel_estado_logon_atual();
+  UPDATE public.torel_estado_logon e SET empresa = p_empresa WHERE e.pid = pg_backend_pid();
 END;
 $$;
 ALTER FUNCTION torel.pkg_torel__set_empresa(numeric) OWNER TO torel_admin;
@@ -65,17 +36,16 @@ ALTER FUNCTION torel.pkg_torel__set_empresa(numeric) OWNER TO torel_admin;
 -- The host's program that the log-on works in (the context of the
 -- permissions below); null when the host has named none.
 CREATE OR REPLACE FUNCTION torel.pkg_torel__get_programa() RETURNS numeric
-LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog AS $$
-  SELECT e.programa FROM public.torel_estado_logon e WHERE e.id_sessao = public.torel_id_sessao()
+LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER AS $$
+  SELECT e.programa FROM public.torel_estado_logon e WHERE e.pid OPERATOR(pg_catalog.=) pg_catalog.pg_backend_pid()
 $$;
 ALTER FUNCTION torel.pkg_torel__get_programa() OWNER TO torel_admin;
 
 CREATE OR REPLACE FUNCTION torel.pkg_torel__set_programa(p_programa numeric) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
-DECLARE
-  v_id varchar := public.torel_estado_logon_atual();
 BEGIN
-  UPDATE public.torel_estado_logon e SET programa = p_programa WHERE e.id_sessao = v_id;
+  PERFORM public.torel_estado_logon_atual();
+  UPDATE public.torel_estado_logon e SET programa = p_programa WHERE e.pid = pg_backend_pid();
 END;
 $$;
 ALTER FUNCTION torel.pkg_torel__set_programa(numeric) OWNER TO torel_admin;

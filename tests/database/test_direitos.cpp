@@ -93,8 +93,9 @@ TEST(DireitosDaAplicacao, RoutinesWithTheirOwnersRightsAreTheSystemsAlone) {
     EXPECT_EQ(com("torel_user"),
               "torel.pkg_torel__get_empresa() torel.pkg_torel__get_programa() "
               "torel.pkg_torel__set_empresa(numeric) torel.pkg_torel__set_programa(numeric) torel_id_sessao() "
-              "torel_mat.senha_integracao_api(numeric) torel_set_role(text,text) torel_sysdate()");
-    EXPECT_EQ(com("POSTGRES"), "torel_id_sessao() torel_set_role(text,text) torel_sysdate()");
+              "torel_id_sessao_calculada() torel_mat.senha_integracao_api(numeric) torel_set_role(text,text) "
+              "torel_sysdate()");
+    EXPECT_EQ(com("POSTGRES"), "torel_id_sessao() torel_id_sessao_calculada() torel_set_role(text,text) torel_sysdate()");
 }
 
 // What no statement of the application may call, a criterion included.
