@@ -9,7 +9,7 @@
 -- afterwards: it is read with the rights of torel_admin, which reads the
 -- server's activity (scripts/pg).
 CREATE OR REPLACE FUNCTION public.torel_id_sessao_calculada() RETURNS varchar
-LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT pg_backend_pid()::text || '.' || (EXTRACT(epoch FROM a.backend_start) * 1000000)::bigint::text
     FROM pg_stat_get_activity(pg_backend_pid()) a
 $$;
@@ -33,7 +33,7 @@ REVOKE ALL ON public.torel_estado_logon FROM PUBLIC;
 -- The current log-on's row, made when missing; a row left by an ended
 -- process of the same id, and the rows of every ended process, go first.
 CREATE OR REPLACE FUNCTION public.torel_estado_logon_atual() RETURNS integer
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_id varchar := public.torel_id_sessao_calculada();
 BEGIN
@@ -77,7 +77,7 @@ REVOKE ALL ON public.torel_relogio FROM PUBLIC;
 -- test.
 CREATE OR REPLACE FUNCTION public.torel_sysdate() RETURNS timestamp(0) without time zone
 LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER AS $$
-  SELECT pg_catalog.date_trunc('second', coalesce(r.fixo, pg_catalog.statement_timestamp()::timestamp))
+  SELECT pg_catalog.date_trunc('second', coalesce(r.fixo, pg_catalog.statement_timestamp()::pg_catalog.timestamp))
          OPERATOR(pg_catalog.+) pg_catalog.make_interval(secs => coalesce(r.deslocamento_segundos, 0))
     FROM (SELECT 1) agora
     LEFT JOIN public.torel_relogio r ON r.id_sessao OPERATOR(pg_catalog.=) public.torel_id_sessao()
@@ -170,7 +170,7 @@ ALTER TABLE public.torel_role_grant OWNER TO torel_admin;
 REVOKE ALL ON public.torel_role_grant FROM PUBLIC;
 
 CREATE OR REPLACE FUNCTION public.torel_role_grant_end() RETURNS trigger
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
   EXECUTE format('REVOKE %I FROM %I', NEW.role_name, NEW.member);
   DELETE FROM public.torel_role_grant g WHERE g.role_name = NEW.role_name AND g.member = NEW.member;
@@ -189,7 +189,7 @@ CREATE CONSTRAINT TRIGGER torel_role_grant_end AFTER INSERT ON public.torel_role
 -- no SET ROLE inside a function that runs with its owner's rights). A log-on
 -- that administers the database is refused: the application never runs so.
 CREATE OR REPLACE FUNCTION public.torel_set_role(role_name text, password text) RETURNS text
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   r public.torel_role_password;
   server_role name := lower(role_name);

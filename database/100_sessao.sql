@@ -28,7 +28,7 @@ LANGUAGE sql STABLE PARALLEL RESTRICTED AS $$ SELECT public.torel_id_sessao() $$
 -- rows. It runs with the rights of the tables' owner, as the log-on may not
 -- touch the rows of another.
 CREATE OR REPLACE FUNCTION torel.limpa_sessoes_encerradas() RETURNS trigger
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_marca text := 'torel.limpo_' || TG_TABLE_SCHEMA || '_' || TG_TABLE_NAME;
 BEGIN

@@ -17,7 +17,7 @@ CREATE SEQUENCE torel_mat.sq_integracao_api;
 -- application role reads no other way to it. A read-only transaction (what
 -- a user types as a criterion runs in one) is refused.
 CREATE OR REPLACE FUNCTION torel_mat.senha_integracao_api(p_id_integracao_api numeric) RETURNS varchar
-LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
   IF current_setting('transaction_read_only') = 'on' THEN
     RAISE EXCEPTION USING ERRCODE = '42501',

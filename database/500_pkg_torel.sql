@@ -13,7 +13,7 @@ LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER AS $$
   SELECT coalesce((SELECT e.empresa FROM public.torel_estado_logon e
                     WHERE e.pid OPERATOR(pg_catalog.=) pg_catalog.pg_backend_pid()),
                   (SELECT u.codigo_empresa_padrao FROM torel.usuario u
-                    WHERE u.usuario OPERATOR(pg_catalog.=) pg_catalog.upper(session_user)::varchar))
+                    WHERE u.usuario OPERATOR(pg_catalog.=) pg_catalog.upper(session_user)))
 $$;
 ALTER FUNCTION torel.pkg_torel__get_empresa() OWNER TO torel_admin;
 
@@ -21,7 +21,7 @@ ALTER FUNCTION torel.pkg_torel__get_empresa() OWNER TO torel_admin;
 -- the user work there; any other company is refused and the current one
 -- stays. Null goes back to the user's default company.
 CREATE OR REPLACE FUNCTION torel.pkg_torel__set_empresa(p_empresa numeric) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
   IF p_empresa IS NOT NULL AND torel.permissao_empresa(p_empresa) <> 1 THEN
     RAISE EXCEPTION USING ERRCODE = '42501',
@@ -42,7 +42,7 @@ $$;
 ALTER FUNCTION torel.pkg_torel__get_programa() OWNER TO torel_admin;
 
 CREATE OR REPLACE FUNCTION torel.pkg_torel__set_programa(p_programa numeric) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
   PERFORM public.torel_estado_logon_atual();
   UPDATE public.torel_estado_logon e SET programa = p_programa WHERE e.pid = pg_backend_pid();
