@@ -15,7 +15,7 @@ CREATE INDEX torel_session_dados_sessao ON torel.torel_session_dados (id_sessao)
 CREATE TRIGGER torel_session_dados_limpeza BEFORE INSERT ON torel.torel_session_dados
   FOR EACH STATEMENT EXECUTE FUNCTION torel.limpa_sessoes_encerradas();
 
-CREATE VIEW torel.torel_session AS
+CREATE VIEW torel.torel_session WITH (security_barrier) AS
   SELECT name, c_value, n_value
     FROM torel.torel_session_dados
    WHERE id_sessao = torel.id_sessao()
@@ -34,7 +34,7 @@ CREATE INDEX clausula_in_dados_sessao ON torel.clausula_in_dados (id_sessao, cha
 CREATE TRIGGER clausula_in_dados_limpeza BEFORE INSERT ON torel.clausula_in_dados
   FOR EACH STATEMENT EXECUTE FUNCTION torel.limpa_sessoes_encerradas();
 
-CREATE VIEW torel.clausula_in AS
+CREATE VIEW torel.clausula_in WITH (security_barrier) AS
   SELECT chave, numero, data, caracter
     FROM torel.clausula_in_dados
    WHERE id_sessao = torel.id_sessao()

@@ -30,6 +30,10 @@ String LiteralData(const String& value, const String& formatLine) {
     return "TO_DATE('" + rtl::FormatDateTime("dd/mm/yyyy", date) + "', 'DD-MM-YYYY')";
 }
 
+void ErroNoFiltro(const String& motivo) {
+    Erro(String("Erro no filtro!") + "\r" + "Verifique se o CRITÉRIO DE SELEÇÃO não possui erros." + "\r" + motivo);
+}
+
 bool CampoData(const db::TField& field) { return field.DataType() == db::ftDateTime || field.DataType() == db::ftDate; }
 
 TF_FiltroGlobal::TF_FiltroGlobal(rtl::TComponent* owner) : ui::TForm(owner) {
@@ -131,6 +135,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(rtl::TComponent* owner) : ui::TForm(owner) {
     Query1 = new db::TQuery(this);
     Query1->SetName("Query1");
     Query1->DatabaseName = "Data_Base";
+    Query1->UserCriterion = true;
 }
 
 String TF_FiltroGlobal::Filtro(db::TQuery& MainTable, bool Oculto) {
@@ -259,8 +264,7 @@ void TF_FiltroGlobal::MontaComando() {
     } catch (const rtl::EAbort&) {
         throw;
     } catch (const rtl::Exception& e) {
-        Erro(String("Erro no filtro!") + "\r" + "Verifique se o CRITÉRIO DE SELEÇÃO não possui erros." + "\r" +
-             TextoDoErro(e));
+        ErroNoFiltro(TextoDoErro(e));
         rtl::Abort();
     }
 }

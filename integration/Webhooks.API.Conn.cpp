@@ -212,7 +212,8 @@ String TConexao::RequestJson(const String& ANomeApi, const String& AOperacao, co
     };
     EscrevePendentes();
 
-    Reabre(TDadosAPI, {"SELECT api.id_integracao_api,", "       api.url,", "       api.usuario,", "       api.senha",
+    Reabre(TDadosAPI, {"SELECT api.id_integracao_api,", "       api.url,", "       api.usuario,",
+                       "       torel_mat.senha_integracao_api(api.id_integracao_api) senha",
                        "  FROM torel_mat.integracao_api api", " WHERE UPPER(nome) = :nome_api"});
     TDadosAPI->ParamByName("nome_api")->SetAsString(rtl::AnsiUpperCase(ANomeApi));
     TDadosAPI->Open();

@@ -608,6 +608,8 @@ void TF_Produtos::CarregaProdutos(bool Manter) {
     try {
         Q_Produto->Close();
         Q_Produto->SQL.SetText(SQLProduto);
+        // A searched text runs read-only, as every criterion a user types.
+        Q_Produto->UserCriterion = !Word_Search->Text().empty();
         ProgressBar1->Min = 0;
         ProgressBar1->Max = 100;
         ProgressBar1->Position = 0;

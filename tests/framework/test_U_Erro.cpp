@@ -306,6 +306,7 @@ TEST_F(UErro, TheLookupAfterAFailureInsideATransactionLeavesTheTransactionUsable
 
 TEST_F(UErro, AnAccountingFailureListsTheRecordedInconsistenciesThenEmptiesTheTable) {
     TestDatabase::Get().Exec("INSERT INTO torel_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico Serra do Cedro')");
+    testsupport::RegisterLogOnAsAdministrator();
     Exec("BEGIN TOREL.PKG_TOREL.SET_EMPRESA(1); END;");
     Registra("06/03/2024", 11, "NFE", "Conta contábil do fornecedor não cadastrada");
     Registra("05/03/2024", 12, "NFS", "Histórico padrão inexistente");
@@ -388,6 +389,7 @@ TEST_F(UErro, AFailedRecordingOrListingShowsTheOriginalErrorAndStillEmptiesTheTa
 
 TEST_F(UErro, TheInconsistencyReportPrintsEveryRowWithItsWholeDescription) {
     TestDatabase::Get().Exec("INSERT INTO torel_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Entreposto Ação')");
+    testsupport::RegisterLogOnAsAdministrator();
     Exec("BEGIN TOREL.PKG_TOREL.SET_EMPRESA(1); END;");
     std::string longa;
     for (int i = 0; longa.size() < 300; ++i) longa += "Lançamento " + std::to_string(i) + " sem conta de contrapartida. ";

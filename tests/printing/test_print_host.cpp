@@ -46,7 +46,7 @@ struct Host {
         setenv("TOREL_PRINTER_CHARSET", "UTF-8", 1);
         host.Connect();
         // The forms print the server's time; stopped, two prints compare.
-        host.Handle().Connection().Execute("SET torel.clock_fixed = '2025-04-16 10:00:00'", {});
+        testsupport::SetClock(host.Handle().Connection(), "2025-04-16 10:00:00");
         host.Load();
         host.DBSync();
     }

@@ -324,6 +324,31 @@ public:
         return std::make_unique<PgResult>(first, *t, link_, cursor, firstRows);
     }
 
+    std::unique_ptr<DriverResult> ExecuteReadOnly(std::string_view sql, const std::vector<BindValue>& binds) override {
+        std::shared_ptr<const Translation> t = Translate(sql);
+        if (!t->block.empty() || t->kind != Statement::Kind::Run || !IsQuery(t->text))
+            throw EDBEngineError("Only a query runs read-only: " + std::string(sql), "42601");
+        EnsureAlive();
+        const bool own = !inTransaction_;
+        Simple(own ? std::string("BEGIN") : std::string("SAVEPOINT ") + kReadOnly);
+        ResultHandle r(nullptr, PQclear);
+        try {
+            Simple("SET TRANSACTION READ ONLY");
+            r.reset(Send(t->text, *t, binds));
+        } catch (...) {
+            try {
+                UndoReadOnly(own);
+            } catch (...) {
+                // The statement's own failure is the one reported.
+            }
+            throw;
+        }
+        UndoReadOnly(own);
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) ServerError(r.get(), conn_);
+        received_ += PQntuples(r.get());
+        return std::make_unique<PgResult>(r.release(), *t);
+    }
+
     int64_t RowsReceived() const override { return received_; }
 
     // The next COUNT rows of the cursor (all that are left when negative).
@@ -377,6 +402,19 @@ public:
 
 private:
     static constexpr const char* kGuard = "torel_statement";
+    static constexpr const char* kReadOnly = "torel_read_only";
+
+    // Undoes everything the read-only statement did, its settings and locks
+    // with it; a lost connection took it all already.
+    void UndoReadOnly(bool own) {
+        if (!Alive()) return;
+        if (own) {
+            Simple("ROLLBACK");
+            return;
+        }
+        Simple(std::string("ROLLBACK TO SAVEPOINT ") + kReadOnly);
+        Simple(std::string("RELEASE SAVEPOINT ") + kReadOnly);
+    }
 
     std::unique_ptr<DriverResult> Empty(const Translation& t) {
         return std::make_unique<PgResult>(PQmakeEmptyPGresult(conn_, PGRES_COMMAND_OK), t);
