@@ -1,10 +1,9 @@
 #include "framework/C_EntryGrid2.h"
 
-#include "framework/U_Erro.h"
-
 #include <memory>
 
 #include "framework/C_FiltroGlobal.h"
+#include "framework/U_Erro.h"
 #include "framework/U_OrdenaTitulo.h"
 #include "framework/U_TOREL.h"
 #include "platform/ui/application.h"
