@@ -145,6 +145,12 @@ std::vector<BindValue> Binds(const std::string& statement, TDataSet& dataSet, co
 
 }  // namespace
 
+ERecordChanged::ERecordChanged(bool deleted, String keyFields, std::vector<Variant> keyValues)
+    : EDatabaseError("O registro não foi gravado: a gravação atingiu " + std::to_string(0) + " registros em vez de um"),
+      Deleted(deleted),
+      KeyFields(std::move(keyFields)),
+      KeyValues(std::move(keyValues)) {}
+
 void TUpdateSQL::Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues& values) {
     const String text = SQL(kind).Text();
     if (sql::IsOnlyComment(text)) return;
@@ -226,7 +232,8 @@ void TUpdateSQL::Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues&
         throw ERecordChanged(found->RowCount() == 0, keyFields, keyValues);
     }
     if (rows == 0 && kind == ukModify) throw ERecordChanged(false, keyFields, keyValues);
-    throw rtl::EDatabaseError("Update failed");
+    throw rtl::EDatabaseError("O registro não foi gravado: a gravação atingiu " + std::to_string(rows) +
+                                  " registros em vez de um");
 }
 
 }  // namespace db

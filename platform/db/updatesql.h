@@ -14,8 +14,7 @@ namespace db {
 // it was read (its columns no longer hold what was read), or deleted it.
 class ERecordChanged : public rtl::EDatabaseError {
 public:
-    ERecordChanged(bool deleted, String keyFields, std::vector<Variant> keyValues)
-        : EDatabaseError("Update failed"), Deleted(deleted), KeyFields(std::move(keyFields)), KeyValues(std::move(keyValues)) {}
+    ERecordChanged(bool deleted, String keyFields, std::vector<Variant> keyValues);
     const char* ClassName() const override { return "ERecordChanged"; }
     // The row is gone, not only changed.
     bool Deleted;
@@ -44,8 +43,8 @@ public:
     // what was read, so that a change of another user is never overwritten
     // nor undone. A change or delete that then finds no row fails with
     // ERecordChanged; an INSERT, UPDATE or DELETE that touches other than
-    // one row fails with "Update failed", so that a change never silently
-    // misses its row.
+    // one row fails (EDatabaseError, with the rows it touched), so that a
+    // change never silently misses its row.
     void Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues& values) override;
 
 private:

@@ -15,6 +15,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/useractions.h"
+#include "products/U_FichaTecnicaCopia.h"
 #include "products/U_FichaTecnicaDetalhe.h"
 #include "products/U_FichaTecnicaDetalheItem.h"
 #include "products/U_FichaTecnicaDetalheProcesso.h"
@@ -734,6 +735,59 @@ TEST_F(FichaTecnicaDetalhe, AGroupLeavesOnlyItsDescriptionOpenAndHasNoConsumptio
     EXPECT_EQ(editor->Q_Item->FieldByName("QUANTIDADE")->AsFloat(), 0);
     EXPECT_TRUE(editor->Q_Item->FieldByName("CODIGO_UNIDADE_MEDIDA")->IsNull());
     editor->Q_Item->Cancel();
+}
+
+// A sheet copied and the colours an item loses as it becomes a group are
+// each a unit of work: stored for good, also inside a transaction that the
+// caller opened, or undone whole and alone, leaving that transaction open.
+TEST_F(FichaTecnicaDetalhe, ACopyOrAGroupsColoursCommitAlsoTheCallersTransactionAndARefusalUndoesOnlyItself) {
+    ConfereUnidades(conn, {
+        {"copy", "torel_pcp.ficha_tecnica_item",
+         [] {
+             Sql("DELETE FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica IN"
+                 " (SELECT id_ficha_tecnica FROM torel_pcp.ficha_tecnica WHERE descricao = 'CÓPIA');"
+                 " DELETE FROM torel_pcp.ficha_tecnica WHERE descricao = 'CÓPIA'");
+         },
+         [&](bool recusada) {
+             TF_FichaTecnicaCopiar* copia = CreateForm<TF_FichaTecnicaCopiar>(&owner);
+             TScript script;
+             auto& dialogo = script.Window("TF_FichaTecnicaCopiar")
+                                 .Type("EdFichaOrigem", "30")
+                                 .Type("EdDescricaoNova", "CÓPIA")
+                                 .Click("SpeedButton2");
+             script.Message("Deseja copiar a ficha técnica SAL TEMPERADO ?").Answer(mrYes);
+             if (recusada) {
+                 script.Window("TF_Erro")
+                     .Do("read the cause",
+                         [](TUser& u) { EXPECT_NE(u.Render().find("gravação recusada"), String::npos) << u.Render(); })
+                     .Click("SpeedButton1");
+                 dialogo.Click("SpeedButton1");
+             }
+             EXPECT_EQ(copia->ShowModal(), recusada ? mrCancel : mrOk);
+             script.Verify();
+             copia->Free();
+         },
+         "SELECT (SELECT count(*) FROM torel_pcp.ficha_tecnica WHERE descricao = 'CÓPIA') || '/' ||"
+         " (SELECT count(*) FROM torel_pcp.ficha_tecnica_item i JOIN torel_pcp.ficha_tecnica f"
+         " ON f.id_ficha_tecnica = i.id_ficha_tecnica WHERE f.descricao = 'CÓPIA')",
+         "0/0", "1/1"},
+        {"group", "torel_pcp.ficha_tecnica_item_cor",
+         [&] {
+             Sql("DELETE FROM torel_pcp.ficha_tecnica_item_cor;"
+                 " INSERT INTO torel_pcp.ficha_tecnica_item_cor VALUES (1, 101, 1)");
+             cabecalho->Close();
+             cabecalho->Open();
+             Abre(10, false);
+         },
+         [&](bool recusada) {
+             ASSERT_TRUE(editor->Q_Item->Locate("ID_FICHA_TECNICA_ITEM", Variant(101)));
+             editor->Q_Item->Edit();
+             editor->Q_Item->FieldByName("TIPO")->SetAsString("G");
+             Tenta(recusada, [&] { item->AdrockDBRadioGroup1Click(item->AdrockDBRadioGroup1); });
+             editor->Q_Item->Cancel();
+         },
+         "SELECT count(*) FROM torel_pcp.ficha_tecnica_item_cor", "1", "0"},
+    });
 }
 
 TEST_F(FichaTecnicaDetalhe, AnExistingItemKeepsItsTypeAndShowsItsMaterial) {
