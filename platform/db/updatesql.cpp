@@ -155,7 +155,7 @@ void TUpdateSQL::Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues&
     const String text = SQL(kind).Text();
     if (sql::IsOnlyComment(text)) return;
     TDatabase* database = dataSet.Database();
-    if (!database) throw rtl::EDatabaseError(dataSet.MessagePrefix() + "Database not found");
+    if (!database) throw rtl::EDatabaseError(dataSet.MessagePrefix() + "Banco de dados '" + String() + "' não encontrado");
 
     std::string statement = text;
     std::vector<std::pair<std::string, TField*>> read;
