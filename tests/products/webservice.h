@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -86,7 +88,21 @@ public:
             if (antes) antes();
             std::lock_guard<std::mutex> lock(mutex_);
             res.status = status_;
-            res.set_content(corpo_, conteudo_);
+            if (tamanho_ == 0) {
+                res.set_content(corpo_, conteudo_);
+                return;
+            }
+            // A long answer is made as it goes out: the body repeated up
+            // to the length, counted as the client takes it.
+            res.set_content_provider(tamanho_, conteudo_,
+                                     [this, corpo = corpo_](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         std::string pedaco(std::min<size_t>(length, 64 << 10), '\0');
+                                         for (size_t i = 0; i < pedaco.size(); ++i)
+                                             pedaco[i] = corpo[(offset + i) % corpo.size()];
+                                         if (!sink.write(pedaco.data(), pedaco.size())) return false;
+                                         enviados_ += pedaco.size();
+                                         return true;
+                                     });
         };
         server_->Post(".*", handler);
         server_->Put(".*", handler);
@@ -108,6 +124,14 @@ public:
         corpo_ = std::move(corpo);
         conteudo_ = std::move(tipo);
     }
+    // An answer of TAMANHO bytes: CORPO repeated.
+    void RespondeLonga(int status, std::string corpo, size_t tamanho) {
+        Responde(status, std::move(corpo));
+        std::lock_guard<std::mutex> lock(mutex_);
+        tamanho_ = tamanho;
+    }
+    // The bytes of long answers the clients took.
+    size_t Enviados() const { return enviados_; }
     // What happens on the service's side while it holds each call, before
     // it answers.
     void AntesDeResponder(std::function<void()> antes) {
@@ -130,6 +154,25 @@ private:
     std::string corpo_ = R"({"status":"OK","message":"Registro integrado"})";
     std::string conteudo_ = "application/json";
     std::function<void()> antes_;
+    size_t tamanho_ = 0;
+    std::atomic<size_t> enviados_{0};
+};
+
+// The most memory the process has held since it was made, beyond what it
+// held then (the kernel's peak is set back to the present use).
+struct TPicoMemoria {
+    TPicoMemoria() {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        inicio = Kb("VmRSS:");
+    }
+    long Crescimento() const { return (Kb("VmHWM:") - inicio) << 10; }
+    static long Kb(const std::string& campo) {
+        std::ifstream status("/proc/self/status");
+        for (std::string linha; std::getline(status, linha);)
+            if (linha.rfind(campo, 0) == 0) return std::stol(linha.substr(campo.size()));
+        return 0;
+    }
+    long inicio;
 };
 
 // A port where nothing listens: connecting is refused.
