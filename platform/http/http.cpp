@@ -50,7 +50,6 @@ size_t CollectBounded(char* data, size_t size, size_t count, void* out) {
     return n;
 }
 
-
 // What every transfer shares: the address, its schemes, the certificate
 // checks, the time limits and the error text.
 void Common(CURL* c, const std::string& url, const std::string& caFile, long connectTimeout, long timeout,
@@ -228,7 +227,12 @@ size_t Receive(char* data, size_t size, size_t count, void* out) {
 
 int Progress(void* out, curl_off_t announced, curl_off_t, curl_off_t, curl_off_t) {
     auto* s = static_cast<TStream*>(out);
-    if (s->progress && !s->progress(s->received, size_t(std::max<curl_off_t>(announced, 0)))) s->cancelled = true;
+    try {
+        if (s->progress && !s->progress(s->received, size_t(std::max<curl_off_t>(announced, 0)))) s->cancelled = true;
+    } catch (...) {
+        s->failure = std::current_exception();
+        return 1;
+    }
     return s->cancelled ? 1 : 0;
 }
 
