@@ -244,8 +244,10 @@ public:
         });
         // A PDF whose body never ends, counted as it goes out.
         servidor_.Get("/fichas/sem-fim.pdf", [this](const httplib::Request&, httplib::Response& r) {
+            // One block for every write: the server's memory stays flat too.
+            static const std::string bloco(65536, 'x');
             r.set_chunked_content_provider("application/pdf", [this](size_t offset, httplib::DataSink& sink) {
-                const std::string bloco = offset == 0 ? kPdf : std::string(65536, 'x');
+                if (offset == 0 && !sink.write(kPdf.data(), kPdf.size())) return false;
                 if (!sink.write(bloco.data(), bloco.size())) return false;
                 enviados_ += bloco.size();
                 return true;

@@ -95,8 +95,9 @@ public:
             // A long answer is made as it goes out: the body repeated up
             // to the length, counted as the client takes it.
             res.set_content_provider(tamanho_, conteudo_,
-                                     [this, corpo = corpo_](size_t offset, size_t length, httplib::DataSink& sink) {
-                                         std::string pedaco(std::min<size_t>(length, 64 << 10), '\0');
+                                     [this, corpo = corpo_, pedaco = std::string()](
+                                         size_t offset, size_t length, httplib::DataSink& sink) mutable {
+                                         pedaco.resize(std::min<size_t>(length, 64 << 10));
                                          for (size_t i = 0; i < pedaco.size(); ++i)
                                              pedaco[i] = corpo[(offset + i) % corpo.size()];
                                          if (!sink.write(pedaco.data(), pedaco.size())) return false;
