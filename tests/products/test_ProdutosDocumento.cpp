@@ -6,7 +6,6 @@
 #include <httplib.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -242,17 +241,6 @@ public:
                                        return sink.write(bloco.data(), bloco.size());
                                    });
         });
-        // A PDF whose body never ends, counted as it goes out.
-        servidor_.Get("/fichas/sem-fim.pdf", [this](const httplib::Request&, httplib::Response& r) {
-            // One block for every write: the server's memory stays flat too.
-            static const std::string bloco(65536, 'x');
-            r.set_chunked_content_provider("application/pdf", [this](size_t offset, httplib::DataSink& sink) {
-                if (offset == 0 && !sink.write(kPdf.data(), kPdf.size())) return false;
-                if (!sink.write(bloco.data(), bloco.size())) return false;
-                enviados_ += bloco.size();
-                return true;
-            });
-        });
         porta_ = servidor_.bind_to_any_port("127.0.0.1");
         linha_ = std::thread([this] { servidor_.listen_after_bind(); });
     }
@@ -264,13 +252,10 @@ public:
         return "http://127.0.0.1:" + std::to_string(porta_) + caminho;
     }
 
-    size_t Enviados() const { return enviados_; }
-
 private:
     httplib::Server servidor_;
     int porta_ = 0;
     std::thread linha_;
-    std::atomic<size_t> enviados_{0};
 };
 
 // A document stored as an address is fetched and opened like a file of
@@ -330,9 +315,9 @@ TEST_F(Documento, ADocumentAtAnAddressIsFetchedAndOpenedOnlyWhenItIsAPdf) {
 // runs, the copy never passes its bound, the transfer is stopped (by the
 // bound, by the stall limit, by the user), and no copy is left or opened.
 TEST_F(Documento, AnEndlessOrSilentTransferIsStoppedWhileTheWindowAnswers) {
-    TServidorDocumentos servidor;
+    testsupport::TServidorSemFim servidor;
     testsupport::TServidorMudo mudo;
-    const std::string semFim = servidor.Url("/fichas/sem-fim.pdf");
+    const std::string semFim = servidor.Url() + "/fichas/sem-fim.pdf";
     const std::string calado = mudo.Url() + "/fichas/calado.pdf";
     const size_t limite = size_t(256) << 20;
     // What the window showed while the transfer ran, the window still open.

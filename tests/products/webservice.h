@@ -206,9 +206,44 @@ public:
     ~TServidorMudo() { close(s_); }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-private:
+protected:
     int s_ = -1;
     int port_ = 0;
+};
+
+// A server that answers each call with a PDF that never ends, written from
+// one buffer (its own memory stays flat), counting the bytes that went out.
+class TServidorSemFim : public TServidorMudo {
+public:
+    TServidorSemFim() : linha_([this] { Serve(); }) {}
+    ~TServidorSemFim() {
+        parar_ = true;
+        shutdown(s_, SHUT_RDWR);
+        linha_.join();
+    }
+    size_t Enviados() const { return enviados_; }
+
+private:
+    void Serve() {
+        static const std::string bloco(65536, 'x');
+        const std::string cabeca =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nConnection: close\r\n\r\n%PDF-1.4\n";
+        while (!parar_) {
+            const int c = accept(s_, nullptr, nullptr);
+            if (c < 0) return;
+            char pedido[4096];
+            bool segue = recv(c, pedido, sizeof pedido, 0) > 0 && send(c, cabeca.data(), cabeca.size(), MSG_NOSIGNAL) > 0;
+            while (segue && !parar_) {
+                const ssize_t n = send(c, bloco.data(), bloco.size(), MSG_NOSIGNAL);
+                segue = n > 0;
+                if (segue) enviados_ += size_t(n);
+            }
+            close(c);
+        }
+    }
+    std::atomic<bool> parar_{false};
+    std::atomic<size_t> enviados_{0};
+    std::thread linha_;
 };
 
 }  // namespace testsupport
