@@ -256,7 +256,7 @@ void TImagensFichaTecnica::DepoisGravar() {
             throw rtl::Exception("A imagem " + caminho + " mudou depois de escolhida e não é mais uma imagem PNG (." +
                                  tipo + "); nada foi gravado. Escolha a imagem de novo.");
     }
-    linhas->Database()->RunAtomically([this, linhas, &imagem] {
+    framework::AplicaNaTransacao(linhas, [this, linhas, &imagem] {
         linhas->ApplyUpdates();
         if (!arquivoPendente_) return;
         std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_GravaImagem",
@@ -267,7 +267,6 @@ void TImagensFichaTecnica::DepoisGravar() {
         q->ParamByName("ID_IMAGENS_FICHA_TECNICA")->SetAsFloat(arquivoPendente_->chave);
         q->ExecSQL();
     });
-    linhas->CommitUpdates();
     arquivoPendente_.reset();
 }
 
