@@ -12,6 +12,7 @@
 
 #include "platform/export/opener.h"
 #include "platform/export/privatefolder.h"
+#include "platform/rtl/files.h"
 
 namespace exporting {
 
@@ -42,7 +43,7 @@ String WriteAll(int fd, std::string_view bytes) {
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return std::strerror(errno);
+        if (n <= 0) return rtl::CausaDoSistema(errno);
         done += static_cast<size_t>(n);
     }
     return {};
@@ -63,9 +64,9 @@ TStoredCopy::TStoredCopy(const String& name, TViewable kind) : kind_(kind) {
     // An earlier copy of the same name is replaced by a new file: the old
     // one may still be open in a viewer.
     if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
-        throw rtl::Exception("Não foi possível substituir o arquivo " + path_ + ": " + std::strerror(errno));
+        throw rtl::Exception("Não foi possível substituir o arquivo " + path_ + ": " + rtl::CausaDoSistema(errno));
     fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ < 0) throw rtl::Exception("Não foi possível criar o arquivo " + path_ + ": " + std::strerror(errno));
+    if (fd_ < 0) throw rtl::Exception("Não foi possível criar o arquivo " + path_ + ": " + rtl::CausaDoSistema(errno));
 }
 
 TStoredCopy::~TStoredCopy() {
@@ -96,7 +97,7 @@ String TStoredCopy::Open() {
     if (::close(fd) != 0) {
         const int error = errno;
         Remove();
-        throw rtl::Exception("Não foi possível gravar o arquivo " + path_ + ": " + std::strerror(error));
+        throw rtl::Exception("Não foi possível gravar o arquivo " + path_ + ": " + rtl::CausaDoSistema(error));
     }
     opened_ = true;
     OpenDocument(path_);
@@ -143,7 +144,7 @@ String ReadRegular(const String& path, size_t limit) {
         if (n < 0) {
             const int error = errno;
             ::close(fd);
-            throw rtl::Exception("Não foi possível ler o arquivo " + path + ": " + std::strerror(error));
+            throw rtl::Exception("Não foi possível ler o arquivo " + path + ": " + rtl::CausaDoSistema(error));
         }
         if (n == 0) {
             ::close(fd);
