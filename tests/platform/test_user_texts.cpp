@@ -72,6 +72,7 @@ const TTexto kTextos[] = {
     {"a handle replaced that was not lost", "Operação impossível: a conexão com o banco de dados não foi perdida"},
     {"a transaction started inside another", "Já existe uma transação em andamento"},
     {"a driver that is not registered", "Driver de banco de dados não encontrado: "},
+    {"a typed criterion that is more than one query", "Só uma consulta pode ser usada como critério: "},
     {"a bind that is not a finite number", "Número inválido para o parâmetro '"},
     {"a statement run on a lost connection", "A conexão com o banco de dados foi perdida"},
     {"an Oracle statement the stand-in does not run",
