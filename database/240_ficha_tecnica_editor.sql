@@ -12,8 +12,9 @@ CREATE TABLE IF NOT EXISTS torel_pcp.processo (
   descricao   varchar(100) NOT NULL
 );
 
--- A sheet's code is checked to be free before its header is saved.
-CREATE INDEX IF NOT EXISTS ficha_tecnica_codigo ON torel_pcp.ficha_tecnica (codigo_ficha_tecnica);
+-- One code, one sheet: the header's check before its save cannot see a
+-- sheet another station is storing at the same moment, the index can.
+CREATE UNIQUE INDEX IF NOT EXISTS ficha_tecnica_codigo ON torel_pcp.ficha_tecnica (codigo_ficha_tecnica);
 CREATE INDEX IF NOT EXISTS ficha_tecnica_item_pai ON torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item_pai);
 CREATE INDEX IF NOT EXISTS ficha_tecnica_item_componente
   ON torel_pcp.ficha_tecnica_item (id_ficha_tecnica_componente);

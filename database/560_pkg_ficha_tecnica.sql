@@ -18,6 +18,7 @@ DECLARE
   v_nova   numeric;
   v_codigo numeric;
   v_itens  jsonb;
+  v_indice text;
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM torel_pcp.ficha_tecnica
                   WHERE id_ficha_tecnica = p_id_ficha_tecnica_origem) THEN
@@ -35,13 +36,26 @@ BEGIN
   IF EXISTS (SELECT 1 FROM torel_pcp.ficha_tecnica WHERE codigo_ficha_tecnica = v_codigo) THEN
     SELECT max(codigo_ficha_tecnica) + 1 INTO v_codigo FROM torel_pcp.ficha_tecnica;
   END IF;
-  INSERT INTO torel_pcp.ficha_tecnica
-         (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao, codigo_unidade_medida,
-          fator, caminho_documento, id_cor)
-  SELECT v_nova, v_codigo, f.tipo, p_descricao_nova_ficha, f.codigo_unidade_medida,
-         f.fator, f.caminho_documento, f.id_cor
-    FROM torel_pcp.ficha_tecnica f
-   WHERE f.id_ficha_tecnica = p_id_ficha_tecnica_origem;
+  -- A sheet typed by hand is not behind the lock: when it takes the code
+  -- first (the unique index tells), the code after the highest one.
+  LOOP
+    BEGIN
+      INSERT INTO torel_pcp.ficha_tecnica
+             (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao, codigo_unidade_medida,
+              fator, caminho_documento, id_cor)
+      SELECT v_nova, v_codigo, f.tipo, p_descricao_nova_ficha, f.codigo_unidade_medida,
+             f.fator, f.caminho_documento, f.id_cor
+        FROM torel_pcp.ficha_tecnica f
+       WHERE f.id_ficha_tecnica = p_id_ficha_tecnica_origem;
+      EXIT;
+    EXCEPTION WHEN unique_violation THEN
+      GET STACKED DIAGNOSTICS v_indice = CONSTRAINT_NAME;
+      IF v_indice <> 'ficha_tecnica_codigo' THEN
+        RAISE;
+      END IF;
+      SELECT max(codigo_ficha_tecnica) + 1 INTO v_codigo FROM torel_pcp.ficha_tecnica;
+    END;
+  END LOOP;
 
   -- Old item key -> new item key, numbered in the order of the old keys.
   SELECT coalesce(jsonb_object_agg(m.antigo::text, m.novo), '{}'::jsonb)

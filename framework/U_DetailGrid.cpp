@@ -1,5 +1,6 @@
 #include "framework/U_DetailGrid.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -142,6 +143,7 @@ void TF_DetailGridBase::Notification(rtl::TComponent* component, rtl::TOperation
 void TF_DetailGridBase::Abre() {
     // The caller's query leaves every opening out of edit and insert state,
     // also when the modal run fails (a show handler that raises).
+    releAoFechar_.reset();
     try {
         ShowModal();
     } catch (...) {
@@ -149,6 +151,7 @@ void TF_DetailGridBase::Abre() {
         throw;
     }
     if (Editando()) MainTable->Cancel();
+    if (releAoFechar_) LeDeNovo(MainTable, *std::exchange(releAoFechar_, std::nullopt));
 }
 
 void TF_DetailGridBase::NovoRegistro(db::TQuery* MTable) {
@@ -219,8 +222,51 @@ void AplicaNaTransacao(db::TDataSet* tabela, const std::function<void()>& trabal
     tabela->CommitUpdates();
 }
 
+const TTextosConflito kConflitoRegistro = {
+    "Este registro foi alterado por outro usuário. Feche a janela e abra-o novamente.",
+    "Este registro não existe mais: foi excluído por outro usuário. A lista foi lida novamente.",
+};
+
+const TTextosConflito kConflitoLinha = {
+    "Esta linha foi alterada por outro usuário. A lista foi lida novamente: faça a alteração outra vez.",
+    "Esta linha não existe mais: foi excluída por outro usuário. A lista foi lida novamente.",
+};
+
+void LeDeNovo(db::TDataSet* tabela, const db::ERecordChanged& e) {
+    const int linha = tabela->RecNo();
+    tabela->CancelUpdates();
+    tabela->Close();
+    tabela->Open();
+    if (!e.KeyFields.empty() && tabela->Locate(e.KeyFields, e.KeyValues)) return;
+    if (linha > 0) tabela->SetRecNo(std::min(linha, tabela->RecordCount()));
+}
+
+void RecusaConflito(db::TDataSet* tabela, const db::ERecordChanged& e, const TTextosConflito& textos) {
+    if (e.Deleted) LeDeNovo(tabela, e);
+    MessageDlg(e.Deleted ? textos.excluido : textos.alterado, mtError, TMsgDlgButtons{mbOK}, 0);
+    rtl::Abort();
+}
+
+void RecusaConflitoLinha(db::TDataSet* tabela, const db::ERecordChanged& e) {
+    if (!e.Deleted) LeDeNovo(tabela, e);
+    RecusaConflito(tabela, e, kConflitoLinha);
+}
+
 void TF_DetailGridBase::NaTransacao(const std::function<void()>& trabalho, const std::function<void()>& desfaz) {
-    AplicaNaTransacao(MainTable, trabalho, desfaz);
+    try {
+        AplicaNaTransacao(MainTable, trabalho, desfaz);
+    } catch (const db::ERecordChanged& e) {
+        // What the user typed stays on screen to be read (and copied); the
+        // rows are read again once the window closes, so that it opens
+        // again on what the other station stored. A record that is gone
+        // has nothing left to show.
+        if (e.Deleted && Visible()) ModalResult = mrCancel;
+        if (!e.Deleted) releAoFechar_ = e;
+        RecusaConflito(MainTable, e, TextosConflito);
+    } catch (const db::EDBEngineError& e) {
+        if (e.Kind == db::ekDuplicateKey) RecusaChaveRepetida(e.Constraint);
+        throw;
+    }
 }
 
 void TF_DetailGridBase::Grava() {

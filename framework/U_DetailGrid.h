@@ -11,10 +11,12 @@
 // updates and an update object); the window only borrows it for an opening.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "framework/C_Global_Form5.h"
 #include "platform/db/query.h"
+#include "platform/db/updatesql.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/menus.h"
 
@@ -32,6 +34,17 @@ struct TSavedObject {
     ui::TNotifyEvent OnShow;
 };
 using TSavedObjects = std::vector<TSavedObject>;
+
+// What the user reads when a save or a delete finds that another station
+// changed its row since it was read (alterado) or deleted it (excluido).
+struct TTextosConflito {
+    String alterado;
+    String excluido;
+};
+// For a record of any kind.
+extern const TTextosConflito kConflitoRegistro;
+// For a row typed in a grid, which shows again what is stored.
+extern const TTextosConflito kConflitoLinha;
 
 class TF_DetailGridBase : public TF_Global_Form5 {
 public:
@@ -54,6 +67,8 @@ public:
     // undoes the whole save or delete.
     std::function<void(bool)> OnCommit;
     std::function<void()> OnCancel;
+    // What a refused save or delete of this window's record says.
+    TTextosConflito TextosConflito = kConflitoRegistro;
 
     ui::TSpeedButton* B_Novo;
     ui::TSpeedButton* B_Grava;
@@ -126,12 +141,20 @@ protected:
     // open, Yes saves (a failure keeps it open too), No drops the changes.
     void PerguntaSeGrava(const String& texto, ui::TCloseAction& Action);
     void LePermissoes();
+    // A save broke the unique index INDICE (a key another station took
+    // since the window's check, say): a subclass that owns the index refuses
+    // the save with its own message and a silent abort; otherwise the
+    // database's error goes on.
+    virtual void RecusaChaveRepetida(const String& /*indice*/) {}
     // Gives back what view-only mode took, and forgets it.
     void RestauraSalvos();
     void Notification(rtl::TComponent* component, rtl::TOperation operation) override;
 
 private:
     bool consultaDevolveEstados_;
+    // A save was refused over another station's change: the caller's rows
+    // are read again when the window closes.
+    std::optional<db::ERecordChanged> releAoFechar_;
     void EntraSomenteLeitura();
     void Abre();
     // AplicaNaTransacao on MainTable.
@@ -145,6 +168,18 @@ private:
 // exception goes on; on success the cache forgets the applied changes.
 void AplicaNaTransacao(db::TDataSet* tabela, const std::function<void()>& trabalho,
                        const std::function<void()>& desfaz = {});
+
+// A save or delete of TABELA refused because another station changed or
+// deleted its row since it was read: TEXTOS tell the user which, and the
+// rows of a deleted one are read again at once (the caller reads a changed
+// one again when it is done with the user's values).
+[[noreturn]] void RecusaConflito(db::TDataSet* tabela, const db::ERecordChanged& e, const TTextosConflito& textos);
+// A row typed in TABELA's grid and refused so: the rows are read again
+// whatever happened to it, and the user is told.
+[[noreturn]] void RecusaConflitoLinha(db::TDataSet* tabela, const db::ERecordChanged& e);
+// Reads TABELA's rows again, dropping its pending changes, and goes back
+// to the row that E refused while it is there, else to the same position.
+void LeDeNovo(db::TDataSet* tabela, const db::ERecordChanged& e);
 
 // The user's rights in the current program (true = denied; NULL allows),
 // read through a query owned by DONO.

@@ -25,6 +25,10 @@ void Informa(const String& texto) { MessageDlg(texto, mtInformation, {mbOK}, 0);
 TF_Familia_Detalhe::TF_Familia_Detalhe(rtl::TComponent* owner, db::TDataSource* dados) : TF_DetailGrid2(owner) {
     SetName("F_Familia_Detalhe");
     Caption = "Detalhes Família";
+    TextosConflito = {
+        "Esta família foi alterada por outro usuário. Feche a janela e abra-a novamente.",
+        "Esta família não existe mais: foi excluída por outro usuário. A lista foi lida novamente.",
+    };
 
     auto campo = [&]<class T>(T*& controle, TWinControl* pai, const char* nome, const char* rotulo, const char* field) {
         controle = NewControl<T>(this, pai, nome);

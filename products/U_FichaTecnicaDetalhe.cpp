@@ -162,7 +162,11 @@ std::optional<String> UnidadeDoComponente(double componente) {
 }
 
 void GravaAgora(db::TQuery* dados) {
-    framework::AplicaNaTransacao(dados, [dados] { dados->ApplyUpdates(); });
+    try {
+        framework::AplicaNaTransacao(dados, [dados] { dados->ApplyUpdates(); });
+    } catch (const db::ERecordChanged& e) {
+        framework::RecusaConflitoLinha(dados, e);
+    }
 }
 
 db::TQuery* CriaCabecalhoFichaTecnica(rtl::TComponent* owner) {
@@ -193,6 +197,10 @@ db::TQuery* CriaCabecalhoFichaTecnica(rtl::TComponent* owner) {
 TF_FichaTecnicaDetalhe::TF_FichaTecnicaDetalhe(rtl::TComponent* owner) : TF_DetailGrid5(owner) {
     SetName("F_FichaTecnicaDetalhe");
     Caption = "Detalhes Ficha Técnica";
+    TextosConflito = {
+        "Esta ficha técnica foi alterada por outro usuário. Feche a janela e abra-a novamente.",
+        "Esta ficha técnica não existe mais: foi excluída por outro usuário. A lista foi lida novamente.",
+    };
     Width = 820;
     Height = 560;
     CriaCabecalho();
@@ -422,6 +430,12 @@ void TF_FichaTecnicaDetalhe::AbreFilhas() {
 }
 
 double TF_FichaTecnicaDetalhe::ChaveFicha() const { return MainTable->FieldByName("ID_FICHA_TECNICA")->AsFloat(); }
+
+void TF_FichaTecnicaDetalhe::RecusaChaveRepetida(const String& indice) {
+    if (indice != "ficha_tecnica_codigo") return;
+    ExigeCodigoFichaLivre(MainTable->FieldByName("CODIGO_FICHA_TECNICA")->AsFloat(),
+                          MainTable->FieldByName("ID_FICHA_TECNICA")->AsFloat());
+}
 
 void TF_FichaTecnicaDetalhe::GravaCabecalho() {
     if (!Editando()) return;

@@ -140,6 +140,9 @@ public:
 
     void FormCreate(rtl::TComponent* Sender) override;
     void FormShow(rtl::TComponent* Sender) override;
+    // A code another station stored since the header's check: that check's
+    // refusal, now that the other sheet is there to be named.
+    void RecusaChaveRepetida(const String& indice) override;
 
 private:
     void CriaCabecalho();

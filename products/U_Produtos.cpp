@@ -738,6 +738,7 @@ void TF_Produtos::b_bloquearClick(rtl::TComponent*) {
     // work: a failure of any of them leaves none behind.
     try {
         db::TDatabase::FindDatabase("Data_Base")->RunCommitted([&] {
+            ConfirmaBloqueio(produto, material, tipo, solicitacao);
             Q_Bloquear->ExecSQL();
             atualizaNumeroRevisaoFichaTecnica(produto);
             if (setor == "A" || setor == "P") AnexaFichaTecnicaHistorico(produto, historico, "P");
@@ -751,6 +752,26 @@ void TF_Produtos::b_bloquearClick(rtl::TComponent*) {
         Mensagem(framework::TextoDoErro(e), mtError);
     }
     ReabreMantendoPosicao();
+}
+
+void TF_Produtos::ConfirmaBloqueio(double produto, double material, const String& tipo, bool solicitacao) {
+    // Another station may have blocked, unblocked or asked for the unblock
+    // since the list was read: the product's row stays locked until the
+    // work ends, so that of two stations at once the second waits and then
+    // finds what the first did.
+    PrimeiroValor("SELECT P.SEQUENCIAL_PRODUTO FROM TOREL_VEN.PRODUTO P\n"
+                  " WHERE P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO FOR UPDATE",
+                  {{"SEQUENCIAL_PRODUTO", Variant(produto)}});
+    if (solicitacao) validaSolicitacaoDesbloqueio(material);
+    const Variant ativo = PrimeiroValor("SELECT V.ATIVO FROM TOREL_VEN.V_PRODUTO V\n"
+                                        " WHERE V.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
+                                        {{"SEQUENCIAL_PRODUTO", Variant(produto)}});
+    if (rtl::VarToStr(ativo) == (tipo == "B" ? "B" : "D")) {
+        Mensagem(tipo == "B" ? "OPERAÇÃO NÃO PERMITIDA! O produto já está bloqueado."
+                             : "OPERAÇÃO NÃO PERMITIDA! O produto já está desbloqueado.",
+                 mtError);
+        rtl::Abort();
+    }
 }
 
 String TF_Produtos::setorAlteracao(double CodigoMaterial) {

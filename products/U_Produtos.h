@@ -119,6 +119,10 @@ public:
     // Aborts, with its message, when the material's last request is still
     // pending, or was rejected and nothing new waits for approval.
     void validaSolicitacaoDesbloqueio(double codigoMaterial);
+    // Inside the block's work: locks the product's row and refuses, with
+    // its message, a block of a product now blocked, an unblock of one now
+    // unblocked, or a request that validaSolicitacaoDesbloqueio refuses now.
+    void ConfirmaBloqueio(double produto, double material, const String& tipo, bool solicitacao);
     // A new revision of the product's technical sheet, inside the open
     // transaction or in one of its own; the list row of the product shows
     // it as stored.

@@ -288,7 +288,12 @@ void TF_ProdutosCopiar::SpeedButton2Click(rtl::TComponent*) {
     try {
         db::TDatabase::FindDatabase("Data_Base")->RunCommitted([&] { Copia(origem); });
     } catch (const rtl::Exception& e) {
-        Application->MessageBox("Problemas ao Copiar Produto\r" + framework::TextoDoErro(e), ".:: Erro ::.", MB_ICONERROR | MB_OK);
+        // A code another station took since it was checked above reads as
+        // that check's refusal.
+        const auto* banco = dynamic_cast<const db::EDBEngineError*>(&e);
+        const bool tomado = banco && banco->Kind == db::ekDuplicateKey && banco->Constraint == "produto_codigo";
+        Application->MessageBox("Problemas ao Copiar Produto\r" + (tomado ? String("Código digitado já existe.") : framework::TextoDoErro(e)),
+                                ".:: Erro ::.", MB_ICONERROR | MB_OK);
         return;
     }
     if (MessageDlg("Operação concluída com sucesso! \rNovo Produto cadastrado.\rDeseja realizar uma nova cópia?",

@@ -54,6 +54,10 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     : TF_DetailGrid2(owner), dados_(dados) {
     SetName("F_ProdutosDetalhe");
     Caption = "Detalhes Produto";
+    TextosConflito = {
+        "Este produto foi alterado por outro usuário. Feche a janela e abra-o novamente.",
+        "Este produto não existe mais: foi excluído por outro usuário. A lista foi lida novamente.",
+    };
     B_Novo->SetEnabled(false);
     int esquerda = B_Sair->Left + B_Sair->Width;
     B_ImprimirFichaTecnica = BotaoBarra("B_ImprimirFichaTecnica", "&Imprimir", "Imprimir Ficha Técnica do Produto", esquerda);
@@ -535,6 +539,15 @@ void TF_ProdutosDetalhe::B_GravaClick(rtl::TComponent* Sender) {
     if (lista) lista->ValidarTabelasFilhasProduto = true;
     TF_DetailGrid2::B_GravaClick(Sender);
     if (lista && ProdutoNovo(MainTable)) lista->ValidarTabelasFilhasProduto = false;
+}
+
+void TF_ProdutosDetalhe::RecusaChaveRepetida(const String& indice) {
+    if (indice != "produto_codigo") return;
+    MessageDlg("Operação não permitida! Já existe um produto cadastrado com este código (" +
+                   rtl::FormatFloat("0", MainTable->FieldByName("CODIGO_PRODUTO")->AsFloat()) + ").",
+               mtError, TMsgDlgButtons{mbOK}, 0);
+    framework::FocaControle(DBEdit1);
+    rtl::Abort();
 }
 
 void TF_ProdutosDetalhe::pgEstoqueChange(rtl::TComponent*) {

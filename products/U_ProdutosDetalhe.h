@@ -168,6 +168,9 @@ public:
     void FormClose(rtl::TComponent* Sender, ui::TCloseAction& Action) override;
     // Saves and closes, after this window's own checks.
     void B_GravaClick(rtl::TComponent* Sender) override;
+    // A code another station took since the code was checked: the list's
+    // own refusal of a code in use.
+    void RecusaChaveRepetida(const String& indice) override;
     // A new product is always started from the list window.
     void B_NovoClick(rtl::TComponent* Sender) override;
     void Novo1Click(rtl::TComponent* Sender) override;

@@ -513,18 +513,22 @@ double SequencialDoProduto(const TF_ProdutosDetalhe& produto) {
 }
 
 void GravaJa(db::TQuery* q, const std::function<void()>& antes, const std::function<void()>& desfaz) {
-    framework::AplicaNaTransacao(
-        q,
-        [&] {
-            if (antes) antes();
-            q->ApplyUpdates();
-        },
-        [&] {
-            if (desfaz)
-                desfaz();
-            else
-                q->CancelUpdates();
-        });
+    try {
+        framework::AplicaNaTransacao(
+            q,
+            [&] {
+                if (antes) antes();
+                q->ApplyUpdates();
+            },
+            [&] {
+                if (desfaz)
+                    desfaz();
+                else
+                    q->CancelUpdates();
+            });
+    } catch (const db::ERecordChanged& e) {
+        framework::RecusaConflitoLinha(q, e);
+    }
 }
 
 void Reabre(db::TQuery* q) {

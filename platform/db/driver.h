@@ -47,6 +47,10 @@ struct BindValue {
     std::string name;
     TFieldType type = ftUnknown;
     Variant value;  // Null binds NULL
+    // The server takes the value, written as its type writes it, as the
+    // type of what it meets (as it takes a text), so that a value compares
+    // with a column of another kind as Oracle compares them.
+    bool untyped = false;
 };
 
 class DriverConnection {
@@ -112,17 +116,22 @@ enum class TDBErrorKind {
     // The connection is gone (the server ended the session, went down, or
     // cannot be reached): nothing of the statement was kept.
     ekConnectionLost,
+    // A row would repeat the key of a unique index (its name in Constraint).
+    ekDuplicateKey,
 };
 using enum TDBErrorKind;
 
 // Errors the server reports, with its own code (SQLSTATE) beside the text.
 class EDBEngineError : public rtl::EDatabaseError {
 public:
-    EDBEngineError(String message, String code, TDBErrorKind kind = ekOther)
-        : EDatabaseError(std::move(message)), ErrorCode(std::move(code)), Kind(kind) {}
+    EDBEngineError(String message, String code, TDBErrorKind kind = ekOther, String constraint = String())
+        : EDatabaseError(std::move(message)), ErrorCode(std::move(code)), Kind(kind), Constraint(std::move(constraint)) {}
     const char* ClassName() const override { return "EDBEngineError"; }
     String ErrorCode;
     TDBErrorKind Kind;
+    // The index or constraint the statement broke, as the schema names it
+    // (lower case); empty when none.
+    String Constraint;
 };
 
 }  // namespace db

@@ -3,14 +3,27 @@
 // cached updates. Parameters name the record's fields: ":CODIGO" takes the
 // new value, ":OLD_CODIGO" the value the database holds.
 
-#include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/db/dataset.h"
 
 namespace db {
 
-class TQuery;
+// A change or delete that found no row: another user changed the row since
+// it was read (its columns no longer hold what was read), or deleted it.
+class ERecordChanged : public rtl::EDatabaseError {
+public:
+    ERecordChanged(bool deleted, String keyFields, std::vector<Variant> keyValues);
+    const char* ClassName() const override { return "ERecordChanged"; }
+    // The row is gone, not only changed.
+    bool Deleted;
+    // The fields the statement found the row by (its "OLD_" binds),
+    // separated by ';', and the values it looked for, so that the row can
+    // be found again once the rows are read anew.
+    String KeyFields;
+    std::vector<Variant> KeyValues;
+};
 
 class TUpdateSQL : public TDataSetUpdateObject {
 public:
@@ -23,13 +36,20 @@ public:
     rtl::TStringList DeleteSQL;
     rtl::TStrings& SQL(TUpdateKind kind);
 
-    // A statement that is only a comment stores nothing. An INSERT, UPDATE
-    // or DELETE that touches other than one row fails (EDatabaseError, with
-    // the rows it touched), so that a change never silently misses its row.
+    // A statement that is only a comment stores nothing. A change writes
+    // only the assignments of ModifySQL whose fields the user changed
+    // (assignments of constants go along with them; with no field changed
+    // nothing is written), and only where each column it writes still holds
+    // what was read, so that a change of another user is never overwritten
+    // nor undone. A change or delete that then finds no row fails with
+    // ERecordChanged; an INSERT, UPDATE or DELETE that touches other than
+    // one row fails (EDatabaseError, with the rows it touched), so that a
+    // change never silently misses its row.
     void Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues& values) override;
 
 private:
-    std::array<std::unique_ptr<TQuery>, 3> queries_;
+    struct TModify;
+    std::unique_ptr<TModify> modify_;
 };
 
 }  // namespace db

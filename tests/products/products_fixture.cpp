@@ -1,6 +1,9 @@
 #include "tests/products/products_fixture.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -114,6 +117,54 @@ products::TF_Produtos* AbreProduto(rtl::TComponent& owner, int sequencial) {
     detalhe->Q_EAN13->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(sequencial);
     detalhe->Q_EAN13->Open();
     return lista;
+}
+
+TOutraEstacao::TOutraEstacao(const std::vector<std::string>& comandos, bool segura) {
+    std::vector<std::string> args = {TOREL_REGISTRY_STATION, TestDatabase::Get().Name()};
+    if (segura) args.push_back("--hold");
+    args.insert(args.end(), comandos.begin(), comandos.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int entrada[2], saida[2];
+    if (pipe2(entrada, O_CLOEXEC) != 0 || pipe2(saida, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_adddup2(&acoes, entrada[0], 0);
+    posix_spawn_file_actions_adddup2(&acoes, saida[1], 1);
+    pid_t pid = 0;
+    const int erro = posix_spawn(&pid, TOREL_REGISTRY_STATION, &acoes, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    close(entrada[0]);
+    close(saida[1]);
+    if (erro != 0) {
+        close(entrada[1]);
+        close(saida[0]);
+        throw std::runtime_error("the other station did not start");
+    }
+    pid_ = pid;
+    entrada_ = entrada[1];
+    // Its work has run (or it failed) once it says so or ends.
+    char c = 0;
+    std::string linha;
+    while (read(saida[0], &c, 1) == 1 && c != '\n') linha += c;
+    close(saida[0]);
+}
+
+TOutraEstacao::~TOutraEstacao() {
+    if (pid_ > 0) Termina();
+}
+
+bool TOutraEstacao::Termina() {
+    if (entrada_ >= 0) close(std::exchange(entrada_, -1));
+    int status = 0;
+    if (waitpid(std::exchange(pid_, -1), &status, 0) < 0) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void OutraEstacao(const std::vector<std::string>& comandos) {
+    TOutraEstacao estacao(comandos);
+    EXPECT_TRUE(estacao.Termina()) << "the other station failed";
 }
 
 TJanelasPesquisa::TJanelasPesquisa() {

@@ -51,6 +51,27 @@ void EsquecePapel();
 // product is open; the child tables it has are opened on the product.
 products::TF_Produtos* AbreProduto(rtl::TComponent& owner, int sequencial);
 
+// Another station of the plant: a process of its own, with its own
+// connection, that runs STATEMENTS (the system's dialect) as one unit of
+// work and commits it. A holding one keeps its work, locks included, open
+// until a connection of this test waits for one of its locks (or until it
+// is ended): the test's station then meets it in the middle of its own work.
+class TOutraEstacao {
+public:
+    explicit TOutraEstacao(const std::vector<std::string>& comandos, bool segura = false);
+    ~TOutraEstacao();
+    TOutraEstacao(const TOutraEstacao&) = delete;
+    TOutraEstacao& operator=(const TOutraEstacao&) = delete;
+    // Lets it commit and waits for its end: true when its work was stored.
+    bool Termina();
+
+private:
+    int pid_ = -1;
+    int entrada_ = -1;
+};
+// Another station's work, run to its end.
+void OutraEstacao(const std::vector<std::string>& comandos);
+
 // The shared search windows the code fields open, made for a test and freed
 // after it.
 class TJanelasPesquisa {

@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_TOREL.h"
@@ -424,4 +427,66 @@ TEST_F(Bloqueio, ARevisionOutsideABlockIsStoredAtOnceAndShownOnTheListRow) {
     f.atualizaNumeroRevisaoFichaTecnica(5);
     EXPECT_EQ(Revisao(), "6");
     EXPECT_EQ(rtl::VarToStr(Q().FieldByName("NUMERO_REVISAO")->Value()), rtl::VarToStr(antes));
+}
+
+// Two stations at once, the other in a process of its own: while this one's
+// reason dialog is open the other blocks the product, or asks for its
+// unblock, and holds its work until this one's confirmation waits for it.
+// This station then finds what the other did: one block row, one pending
+// request, its refusal in Portuguese, no revision and no attachment of its
+// own.
+TEST_F(Bloqueio, TwoStationsBlockingOrAskingForTheUnblockAtOnceStoreItOnce) {
+    struct Caso {
+        const char* nome;
+        const char* antes;
+        const char* motivo;
+        const char* tipo;
+        const char* situacao;
+        const char* mensagem;
+    } casos[] = {
+        {"two blocks", "", "1", "B", "A", "OPERAÇÃO NÃO PERMITIDA! O produto já está bloqueado."},
+        {"two unblock requests",
+         "INSERT INTO torel_mat.parametro_materiais VALUES (1, 1);"
+         "INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo,"
+         " situacao_aprovacao) VALUES (30, 106, '2025-01-01', 'B', 'A')",
+         "4", "D", "P", "OPERAÇÃO NÃO PERMITIDA! Já existe uma Solicitação de Desbloqueio aguardando Aprovação."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql(kRegistro);
+        Sql(kMotivos);
+        if (*c.antes) Sql(c.antes);
+        TScript script;
+        TF_Produtos& f = Abre();
+        VaiPara(5);
+        std::unique_ptr<TOutraEstacao> outra;
+        script.Window("TF_Motivo_Bloqueio")
+            .Type("edtMotivo", c.motivo)
+            .Do("the other station does the same and holds its work",
+                [&](TUser&) {
+                    outra = std::make_unique<TOutraEstacao>(
+                        std::vector<std::string>{
+                            "SELECT SEQUENCIAL_PRODUTO FROM TOREL_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 5 FOR UPDATE",
+                            std::string("INSERT INTO TOREL_MAT.HISTORICO_BLOQUEIO_MATERIAL SELECT 90, 106, SYSDATE, "
+                                        "M.DESCRICAO, '") +
+                                c.tipo + "', USER, M.ID_MOTIVO_BLOQUEIO_MATERIAL, '" + c.situacao +
+                                "', NULL, NULL, 'A', 1 FROM TOREL_MAT.MOTIVO_BLOQUEIO_MATERIAL M"
+                                " WHERE M.ID_MOTIVO_BLOQUEIO_MATERIAL = " +
+                                c.motivo},
+                        true);
+                })
+            .Click("B_OK");
+        script.Message(c.mensagem).Answer(mrOk);
+        TUser(f).Click("b_bloquear");
+        ASSERT_TRUE(outra);
+        EXPECT_TRUE(outra->Termina());
+        script.Verify();
+        EXPECT_EQ(Valor("SELECT string_agg(id_historico_bloqueio_material || ' ' || tipo || ' ' || situacao_aprovacao, ',')"
+                        " FROM torel_mat.historico_bloqueio_material WHERE id_historico_bloqueio_material > 40"),
+                  std::string("90 ") + c.tipo + " " + c.situacao);
+        EXPECT_EQ(Valor("SELECT count(*) FROM torel_mat.hist_bloqueio_material_anexos"), "0");
+        EXPECT_EQ(Revisao(), "3");
+        janela->Free();
+        janela = nullptr;
+    }
 }

@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <sstream>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
@@ -1064,4 +1067,58 @@ TEST_F(ManutencaoFichas, TheSameOriginAgainKeepsTheListAndItsTicksAnotherLocates
     script.Message("Material não Encontrado!").Answer(mrOk);
     TUser(*lista).Click("btnManutencao");
     script.Verify();
+}
+
+// Two stations storing one sheet code at once, the other in a process of
+// its own holding its new sheet of code 101 until this one waits for it.
+// One code, one sheet: this station's copy (whose new key, 101, is the code
+// it would take) takes the code after the highest one instead; a sheet
+// typed here with that code is refused with the header check's own words,
+// what was typed still on screen.
+TEST_F(ListaFichas, TwoStationsStoringOneSheetCodeAtOnceLeaveOneSheetPerCode) {
+    const std::vector<std::string> outraFicha = {
+        "INSERT INTO TOREL_PCP.FICHA_TECNICA (ID_FICHA_TECNICA, CODIGO_FICHA_TECNICA, TIPO, DESCRICAO, FATOR)"
+        " VALUES (900, 101, 'P', 'DA OUTRA', 1)"};
+    const char* const kRepetidos =
+        "SELECT count(*) FROM (SELECT codigo_ficha_tecnica FROM torel_pcp.ficha_tecnica"
+        " GROUP BY codigo_ficha_tecnica HAVING count(*) > 1) d";
+    {
+        SCOPED_TRACE("copied here, typed there");
+        TOutraEstacao outra(outraFicha, true);
+        Copia("30", "SAL NOVO", "SAL TEMPERADO");
+        EXPECT_TRUE(outra.Termina());
+        EXPECT_EQ(Valor("SELECT string_agg(id_ficha_tecnica || ':' || codigo_ficha_tecnica, ' ' ORDER BY"
+                        " id_ficha_tecnica) FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica IN (101, 900)"),
+                  "101:" + Valor("SELECT max(codigo_ficha_tecnica) FROM torel_pcp.ficha_tecnica") + " 900:101");
+        EXPECT_EQ(Valor(kRepetidos), "0");
+    }
+    {
+        SCOPED_TRACE("typed in both");
+        Sql("DELETE FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 900");
+        std::unique_ptr<TOutraEstacao> outra;
+        TScript script;
+        script.Window("F_FichaTecnicaDetalhe")
+            .Type("edtCodigo", "101")
+            .Type("edtDescricao", "TEMPERO DESTA")
+            .Do("the other station stores its sheet of code 101 and holds it",
+                [&](TUser&) { outra = std::make_unique<TOutraEstacao>(outraFicha, true); })
+            .Click("B_Grava")
+            .Do("still open with what was typed",
+                [&](TUser&) {
+                    EXPECT_NE(Q().State(), db::dsBrowse);
+                    EXPECT_EQ(Q().FieldByName("CODIGO_FICHA_TECNICA")->AsString(), "101");
+                    EXPECT_EQ(Q().FieldByName("DESCRICAO")->AsString(), "TEMPERO DESTA");
+                })
+            .Click("B_Sair");
+        script.Message("O código 101 já pertence à Ficha Técnica 900 - DA OUTRA! Informe outro código.").Answer(mrOk);
+        script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        TUser(*lista).Click("B_Novo");
+        ASSERT_TRUE(outra);
+        EXPECT_TRUE(outra->Termina());
+        script.Verify();
+        EXPECT_EQ(Valor("SELECT string_agg(id_ficha_tecnica || ' ' || descricao, ',') FROM torel_pcp.ficha_tecnica"
+                        " WHERE codigo_ficha_tecnica = 101"),
+                  "900 DA OUTRA");
+        EXPECT_EQ(Valor(kRepetidos), "0");
+    }
 }

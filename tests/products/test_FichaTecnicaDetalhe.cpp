@@ -1106,3 +1106,27 @@ TEST_F(FichaTecnicaDetalhe, ASubstituteIsDeletedAtOnceWithoutAQuestion) {
 }
 
 }  // namespace
+
+// A unit row another station changed, in a process of its own, while this
+// one's grid showed it: this station's change of it is refused in
+// Portuguese and the grid is read again with the other's factor, which
+// stays stored.
+TEST_F(FichaTecnicaDetalhe, AUnitRowAnotherStationChangedMeanwhileIsRefusedAndReadAgain) {
+    Sql("INSERT INTO torel_pcp.ficha_tecnica_unidade (id_ficha_tecnica_unidade, id_ficha_tecnica, codigo_unidade_medida,"
+        " fator) VALUES (70, 10, 'CX', 12)");
+    Abre(10);
+    db::TQuery* q = editor->Q_Unidade;
+    ASSERT_TRUE(q->Locate("ID_FICHA_TECNICA_UNIDADE", Variant(70)));
+    OutraEstacao({"UPDATE TOREL_PCP.FICHA_TECNICA_UNIDADE SET FATOR = 24 WHERE ID_FICHA_TECNICA_UNIDADE = 70"});
+    q->Edit();
+    q->FieldByName("FATOR")->SetAsFloat(6);
+    TScript script;
+    script.Message("Esta linha foi alterada por outro usuário. A lista foi lida novamente: faça a alteração outra vez.")
+        .Answer(mrOk);
+    EXPECT_THROW(q->Post(), rtl::EAbort);
+    script.Verify();
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_EQ(q->FieldByName("ID_FICHA_TECNICA_UNIDADE")->AsInteger(), 70);
+    EXPECT_EQ(q->FieldByName("FATOR")->AsFloat(), 24);
+    EXPECT_EQ(Valor("SELECT fator FROM torel_pcp.ficha_tecnica_unidade WHERE id_ficha_tecnica_unidade = 70"), "24.0000");
+}

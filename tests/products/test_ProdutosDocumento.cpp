@@ -169,14 +169,17 @@ TEST_F(Documento, AFailedAttachSaysSoAndResetsTheLink) {
     script.Message("Erro ao Anexar o Arquivo. Por favor verifique. Ficha técnica 99 não encontrada.").Answer(mrOk);
     documento->btnAdicDocumentoClick(nullptr);
     script.Verify();
-    Sql("INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, descricao) VALUES (901, 12, 'OUTRA')");
+    // Two sheets of one code, as stored before codes were made unique.
+    Sql("DROP INDEX torel_pcp.ficha_tecnica_codigo;"
+        "INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, descricao) VALUES (901, 12, 'OUTRA')");
     ficha->SetText("12");
     script.OpenFile().Answer(Pdf("ficha.pdf"));
     script.Message("Erro ao Anexar o Arquivo. Por favor verifique. Mais de uma ficha técnica com o código 12.").Answer(mrOk);
     documento->btnAdicDocumentoClick(nullptr);
     script.Verify();
     EXPECT_EQ(Valor("SELECT count(caminho_documento) FROM torel_pcp.ficha_tecnica"), "0");
-    Sql("DELETE FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 901");
+    Sql("DELETE FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 901;"
+        "CREATE UNIQUE INDEX ficha_tecnica_codigo ON torel_pcp.ficha_tecnica (codigo_ficha_tecnica)");
     EXPECT_EQ(Rotulo(), "Nenhum");
     EXPECT_EQ(NoProduto(), "");
 

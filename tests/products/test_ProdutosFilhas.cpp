@@ -368,6 +368,40 @@ TEST_F(Filhas, TheLanguageAndCertificateMenusClickTheirTabsButtons) {
 
 }  // namespace
 
+// A certificate line another station deleted, in a process of its own,
+// while this one's grid still showed it: changing it or deleting it says in
+// Portuguese that it no longer exists, and the grid is read again without
+// it.
+TEST_F(Filhas, AChildRowAnotherStationDeletedIsSaidToBeGoneAndTheGridIsReadAgain) {
+    for (TOperacaoFilha operacao : {opModifica, opExclui}) {
+        SCOPED_TRACE(operacao == opModifica ? "change" : "delete");
+        Sql("DELETE FROM torel_ven.composicao_certificado;"
+            "INSERT INTO torel_ven.composicao_certificado VALUES (1, 5, 'CARNE', 60, 60), (2, 5, 'GORDURA', 40, 40)");
+        db::TQuery* linhas = detalhe->Q_Composicao_Certificado;
+        linhas->Close();
+        linhas->Open();
+        ASSERT_TRUE(linhas->Locate("ID_COMPOSICAO_CERTIFICADO", Variant(2)));
+        OutraEstacao({"DELETE FROM TOREL_VEN.COMPOSICAO_CERTIFICADO WHERE ID_COMPOSICAO_CERTIFICADO = 2"});
+        TScript script;
+        if (operacao == opModifica)
+            script.Window("TF_ProdutosDetalheComposicaoCertificado").Type("DBEdit3", "30").Click("B_Grava");
+        else
+            script.Message("Deseja excluir registro?").Answer(mrYes);
+        script.Message("Este registro não existe mais: foi excluído por outro usuário. A lista foi lida novamente.")
+            .Answer(mrOk);
+        try {
+            EditaLinhaFilha(*detalhe, kComposicaoCertificado, operacao);
+        } catch (const rtl::EAbort&) {
+            // The refusal of a delete ends the button's action.
+        }
+        script.Verify();
+        EXPECT_EQ(linhas->RecordCount(), 1);
+        EXPECT_FALSE(linhas->UpdatesPending());
+        EXPECT_EQ(linhas->FieldByName("DESCRICAO")->AsString(), "CARNE");
+        EXPECT_EQ(Valor("SELECT string_agg(descricao, ',') FROM torel_ven.composicao_certificado"), "CARNE");
+    }
+}
+
 // Every grid of the detail window titles its columns in the users' words:
 // the captions given, else one made of the field's name, never the name
 // itself.

@@ -419,7 +419,10 @@ TEST_F(GtinNutricao, TheNutritionTableOfAnotherProductIsAddedWithItsNumbersAfter
         EXPECT_EQ(Nutricao(), c.linhas);
         EXPECT_EQ(std::to_string(detalhe->Q_Tabela_Nutricional->RecordCount()),
                   Valor("SELECT count(*) FROM torel_ven.tabela_nutricional WHERE sequencial_produto = 5"));
+        // Put back, and read back into the list's row, so that the next
+        // case's description is a change again.
         Sql("UPDATE torel_ven.produto SET descricao = 'ACÉM BOVINO' WHERE sequencial_produto = 5");
+        lista->Q_Produto->RefreshField(*lista->Q_Produto->FieldByName("DESCRICAO_PRODUTO"), Variant("ACÉM BOVINO"));
     }
 }
 

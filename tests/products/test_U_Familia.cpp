@@ -389,3 +389,32 @@ TEST_F(Familia, ASearchWritesTheChosenCodeAndLooksItUp) {
     script.Verify();
     EXPECT_EQ(Valor("SELECT codigo_almoxarifado FROM torel_mat.familia WHERE codigo_familia = 1"), "2");
 }
+
+// Two stations renaming one family, the other in a process of its own
+// while this one's window is open: this save is refused in Portuguese, the
+// typed name stays on screen, nothing is published, and the other's name
+// stays stored.
+TEST_F(Familia, TwoStationsRenamingOneFamilyKeepTheOthersNameAndSaySo) {
+    TWebService ws;
+    Url(ws.Url());
+    Mostra();
+    TScript script;
+    script.Window("TF_Familia_Detalhe")
+        .Type("DBEdit2", "CORTES DESTA")
+        .Do("the other station renames it meanwhile",
+            [](TUser&) { OutraEstacao({"UPDATE TOREL_MAT.FAMILIA SET NOME = 'CORTES DA OUTRA' WHERE CODIGO_FAMILIA = 1"}); })
+        .Click("B_Grava")
+        .Do("still open with the typed name",
+            [&](TUser&) {
+                EXPECT_TRUE(F_Familia_Detalhe->Visible());
+                EXPECT_EQ(lista->Q_Familia->FieldByName("NOME")->AsString(), "CORTES DESTA");
+            })
+        .Click("B_Sair");
+    script.Message("Esta família foi alterada por outro usuário. Feche a janela e abra-a novamente.").Answer(mrOk);
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    Clica("B_Altera");
+    script.Verify();
+    EXPECT_EQ(Nome(), "CORTES DA OUTRA");
+    EXPECT_TRUE(ws.Recebidos().empty());
+    EXPECT_EQ(lista->Q_Familia->FieldByName("NOME")->AsString(), "CORTES DA OUTRA");
+}

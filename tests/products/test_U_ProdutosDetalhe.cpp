@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -93,6 +94,14 @@ protected:
     }
     db::TQuery& Q() { return *lista->Q_Produto; }
     void Altera() { TUser(*lista).Click("B_Altera"); }
+    // A new product's fields that the checks ask for.
+    void PreencheNovo() {
+        const std::pair<const char*, Variant> valores[] = {
+            {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1}, {"CODIGO_IDENTIFICACAO", 1}, {"CODIGO_MARCA", 1},
+            {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_LINHA", 10}, {"ESPECIE_VOLUME", "CAIXA"},
+            {"ID_TIPO_CONSERVACAO", 1}, {"DIAS_VALIDADE", 20}, {"CODIGO_BARRA", "7891234000097"}};
+        for (const auto& [campo, valor] : valores) Q().FieldByName(campo)->SetValue(valor);
+    }
     // While WS holds each call, the client's own session (every one but the
     // administrator's and the shared one) is ended; with SEMENTRADA its
     // fresh log-ons fail too, the role's password being another.
@@ -249,11 +258,7 @@ TEST_F(ProdutosDetalhe, ANewProductSavedAgainAfterARefusedSaveIsStillInserted) {
         .Type("DBEdit_Descricao", "Paleta bovina")
         .Do("fill in the product",
             [&](TUser&) {
-                const std::pair<const char*, Variant> valores[] = {
-                    {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1}, {"CODIGO_IDENTIFICACAO", 1}, {"CODIGO_MARCA", 1},
-                    {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_LINHA", 10}, {"ESPECIE_VOLUME", "CAIXA"},
-                    {"ID_TIPO_CONSERVACAO", 1}, {"DIAS_VALIDADE", 20}, {"CODIGO_BARRA", "7891234000097"}};
-                for (const auto& [campo, valor] : valores) Q().FieldByName(campo)->SetValue(valor);
+                PreencheNovo();
                 gerado = Q().FieldByName("CODIGO_PRODUTO")->AsString();
                 sequencial = Q().FieldByName("SEQUENCIAL_PRODUTO")->AsString();
                 F_ProdutosDetalhe->PageControl2->SetActivePage(F_ProdutosDetalhe->TabFichaTecnica);
@@ -769,4 +774,110 @@ TEST(ProdutosDemonstracao, OpeningAndClosingWithoutTypingAsksNothingAndWritesNot
     RemoveErro();
     EXPECT_EQ(abertos.size(), size_t(std::stoi(Valor("SELECT count(*) FROM torel_ven.produto"))));
     EXPECT_EQ(Valor(kProdutos), antes);
+}
+
+// Two stations on one product, the other in a process of its own: what the
+// other station stored while this one's window was open is never lost.
+// Both changing the description: this save is refused in Portuguese, what
+// was typed stays on screen, nothing is published, and the product opens
+// again on the other's text. The other filling only the observation: this
+// description is stored beside it and published.
+TEST_F(ProdutosDetalhe, TwoStationsSavingOneProductNeverLoseTheOthersChange) {
+    struct Caso {
+        const char* nome;
+        const char* outra;
+        bool recusa;
+        const char* linha;  // description | observation afterwards
+        size_t publicacoes;
+    } casos[] = {
+        {"both change the description",
+         "UPDATE TOREL_VEN.PRODUTO SET DESCRICAO = 'ACÉM DA OUTRA' WHERE SEQUENCIAL_PRODUTO = 5", true,
+         "ACÉM DA OUTRA|", 0},
+        {"the other fills the observation",
+         "UPDATE TOREL_VEN.PRODUTO SET OBSERVACAO = 'DA OUTRA' WHERE SEQUENCIAL_PRODUTO = 5", false,
+         "ACÉM DESTA|DA OUTRA", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("UPDATE torel_ven.produto SET descricao = 'ACÉM BOVINO', observacao = NULL WHERE sequencial_produto = 5");
+        Q().Close();
+        Q().Open();
+        ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
+        TWebService ws;
+        Url(ws.Url());
+        TScript script;
+        auto& janela = script.Window("TF_ProdutosDetalhe")
+                           .Type("DBEdit_Descricao", "ACÉM DESTA")
+                           .Do("the other station saves meanwhile", [&](TUser&) { OutraEstacao({c.outra}); })
+                           .Click("B_Grava");
+        if (c.recusa) {
+            script.Message("Este produto foi alterado por outro usuário. Feche a janela e abra-o novamente.").Answer(mrOk);
+            janela
+                .Do("still open, in edit, with what was typed",
+                    [&](TUser&) {
+                        EXPECT_TRUE(F_ProdutosDetalhe->Visible());
+                        EXPECT_EQ(Q().State(), db::dsEdit);
+                        EXPECT_EQ(Q().FieldByName("DESCRICAO_PRODUTO")->AsString(), "ACÉM DESTA");
+                    })
+                .Click("B_Sair");
+            script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        }
+        Altera();
+        script.Verify();
+        EXPECT_EQ(Valor("SELECT descricao || '|' || coalesce(observacao, '') FROM torel_ven.produto"
+                        " WHERE sequencial_produto = 5"),
+                  c.linha);
+        EXPECT_EQ(ws.Recebidos().size(), c.publicacoes);
+        // Opened again, the window shows what is stored.
+        EXPECT_EQ(Q().FieldByName("DESCRICAO_PRODUTO")->AsString() + "|" + Q().FieldByName("OBSERVACAO")->AsString(),
+                  c.linha);
+    }
+}
+
+// A new product whose code another station takes, in a process of its
+// own, between this one's code check and its insert: the list's refusal of
+// a code in use, in Portuguese; what was typed stays on screen and nothing
+// is published; the other's product stays.
+TEST_F(ProdutosDetalhe, ANewCodeAnotherStationTakesMeanwhileIsRefusedAsInUse) {
+    TWebService ws;
+    Url(ws.Url());
+    std::unique_ptr<TOutraEstacao> outra;
+    String codigo;
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Type("DBEdit_Descricao", "Paleta bovina")
+        .Do("fill in; the other station stores a product of the code and holds it",
+            [&](TUser&) {
+                PreencheNovo();
+                codigo = Q().FieldByName("CODIGO_PRODUTO")->AsString();
+                outra = std::make_unique<TOutraEstacao>(
+                    std::vector<std::string>{"INSERT INTO TOREL_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
+                                             "CODIGO_PRODUTO, DESCRICAO) VALUES (900, 1, '" +
+                                             codigo + "', 'DA OUTRA')"},
+                    true);
+                F_ProdutosDetalhe->PageControl2->SetActivePage(F_ProdutosDetalhe->TabFichaTecnica);
+                F_ProdutosDetalhe->pgFichaTecnica->SetActivePage(F_ProdutosDetalhe->TabIdiomas);
+            })
+        // Adding its language saves the product first.
+        .Click("B_AdicionaDescricao")
+        .Do("still open with what was typed",
+            [&](TUser&) {
+                EXPECT_TRUE(F_ProdutosDetalhe->Visible());
+                EXPECT_EQ(Q().FieldByName("DESCRICAO_PRODUTO")->AsString(), "PALETA BOVINA");
+                EXPECT_EQ(Q().FieldByName("CODIGO_PRODUTO")->AsString(), codigo);
+            })
+        .Click("B_Sair");
+    script.MessageContaining("Operação não permitida! Já existe um produto cadastrado com este código (").Answer(mrOk);
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    TUser(*lista).Click("B_Novo");
+    ASSERT_TRUE(outra);
+    EXPECT_TRUE(outra->Termina());
+    script.Verify();
+    EXPECT_EQ(script.Shown().front().Request.Text,
+              "Operação não permitida! Já existe um produto cadastrado com este código (" + codigo + ").");
+    EXPECT_EQ(script.Shown().front().Request.Type, mtError);
+    EXPECT_EQ(Valor("SELECT string_agg(sequencial_produto || ' ' || descricao, ',') FROM torel_ven.produto"
+                    " WHERE codigo_produto = '" + codigo + "'"),
+              "900 DA OUTRA");
+    EXPECT_TRUE(ws.Recebidos().empty());
 }

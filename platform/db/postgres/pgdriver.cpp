@@ -27,6 +27,7 @@ TDBErrorKind ErrorKind(std::string_view state) {
     // a sequence is wanted): Oracle says of all of them that it is not there.
     for (std::string_view missing : {"42P01", "42704", "3F000", "42883", "42602", "42809"})
         if (state == missing) return ekObjectMissing;
+    if (state == "23505") return ekDuplicateKey;
     return ekOther;
 }
 
@@ -39,7 +40,8 @@ TDBErrorKind ErrorKind(std::string_view state) {
     // A session the server ended (terminated, shut down) fails its statement
     // and leaves the connection closed.
     const bool lost = PQstatus(conn) != CONNECTION_OK || code.starts_with("08") || code.starts_with("57P");
-    throw EDBEngineError(message, code, lost ? ekConnectionLost : ErrorKind(code));
+    const char* constraint = r ? PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME) : nullptr;
+    throw EDBEngineError(message, code, lost ? ekConnectionLost : ErrorKind(code), constraint ? constraint : "");
 }
 
 int64_t ParseInt(const char* s, int len) {
@@ -279,6 +281,7 @@ Bound BindOf(const BindValue& b) {
             out.text = v.AsString();
             break;
     }
+    if (b.untyped && !out.binary) out.type = 0;
     return out;
 }
 

@@ -260,3 +260,80 @@ TEST(CachedUpdates, RefreshingOneFieldKeepsTheRowsPendingChangeAndItsEdit) {
     EXPECT_EQ(f.q->FieldByName("OBS")->AsString(), "y");
     EXPECT_FALSE(f.q->UpdatesPending());
 }
+
+namespace {
+
+// One row of a table with NULLs, an exact decimal, a code stored as text
+// and read as a number, and a quantity written through an expression that
+// stores a NULL as 0 (with any change of the row); each
+// case changes it after another user (another connection) did something
+// to it since it was read.
+struct TCasoConcorrente {
+    const char* caso;
+    const char* outro;   // what the other user did, "" for nothing
+    const char* campo;   // what this user changes
+    Variant valor;
+    const char* recusa;  // "": stored; "alterada" or "excluida": refused so
+    const char* linha;   // the row afterwards
+};
+
+}  // namespace
+
+TEST(CachedUpdates, AChangeWritesOnlyItsColumnsAndOnlyOverWhatItRead) {
+    TestConnection conn;
+    TestDatabase::Get().Exec(
+        "CREATE TABLE concorrente (codigo numeric(9) PRIMARY KEY, nome varchar(30), obs varchar(30),"
+        " valor numeric(15,4), codigo_texto varchar(20), qtd numeric(9))");
+    const TCasoConcorrente casos[] = {
+        {"another column changed is kept", "UPDATE concorrente SET obs = 'dele'", "NOME", Variant("MEU"), "",
+         "MEU|dele|0.1000|106|0"},
+        {"the same column changed is refused", "UPDATE concorrente SET nome = 'DELE'", "NOME", Variant("MEU"),
+         "alterada", "DELE|<null>|0.1000|106|<null>"},
+        {"a NULL read and filled by the other is refused", "UPDATE concorrente SET obs = 'dele'", "OBS",
+         Variant("meu"), "alterada", "UM|dele|0.1000|106|<null>"},
+        {"a NULL read and still NULL is stored", "", "OBS", Variant("meu"), "", "UM|meu|0.1000|106|0"},
+        {"a decimal is compared as it was read", "", "VALOR", Variant(2.5), "", "UM|<null>|2.5000|106|0"},
+        {"a decimal changed by the other is refused", "UPDATE concorrente SET valor = 0.1001", "VALOR", Variant(2.5),
+         "alterada", "UM|<null>|0.1001|106|<null>"},
+        {"a text column read as a number", "", "CODIGO_TEXTO", Variant(107), "", "UM|<null>|0.1000|107|0"},
+        {"a column written through an expression", "", "QTD", Variant(5), "", "UM|<null>|0.1000|106|5"},
+        {"an expression's column changed by the other", "UPDATE concorrente SET qtd = 9", "QTD", Variant(5),
+         "alterada", "UM|<null>|0.1000|106|9"},
+        {"a row the other deleted", "DELETE FROM concorrente", "NOME", Variant("MEU"), "excluida", "<none>"},
+        {"nothing changed writes nothing", "UPDATE concorrente SET nome = 'DELE'", "NOME", Variant("UM"), "",
+         "DELE|<null>|0.1000|106|<null>"},
+    };
+    TUpdateSQL upd;
+    upd.ModifySQL.SetText(
+        "UPDATE /* the registry's own */ concorrente\n"
+        "   SET nome = :NOME, obs = :OBS, valor = :VALOR, codigo_texto = :CODIGO_TEXTO,\n"
+        "       qtd = DECODE(:QTD, NULL, 0, :QTD)\n"
+        " WHERE codigo = :OLD_CODIGO");
+    for (const TCasoConcorrente& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TestDatabase::Get().Exec(
+            "DELETE FROM concorrente; INSERT INTO concorrente VALUES (1, 'UM', NULL, 0.1, '106', NULL)");
+        auto q = conn.Query("SELECT codigo, nome, obs, valor, TO_NUMBER(codigo_texto) codigo_texto, qtd FROM concorrente");
+        q->SetCachedUpdates(true);
+        q->SetUpdateObject(&upd);
+        q->Open();
+        if (*c.outro) TestDatabase::Get().Exec(c.outro);
+        q->Edit();
+        q->FieldByName(c.campo)->SetValue(c.valor);
+        q->Post();
+        String recusa;
+        try {
+            q->ApplyUpdates();
+            q->CommitUpdates();
+        } catch (const ERecordChanged& e) {
+            recusa = e.Deleted ? "excluida" : "alterada";
+        }
+        EXPECT_EQ(recusa, c.recusa);
+        EXPECT_EQ(q->UpdatesPending(), !recusa.empty());  // a refused change stays to be mended
+        const std::string linha = TestDatabase::Get().Scalar(
+            "SELECT nome || '|' || coalesce(obs, '<null>') || '|' || valor || '|' || codigo_texto || '|' ||"
+            " coalesce(qtd::text, '<null>')"
+            " FROM concorrente");
+        EXPECT_EQ(linha.empty() ? "<none>" : linha, c.linha);
+    }
+}

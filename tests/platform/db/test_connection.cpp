@@ -443,7 +443,7 @@ TEST(Connection, TheDriverTellsAMissingObjectFromOtherFailures) {
         {"SELECT TOREL_VEN.SQ_NENHUMA.NEXTVAL N FROM DUAL", ekObjectMissing},
         {"SELECT TOREL_VEN.PRODUTO.NEXTVAL N FROM DUAL", ekObjectMissing},  // a table, not a sequence
         {"SELECT funcao_nenhuma(1) N FROM DUAL", ekObjectMissing},
-        {"INSERT INTO unico VALUES (1)", ekOther},
+        {"INSERT INTO unico VALUES (1)", ekDuplicateKey},
         {"SELECT 1 / 0 N FROM DUAL", ekOther},
     };
     for (const auto& c : cases) {
