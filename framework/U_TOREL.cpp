@@ -247,10 +247,12 @@ void InsereLinhasClausulaIn(int chave, const std::vector<std::pair<double, Strin
         const size_t n = std::min(kPorComando, linhas.size() - feitas);
         // Full batches share one statement, made once.
         if (numeros.size() != n) {
-            String sql = "INSERT /*PRG#7206*/ INTO TOREL.CLAUSULA_IN (CHAVE, NUMERO, CARACTER)\n";
+            // One VALUES list: the server plans it in a moment, where a
+            // union of as many selects takes it seconds.
+            String sql = "INSERT /*PRG#7206*/ INTO TOREL.CLAUSULA_IN (CHAVE, NUMERO, CARACTER)\n  VALUES ";
             for (size_t i = 0; i < n; ++i) {
                 const String k = std::to_string(i);
-                sql += (i ? "\nUNION ALL " : "") + String("SELECT :CHAVE, :NUMERO") + k + ", :CARACTER" + k + " FROM DUAL";
+                sql += (i ? ",\n  " : "") + String("(:CHAVE, :NUMERO") + k + ", :CARACTER" + k + ")";
             }
             q = NovaConsulta();
             q->SQL.SetText(sql);
