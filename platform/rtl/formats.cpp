@@ -394,6 +394,43 @@ String FloatToStr(double value, const TFormatSettings& fs) {
     return GeneralFormat(FromDouble(value), FloatPrecision, fs);
 }
 
+bool PlainDecimalToStr(std::string_view text, String& out) { return PlainDecimalToStr(text, out, FormatSettings()); }
+
+bool PlainDecimalToStr(std::string_view text, String& out, const TFormatSettings& fs) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    std::string_view integral = text.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (integral.empty() && fraction.empty()) return false;
+    for (std::string_view part : {integral, fraction})
+        for (char c : part)
+            if (c < '0' || c > '9') return false;
+    while (!integral.empty() && integral.front() == '0') integral.remove_prefix(1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+    if (integral.empty() && fraction.empty()) {
+        out = "0";
+        return true;
+    }
+    // Fifteen significant digits or fewer come back from a double as they
+    // are; the general format writes them without exponent from 1E-4 up to
+    // below 1E15.
+    const size_t zeros = integral.empty() ? fraction.find_first_not_of('0') : 0;
+    if (integral.size() + fraction.size() - zeros > FloatPrecision || integral.size() > FloatPrecision || zeros > 3)
+        return false;
+    out.clear();
+    if (negative) out += '-';
+    if (integral.empty())
+        out += '0';
+    else
+        out += integral;
+    if (!fraction.empty()) {
+        out += fs.DecimalSeparator;
+        out += fraction;
+    }
+    return true;
+}
+
 String CurrToStr(Currency value) {
     return GeneralFormat(FromCurrency(value), CurrencyPrecision, FormatSettings());
 }

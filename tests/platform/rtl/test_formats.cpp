@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 using namespace rtl;
@@ -169,6 +170,52 @@ TEST(FloatToStrTest, Table) {
         SCOPED_TRACE(testing::Message() << c.value);
         EXPECT_EQ(FloatToStr(c.value), c.expected);
     }
+}
+
+// A number as the database writes it comes out as FloatToStr writes its
+// double, or is left to the conversion.
+TEST(PlainDecimalToStrTest, WritesWhatFloatToStrWritesOrDeclines) {
+    const struct {
+        const char* text;
+        const char* expected;  // nullptr: declined
+    } cases[] = {
+        {"0", "0"},
+        {"-0.00", "0"},
+        {"2.60", "2,6"},
+        {"-1234.50", "-1234,5"},
+        {"1000", "1000"},
+        {"007.50", "7,5"},
+        {"0.0001", "0,0001"},
+        {"-0.000123", "-0,000123"},
+        {"123456789012345", "123456789012345"},
+        {"0.123456789012345", "0,123456789012345"},
+        {"12345678.9012345000", "12345678,9012345"},
+        {"0.00001", nullptr},            // written with an exponent
+        {"1000000000000000", nullptr},   // likewise
+        {"1234567890123456", nullptr},   // more digits than a double keeps
+        {"0.1234567890123456", nullptr},
+        {"1.5e-07", nullptr},
+        {"NaN", nullptr},
+        {"", nullptr},
+        {".", nullptr},
+        {"-", nullptr},
+        {"1.2.3", nullptr},
+        {"+1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        String out = "antes";
+        const bool written = PlainDecimalToStr(c.text, out);
+        ASSERT_EQ(written, c.expected != nullptr);
+        if (!written) continue;
+        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(out, FloatToStr(std::strtod(c.text, nullptr)));
+    }
+    SettingsGuard guard;
+    FormatSettings().DecimalSeparator = '.';
+    String out;
+    EXPECT_TRUE(PlainDecimalToStr("2.50", out));
+    EXPECT_EQ(out, "2.5");
 }
 
 TEST(CurrToStrTest, Table) {
