@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace rtl {
@@ -328,6 +330,16 @@ String RenderMask(const Mask& m, const Decimal& value, const TFormatSettings& fs
     return out;
 }
 
+// A program formats with a few masks over and over: each is read once per
+// thread. The masks a program writes are few; built ones are bounded.
+const Mask& ReadMask(std::string_view section) {
+    thread_local std::unordered_map<std::string, Mask> read;
+    auto it = read.find(std::string(section));
+    if (it != read.end()) return it->second;
+    if (read.size() >= 256) read.clear();
+    return read.emplace(std::string(section), ParseMask(section)).first->second;
+}
+
 String FormatDecimal(std::string_view mask, const Decimal& value, int precision,
                      const TFormatSettings& fs) {
     const std::vector<std::string_view> sections = SplitSections(mask);
@@ -337,11 +349,11 @@ String FormatDecimal(std::string_view mask, const Decimal& value, int precision,
     std::string_view section = negativeSection ? sections[1] : sections[0];
     // An empty section reads in general format, except that zero still
     // takes its own section (";; " leaves zero blank).
-    if (section.empty() && value.digits.empty() && given(2)) return RenderMask(ParseMask(sections[2]), Decimal{}, fs);
+    if (section.empty() && value.digits.empty() && given(2)) return RenderMask(ReadMask(sections[2]), Decimal{}, fs);
     if (section.empty()) return GeneralFormat(value, precision, fs);
 
-    Mask m = ParseMask(section);
-    Decimal rounded = Round(value, m.fracPlaces);
+    const Mask* m = &ReadMask(section);
+    Decimal rounded = Round(value, m->fracPlaces);
     bool minus = value.negative && !negativeSection;
     if (rounded.digits.empty()) {
         // Zero as shown: the zero section if any, and never a minus sign.
@@ -349,9 +361,9 @@ String FormatDecimal(std::string_view mask, const Decimal& value, int precision,
         rounded = Decimal{};
         section = given(2) ? sections[2] : sections[0];
         if (section.empty()) return GeneralFormat(rounded, precision, fs);
-        m = ParseMask(section);
+        m = &ReadMask(section);
     }
-    return (minus ? "-" : "") + RenderMask(m, rounded, fs);
+    return (minus ? "-" : "") + RenderMask(*m, rounded, fs);
 }
 
 // NaN and the infinities have no digits for a mask.
