@@ -259,9 +259,16 @@ void InsereLinhasClausulaIn(int chave, const std::vector<std::pair<double, Strin
             q->ParamByName("CHAVE")->SetAsInteger(chave);
             numeros.clear();
             textos.clear();
+            // The parameters stand in the order the statement names them
+            // (CHAVE, then each row's two): found there, not by a search
+            // through a thousand names for each.
+            auto param = [&](size_t k, const String& nome) {
+                db::TParam* p = k < size_t(q->Params.Count()) ? q->Params[int(k)] : nullptr;
+                return p && p->Name == nome ? p : q->ParamByName(nome);
+            };
             for (size_t i = 0; i < n; ++i) {
-                numeros.push_back(q->ParamByName("NUMERO" + std::to_string(i)));
-                textos.push_back(q->ParamByName("CARACTER" + std::to_string(i)));
+                numeros.push_back(param(1 + 2 * i, "NUMERO" + std::to_string(i)));
+                textos.push_back(param(2 + 2 * i, "CARACTER" + std::to_string(i)));
             }
         }
         for (size_t i = 0; i < n; ++i) {
