@@ -69,6 +69,9 @@ String TField::AsString() const {
             case ftFloat:
                 if (rtl::PlainDecimalToStr(sent, text)) return text;
                 break;
+            case ftDate: case ftDateTime:
+                if (rtl::IsoDateTimeToStr(sent, dataType_ == ftDate, text)) return text;
+                break;
             default:
                 break;
         }

@@ -443,6 +443,34 @@ bool PlainDecimalToStr(std::string_view text, String& out, const TFormatSettings
     return true;
 }
 
+bool IsoDateTimeToStr(std::string_view text, bool date, String& out) {
+    const TFormatSettings& fs = FormatSettings();
+    if (fs.ShortDateFormat != "dd/mm/yyyy" || fs.LongTimeFormat != "hh:nn:ss" || fs.DateSeparator != '/' ||
+        fs.TimeSeparator != ':')
+        return false;
+    auto digits = [&](size_t from, size_t n) {
+        for (size_t i = from; i < from + n; ++i)
+            if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
+        return true;
+    };
+    if (!digits(0, 4) || text.size() < 10 || text[4] != '-' || !digits(5, 2) || text[7] != '-' || !digits(8, 2))
+        return false;
+    bool midnight = true;
+    if (text.size() > 10) {
+        if (text.size() < 19 || text[10] != ' ' || !digits(11, 2) || text[13] != ':' || !digits(14, 2) ||
+            text[16] != ':' || !digits(17, 2))
+            return false;
+        if (text.size() > 19 && (text[19] != '.' || !digits(20, text.size() - 20))) return false;
+        // The moment keeps milliseconds: finer digits make no difference.
+        midnight = text.substr(11, 8) == "00:00:00" && text.substr(std::min<size_t>(text.size(), 20), 3)
+                                                               .find_first_not_of('0') == std::string_view::npos;
+    }
+    out.clear();
+    out.append(text.substr(8, 2)).append("/").append(text.substr(5, 2)).append("/").append(text.substr(0, 4));
+    if (!date && !midnight) out.append(" ").append(text.substr(11, 8));
+    return true;
+}
+
 String CurrToStr(Currency value) {
     return GeneralFormat(FromCurrency(value), CurrencyPrecision, FormatSettings());
 }

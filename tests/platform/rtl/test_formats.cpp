@@ -218,6 +218,45 @@ TEST(PlainDecimalToStrTest, WritesWhatFloatToStrWritesOrDeclines) {
     EXPECT_EQ(out, "2.5");
 }
 
+// A moment as the database writes it comes out as DateTimeToStr and
+// DateToStr write it, or is left to the conversion.
+TEST(IsoDateTimeToStrTest, WritesWhatTheConversionsWriteOrDeclines) {
+    const struct {
+        const char* text;
+        int y, mo, d, h, mi, s, ms;
+        const char* expected;  // of DateTimeToStr; nullptr: declined
+    } cases[] = {
+        {"2024-03-01", 2024, 3, 1, 0, 0, 0, 0, "01/03/2024"},
+        {"2024-03-01 00:00:00", 2024, 3, 1, 0, 0, 0, 0, "01/03/2024"},
+        {"2024-03-01 10:20:30", 2024, 3, 1, 10, 20, 30, 0, "01/03/2024 10:20:30"},
+        {"0999-12-31 23:59:59.999", 999, 12, 31, 23, 59, 59, 999, "31/12/0999 23:59:59"},
+        {"2024-03-01 00:00:00.0004", 2024, 3, 1, 0, 0, 0, 0, "01/03/2024"},
+        {"2024-03-01 00:00:00.25", 2024, 3, 1, 0, 0, 0, 250, "01/03/2024 00:00:00"},
+        {"12024-03-01", 0, 0, 0, 0, 0, 0, 0, nullptr},
+        {"2024-03-01 BC", 0, 0, 0, 0, 0, 0, 0, nullptr},
+        {"2024-03-01 10:20", 0, 0, 0, 0, 0, 0, 0, nullptr},
+        {"2024-03-01T10:20:30", 0, 0, 0, 0, 0, 0, 0, nullptr},
+        {"2024-03-01 10:20:30+03", 0, 0, 0, 0, 0, 0, 0, nullptr},
+        {"infinity", 0, 0, 0, 0, 0, 0, 0, nullptr},
+        {"", 0, 0, 0, 0, 0, 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        String out;
+        ASSERT_EQ(IsoDateTimeToStr(c.text, false, out), c.expected != nullptr);
+        if (!c.expected) continue;
+        const TDateTime moment = ComposeDateTime(EncodeDate(c.y, c.mo, c.d), EncodeTime(c.h, c.mi, c.s, c.ms));
+        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(out, DateTimeToStr(moment));
+        ASSERT_TRUE(IsoDateTimeToStr(c.text, true, out));
+        EXPECT_EQ(out, DateToStr(moment));
+    }
+    SettingsGuard guard;
+    FormatSettings().ShortDateFormat = "yyyy-mm-dd";
+    String out;
+    EXPECT_FALSE(IsoDateTimeToStr("2024-03-01", true, out));
+}
+
 TEST(CurrToStrTest, Table) {
     const struct {
         int64_t units;
