@@ -4,6 +4,7 @@
 #include <set>
 
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Erro.h"
 #include "framework/U_TOREL.h"
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
@@ -254,7 +255,7 @@ void TF_FichaTecnicaManutencao::btnConfirmarClick(rtl::TComponent*) {
     if (destino == 0) Aviso("Atenção! É Necessário Informar um Destino.");
     if (!Q_Fichas->Active() || Q_Fichas->IsEmpty()) Aviso("É Necessário Selecionar um Registro!");
     try {
-        Q_Fichas->Database()->RunAtomically([&] {
+        Q_Fichas->Database()->RunCommitted([&] {
             // A sheet listed once per item is replaced whole the first time.
             std::set<double> feitas;
             int indice = 0;
@@ -267,7 +268,7 @@ void TF_FichaTecnicaManutencao::btnConfirmarClick(rtl::TComponent*) {
         });
         btnLocalizarClick(btnConfirmar);
     } catch (const std::exception& e) {
-        MessageDlg("Erro:" + String(e.what()), mtError, TMsgDlgButtons{mbOK}, 0);
+        MessageDlg("Erro:" + framework::TextoDoErro(e), mtError, TMsgDlgButtons{mbOK}, 0);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/U_Erro.h"
 #include "platform/db/database.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/stdctrls.h"
@@ -26,7 +27,7 @@ void GravaDocumento(const String& codigo, const Variant& caminho) {
     documento->DataType = db::ftString;
     documento->SetValue(caminho);
     q->ParamByName("CODIGO_FICHA_TECNICA")->SetAsString(codigo);
-    q->Database()->RunAtomically([&q, &codigo] {
+    q->Database()->RunCommitted([&q, &codigo] {
         q->ExecSQL();
         if (q->RowsAffected() == 0) throw rtl::Exception(" Ficha técnica " + codigo + " não encontrada.");
         // Older data may repeat a code: the document would land on sheets
@@ -88,7 +89,7 @@ void TDocumentoFichaTecnica::btnAdicDocumentoClick(rtl::TComponent*) {
     try {
         GravaDocumento(rtl::Trim(ficha->Text()), Variant(caminho));
     } catch (const rtl::Exception& e) {
-        MessageDlg("Erro ao Anexar o Arquivo. Por favor verifique." + e.Message, mtError, TMsgDlgButtons{mbOK}, 0);
+        MessageDlg("Erro ao Anexar o Arquivo. Por favor verifique." + framework::TextoDoErro(e), mtError, TMsgDlgButtons{mbOK}, 0);
         Mostra("");
         return;
     }

@@ -2,7 +2,7 @@
 // The child tables of the product detail window and the one way their rows
 // are added, changed and deleted through a child-row window: the product
 // first (a product with unsaved changes is saved, and published, before its
-// child row), then the row in a transaction of its own. Each child table is
+// child row), then the row as a unit of work of its own. Each child table is
 // a table of what it differs in: its statements, key, sequence, link, tab,
 // buttons, window and whether its buttons save the product first.
 
@@ -173,8 +173,12 @@ struct TTituloFilha {
     const char* titulo;
 };
 // The titles of DADOS's fields in the grids that show them, given again
-// each time it opens.
+// each time it opens; a field not among them is titled by its name in the
+// users' words (TituloDoCampo).
 void TitulosFilha(db::TDataSet* dados, std::initializer_list<TTituloFilha> titulos);
+// "ID_PRODUTO_EAN" as "Id. Produto EAN": the words of a field's name with
+// their accents and capitals.
+String TituloDoCampo(const String& campo);
 
 // The key of the product the window holds (0 without a product row).
 double SequencialDoProduto(const TF_ProdutosDetalhe& produto);

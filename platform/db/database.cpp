@@ -29,7 +29,7 @@ void TDatabase::Error(const String& message) const {
 }
 
 void TDatabase::SetDatabaseName(const String& name) {
-    if (Connected()) Error("Cannot perform this operation on an open database");
+    if (Connected()) Error("Operação impossível com o banco de dados conectado");
     databaseName_ = name;
 }
 
@@ -74,12 +74,13 @@ void TDatabase::Close() {
     handle_ = nullptr;
     ownHandle_.reset();
     savepointDepth_ = 0;
+    Undone(0);
     if (AfterDisconnect) AfterDisconnect(this);
 }
 
 void TDatabase::SetHandle(TDBHandle* handle) {
     if (handle == handle_) return;
-    if (handle && Connected()) Error("Cannot perform this operation on an open database");
+    if (handle && Connected()) Error("Operação impossível com o banco de dados conectado");
     if (!handle) {
         Close();
         return;
@@ -101,7 +102,7 @@ DriverConnection& TDatabase::Connection() {
 
 void TDatabase::ReplaceLostHandle(TDBHandle* handle) {
     if (!handle_ || ownHandle_ || handle_->Connection().Alive())
-        Error("Cannot perform this operation on a database that was not lost");
+        Error("Operação impossível: a conexão com o banco de dados não foi perdida");
     if (BeforeDisconnect) BeforeDisconnect(this);
     for (TDataSet* d : std::vector<TDataSet*>(dataSets_)) {
         const bool unsaved = d->State() == dsEdit || d->State() == dsInsert || (d->Active() && d->UpdatesPending());
@@ -109,13 +110,14 @@ void TDatabase::ReplaceLostHandle(TDBHandle* handle) {
     }
     handle_ = nullptr;
     savepointDepth_ = 0;
+    Undone(0);
     if (AfterDisconnect) AfterDisconnect(this);
     handle_ = handle;
 }
 
 TDataSet* TDatabase::DataSets(int index) const {
     if (index < 0 || index >= DataSetCount())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
     return dataSets_[size_t(index)];
 }
 
@@ -131,27 +133,59 @@ void TDatabase::UnregisterDataSet(TDataSet* dataSet) { std::erase(dataSets_, dat
 
 void TDatabase::StartTransaction() {
     DriverConnection& c = Connection();
-    if (c.InTransaction()) Error("A user transaction is already in progress");
+    if (c.InTransaction()) Error("Já existe uma transação em andamento");
     c.StartTransaction();
 }
 
 void TDatabase::Commit() {
-    if (InTransaction()) handle_->Connection().Commit();
     savepointDepth_ = 0;
+    try {
+        if (InTransaction()) handle_->Connection().Commit();
+    } catch (...) {
+        Undone(0);
+        throw;
+    }
+    Committed();
 }
 
 void TDatabase::Rollback() {
     if (InTransaction()) handle_->Connection().Rollback();
     savepointDepth_ = 0;
+    Undone(0);
+}
+
+void TDatabase::AfterCommit(std::function<void()> action) {
+    if (InTransaction())
+        afterCommit_.push_back(std::move(action));
+    else
+        action();
+}
+
+void TDatabase::Committed() {
+    std::vector<std::function<void()>> actions;
+    actions.swap(afterCommit_);
+    for (auto& action : actions) action();
+}
+
+void TDatabase::Undone(size_t mark) {
+    if (afterCommit_.size() > mark) afterCommit_.erase(afterCommit_.begin() + std::ptrdiff_t(mark), afterCommit_.end());
 }
 
 void TDatabase::RunAtomically(const std::function<void()>& work) {
     DriverConnection& c = Connection();
+    const size_t mark = afterCommit_.size();
+    struct TDepth {
+        int& depth;
+        explicit TDepth(int& d) : depth(d) { ++depth; }
+        ~TDepth() { --depth; }
+    };
     if (!c.InTransaction()) {
         c.StartTransaction();
         try {
+            TDepth depth(atomicDepth_);
             work();
         } catch (...) {
+            Undone(mark);
             try {
                 c.Rollback();
             } catch (...) {
@@ -161,15 +195,23 @@ void TDatabase::RunAtomically(const std::function<void()>& work) {
         }
         // A block of the work may have ended the transaction with its own
         // COMMIT.
-        if (c.InTransaction()) c.Commit();
+        try {
+            if (c.InTransaction()) c.Commit();
+        } catch (...) {
+            Undone(mark);
+            throw;
+        }
+        Committed();
         return;
     }
     const std::string name = "torel_atomic_" + std::to_string(++savepointDepth_);
     c.Savepoint(name);
     try {
+        TDepth depth(atomicDepth_);
         work();
     } catch (...) {
         --savepointDepth_;
+        Undone(mark);
         try {
             c.RollbackToSavepoint(name);
             c.ReleaseSavepoint(name);
@@ -182,17 +224,18 @@ void TDatabase::RunAtomically(const std::function<void()>& work) {
     if (c.InTransaction()) c.ReleaseSavepoint(name);
 }
 
-void TDatabase::RunCommitted(const std::function<bool()>& work) {
+void TDatabase::RunUnit(const std::function<bool()>& work) {
+    const bool outermost = atomicDepth_ == 0;
     // Leaving the atomic run through this undoes the work as a failure would.
-    struct TNadaAGuardar {};
+    struct TNothingToKeep {};
     try {
         RunAtomically([&] {
-            if (!work()) throw TNadaAGuardar{};
+            if (!work()) throw TNothingToKeep{};
         });
-    } catch (const TNadaAGuardar&) {
+    } catch (const TNothingToKeep&) {
         return;
     }
-    Commit();
+    if (outermost) Commit();
 }
 
 }  // namespace db

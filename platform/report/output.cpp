@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -126,20 +127,25 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 }
 
 void Check(cairo_status_t status, const char* what) {
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw rtl::Exception(String("Erro ao gerar ") + what + ": " + cairo_status_to_string(status));
+    if (status == CAIRO_STATUS_SUCCESS) return;
+    const String causa = status == CAIRO_STATUS_NO_MEMORY     ? String("memória insuficiente")
+                         : status == CAIRO_STATUS_WRITE_ERROR ? String("erro de gravação")
+                         : "erro " + std::to_string(int(status)) + " da biblioteca gráfica";
+    throw rtl::Exception(String("Erro ao gerar ") + what + ": " + causa);
 }
 
-// A file being written, and whether a write to it failed.
+// A file being written, and whether a write to it failed (with errno then).
 struct Arquivo {
     FILE* f = nullptr;
     bool falhou = false;
+    int erro = 0;
 };
 
 cairo_status_t WriteBytes(void* closure, const unsigned char* data, unsigned int length) {
     auto* a = static_cast<Arquivo*>(closure);
     if (std::fwrite(data, 1, length, a->f) == length) return CAIRO_STATUS_SUCCESS;
     a->falhou = true;
+    a->erro = errno;
     return CAIRO_STATUS_WRITE_ERROR;
 }
 
@@ -147,14 +153,21 @@ cairo_status_t WriteBytes(void* closure, const unsigned char* data, unsigned int
 // it could not): a full disk leaves the earlier file whole, never a cut
 // file in its place.
 void WriteFile(const String& path, const std::function<bool(Arquivo&)>& write) {
-    const auto falha = [&](const String&) { return "Não foi possível gravar o arquivo " + path; };
+    const auto falha = [&](const String& causa) {
+        return "Não foi possível gravar o arquivo " + path + ": " + causa + ".";
+    };
     rtl::ReplaceFile(
         path,
         [&](const String& temp) {
+            errno = 0;
             Arquivo a{std::fopen(temp.c_str(), "wb")};
-            bool ok = a.f && write(a);
-            if (a.f) ok = std::fclose(a.f) == 0 && ok;
-            if (!ok) throw rtl::Exception(falha(""));
+            bool ok = a.f && write(a) && std::fflush(a.f) == 0;
+            int erro = ok ? 0 : a.erro ? a.erro : errno;
+            if (a.f && std::fclose(a.f) != 0 && ok) {
+                ok = false;
+                erro = errno;
+            }
+            if (!ok) throw rtl::Exception(falha(rtl::CausaDoSistema(erro)));
         },
         falha);
 }

@@ -93,6 +93,18 @@ protected:
     }
     db::TQuery& Q() { return *lista->Q_Produto; }
     void Altera() { TUser(*lista).Click("B_Altera"); }
+    // While WS holds each call, the client's own session (every one but the
+    // administrator's and the shared one) is ended; with SEMENTRADA its
+    // fresh log-ons fail too, the role's password being another.
+    void EncerraOClienteAoResponder(TWebService& ws, bool semEntrada = false) {
+        auto pid = conn.Query("SELECT pg_backend_pid() PID");
+        pid->Open();
+        ws.AntesDeResponder([compartilhada = pid->FieldByName("PID")->AsString(), semEntrada] {
+            if (semEntrada) Sql("SELECT torel_define_role('TOREL_USER', 'OUTRASENHADOPAPEL000000000001')");
+            Sql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database()"
+                " AND pid NOT IN (pg_backend_pid(), " + compartilhada + ")");
+        });
+    }
 
     TestConnection conn;
     rtl::TComponent owner;
@@ -142,7 +154,7 @@ TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
         const char* nome;
         int status;
         std::string corpo, mensagem;
-        int tipo;  // 0 web service, 1 refused, 2 never answers, 3 untrusted certificate
+        int tipo;  // 0 web service, 1 refused, 2 never answers, 3 untrusted certificate, 4 redirect, 5 cut short
         const char* log;
     } casos[] = {
         {"refused", 200, R"({"status":"ERRO","message":"X"})", "X", 0,
@@ -155,19 +167,32 @@ TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
         {"403", 403, "", erro + R"("403 : Permissão negada"})", 0, "Integração Pendente (Cliente)"},
         {"500 OK", 500, "OK", erro + R"("OK"})", 0, "Integração Pendente (Servidor)"},
         {"500 in Latin-1", 500, "Servi\xE7o fora do ar", "Serviço fora do ar", 0, "Integração Pendente (Servidor)"},
-        {"connection refused", 0, "", "Socket Error # 10061 Connection refused.", 1,
+        {"connection refused", 0, "",
+         "Falha de rede #10061: o servidor recusou a conexão (o serviço não está no ar neste endereço).", 1,
          "Conexão Recusada (Servidor não está online)"},
-        {"time-out", 0, "", "Socket Error # 10060", 2, "Integração Pendente (Cliente)"},
-        {"untrusted", 0, "", "", 3, "Integração Pendente (Cliente)"},
+        {"time-out", 0, "", "Falha de rede #10060: o servidor não respondeu dentro do tempo limite.", 2,
+         "Integração Pendente (Cliente)"},
+        {"untrusted", 0, "",
+         "Falha na conexão segura (TLS): o certificado do servidor não é confiável ou não é deste endereço.", 3,
+         "Integração Pendente (Cliente)"},
+        {"redirect", 301, "",
+         erro + R"("O servidor respondeu 301 (redirecionamento para http://127.0.0.1/novo/produtos): a chamada não )"
+                R"(segue redirecionamentos. Corrija o endereço configurado do serviço."})",
+         4, "Integração Pendente (Cliente)"},
+        {"cut short", 200, R"({"status":"OK","message":"Registro)",
+         "A resposta do servidor chegou incompleta: a conexão foi interrompida antes do fim.", 5,
+         "Integração Pendente (Cliente)"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         Sql("DELETE FROM torel_mat.integracao_log");
         std::unique_ptr<TWebService> ws;
         std::unique_ptr<testsupport::TServidorMudo> mudo;
-        if (c.tipo == 0 || c.tipo == 3) {
-            ws = std::make_unique<TWebService>(c.tipo == 0 ? TWebService::TTipo::Http : TWebService::TTipo::HttpsEstranho);
+        if (c.tipo == 0 || c.tipo >= 3) {
+            ws = std::make_unique<TWebService>(c.tipo == 3 ? TWebService::TTipo::HttpsEstranho : TWebService::TTipo::Http);
             ws->Responde(c.status, c.corpo);
+            if (c.tipo == 4) ws->Redireciona(c.status, "http://127.0.0.1/novo/produtos");
+            if (c.tipo == 5) ws->CortaResposta();
             Url(ws->Url());
         } else if (c.tipo == 1) {
             Url("http://127.0.0.1:" + std::to_string(testsupport::PortaFechada()));
@@ -175,7 +200,7 @@ TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
             mudo = std::make_unique<testsupport::TServidorMudo>();
             Url(mudo->Url());
         }
-        String mostrada;
+        String mostrada, lida;
         TScript script;
         script.Window("TF_ProdutosDetalhe")
             .Type("DBEdit_Descricao", "ACÉM NOVO")
@@ -191,7 +216,11 @@ TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
                 })
             .Click("B_Sair");
         script.Window("TF_Erro")
-            .Do("the message", [&](TUser&) { mostrada = framework::F_Erro->sMensagemTecnica; })
+            .Do("the message",
+                [&](TUser& u) {
+                    mostrada = framework::F_Erro->sMensagemTecnica;
+                    lida = u.Find<ui::TMemo>("Memo1").Text();
+                })
             .Click("SpeedButton1");
         script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
         Altera();
@@ -200,6 +229,8 @@ TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
             EXPECT_EQ(mostrada.substr(33, c.mensagem.size()), c.mensagem) << mostrada;
         }
         EXPECT_EQ(mostrada.find("s3cret"), String::npos);
+        // A text of the system's own: the user reads it as it was raised.
+        EXPECT_EQ(lida, mostrada);
         EXPECT_EQ(Descricao(), "ACÉM BOVINO");
         EXPECT_EQ(Log(), c.log);
     }
@@ -254,6 +285,103 @@ TEST_F(ProdutosDetalhe, ANewProductSavedAgainAfterARefusedSaveIsStillInserted) {
     const std::string novo = documento + R"(777,"dados":{"codigo_produto":"777","nome":"PALETA BOVINA","tipo":"P",)";
     EXPECT_EQ(r[1].body.substr(0, novo.size()), novo) << r[1].body;
     EXPECT_EQ(Valor("SELECT string_agg(DISTINCT identificador, ',') FROM torel_mat.integracao_log"), "INCLUSÃO");
+}
+
+// Once the service has accepted the product, the save stands whatever
+// happens to the client's own session meanwhile: the client logs on again
+// for the log row, which keeps the answer.
+TEST_F(ProdutosDetalhe, AnAcceptedPublicationKeepsTheSaveThoughTheClientsSessionIsLostMeanwhile) {
+    TWebService ws;
+    Url(ws.Url());
+    const std::string resposta = R"({"status":"OK","message":"Recebido"})";
+    ws.Responde(200, resposta);
+    EncerraOClienteAoResponder(ws);
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        const std::string descricao = "ACÉM PUBLICADO " + std::to_string(i);
+        TScript script;
+        script.Window("TF_ProdutosDetalhe").Type("DBEdit_Descricao", descricao).Click("B_Grava");
+        Altera();
+        script.Verify();
+        EXPECT_EQ(Descricao(), descricao);
+        EXPECT_EQ(ws.Recebidos().size(), size_t(i));
+        EXPECT_EQ(Valor("SELECT count(*) FROM torel_mat.integracao_log"), std::to_string(i));
+        EXPECT_EQ(Valor("SELECT count(*) FROM torel_mat.integracao_log WHERE json_retorno = '" + resposta +
+                        "' AND situacao = 'Integração Concluida'"),
+                  std::to_string(i));
+    }
+}
+
+// The client's session ends while the service holds the call. A refusal
+// still undoes the save and tells the service's reason; an acceptance whose
+// log row cannot be written even on a fresh log-on keeps the save, tells
+// the user so, and the row is written at the next call with its answer.
+TEST_F(ProdutosDetalhe, WhenTheClientsSessionAndItsLogOnFailTheServicesAnswerStillDecidesTheSave) {
+    const std::string aceito = R"({"status":"OK","message":"Recebido"})";
+    const std::string recusado = R"({"status":"ERRO","message":"Família não integrada"})";
+    const char* const aviso =
+        "O registro foi gravado e o serviço de integração o aceitou, mas a linha do log da integração não pôde ser "
+        "gravada: a conexão da integração com o banco de dados falhou, também ao entrar de novo. A linha será gravada "
+        "na próxima chamada ao serviço.";
+    struct Caso {
+        const char* nome;
+        std::string corpo;
+        bool entradaFalha;     // a fresh log-on of the client fails too
+        const char* descricao; // stored after the save
+        const char* log;       // right after the save
+    } casos[] = {
+        {"refused", recusado, false, "ACÉM BOVINO", "Integração Concluida,Integração Pendente (Cliente)"},
+        {"refused, no log-on", recusado, true, "ACÉM BOVINO", nullptr},
+        {"accepted, no log-on", aceito, true, "ACÉM SEM LOG", nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel_mat.integracao_log");
+        TWebService ws;
+        Url(ws.Url());
+        ws.Responde(200, c.corpo);
+        EncerraOClienteAoResponder(ws, c.entradaFalha);
+        const bool aceita = c.corpo == aceito;
+        String mostrada;
+        TScript script;
+        auto& janela = script.Window("TF_ProdutosDetalhe").Type("DBEdit_Descricao", "ACÉM SEM LOG").Click("B_Grava");
+        if (aceita) {
+            script.Message(aviso).Answer(mrOk);
+        } else {
+            janela.Click("B_Sair");
+            script.Window("TF_Erro")
+                .Do("the message", [&](TUser&) { mostrada = framework::F_Erro->sMensagemTecnica; })
+                .Click("SpeedButton1");
+            script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        }
+        Altera();
+        script.Verify();
+        Sql(std::string("SELECT torel_define_role('TOREL_USER', '") + kSenhaPapel + "')");
+        EXPECT_EQ(Descricao(), c.descricao);
+        if (!aceita) {
+            EXPECT_EQ(mostrada, "Erro ao comunicar com o WebHooks Família não integrada");
+        }
+        EXPECT_EQ(ws.Recebidos().size(), 1u);
+        if (c.log) {
+            EXPECT_EQ(Log(), c.log);
+        } else {
+            EXPECT_EQ(Log(), "");
+            // The next call writes the rows kept, oldest first, before its own.
+            ws.AntesDeResponder(nullptr);
+            ws.Responde(200, aceito);
+            TScript outra;
+            outra.Window("TF_ProdutosDetalhe").Type("DBEdit_Descricao", "ACÉM DEPOIS").Click("B_Grava");
+            Altera();
+            outra.Verify();
+            EXPECT_EQ(Descricao(), "ACÉM DEPOIS");
+            EXPECT_EQ(ws.Recebidos().size(), 2u);
+            EXPECT_EQ(Log(), aceita ? "Integração Concluida,Integração Concluida"
+                                    : "Integração Concluida,Integração Pendente (Cliente),Integração Concluida");
+            EXPECT_EQ(Valor("SELECT string_agg(json_retorno, '|' ORDER BY id_integracao_log) FROM torel_mat.integracao_log"
+                            " WHERE situacao = 'Integração Concluida'"),
+                      (aceita ? aceito : recusado) + "|" + aceito);
+        }
+    }
 }
 
 // An accepted publication answered in Latin-1 keeps the save.
@@ -337,6 +465,29 @@ TEST_F(ProdutosDetalhe, TheCloseQuestionSavesDropsOrStaysAndGivesTheFlagsBack) {
         EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "N");
         EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "N");
     }
+}
+
+// A number typed in another form never keeps the product window open: the
+// close asks about it, and not saving drops it.
+TEST_F(ProdutosDetalhe, ANumberItsFieldRefusesNeverKeepsTheWindowOpen) {
+    const std::string antes = Valor("SELECT coalesce(peso_bruto::text, '') FROM torel_ven.produto WHERE sequencial_produto = 5");
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Do("the shipping tab",
+            [](TUser&) {
+                // The tab and the tab it sits on.
+                for (const char* nome : {"TabComercial", "tabExpedicao"}) {
+                    auto* folha = dynamic_cast<TTabSheet*>(F_ProdutosDetalhe->FindComponent(nome));
+                    folha->PageControl()->SetActivePage(folha);
+                }
+            })
+        .Type("dbPesoBrt", "1.000,5")
+        .Click("B_Sair");
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    Altera();
+    script.Verify();
+    EXPECT_FALSE(F_ProdutosDetalhe->Visible());
+    EXPECT_EQ(Valor("SELECT coalesce(peso_bruto::text, '') FROM torel_ven.produto WHERE sequencial_produto = 5"), antes);
 }
 
 TEST_F(ProdutosDetalhe, ShippingByBarcodeWithoutABarcodeStandardIsRefused) {

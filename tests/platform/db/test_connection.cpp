@@ -110,6 +110,7 @@ void Execute(const std::string& sql, const std::string& database = "Data_Base") 
 
 // The steps the library's shared connection runs after a log-on of its own.
 void PrepareLogOn(const std::string& database, int company) {
+    testsupport::RegisterLogOnAsAdministrator();
     Execute("SET ROLE TOREL_USER IDENTIFIED BY " + TestDatabase::Get().RolePassword(), database);
     TQuery q;
     q.DatabaseName = database;
@@ -182,7 +183,7 @@ TEST(Connection, ALostAdoptedHandleKeepsFailingWithAClearError) {
     EXPECT_THROW(BackendOf("Adotada"), EDBEngineError);
     for (int attempt = 0; attempt < 2; ++attempt)
         EXPECT_EQ(FailureOf("SELECT TOREL.PKG_TOREL.GET_EMPRESA FROM DUAL", "Adotada"),
-                  "08003 The connection to the database server was lost");
+                  "08003 A conexão com o banco de dados foi perdida");
     EXPECT_THROW(adopted.StartTransaction(), EDBEngineError);
     adopted.SetHandle(nullptr);
 }
@@ -200,7 +201,7 @@ TEST(Connection, ATransactionLostWithTheConnectionIsNeverContinuedSilently) {
     Execute("INSERT INTO perdida VALUES (1)", "Propria");
     TerminateBackend(BackendOf("Propria"));
     EXPECT_THROW(Execute("INSERT INTO perdida VALUES (2)", "Propria"), EDBEngineError);
-    EXPECT_EQ(FailureOf("INSERT INTO perdida VALUES (3)", "Propria"), "08003 The connection to the database server was lost");
+    EXPECT_EQ(FailureOf("INSERT INTO perdida VALUES (3)", "Propria"), "08003 A conexão com o banco de dados foi perdida");
     EXPECT_TRUE(own.InTransaction());
     EXPECT_THROW(own.Commit(), EDBEngineError);
     EXPECT_FALSE(own.InTransaction());
@@ -297,6 +298,96 @@ TEST(Connection, ApplicationSavepointsWorkInsideTheTransaction) {
     }
 }
 
+// A unit of work commits when it succeeds, also a transaction that its
+// caller had opened; a failure, or nothing to keep, undoes only its own
+// work and leaves the caller's transaction open with its earlier work. A
+// unit inside another is part of it: only the outermost commits. What waits
+// for the commit is told only of committed work, and never of undone work.
+TEST(Connection, AUnitOfWorkCommitsAlsoTheCallersTransactionAndAFailureUndoesOnlyItself) {
+    TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS unidades (nome varchar(20) PRIMARY KEY)");
+    TestConnection conn;
+    TDatabase& database = conn.Database();
+    auto gravadas = [] {
+        return TestDatabase::Get().Scalar("SELECT coalesce(string_agg(nome, ',' ORDER BY nome), '-') FROM unidades");
+    };
+    auto insere = [&](const char* nome) {
+        conn.Query(std::string("INSERT INTO unidades VALUES ('") + nome + "')")->ExecSQL();
+    };
+    enum Fim { Grava, Falha, NadaAGuardar };
+    struct Case {
+        const char* what;
+        bool chamador;     // the caller has a transaction open, with its own row
+        int externa;       // -1: no outer unit; else how the outer unit ends
+        Fim fim;           // how the unit ends
+        const char* logo;  // committed right after
+        const char* avisado;  // committed when the after-commit action ran ("" never ran)
+    } const cases[] = {
+        {"alone", false, -1, Grava, "unidade", "unidade"},
+        {"alone, failed", false, -1, Falha, "-", ""},
+        {"alone, nothing to keep", false, -1, NadaAGuardar, "-", ""},
+        {"in the caller's", true, -1, Grava, "chamador,unidade", "chamador,unidade"},
+        {"in the caller's, failed", true, -1, Falha, "-", ""},
+        {"in the caller's, nothing to keep", true, -1, NadaAGuardar, "-", ""},
+        {"in an outer unit", true, Grava, Grava, "chamador,externa,unidade", "chamador,externa,unidade"},
+        {"in an outer unit that fails", true, Falha, Grava, "-", ""},
+        {"failed, in an outer unit", true, Grava, Falha, "chamador,externa", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase::Get().Exec("DELETE FROM unidades");
+        std::string avisado;
+        if (c.chamador) {
+            database.StartTransaction();
+            insere("chamador");
+        }
+        auto unidade = [&] {
+            database.RunCommitted([&] {
+                insere("unidade");
+                database.AfterCommit([&] { avisado = gravadas(); });
+                if (c.fim == Falha) throw rtl::Exception("falhou");
+                // Inside an outer unit nothing is committed yet.
+                if (c.externa >= 0) {
+                    EXPECT_EQ(gravadas(), "-");
+                }
+                return c.fim == Grava;
+            });
+        };
+        auto tenta = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const rtl::Exception& e) {
+                EXPECT_EQ(e.Message, "falhou");
+            }
+        };
+        if (c.externa < 0)
+            tenta(unidade);
+        else
+            tenta([&] {
+                database.RunCommitted([&] {
+                    insere("externa");
+                    tenta(unidade);
+                    if (c.externa == Falha) throw rtl::Exception("falhou");
+                });
+            });
+        EXPECT_EQ(gravadas(), c.logo);
+        EXPECT_EQ(avisado, c.avisado);
+        // A caller whose transaction is still open has its row in it, and
+        // commits it.
+        const bool aberta = c.chamador && std::string(c.logo) == "-";
+        EXPECT_EQ(database.InTransaction(), aberta);
+        if (aberta) {
+            EXPECT_EQ(conn.Count("unidades where nome = 'chamador'"), 1);
+            database.Commit();
+            EXPECT_EQ(gravadas(), "chamador");
+            EXPECT_EQ(avisado, "");
+        }
+    }
+    // Outside a transaction an action is told at once.
+    bool ja = false;
+    database.AfterCommit([&] { ja = true; });
+    EXPECT_TRUE(ja);
+}
+
 TEST(Connection, AFailedStatementLeavesNoSavepointOfTheDriversBehind) {
     TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS restos (n numeric(9) PRIMARY KEY)");
     TestConnection conn;
@@ -363,5 +454,59 @@ TEST(Connection, TheDriverTellsAMissingObjectFromOtherFailures) {
         } catch (const EDBEngineError& e) {
             EXPECT_EQ(e.Kind, c.kind) << e.Message;
         }
+    }
+}
+
+// A query holding what a user typed runs read-only and is undone, inside
+// the caller's transaction as outside any: what it wrote is refused, what it
+// set or locked is gone, and the caller's own work and transaction go on.
+TEST(Connection, AUserCriterionRunsReadOnlyAndLeavesTheSessionAsItWas) {
+    TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS criterio (n numeric(9))");
+    const struct {
+        const char* what;
+        const char* sql;
+        bool refused;
+    } casos[] = {
+        {"a plain condition", "SELECT COUNT(*) FROM criterio WHERE n > 0", false},
+        {"a setting", "SELECT set_config('search_path', 'pg_catalog', false) FROM DUAL", false},
+        {"a lock of the transaction", "SELECT pg_advisory_xact_lock(7) FROM DUAL", false},
+        {"a key", "SELECT nextval('torel_ven.sq_produto') FROM DUAL", true},
+        {"a writing routine", "SELECT torel.pkg_torel__set_programa(1) FROM DUAL", true},
+        {"no query", "DELETE FROM criterio", true},
+        {"a block", "BEGIN DELETE FROM criterio; END;", true},
+    };
+    for (bool dentro : {false, true}) {
+        TestDatabase::Get().Exec("DELETE FROM criterio; INSERT INTO criterio VALUES (1)");
+        TestConnection conn;
+        TDatabase& database = conn.Database();
+        const auto estado = [&] {
+            auto q = conn.Query(
+                "SELECT current_setting('search_path') || ' ' || current_user || ' ' || "
+                "(SELECT COUNT(*) FROM pg_locks WHERE pid = pg_backend_pid() AND locktype = 'advisory') || ' ' || "
+                "(SELECT COUNT(*) FROM criterio) || ' ' || current_setting('transaction_read_only') FROM DUAL");
+            q->Open();
+            return q->Fields(0)->AsString();
+        };
+        if (dentro) {
+            database.StartTransaction();
+            conn.Query("INSERT INTO criterio VALUES (2)")->ExecSQL();
+        }
+        const String antes = estado();
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(dentro ? "inside a transaction: " : "outside: ") + c.what);
+            auto q = conn.Query(c.sql);
+            q->UserCriterion = true;
+            if (c.refused) {
+                EXPECT_THROW(q->Open(), rtl::EDatabaseError);
+            } else {
+                EXPECT_NO_THROW(q->Open());
+                EXPECT_EQ(q->RecordCount(), 1);
+            }
+            EXPECT_EQ(estado(), antes);
+            EXPECT_EQ(database.InTransaction(), dentro);
+        }
+        if (dentro) database.Commit();
+        EXPECT_EQ(TestDatabase::Get().Scalar("SELECT string_agg(n::text, ',' ORDER BY n) FROM criterio"),
+                  dentro ? "1,2" : "1");
     }
 }
