@@ -1,7 +1,7 @@
 // A continuous entry note of 1,000 items: its pages laid out on the
-// character printer and written to a file as text, against writing the
-// same pages' text straight to the file. The note's queries run once
-// before the timing, so neither side counts them.
+// character printer and written to a file as text, in the same iterations
+// as writing the same pages' text straight to the file. The note's queries
+// run once before the timing, so neither side counts them.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/pares.h"
 #include "printing/U_Impressao_Nota_Entrada_Continua.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Continuo.h"
 #include "tests/support/testdb.h"
@@ -38,7 +39,8 @@ SELECT 900000 + n, 900, 1001, 10 + n % 7, 'KG', 20.5, (10 + n % 7) * 20.5, 'PICA
 }
 
 struct Arquivo {
-    std::string caminho = "/tmp/bench_continua_" + std::to_string(::getpid()) + ".txt";
+    inline static int feitos = 0;
+    std::string caminho = "/tmp/bench_continua_" + std::to_string(::getpid()) + "_" + std::to_string(feitos++) + ".txt";
     ~Arquivo() { std::remove(caminho.c_str()); }
     void Escreve(const std::string& texto) const {
         FILE* f = std::fopen(caminho.c_str(), "wb");
@@ -80,38 +82,33 @@ struct Destino {
     ~Destino() { charprint::TRDprint::Print = antes; }
 };
 
-void BM_Continua1000LaidOutAndWritten(benchmark::State& state) {
+void BM_Continua1000BesideItsText(benchmark::State& state) {
     Consultas q;
-    Arquivo arquivo;
+    Arquivo arquivo, direto;
     charprint::TRDprint printer;
     printer.Tag = 1;  // no set-up dialog
     int paginas = 0;
+    std::string texto;
     Destino destino([&](charprint::TRDprint&, const charprint::TRelatorio& r) {
         paginas = r.paginas;
         arquivo.Escreve(r.Texto());
     });
-    for (auto _ : state) Imprime(q, printer);
-    state.counters["pages"] = paginas;
-    state.SetItemsProcessed(state.iterations() * kItens);
-}
-
-void BM_Continua1000TextWritten(benchmark::State& state) {
-    std::string texto;
     {
-        Consultas q;
-        charprint::TRDprint printer;
-        printer.Tag = 1;
-        Destino destino([&](charprint::TRDprint&, const charprint::TRelatorio& r) { texto = r.Texto(); });
+        Destino guarda([&](charprint::TRDprint&, const charprint::TRelatorio& r) { texto = r.Texto(); });
         Imprime(q, printer);
     }
-    Arquivo arquivo;
-    for (auto _ : state) arquivo.Escreve(texto);
+    bench::Par par;
+    for (auto _ : state) {
+        par.Sujeito([&] { Imprime(q, printer); });
+        par.Pareado([&] { direto.Escreve(texto); });
+    }
+    par.Relata(state, "nota", "texto", {0, 3});
+    state.counters["pages"] = paginas;
     state.counters["bytes"] = double(texto.size());
     state.SetItemsProcessed(state.iterations() * kItens);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Continua1000LaidOutAndWritten)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Continua1000TextWritten)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Continua1000BesideItsText)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 BENCHMARK_MAIN();

@@ -1,12 +1,12 @@
 // Opening a query of 100,000 product-like rows and reading every value as
 // text, next to a bare libpq loop doing the same on the same statement, in
-// the same iterations. The allocator keeps what it frees, so that neither
-// side pays for giving memory back and faulting it in again.
+// the same iterations, each cell read as libpq gives it.
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <malloc.h>
 
+#include <cstring>
 #include <string>
 
 #include "bench/pares.h"
@@ -63,14 +63,14 @@ void BM_DataSetBesideLibpq(benchmark::State& state) {
             const int rows = PQntuples(r), cols = PQnfields(r);
             size_t text = 0;
             for (int row = 0; row < rows; ++row)
-                for (int c = 0; c < cols; ++c) text += std::string(PQgetvalue(r, row, c)).size();
+                for (int c = 0; c < cols; ++c) text += std::strlen(PQgetvalue(r, row, c));
             benchmark::DoNotOptimize(text);
             if (rows != kRows) state.SkipWithError(PQresultErrorMessage(r));
             PQclear(r);
         });
     }
     PQfinish(pg);
-    par.Relata(state, "dataset", "libpq");
+    par.Relata(state, "dataset", "libpq", {1.1, 2});
     state.counters["heap_bytes_per_row"] = bytesPerRow;
     state.counters["libpq_heap_bytes_per_row"] = libpqBytesPerRow;
 }
@@ -79,4 +79,4 @@ void BM_DataSetBesideLibpq(benchmark::State& state) {
 
 BENCHMARK(BM_DataSetBesideLibpq)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-int main(int argc, char** argv) { return bench::RodaSemDevolverMemoria(argc, argv); }
+BENCHMARK_MAIN();

@@ -1,12 +1,14 @@
 // The print of a technical sheet with a large structure: 40 groups of 116
 // materials, 4,680 nodes. The whole print (the tree built, its rows put in
-// the work table, the items read back and laid out), next to filling the
-// same 4,680 rows with the single multi-row statement the print once sent.
+// the work table, the items read back and laid out), in the same
+// iterations as putting as many rows in the work table with one multi-row
+// insert: the least the print can cost.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "bench/pares.h"
 #include "framework/U_TOREL.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
@@ -47,49 +49,53 @@ testsupport::TestDatabase& Estrutura() {
     return db;
 }
 
-// The print of sheet 1 as the list prints its ticked sheets.
+// The same number of rows in one statement: a VALUES row per node, two
+// bound values each.
+std::unique_ptr<db::TQuery> UmComandoParaTodasAsLinhas() {
+    String sql = "INSERT /*PRG#7206*/ INTO torel.clausula_in (chave, numero, caracter) VALUES ";
+    for (int i = 0; i < kNos; ++i) {
+        const String n = std::to_string(i);
+        sql += (i ? ", " : "") + String("(2, :numero") + n + ", :caracter" + n + ")";
+    }
+    std::unique_ptr<db::TQuery> q(new db::TQuery(nullptr));
+    q->DatabaseName = "Data_Base";
+    q->SQL.SetText(sql);
+    for (int i = 0; i < kNos; ++i) {
+        const String n = std::to_string(i);
+        q->ParamByName("numero" + n)->SetAsFloat(i + 1);
+        q->ParamByName("caracter" + n)->SetAsString("0001" + n);
+    }
+    return q;
+}
+
+// The print of sheet 1 as the list prints its ticked sheets, beside the
+// rows of its nodes put in the work table in one statement.
 void BM_ImpressaoEstruturaGrande(benchmark::State& state) {
     Estrutura();
     testsupport::TestConnection conn;
     rtl::TComponent dono;
     auto* lista = ui::CreateForm<products::TF_FichaTecnica>(&dono);
+    auto insercao = UmComandoParaTodasAsLinhas();
+    bench::Par par;
     size_t paginas = 0;
     for (auto _ : state) {
-        framework::LimpaClausulaIn(1);
-        framework::InsereClausulaIn(1, rtl::Variant(1));
-        lista->Q_Relatorio->Close();
-        paginas = lista->ppReport1->Prepare().size();
-        lista->Q_Relatorio->Close();
+        par.Sujeito([&] {
+            framework::LimpaClausulaIn(1);
+            framework::InsereClausulaIn(1, rtl::Variant(1));
+            lista->Q_Relatorio->Close();
+            paginas = lista->ppReport1->Prepare().size();
+            lista->Q_Relatorio->Close();
+        });
+        par.Pareado([&] {
+            framework::LimpaClausulaIn(2);
+            insercao->ExecSQL();
+        });
     }
     if (lista->FichaTecnicaDetalhe->TreeList1->Items.Count() != kNos) state.SkipWithError("not every node was built");
+    par.Relata(state, "impressao", "insercao", {2, 0});
     state.counters["pages"] = double(paginas);
     state.SetItemsProcessed(state.iterations() * kNos);
     lista->Free();
-}
-
-// The same rows in one statement: a SELECT ... FROM DUAL per node, joined
-// by UNION ALL, two bound values each.
-void BM_UmComandoParaTodasAsLinhas(benchmark::State& state) {
-    Estrutura();
-    testsupport::TestConnection conn;
-    String sql = "INSERT /*PRG#7206*/ INTO torel.clausula_in (chave, numero, caracter)\n";
-    for (int i = 0; i < kNos; ++i) {
-        const String n = std::to_string(i);
-        sql += (i ? "\nUNION ALL " : "") + String("SELECT 2, :numero") + n + ", :caracter" + n + " FROM DUAL";
-    }
-    for (auto _ : state) {
-        framework::LimpaClausulaIn(2);
-        std::unique_ptr<db::TQuery> q(new db::TQuery(nullptr));
-        q->DatabaseName = "Data_Base";
-        q->SQL.SetText(sql);
-        for (int i = 0; i < kNos; ++i) {
-            const String n = std::to_string(i);
-            q->ParamByName("numero" + n)->SetAsFloat(i + 1);
-            q->ParamByName("caracter" + n)->SetAsString("0001" + n);
-        }
-        q->ExecSQL();
-    }
-    state.SetItemsProcessed(state.iterations() * kNos);
 }
 
 // The same rows as the print puts them now.
@@ -109,6 +115,5 @@ void BM_LinhasEmLotes(benchmark::State& state) {
 
 BENCHMARK(BM_LinhasEmLotes)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ImpressaoEstruturaGrande)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_UmComandoParaTodasAsLinhas)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 BENCHMARK_MAIN();

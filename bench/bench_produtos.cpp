@@ -202,4 +202,4 @@ BENCHMARK(BM_ListaPrimeiraTela)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchm
 BENCHMARK(BM_ListaInteira)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_FichaTecnicaPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-int main(int argc, char** argv) { return bench::RodaSemDevolverMemoria(argc, argv); }
+BENCHMARK_MAIN();

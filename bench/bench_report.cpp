@@ -1,8 +1,8 @@
 // The 500-row product listing of the list windows: building the report,
-// laying it out and writing it as a PDF file, next to the layout alone, and
-// next to the same pages drawn with cairo directly (the least any report
-// engine on cairo can cost: the ratio of the first to it is the engine's
-// overhead).
+// laying it out and writing it as a PDF file, in the same iterations as the
+// same pages drawn with cairo directly (the least any report engine on
+// cairo can cost: the ratio of the first to it is the engine's overhead),
+// and the layout alone.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/pares.h"
 #include "platform/report/fonts.h"
 #include "platform/report/layout.h"
 #include "tests/platform/report/listing.h"
@@ -20,20 +21,6 @@
 namespace {
 
 constexpr int kRows = 500;
-
-void BM_ListingToPdfFile(benchmark::State& state) {
-    auto data = reporttest::Products(kRows);
-    const std::string path = "/tmp/bench_report_" + std::to_string(::getpid()) + ".pdf";
-    size_t pages = 0;
-    for (auto _ : state) {
-        reporttest::Listing listing(data.get());
-        listing.report.ExportToPdf(path);
-        pages = listing.report.Pages().size();
-    }
-    std::remove(path.c_str());
-    state.counters["pages"] = double(pages);
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
 
 void BM_ListingLayoutOnly(benchmark::State& state) {
     auto data = reporttest::Products(kRows);
@@ -121,18 +108,30 @@ void DrawListingDirectly(const std::string& path, const reporttest::TMemDataSet&
     cairo_surface_destroy(pdf);
 }
 
-void BM_ListingCairoDirect(benchmark::State& state) {
+void BM_ListingToPdfFileBesideCairo(benchmark::State& state) {
     auto data = reporttest::Products(kRows);
     const std::string logo = reporttest::PngPicture(40, 16, 0x1F4E79);
-    const std::string path = "/tmp/bench_report_cairo_" + std::to_string(::getpid()) + ".pdf";
-    for (auto _ : state) DrawListingDirectly(path, *data, logo);
+    const std::string path = "/tmp/bench_report_" + std::to_string(::getpid()) + ".pdf";
+    const std::string cairoPath = "/tmp/bench_report_cairo_" + std::to_string(::getpid()) + ".pdf";
+    bench::Par par;
+    size_t pages = 0;
+    for (auto _ : state) {
+        par.Sujeito([&] {
+            reporttest::Listing listing(data.get());
+            listing.report.ExportToPdf(path);
+            pages = listing.report.Pages().size();
+        });
+        par.Pareado([&] { DrawListingDirectly(cairoPath, *data, logo); });
+    }
     std::remove(path.c_str());
+    std::remove(cairoPath.c_str());
+    par.Relata(state, "listagem", "cairo", {1.2, 0});
+    state.counters["pages"] = double(pages);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
 }  // namespace
 
-BENCHMARK(BM_ListingToPdfFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListingToPdfFileBesideCairo)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(BM_ListingLayoutOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListingCairoDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

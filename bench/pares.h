@@ -5,8 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <ctime>
 #include <string>
 #include <utility>
@@ -32,15 +30,21 @@ private:
     timespec parede_{}, cpu_{};
 };
 
+// The largest ratios to its peer a subject may take, in wall and CPU
+// time; 0 where there is none.
+struct Meta {
+    double parede = 0, cpu = 0;
+};
+
 // Runs of a subject and its peer, reported as mean milliseconds of wall and
-// CPU time and the ratios of the two.
+// CPU time, the ratios of the two and the goals beside them.
 class Par {
 public:
     template <class F>
     void Sujeito(F&& f) { Mede(f, sujeito_); }
     template <class F>
     void Pareado(F&& f) { Mede(f, par_); }
-    void Relata(benchmark::State& state, const std::string& sujeito, const std::string& par) const {
+    void Relata(benchmark::State& state, const std::string& sujeito, const std::string& par, Meta meta = {}) const {
         const double n = double(state.iterations());
         state.counters[sujeito + "_ms"] = sujeito_.first / n;
         state.counters[sujeito + "_cpu_ms"] = sujeito_.second / n;
@@ -48,6 +52,8 @@ public:
         state.counters[par + "_cpu_ms"] = par_.second / n;
         state.counters["razao"] = par_.first > 0 ? sujeito_.first / par_.first : 0;
         state.counters["razao_cpu"] = par_.second > 0 ? sujeito_.second / par_.second : 0;
+        state.counters["meta"] = meta.parede;
+        state.counters["meta_cpu"] = meta.cpu;
     }
 
 private:
@@ -61,17 +67,5 @@ private:
     }
     std::pair<double, double> sujeito_, par_;
 };
-
-// Runs the registered measurements with an allocator that keeps what is
-// freed, so that no side pays for giving memory back and faulting it in
-// again on its next run.
-inline int RodaSemDevolverMemoria(int argc, char** argv) {
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
 
 }  // namespace bench

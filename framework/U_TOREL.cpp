@@ -247,19 +247,28 @@ void InsereLinhasClausulaIn(int chave, const std::vector<std::pair<double, Strin
         const size_t n = std::min(kPorComando, linhas.size() - feitas);
         // Full batches share one statement, made once.
         if (numeros.size() != n) {
-            String sql = "INSERT /*PRG#7206*/ INTO TOREL.CLAUSULA_IN (CHAVE, NUMERO, CARACTER)\n";
+            // One VALUES list: the server plans it in a moment, where a
+            // union of as many selects takes it seconds.
+            String sql = "INSERT /*PRG#7206*/ INTO TOREL.CLAUSULA_IN (CHAVE, NUMERO, CARACTER)\n  VALUES ";
             for (size_t i = 0; i < n; ++i) {
                 const String k = std::to_string(i);
-                sql += (i ? "\nUNION ALL " : "") + String("SELECT :CHAVE, :NUMERO") + k + ", :CARACTER" + k + " FROM DUAL";
+                sql += (i ? ",\n  " : "") + String("(:CHAVE, :NUMERO") + k + ", :CARACTER" + k + ")";
             }
             q = NovaConsulta();
             q->SQL.SetText(sql);
             q->ParamByName("CHAVE")->SetAsInteger(chave);
             numeros.clear();
             textos.clear();
+            // The parameters stand in the order the statement names them
+            // (CHAVE, then each row's two): found there, not by a search
+            // through a thousand names for each.
+            auto param = [&](size_t k, const String& nome) {
+                db::TParam* p = k < size_t(q->Params.Count()) ? q->Params[int(k)] : nullptr;
+                return p && p->Name == nome ? p : q->ParamByName(nome);
+            };
             for (size_t i = 0; i < n; ++i) {
-                numeros.push_back(q->ParamByName("NUMERO" + std::to_string(i)));
-                textos.push_back(q->ParamByName("CARACTER" + std::to_string(i)));
+                numeros.push_back(param(1 + 2 * i, "NUMERO" + std::to_string(i)));
+                textos.push_back(param(2 + 2 * i, "CARACTER" + std::to_string(i)));
             }
         }
         for (size_t i = 0; i < n; ++i) {

@@ -392,10 +392,11 @@ void TF_FichaTecnica::FiltraItensTreeView(double vIdFichaTecnica) {
     editor->create_menu();
     framework::LimpaClausulaIn(2);
     std::vector<std::pair<double, String>> linhas;
+    // The nodes come in index order: each one's index is its place here.
+    int indice = 0;
     for (TTreeNode* no : editor->TreeList1->Items.All()) {
         const TOption* o = OpcaoDo(no);
-        linhas.emplace_back(o->IdFichaTecnicaItem,
-                            rtl::FormatFloat("0000", o->level) + std::to_string(no->AbsoluteIndex()));
+        linhas.emplace_back(o->IdFichaTecnicaItem, rtl::FormatFloat("0000", o->level) + std::to_string(indice++));
     }
     framework::InsereLinhasClausulaIn(2, linhas);
 }

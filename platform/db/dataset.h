@@ -158,6 +158,9 @@ public:
 
     // --- for fields, data sources and update objects
     Variant FieldValue(const TField& field) const;
+    // The server's text of the field's value when that value is the
+    // result's own, unchanged and of the field's type; false otherwise.
+    bool FieldServerText(const TField& field, std::string_view& text) const;
     Variant FieldOldValue(const TField& field) const;
     void SetFieldValue(TField& field, const Variant& value);
     void AddField(TField* field);

@@ -32,6 +32,9 @@ public:
     virtual bool IsNull(int row, int col) const = 0;
     // The value in the variant kind of the column's field type; Null for NULL.
     virtual Variant Value(int row, int col) const = 0;
+    // The text the server sent for a cell that is not NULL, where the
+    // driver keeps it; false otherwise. It lives as long as the result.
+    virtual bool Text(int /*row*/, int /*col*/, std::string_view& /*text*/) const { return false; }
     // Rows changed by an INSERT, UPDATE or DELETE; -1 for other statements.
     virtual int64_t RowsAffected() const = 0;
     // True when the statement returns rows (a query), even none.

@@ -58,6 +58,25 @@ bool TField::IsNumeric() const {
 bool TField::IsDateTime() const { return dataType_ == ftDate || dataType_ == ftTime || dataType_ == ftDateTime; }
 
 String TField::AsString() const {
+    // The server's text serves as it came where it is what the value's own
+    // conversion would write, so that reading a result does not parse and
+    // write every value again.
+    std::string_view sent;
+    if (dataSet_ && dataSet_->FieldServerText(*this, sent)) {
+        String text;
+        switch (dataType_) {
+            case ftString: case ftMemo: case ftSmallint: case ftInteger: case ftLargeint:
+                return String(sent);
+            case ftFloat:
+                if (rtl::PlainDecimalToStr(sent, text)) return text;
+                break;
+            case ftDate: case ftDateTime:
+                if (rtl::IsoDateTimeToStr(sent, dataType_ == ftDate, text)) return text;
+                break;
+            default:
+                break;
+        }
+    }
     Variant v = Value();
     if (v.IsNull()) return "";
     switch (dataType_) {

@@ -2,6 +2,8 @@
 
 #include "platform/db/sqllexer.h"
 
+#include <unordered_map>
+
 namespace db {
 
 void TParam::Set(TFieldType type, Variant v) {
@@ -67,10 +69,15 @@ TParam* TParams::CreateParam(TFieldType type, const String& name) {
 void TParams::ParseSQL(std::string_view sql) {
     std::vector<std::unique_ptr<TParam>> old = std::move(items_);
     items_.clear();
+    // A parameter keeps the value of the one of its name, found by name
+    // without regard to case.
+    std::unordered_map<std::string, const TParam*> before;
+    for (const auto& o : old) before[rtl::UpperCase(o->Name)] = o.get();
     for (const auto& name : sql::BindNames(sql)) {
         TParam* p = CreateParam(ftUnknown, name);
-        for (const auto& o : old)
-            if (rtl::SameText(o->Name, name)) p->Assign(*o);
+        if (before.empty()) continue;
+        auto it = before.find(rtl::UpperCase(name));
+        if (it != before.end()) p->Assign(*it->second);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/strings.h"
 
+#include <unordered_set>
+
 namespace db::sql {
 
 namespace {
@@ -96,12 +98,11 @@ std::string Join(const std::vector<Token>& tokens) {
 
 std::vector<std::string> BindNames(std::string_view text) {
     std::vector<std::string> names;
-    for (const Token& t : Tokenize(text)) {
-        if (t.kind != TokenKind::Bind) continue;
-        bool seen = false;
-        for (const auto& n : names) seen = seen || rtl::SameText(n, t.text);
-        if (!seen) names.push_back(t.text);
-    }
+    // Names are told apart without regard to case; a statement may bind
+    // thousands.
+    std::unordered_set<std::string> seen;
+    for (const Token& t : Tokenize(text))
+        if (t.kind == TokenKind::Bind && seen.insert(rtl::UpperCase(t.text)).second) names.push_back(t.text);
     return names;
 }
 

@@ -93,15 +93,31 @@ void Block::Append(Block&& other, double dx, double dy) {
 }
 
 // Splits B at Y: what starts above Y stays, the rest is returned, moved up.
-Block SplitAt(Block& b, double y) {
+// TOPS holds the top of each item of B (measured once for a block cut into
+// many pages) and is left holding those of the rest.
+Block SplitAt(Block& b, double y, std::vector<double>& tops) {
     Block rest;
     rest.Height = b.Height - y;
-    std::vector<TPrimitive> head;
+    if (tops.size() != b.Items.size()) {
+        tops.clear();
+        tops.reserve(b.Items.size());
+        for (const TPrimitive& p : b.Items) tops.push_back(TopOf(p));
+    }
     std::vector<size_t> moved(b.Items.size());  // new index of each item
     std::vector<bool> below(b.Items.size());
+    size_t down = 0;
+    for (size_t i = 0; i < b.Items.size(); ++i) {
+        below[i] = tops[i] >= y - kEps;
+        if (below[i]) ++down;
+    }
+    std::vector<TPrimitive> head;
+    head.reserve(b.Items.size() - down);
+    rest.Items.reserve(down);
+    std::vector<double> restTops;
+    restTops.reserve(down);
     for (size_t i = 0; i < b.Items.size(); ++i) {
         TPrimitive& p = b.Items[i];
-        below[i] = TopOf(p) >= y - kEps;
+        if (below[i]) restTops.push_back(tops[i] - y);
         if (!below[i]) {
             moved[i] = head.size();
             head.push_back(std::move(p));
@@ -128,6 +144,7 @@ Block SplitAt(Block& b, double y) {
         if (at > y + kEps) rest.Breaks.push_back(at - y);
     b.Breaks.clear();
     b.Height = y;
+    tops = std::move(restTops);
     return rest;
 }
 
@@ -278,6 +295,7 @@ private:
     };
 
     void Place(Block&& b, bool title) {
+        std::vector<double> tops;  // of the items of b, once it is cut
         while (true) {
             EnsurePage();
             if (!title) PlaceColumnHeaderIfDue();
@@ -302,7 +320,7 @@ private:
                     return;
                 }
             }
-            Block rest = SplitAt(b, cut);
+            Block rest = SplitAt(b, cut, tops);
             Emit(std::move(b), !title);
             b = std::move(rest);
             NewPage(false);

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 #include "platform/report/fonts.h"
@@ -133,9 +134,25 @@ void Check(cairo_status_t status, const char* what) {
     throw rtl::Exception(String("Erro ao gerar ") + what + ": " + causa);
 }
 
-// The file is replaced only once every byte is written: a full disk leaves
-// the earlier file whole, never a cut PDF in its place.
-void WriteFile(const String& path, const String& bytes) {
+// A file being written, and whether a write to it failed (with errno then).
+struct Arquivo {
+    FILE* f = nullptr;
+    bool falhou = false;
+    int erro = 0;
+};
+
+cairo_status_t WriteBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* a = static_cast<Arquivo*>(closure);
+    if (std::fwrite(data, 1, length, a->f) == length) return CAIRO_STATUS_SUCCESS;
+    a->falhou = true;
+    a->erro = errno;
+    return CAIRO_STATUS_WRITE_ERROR;
+}
+
+// The file is replaced only once WRITE has written every byte (false when
+// it could not): a full disk leaves the earlier file whole, never a cut
+// file in its place.
+void WriteFile(const String& path, const std::function<bool(Arquivo&)>& write) {
     const auto falha = [&](const String& causa) {
         return "Não foi possível gravar o arquivo " + path + ": " + causa + ".";
     };
@@ -143,10 +160,10 @@ void WriteFile(const String& path, const String& bytes) {
         path,
         [&](const String& temp) {
             errno = 0;
-            FILE* f = std::fopen(temp.c_str(), "wb");
-            bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-            int erro = ok ? 0 : errno;
-            if (f && std::fclose(f) != 0 && ok) {
+            Arquivo a{std::fopen(temp.c_str(), "wb")};
+            bool ok = a.f && write(a) && std::fflush(a.f) == 0;
+            int erro = ok ? 0 : a.erro ? a.erro : errno;
+            if (a.f && std::fclose(a.f) != 0 && ok) {
                 ok = false;
                 erro = errno;
             }
@@ -155,13 +172,15 @@ void WriteFile(const String& path, const String& bytes) {
         falha);
 }
 
-}  // namespace
+void WriteFile(const String& path, const String& bytes) {
+    WriteFile(path, [&](Arquivo& a) { return std::fwrite(bytes.data(), 1, bytes.size(), a.f) == bytes.size(); });
+}
 
-String PdfBytes(const TPages& pages, const String& title) {
+// The pages as a PDF, handed to WRITE as cairo writes it.
+void DrawPdf(const TPages& pages, const String& title, cairo_write_func_t write, void* closure) {
     if (pages.empty()) throw rtl::Exception("O relatório não tem páginas");
-    String out;
     cairo_surface_t* surface =
-        cairo_pdf_surface_create_for_stream(AppendBytes, &out, pages.front().Width, pages.front().Height);
+        cairo_pdf_surface_create_for_stream(write, closure, pages.front().Width, pages.front().Height);
     if (!title.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_t* cr = cairo_create(surface);
     {
@@ -178,10 +197,28 @@ String PdfBytes(const TPages& pages, const String& title) {
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
     Check(status, "o PDF");
+}
+
+}  // namespace
+
+String PdfBytes(const TPages& pages, const String& title) {
+    String out;
+    DrawPdf(pages, title, AppendBytes, &out);
     return out;
 }
 
-void SavePdf(const TPages& pages, const String& path, const String& title) { WriteFile(path, PdfBytes(pages, title)); }
+// The PDF goes to its file as it is made, never whole in memory.
+void SavePdf(const TPages& pages, const String& path, const String& title) {
+    if (pages.empty()) throw rtl::Exception("O relatório não tem páginas");
+    WriteFile(path, [&](Arquivo& a) {
+        try {
+            DrawPdf(pages, title, WriteBytes, &a);
+        } catch (const rtl::Exception&) {
+            if (!a.falhou) throw;
+        }
+        return !a.falhou;
+    });
+}
 
 String PagePng(const TPage& page, double dpi) {
     const double scale = dpi / 72.0;

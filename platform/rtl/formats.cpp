@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace rtl {
@@ -328,6 +330,16 @@ String RenderMask(const Mask& m, const Decimal& value, const TFormatSettings& fs
     return out;
 }
 
+// A program formats with a few masks over and over: each is read once per
+// thread. The masks a program writes are few; built ones are bounded.
+const Mask& ReadMask(std::string_view section) {
+    thread_local std::unordered_map<std::string, Mask> read;
+    auto it = read.find(std::string(section));
+    if (it != read.end()) return it->second;
+    if (read.size() >= 256) read.clear();
+    return read.emplace(std::string(section), ParseMask(section)).first->second;
+}
+
 String FormatDecimal(std::string_view mask, const Decimal& value, int precision,
                      const TFormatSettings& fs) {
     const std::vector<std::string_view> sections = SplitSections(mask);
@@ -337,11 +349,11 @@ String FormatDecimal(std::string_view mask, const Decimal& value, int precision,
     std::string_view section = negativeSection ? sections[1] : sections[0];
     // An empty section reads in general format, except that zero still
     // takes its own section (";; " leaves zero blank).
-    if (section.empty() && value.digits.empty() && given(2)) return RenderMask(ParseMask(sections[2]), Decimal{}, fs);
+    if (section.empty() && value.digits.empty() && given(2)) return RenderMask(ReadMask(sections[2]), Decimal{}, fs);
     if (section.empty()) return GeneralFormat(value, precision, fs);
 
-    Mask m = ParseMask(section);
-    Decimal rounded = Round(value, m.fracPlaces);
+    const Mask* m = &ReadMask(section);
+    Decimal rounded = Round(value, m->fracPlaces);
     bool minus = value.negative && !negativeSection;
     if (rounded.digits.empty()) {
         // Zero as shown: the zero section if any, and never a minus sign.
@@ -349,9 +361,9 @@ String FormatDecimal(std::string_view mask, const Decimal& value, int precision,
         rounded = Decimal{};
         section = given(2) ? sections[2] : sections[0];
         if (section.empty()) return GeneralFormat(rounded, precision, fs);
-        m = ParseMask(section);
+        m = &ReadMask(section);
     }
-    return (minus ? "-" : "") + RenderMask(m, rounded, fs);
+    return (minus ? "-" : "") + RenderMask(*m, rounded, fs);
 }
 
 // NaN and the infinities have no digits for a mask.
@@ -392,6 +404,71 @@ String FloatToStr(double value, const TFormatSettings& fs) {
     String text;
     if (NonFiniteText(value, text)) return text;
     return GeneralFormat(FromDouble(value), FloatPrecision, fs);
+}
+
+bool PlainDecimalToStr(std::string_view text, String& out) { return PlainDecimalToStr(text, out, FormatSettings()); }
+
+bool PlainDecimalToStr(std::string_view text, String& out, const TFormatSettings& fs) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    std::string_view integral = text.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (integral.empty() && fraction.empty()) return false;
+    for (std::string_view part : {integral, fraction})
+        for (char c : part)
+            if (c < '0' || c > '9') return false;
+    while (!integral.empty() && integral.front() == '0') integral.remove_prefix(1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
+    if (integral.empty() && fraction.empty()) {
+        out = "0";
+        return true;
+    }
+    // Fifteen significant digits or fewer come back from a double as they
+    // are; the general format writes them without exponent from 1E-4 up to
+    // below 1E15.
+    const size_t zeros = integral.empty() ? fraction.find_first_not_of('0') : 0;
+    if (integral.size() + fraction.size() - zeros > FloatPrecision || integral.size() > FloatPrecision || zeros > 3)
+        return false;
+    out.clear();
+    if (negative) out += '-';
+    if (integral.empty())
+        out += '0';
+    else
+        out += integral;
+    if (!fraction.empty()) {
+        out += fs.DecimalSeparator;
+        out += fraction;
+    }
+    return true;
+}
+
+bool IsoDateTimeToStr(std::string_view text, bool date, String& out) {
+    const TFormatSettings& fs = FormatSettings();
+    if (fs.ShortDateFormat != "dd/mm/yyyy" || fs.LongTimeFormat != "hh:nn:ss" || fs.DateSeparator != '/' ||
+        fs.TimeSeparator != ':')
+        return false;
+    auto digits = [&](size_t from, size_t n) {
+        for (size_t i = from; i < from + n; ++i)
+            if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
+        return true;
+    };
+    if (!digits(0, 4) || text.size() < 10 || text[4] != '-' || !digits(5, 2) || text[7] != '-' || !digits(8, 2))
+        return false;
+    bool midnight = true;
+    if (text.size() > 10) {
+        if (text.size() < 19 || text[10] != ' ' || !digits(11, 2) || text[13] != ':' || !digits(14, 2) ||
+            text[16] != ':' || !digits(17, 2))
+            return false;
+        if (text.size() > 19 && (text[19] != '.' || !digits(20, text.size() - 20))) return false;
+        // The moment keeps milliseconds: finer digits make no difference.
+        midnight = text.substr(11, 8) == "00:00:00" && text.substr(std::min<size_t>(text.size(), 20), 3)
+                                                               .find_first_not_of('0') == std::string_view::npos;
+    }
+    out.clear();
+    out.append(text.substr(8, 2)).append("/").append(text.substr(5, 2)).append("/").append(text.substr(0, 4));
+    if (!date && !midnight) out.append(" ").append(text.substr(11, 8));
+    return true;
 }
 
 String CurrToStr(Currency value) {

@@ -49,6 +49,16 @@ String FormatCurr(std::string_view format, Currency value, const TFormatSettings
 String FloatToStr(double value);
 String FloatToStr(double value, const TFormatSettings& fs);
 String CurrToStr(Currency value);
+// FloatToStr of the number written in TEXT as a database writes one (an
+// optional "-", digits, "." and digits) without converting it, where the
+// number's digits are few enough for that; false otherwise.
+bool PlainDecimalToStr(std::string_view text, String& out);
+bool PlainDecimalToStr(std::string_view text, String& out, const TFormatSettings& fs);
+// DateTimeToStr (DATE: DateToStr) of the moment written in TEXT as a
+// database writes one ("2024-03-01", "2024-03-01 10:20:30[.123456]")
+// without converting it, where the settings write it as "dd/mm/yyyy" and
+// "hh:nn:ss"; false otherwise.
+bool IsoDateTimeToStr(std::string_view text, bool date, String& out);
 
 // Decimal separator of the settings, optional sign, digits and exponent, no
 // thousands separators; EConvertError "'X' is not a valid floating point value".

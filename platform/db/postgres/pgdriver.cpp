@@ -161,6 +161,13 @@ public:
     bool AllFetched() const override { return cursor_.empty(); }
     int FetchMore(int count) override;
 
+    bool Text(int row, int col, std::string_view& text) const override {
+        auto [r, i] = Locate(row);
+        if (PQgetisnull(r, i, col)) return false;
+        text = std::string_view(PQgetvalue(r, i, col), size_t(PQgetlength(r, i, col)));
+        return true;
+    }
+
     Variant Value(int row, int col) const override {
         auto [r, i] = Locate(row);
         if (PQgetisnull(r, i, col)) return rtl::Null;

@@ -229,10 +229,18 @@ void Edits::Walk(Range r, std::vector<bool>& inside, OnToken& token, OnText& tex
     }
 }
 
+constexpr size_t kSpareTokens = 1 << 17;
+
 void Edits::Apply() {
     if (changes_.empty() && covers_.empty()) return;
-    Tokens out;
-    out.reserve(t_.size());
+    // The passes over a long statement make one token vector after another:
+    // the one let go serves the next, rather than its memory going back to
+    // the system and being faulted in again.
+    thread_local Tokens spare;
+    Tokens out = std::move(spare);
+    out.clear();
+    // Rewritten text often reads as more tokens than it replaced.
+    out.reserve(t_.size() + t_.size() / 4);
     std::string pending;  // changed text, read as tokens where a kept token follows
     auto flush = [&] {
         if (pending.empty()) return;
@@ -248,7 +256,10 @@ void Edits::Apply() {
     std::vector<bool> inside(covers_.size(), false);
     Walk({0, t_.size()}, inside, token, text);
     flush();
-    t_ = std::move(out);
+    std::swap(t_, out);
+    out.clear();
+    // A statement far longer than the system sends keeps no memory after it.
+    if (out.capacity() <= kSpareTokens) spare = std::move(out);
 }
 
 }  // namespace db::postgres::rewrite

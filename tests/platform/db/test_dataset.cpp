@@ -209,6 +209,49 @@ TEST(DataSet, DisplayAndEditFormats) {
     EXPECT_EQ(preco->AsString(), "69,9");
 }
 
+// The texts of values read, changed, posted, cancelled and inserted, walking
+// between the records: each is the text of the value the record holds now.
+TEST(DataSet, TextsOfValuesFollowTheirChanges) {
+    MakeProducts();
+    TestConnection conn;
+    auto q = conn.Query(
+        "SELECT codigo, descricao, preco, CAST(preco AS numeric(20, 10)) * 1000000 grande, 0.00001 pequeno,"
+        " TIMESTAMP '2024-03-01 10:20:30' momento"
+        " FROM prod WHERE codigo IN (1, 4) ORDER BY codigo");
+    q->SetCachedUpdates(true);
+    q->Open();
+    auto textos = [&] {
+        std::vector<std::string> t;
+        for (const char* f : {"CODIGO", "DESCRICAO", "PRECO", "GRANDE", "PEQUENO", "MOMENTO"}) t.push_back(q->FieldByName(f)->AsString());
+        return t;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(textos(), (V{"1", "ALCATRA", "39,9", "39900000", "1E-5", "01/03/2024 10:20:30"}));
+    TField* preco = q->FieldByName("PRECO");
+    TField* desc = q->FieldByName("DESCRICAO");
+    q->Edit();
+    preco->SetAsFloat(12.5);
+    desc->SetAsString("FRALDINHA");
+    EXPECT_EQ(textos(), (V{"1", "FRALDINHA", "12,5", "39900000", "1E-5", "01/03/2024 10:20:30"}));
+    q->Cancel();
+    EXPECT_EQ(textos(), (V{"1", "ALCATRA", "39,9", "39900000", "1E-5", "01/03/2024 10:20:30"}));
+    q->Edit();
+    preco->SetAsString("8");
+    q->Post();
+    q->Next();
+    EXPECT_EQ(textos(), (V{"4", "COSTELA", "", "", "1E-5", "01/03/2024 10:20:30"}));
+    q->First();
+    EXPECT_EQ(textos(), (V{"1", "ALCATRA", "8", "39900000", "1E-5", "01/03/2024 10:20:30"}));
+    q->Append();
+    EXPECT_EQ(textos(), (V{"", "", "", "", "", ""}));
+    preco->SetAsFloat(7.25);
+    q->Post();
+    EXPECT_EQ(textos(), (V{"", "", "7,25", "", "", ""}));
+    q->CancelUpdates();
+    q->First();
+    EXPECT_EQ(textos(), (V{"1", "ALCATRA", "39,9", "39900000", "1E-5", "01/03/2024 10:20:30"}));
+}
+
 TEST(DataSet, PersistentFieldsBindByNameAtEveryOpening) {
     MakeProducts();
     TestConnection conn;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 using namespace rtl;
@@ -169,6 +170,91 @@ TEST(FloatToStrTest, Table) {
         SCOPED_TRACE(testing::Message() << c.value);
         EXPECT_EQ(FloatToStr(c.value), c.expected);
     }
+}
+
+// A number as the database writes it comes out as FloatToStr writes its
+// double, or is left to the conversion.
+TEST(PlainDecimalToStrTest, WritesWhatFloatToStrWritesOrDeclines) {
+    const struct {
+        const char* text;
+        const char* expected;  // nullptr: declined
+    } cases[] = {
+        {"0", "0"},
+        {"-0.00", "0"},
+        {"2.60", "2,6"},
+        {"-1234.50", "-1234,5"},
+        {"1000", "1000"},
+        {"007.50", "7,5"},
+        {"0.0001", "0,0001"},
+        {"-0.000123", "-0,000123"},
+        {"123456789012345", "123456789012345"},
+        {"0.123456789012345", "0,123456789012345"},
+        {"12345678.9012345000", "12345678,9012345"},
+        {"0.00001", nullptr},            // written with an exponent
+        {"1000000000000000", nullptr},   // likewise
+        {"1234567890123456", nullptr},   // more digits than a double keeps
+        {"0.1234567890123456", nullptr},
+        {"1.5e-07", nullptr},
+        {"NaN", nullptr},
+        {"", nullptr},
+        {".", nullptr},
+        {"-", nullptr},
+        {"1.2.3", nullptr},
+        {"+1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        String out = "antes";
+        const bool written = PlainDecimalToStr(c.text, out);
+        ASSERT_EQ(written, c.expected != nullptr);
+        if (!written) continue;
+        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(out, FloatToStr(std::strtod(c.text, nullptr)));
+    }
+    SettingsGuard guard;
+    FormatSettings().DecimalSeparator = '.';
+    String out;
+    EXPECT_TRUE(PlainDecimalToStr("2.50", out));
+    EXPECT_EQ(out, "2.5");
+}
+
+// A moment as the database writes it comes out as DateTimeToStr and
+// DateToStr write it, or is left to the conversion.
+TEST(IsoDateTimeToStrTest, WritesWhatTheConversionsWriteOrDeclines) {
+    const struct {
+        const char* text;
+        int y, mo, d, h, mi, s, ms;
+        const char* expected;  // of DateTimeToStr; nullptr: declined
+    } cases[] = {
+        {"2024-03-01", 2024, 3, 1, 0, 0, 0, 0, "01/03/2024"},
+        {"2024-03-01 00:00:00", 2024, 3, 1, 0, 0, 0, 0, "01/03/2024"},
+        {"2024-03-01 10:20:30", 2024, 3, 1, 10, 20, 30, 0, "01/03/2024 10:20:30"},
+        {"0999-12-31 23:59:59.999", 999, 12, 31, 23, 59, 59, 999, "31/12/0999 23:59:59"},
+        {"2024-03-01 00:00:00.0004", 2024, 3, 1, 0, 0, 0, 0, "01/03/2024"},
+        {"2024-03-01 00:00:00.25", 2024, 3, 1, 0, 0, 0, 250, "01/03/2024 00:00:00"},
+        {"12024-03-01", 0, 0, 0, 0, 0, 0, 0, nullptr},
+        {"2024-03-01 BC", 0, 0, 0, 0, 0, 0, 0, nullptr},
+        {"2024-03-01 10:20", 0, 0, 0, 0, 0, 0, 0, nullptr},
+        {"2024-03-01T10:20:30", 0, 0, 0, 0, 0, 0, 0, nullptr},
+        {"2024-03-01 10:20:30+03", 0, 0, 0, 0, 0, 0, 0, nullptr},
+        {"infinity", 0, 0, 0, 0, 0, 0, 0, nullptr},
+        {"", 0, 0, 0, 0, 0, 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        String out;
+        ASSERT_EQ(IsoDateTimeToStr(c.text, false, out), c.expected != nullptr);
+        if (!c.expected) continue;
+        const TDateTime moment = ComposeDateTime(EncodeDate(c.y, c.mo, c.d), EncodeTime(c.h, c.mi, c.s, c.ms));
+        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(out, DateTimeToStr(moment));
+        ASSERT_TRUE(IsoDateTimeToStr(c.text, true, out));
+        EXPECT_EQ(out, DateToStr(moment));
+    }
+    SettingsGuard guard;
+    FormatSettings().ShortDateFormat = "yyyy-mm-dd";
+    String out;
+    EXPECT_FALSE(IsoDateTimeToStr("2024-03-01", true, out));
 }
 
 TEST(CurrToStrTest, Table) {
