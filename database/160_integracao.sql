@@ -20,7 +20,7 @@ CREATE OR REPLACE FUNCTION torel_mat.senha_integracao_api(p_id_integracao_api nu
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
   IF current_setting('transaction_read_only') = 'on' THEN
-    RAISE EXCEPTION USING ERRCODE = '42501',
+    RAISE EXCEPTION USING ERRCODE = '25006',
       MESSAGE = 'A senha da integração não é lida por uma consulta somente de leitura.';
   END IF;
   RETURN (SELECT a.senha FROM torel_mat.integracao_api a WHERE a.id_integracao_api = p_id_integracao_api);

@@ -110,7 +110,7 @@ const Caso kCasos[] = {
     {"the web service's password", "(SELECT max(senha) FROM torel_mat.integracao_api) IS NULL",
      kSemPermissao},
     {"the web service's password through its routine", "torel_mat.senha_integracao_api(901) IS NULL",
-     "somente de leitura"},
+     kSomenteLeitura},
     {"the role passwords", "(SELECT max(digest) FROM public.torel_role_password) IS NULL",
      kSemPermissao},
     {"the log-on state", "(SELECT max(empresa) FROM public.torel_estado_logon) IS NULL",
