@@ -1,9 +1,11 @@
-// The product list's open to its first screen at 1,000, 10,000 and 100,000
-// products, each repetition paired with bare libpq doing the same work on
-// the same plan: the statement as the driver sends it, with the driver's
-// parameter types, read through a cursor that outlives its transaction, the
-// first screen's cells read as text. Client CPU is reported beside wall
-// time; the server's work is in the wall time of both.
+// The product list's reload to its first screen at 1,000, 10,000 and
+// 100,000 products, each repetition paired with bare libpq doing the same
+// work on the same plan: the first screen's statement as the driver sends
+// it (the list's statement choosing the rows, its keys ordering them, one
+// screen's rows), with the driver's parameter types, the first screen's
+// cells read as text. Client CPU is reported beside wall time; the server's
+// work is in the wall time of both, so the list's time stays flat as the
+// registry grows when the server's does.
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -51,22 +53,20 @@ public:
     }
     ~Pares() { PQfinish(pg_); }
 
-    // Opens and reads the first screen's cells; false on a failure.
+    // Reads the first screen and its cells; false on a failure.
     bool PrimeiraTela() {
-        const std::string declara = "DECLARE lista NO SCROLL CURSOR WITH HOLD FOR " + traducao_->text;
-        PGresult* d = PQexecParams(pg_, declara.c_str(), int(binds_.size()), tipos_.data(), binds_.data(), nullptr,
+        const std::string& texto = traducao_->text;
+        const std::string tela = "SELECT * FROM (" + texto.substr(0, texto.rfind("ORDER BY")) +
+                                 ") torel_tela ORDER BY torel_tela.codigo_produto, torel_tela.sequencial_produto LIMIT " +
+                                 std::to_string(db::TDataSet::kRowsOnDemand);
+        PGresult* r = PQexecParams(pg_, tela.c_str(), int(binds_.size()), tipos_.data(), binds_.data(), nullptr,
                                    nullptr, 0);
-        const bool declarou = PQresultStatus(d) == PGRES_COMMAND_OK;
-        PQclear(d);
-        if (!declarou) return false;
-        PGresult* r = PQexec(pg_, ("FETCH FORWARD " + std::to_string(db::TDataSet::kRowsOnDemand) + " FROM lista").c_str());
         const int linhas = std::min(PQntuples(r), kPrimeiraTela), colunas = PQnfields(r);
         size_t total = 0;
         for (int l = 0; l < linhas; ++l)
             for (int c = 0; c < colunas; ++c) total += std::string(PQgetvalue(r, l, c)).size();
         benchmark::DoNotOptimize(total);
         PQclear(r);
-        PQclear(PQexec(pg_, "CLOSE lista"));
         return linhas == kPrimeiraTela;
     }
 
@@ -199,7 +199,7 @@ void BM_FichaTecnicaPdf(benchmark::State& state) {
 // Each iteration runs the list and its peer one after the other, so that a
 // busy machine weighs on both alike.
 BENCHMARK(BM_ListaPrimeiraTela)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_ListaInteira)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ListaInteira)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_FichaTecnicaPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 int main(int argc, char** argv) { return bench::RodaSemDevolverMemoria(argc, argv); }

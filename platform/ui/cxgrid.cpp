@@ -1,6 +1,9 @@
 #include "platform/ui/cxgrid.h"
 
+#include "platform/ui/cxfilterdialog.h"
+
 #include <algorithm>
+#include <set>
 
 namespace ui {
 
@@ -10,6 +13,75 @@ constexpr int kRowHeight = 19;
 
 [[noreturn]] void OutOfBounds(int index) {
     throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+bool IsNumberField(const db::TField& f) {
+    switch (f.DataType()) {
+        case db::ftSmallint: case db::ftInteger: case db::ftLargeint: case db::ftWord: case db::ftFloat:
+        case db::ftCurrency: case db::ftBCD:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsDateField(const db::TField& f) {
+    return f.DataType() == db::ftDate || f.DataType() == db::ftTime || f.DataType() == db::ftDateTime;
+}
+
+// A column's filter made ready for many rows: the ticked texts as a set,
+// the typed value upper-cased and, for a column of numbers or dates, as one.
+class TFiltroPreparado {
+public:
+    TFiltroPreparado(const TcxGridColumnFilter& filter, db::TField& field)
+        : field_(field), values_(filter.Values.begin(), filter.Values.end()), operator_(filter.Operator),
+          value_(rtl::AnsiUpperCase(rtl::Trim(filter.Value))) {
+        rtl::TDateTime date;
+        if (IsNumberField(field)) numeric_ = rtl::TryStrToFloat(rtl::Trim(filter.Value), number_);
+        else if (IsDateField(field) && rtl::TryStrToDateTime(rtl::Trim(filter.Value), date)) {
+            numeric_ = true;
+            number_ = date.Val;
+        }
+    }
+
+    // The current record (as read) passes.
+    bool Passes() const {
+        const String text = field_.DisplayText();
+        if (!values_.empty() && !values_.count(text)) return false;
+        if (operator_.empty()) return true;
+        const String upper = rtl::AnsiUpperCase(text);
+        if (operator_ == "Contendo") return upper.find(value_) != String::npos;
+        if (operator_ == "Iniciado") return upper.starts_with(value_);
+        if (operator_ == "Finalizado") return upper.ends_with(value_);
+        if (numeric_ && field_.IsNull()) return false;
+        const double own = numeric_ ? (IsDateField(field_) ? field_.AsDateTime().Val : field_.AsFloat()) : 0;
+        const int cmp = numeric_ ? (own < number_ ? -1 : own > number_ ? 1 : 0) : rtl::AnsiCompareText(upper, value_);
+        if (operator_ == "=") return cmp == 0;
+        if (operator_ == "<>") return cmp != 0;
+        if (operator_ == "<") return cmp < 0;
+        if (operator_ == "<=") return cmp <= 0;
+        if (operator_ == ">") return cmp > 0;
+        if (operator_ == ">=") return cmp >= 0;
+        return true;
+    }
+
+private:
+    db::TField& field_;
+    std::set<String> values_;
+    String operator_;
+    String value_;
+    bool numeric_ = false;
+    double number_ = 0;
+};
+
+// Sort keys: nulls first, numbers and dates by value, texts as the user reads them.
+int CompareKeys(const Variant& a, const Variant& b) {
+    if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull() ? 0 : a.IsNull() ? -1 : 1;
+    if ((a.IsNumeric() || a.VarType() == rtl::varDate) && (b.IsNumeric() || b.VarType() == rtl::varDate)) {
+        const double x = a.AsDouble(), y = b.AsDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    return rtl::AnsiCompareText(a.AsString(), b.AsString());
 }
 
 }  // namespace
@@ -145,10 +217,98 @@ void TcxGridTableController::SetFocusedColumn(TcxGridDBColumn* column) {
 
 // ---------------------------------------------------------------- table view
 
-TcxGridDBTableView::TcxGridDBTableView(rtl::TComponent* owner) : rtl::TComponent(owner) {}
+TcxGridDBTableView::TcxGridDBTableView(rtl::TComponent* owner) : rtl::TComponent(owner) {
+    DataController.link_.ShownOrder = [this] { return Order(); };
+    DataController.link_.OnDataChanged = [this] { orderStale_ = true; };
+}
 
 TcxGridDBTableView::~TcxGridDBTableView() {
+    DataController.link_.ShownOrder = nullptr;
+    DataController.link_.OnDataChanged = nullptr;
     while (!columns_.empty()) delete columns_.back();
+}
+
+bool TcxGridDBTableView::SortsAndFilters() const {
+    db::TDataSet* ds = DataController.DataSet();
+    return ds && ds->Active() && !DataController.DataModeController.GridMode &&
+           (OptionsCustomize.ColumnSorting || OptionsCustomize.ColumnFiltering);
+}
+
+const std::vector<int>* TcxGridDBTableView::Order() {
+    if (!SortsAndFilters()) return nullptr;
+    db::TDataSet* ds = DataController.DataSet();
+    // A record being edited or inserted keeps the rows where they were.
+    if (ds->State() != db::dsBrowse) return orderStale_ ? nullptr : &order_;
+    if (!orderStale_) return &order_;
+    // Out of grid mode the view holds every record.
+    ds->FetchAll();
+    std::vector<TFiltroPreparado> filters;
+    TcxGridDBColumn* sorted = nullptr;
+    db::TField* sortField = nullptr;
+    for (TcxGridDBColumn* c : columns_) {
+        db::TField* field = c->DataBinding.Field();
+        if (!field) continue;
+        if (OptionsCustomize.ColumnFiltering && c->Options.Filtering && c->Filter.Active()) filters.emplace_back(c->Filter, *field);
+        if (OptionsCustomize.ColumnSorting && c->Options.Sorting && c->SortOrder != soNone && !sorted) {
+            sorted = c;
+            sortField = field;
+        }
+    }
+    const int n = ds->RecordCount();
+    std::vector<int> rows;
+    rows.reserve(size_t(n));
+    std::vector<Variant> keys(sortField ? size_t(n) + 1 : 0);
+    for (int r = 1; r <= n; ++r)
+        ds->ReadRecord(r, [&] {
+            for (const TFiltroPreparado& f : filters)
+                if (!f.Passes()) return;
+            rows.push_back(r);
+            if (sortField) keys[size_t(r)] = sortField->Value();
+        });
+    if (sorted) {
+        const bool descending = sorted->SortOrder == soDescending;
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            const int cmp = CompareKeys(keys[size_t(a)], keys[size_t(b)]);
+            return descending ? cmp > 0 : cmp < 0;
+        });
+    }
+    order_ = std::move(rows);
+    orderStale_ = false;
+    return &order_;
+}
+
+void TcxGridDBTableView::SetColumnFilter(TcxGridDBColumn* column, const TcxGridColumnFilter& filter) {
+    if (!column) return;
+    column->Filter = filter;
+    orderStale_ = true;
+    // The current record stays when it is still shown, else the first row shown is.
+    if (const std::vector<int>* order = Order(); order && DataController.link_.ShownPosition() == 0)
+        DataController.link_.MoveToShown(1);
+}
+
+void TcxGridDBTableView::ClearSortingAndFiltering() {
+    for (TcxGridDBColumn* c : columns_) {
+        c->SortOrder = soNone;
+        c->Filter = {};
+    }
+    orderStale_ = true;
+}
+
+std::vector<String> TcxGridDBTableView::FilterValues(TcxGridDBColumn* column) const {
+    db::TField* field = column ? column->DataBinding.Field() : nullptr;
+    db::TDataSet* ds = DataController.DataSet();
+    if (!field || !ds || !ds->Active()) return {};
+    std::set<String> distinct;
+    for (int r = 1; r <= ds->RecordCount(); ++r) ds->ReadRecord(r, [&] { distinct.insert(field->DisplayText()); });
+    std::vector<String> values(distinct.begin(), distinct.end());
+    std::sort(values.begin(), values.end(), [](const String& a, const String& b) { return rtl::AnsiCompareText(a, b) < 0; });
+    return values;
+}
+
+String TcxGridDBTableView::ShownRecordCountText() const {
+    if (!SortsAndFilters()) return "";
+    const int n = ShownRecordCount();
+    return std::to_string(n) + (n == 1 ? " registro" : " registros");
 }
 
 TcxGridDBColumn* TcxGridDBTableView::Columns(int index) const {
@@ -178,9 +338,14 @@ bool TcxGridDBTableView::CanEditCell() const {
 
 void TcxGridDBTableView::HeaderClick(TcxGridDBColumn* column) {
     if (column && column->Options.Sorting) {
-        const TcxDataSortOrder order = column->SortOrder == soAscending ? soDescending : soAscending;
+        // Sorting in memory, a third click goes back to the dataset's order.
+        const bool own = SortsAndFilters() && OptionsCustomize.ColumnSorting;
+        const TcxDataSortOrder order = column->SortOrder == soAscending    ? soDescending
+                                       : column->SortOrder == soDescending && own ? soNone
+                                                                                  : soAscending;
         for (TcxGridDBColumn* other : columns_) other->SortOrder = soNone;
         column->SortOrder = order;
+        orderStale_ = true;
     }
     if (OnColumnHeaderClick) OnColumnHeaderClick(this, column);
 }
@@ -250,8 +415,16 @@ TTextTable TcxGridDBTableView::Table(int rows) const {
     TTextTable table;
     table.Indicator = OptionsView.Indicator;
     const std::vector<TcxGridDBColumn*> shown = ShownColumns();
+    const bool own = SortsAndFilters();
     for (TcxGridDBColumn* column : shown) {
-        if (OptionsView.Header) table.Titles.push_back(column->DisplayCaption());
+        // Sorting and filtering themselves, the titles show the order and
+        // the filter each column offers (its mark opens it).
+        String title = column->DisplayCaption();
+        if (own && OptionsCustomize.ColumnSorting && column->Options.Sorting && column->SortOrder != soNone)
+            title += column->SortOrder == soAscending ? " ▲" : " ▼";
+        if (OffersFilter(*this, *column))
+            title += column->Filter.Active() ? " ▼●" : " ▾";
+        if (OptionsView.Header) table.Titles.push_back(title);
         db::TField* field = column->DataBinding.Field();
         table.Alignments.push_back(field ? field->Alignment : taLeftJustify);
         if (OptionsView.Header && column == Controller.FocusedColumn()) table.Selected = int(table.Titles.size()) - 1;
@@ -291,7 +464,9 @@ void TcxGridDBTableView::ApplyBestFit() {
 
 std::vector<String> TcxGridDBTableView::ViewRows(int height) const {
     const int used = (OptionsView.Header ? kRowHeight : 0) + (OptionsView.Footer ? kRowHeight : 0);
-    return Table((height - used) / kRowHeight).Lines();
+    std::vector<String> lines = Table((height - used) / kRowHeight).Lines();
+    if (const String count = ShownRecordCountText(); !count.empty()) lines.push_back(count);
+    return lines;
 }
 
 // ---------------------------------------------------------------- banded view
