@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_OrdenaTitulo.h"
 #include "framework/U_TOREL.h"
 #include "platform/db/database.h"
 #include "platform/db/updatesql.h"
@@ -165,13 +166,19 @@ void GravaAgora(db::TQuery* dados) {
 }
 
 db::TQuery* CriaCabecalhoFichaTecnica(rtl::TComponent* owner) {
+    // Criteria and orders of the list apply to what the list shows, the
+    // computed columns too: the header's own statement stands inside, with
+    // the markers the list's filter and sort rewrite after it.
     db::TQuery* q = NovaConsulta(owner, "MainTable",
+                                 "SELECT * FROM (\n"
                                  "select /*PRG#7206*/ F.*,\n"
                                  "       decode(F.tipo, 'P', 'Produto Acabado', 'C', 'Componente') descricao_tipo,\n"
                                  "       C.DESCRICAO DESCRICAO_COR,\n"
                                  "       0 imprimir\n"
                                  "  from TOREL_PCP.FICHA_TECNICA F, TOREL_PCP.COR C\n"
-                                 " where C.ID_COR(+) = F.ID_COR");
+                                 " where C.ID_COR(+) = F.ID_COR\n"
+                                 ") X\n" +
+                                     String(framework::kMarcaWhere));
     q->SetCachedUpdates(true);
     q->SetUpdateObject(GravacaoFichaTecnica(owner, "UPD_MainTable", "/*PRG#7206*/", "TOREL_PCP.FICHA_TECNICA", "ID_FICHA_TECNICA",
                                 kColunasCabecalho));

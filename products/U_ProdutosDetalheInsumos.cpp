@@ -109,8 +109,8 @@ void TInsumos::TreeList1Change(rtl::TComponent*, TTreeNode* Node) {
 TF_FichaTecnica* TInsumos::PreparaLista() {
     TLista lista(CreateForm<TF_FichaTecnica>(&produto_));
     db::TQuery* cabecalho = lista->MainTable;
-    // The header query already carries its colour join's condition.
-    cabecalho->SQL.Add("   and F.ID_FICHA_TECNICA = :ID_FICHA_TECNICA");
+    // The product's own sheet, where the list's criteria stand.
+    cabecalho->SQL.Add("WHERE ID_FICHA_TECNICA = :ID_FICHA_TECNICA");
     cabecalho->ParamByName("ID_FICHA_TECNICA")->SetAsFloat(FichaProduto());
     cabecalho->Open();
     if (cabecalho->IsEmpty())
