@@ -74,15 +74,23 @@ private:
     double number_ = 0;
 };
 
-// Sort keys: nulls first, numbers and dates by value, texts as the user reads them.
-int CompareKeys(const Variant& a, const Variant& b) {
-    if (a.IsNull() || b.IsNull()) return a.IsNull() == b.IsNull() ? 0 : a.IsNull() ? -1 : 1;
-    if ((a.IsNumeric() || a.VarType() == rtl::varDate) && (b.IsNumeric() || b.VarType() == rtl::varDate)) {
-        const double x = a.AsDouble(), y = b.AsDouble();
-        return x < y ? -1 : x > y ? 1 : 0;
+// A sort key made once per row: nulls first, numbers and dates by value,
+// texts as AnsiCompareText orders them.
+struct TChave {
+    bool nulo = true;
+    double numero = 0;
+    String texto;
+    explicit TChave(const Variant& v) : nulo(v.IsNull()) {
+        if (nulo) return;
+        if (v.IsNumeric() || v.VarType() == rtl::varDate) numero = v.AsDouble();
+        else texto = rtl::AnsiUpperCase(v.AsString());
     }
-    return rtl::AnsiCompareText(a.AsString(), b.AsString());
-}
+    int Compare(const TChave& o) const {
+        if (nulo || o.nulo) return nulo == o.nulo ? 0 : nulo ? -1 : 1;
+        if (numero != o.numero) return numero < o.numero ? -1 : 1;
+        return texto.compare(o.texto);
+    }
+};
 
 }  // namespace
 
@@ -257,20 +265,28 @@ const std::vector<int>* TcxGridDBTableView::Order() {
     const int n = ds->RecordCount();
     std::vector<int> rows;
     rows.reserve(size_t(n));
-    std::vector<Variant> keys(sortField ? size_t(n) + 1 : 0);
+    std::vector<TChave> keys;
+    keys.reserve(sortField ? size_t(n) : 0);
     for (int r = 1; r <= n; ++r)
         ds->ReadRecord(r, [&] {
             for (const TFiltroPreparado& f : filters)
                 if (!f.Passes()) return;
             rows.push_back(r);
-            if (sortField) keys[size_t(r)] = sortField->Value();
+            if (sortField) keys.emplace_back(sortField->Value());
         });
     if (sorted) {
+        // The rows' places among those kept, sorted by their keys.
         const bool descending = sorted->SortOrder == soDescending;
-        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-            const int cmp = CompareKeys(keys[size_t(a)], keys[size_t(b)]);
+        std::vector<int> places(rows.size());
+        for (size_t i = 0; i < places.size(); ++i) places[i] = int(i);
+        std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
+            const int cmp = keys[size_t(a)].Compare(keys[size_t(b)]);
             return descending ? cmp > 0 : cmp < 0;
         });
+        std::vector<int> ordered;
+        ordered.reserve(rows.size());
+        for (int i : places) ordered.push_back(rows[size_t(i)]);
+        rows = std::move(ordered);
     }
     order_ = std::move(rows);
     orderStale_ = false;
@@ -300,8 +316,14 @@ std::vector<String> TcxGridDBTableView::FilterValues(TcxGridDBColumn* column) co
     if (!field || !ds || !ds->Active()) return {};
     std::set<String> distinct;
     for (int r = 1; r <= ds->RecordCount(); ++r) ds->ReadRecord(r, [&] { distinct.insert(field->DisplayText()); });
-    std::vector<String> values(distinct.begin(), distinct.end());
-    std::sort(values.begin(), values.end(), [](const String& a, const String& b) { return rtl::AnsiCompareText(a, b) < 0; });
+    // In the order AnsiCompareText gives, each text upper-cased once.
+    std::vector<std::pair<String, String>> keyed;
+    keyed.reserve(distinct.size());
+    for (const String& v : distinct) keyed.emplace_back(rtl::AnsiUpperCase(v), v);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<String> values;
+    values.reserve(keyed.size());
+    for (auto& [key, value] : keyed) values.push_back(std::move(value));
     return values;
 }
 
