@@ -457,6 +457,13 @@ TEST_F(Produtos, TheDynamicFiltersSortAndFilterTheGridAndCountItsRows) {
     ShowColumnFilter(*view, *coluna("CODIGO_PRODUTO"));
     EXPECT_EQ(mostrados(), (std::vector<String>{"106", "104"}));
     script.Verify();
+    // The keys move among the rows in the grid's order.
+    view->MoveToShown(1);
+    u.Focus("grdMaterial");
+    u.Press(VK_DOWN);
+    EXPECT_EQ(Q().FieldByName("CODIGO_PRODUTO")->AsString(), "104");
+    u.Press(VK_UP);
+    EXPECT_EQ(Q().FieldByName("CODIGO_PRODUTO")->AsString(), "106");
 
     u.Click("ckbFiltrosDinamicos");
     u.Click("btnLocalizar");
