@@ -75,10 +75,13 @@ public:
         return linhas == kPrimeiraTela;
     }
 
-    // Reads every row at once and every cell as text; the rows read.
-    int Tudo() {
+    // Reads every row at once and every cell as text; the rows read. HEAP
+    // takes the most memory the result held, in MiB.
+    int Tudo(double* heap) {
+        const size_t antes = HeapInUse();
         PGresult* r = PQexecParams(pg_, traducao_->text.c_str(), int(binds_.size()), tipos_.data(), binds_.data(),
                                    nullptr, nullptr, 0);
+        *heap = std::max(*heap, double(HeapInUse() - antes) / (1 << 20));
         const int linhas = PQntuples(r), colunas = PQnfields(r);
         size_t total = 0;
         for (int l = 0; l < linhas; ++l)
@@ -152,8 +155,10 @@ void BM_ListaInteira(benchmark::State& state) {
     Pares libpq(db, janela->SQLProduto);
     db::TQuery& q = *janela->Q_Produto;
     bench::Par par;
+    double heap = 0, heapLibpq = 0;
     for (auto _ : state) {
         q.Close();
+        const size_t antes = HeapInUse();
         par.Sujeito([&] {
             janela->btnLocalizarClick(janela);
             size_t total = 0;
@@ -163,12 +168,16 @@ void BM_ListaInteira(benchmark::State& state) {
                 });
             benchmark::DoNotOptimize(total);
         });
+        heap = std::max(heap, double(HeapInUse() - antes) / (1 << 20));
         if (q.RecordCount() != produtos) state.SkipWithError("not every product was read");
         par.Pareado([&] {
-            if (libpq.Tudo() != produtos) state.SkipWithError("libpq did not read every product");
+            if (libpq.Tudo(&heapLibpq) != produtos) state.SkipWithError("libpq did not read every product");
         });
     }
     par.Relata(state, "lista", "libpq");
+    // The list's rows held, beside libpq's result of the same rows.
+    state.counters["heap_mib"] = heap;
+    state.counters["libpq_heap_mib"] = heapLibpq;
     janela->Free();
 }
 
