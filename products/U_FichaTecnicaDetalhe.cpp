@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_DetailGrid.h"
 #include "framework/U_OrdenaTitulo.h"
 #include "framework/U_TOREL.h"
 #include "platform/db/database.h"
@@ -161,8 +162,7 @@ std::optional<String> UnidadeDoComponente(double componente) {
 }
 
 void GravaAgora(db::TQuery* dados) {
-    dados->Database()->RunAtomically([dados] { dados->ApplyUpdates(); });
-    dados->CommitUpdates();
+    framework::AplicaNaTransacao(dados, [dados] { dados->ApplyUpdates(); });
 }
 
 db::TQuery* CriaCabecalhoFichaTecnica(rtl::TComponent* owner) {
@@ -560,7 +560,7 @@ bool ExcluiItemFicha(TTreeNode* Node) {
     auto apaga = Consulta("DELETE /*PRG#7207*/ FROM torel_pcp.ficha_tecnica_item \n"
                           " WHERE id_ficha_tecnica_item = :id_ficha_tecnica_item ");
     apaga->ParamByName("id_ficha_tecnica_item")->SetAsFloat(o->IdFichaTecnicaItem);
-    apaga->ExecSQL();
+    apaga->Database()->RunCommitted([&] { apaga->ExecSQL(); });
     return true;
 }
 
@@ -605,7 +605,7 @@ void TF_FichaTecnicaDetalhe::TreeList1DragDrop(rtl::TComponent*, rtl::TComponent
     if (tipo->FieldByName("TIPO")->AsString() != "G") Recusa("Operação não permitida! \\r O item destino não é um grupo.");
     if (MessageDlg("Deseja mover este item?", mtConfirmation, mbYesNo, 0) != mrYes) return;
     try {
-        MainTable->Database()->RunAtomically([&] {
+        MainTable->Database()->RunCommitted([&] {
             auto move = Consulta("UPDATE /*PRG#7207*/ torel_pcp.ficha_tecnica_item \n"
                                  "   SET id_ficha_tecnica_item_pai = :destino \n"
                                  " WHERE id_ficha_tecnica_item = :origem      ");

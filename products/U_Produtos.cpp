@@ -740,7 +740,7 @@ void TF_Produtos::b_bloquearClick(rtl::TComponent*) {
     // The history row, the revision and the attachments are one piece of
     // work: a failure of any of them leaves none behind.
     try {
-        db::TDatabase::FindDatabase("Data_Base")->RunAtomically([&] {
+        db::TDatabase::FindDatabase("Data_Base")->RunCommitted([&] {
             Q_Bloquear->ExecSQL();
             atualizaNumeroRevisaoFichaTecnica(produto);
             if (setor == "A" || setor == "P") AnexaFichaTecnicaHistorico(produto, historico, "P");
@@ -799,8 +799,8 @@ void TF_Produtos::atualizaNumeroRevisaoFichaTecnica(double SequencialProduto) {
                                                      "  TOREL_VEN.PKG_PRODUTO.ATUALIZA_NUMERO_REVISAO_FT(:SEQUENCIAL_PRODUTO);\n"
                                                      "END;"));
     revisao->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(SequencialProduto);
-    // Committed with the caller's work when there is one, else on its own.
-    db::TDatabase::FindDatabase("Data_Base")->RunAtomically([&] { revisao->ExecSQL(); });
+    // Inside the caller's unit of work it is part of it; else its own.
+    db::TDatabase::FindDatabase("Data_Base")->RunCommitted([&] { revisao->ExecSQL(); });
 
     std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_Revisao",
                                                "SELECT V.NUMERO_REVISAO \n"

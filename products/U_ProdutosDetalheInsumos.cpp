@@ -157,7 +157,7 @@ void TInsumos::CriaFichaComProduto() {
     std::vector<Variant> antes;
     for (const char* c : colunas) antes.push_back(produto->FieldByName(c)->Value());
     try {
-        produto->Database()->RunAtomically([this] {
+        produto->Database()->RunCommitted([this] {
             CriaFichaTecnica();
             GravaProdutoPrimeiro(produto_, TProdutoPrimeiro::Grava);
         });

@@ -552,6 +552,18 @@ class ManutencaoFichas : public ListaFichas {
 protected:
     // The window's run: the origin kind, codes and ticks, then CONFIRM.
     TScript script;
+    // Component 30 replaced by DESTINO in every listed sheet, confirmed.
+    static void SubstituiEmTodas(TScript& s, double destino) {
+        s.Window("TF_FichaTecnicaManutencao")
+            .Type("edtOrigem", "30")
+            .Focus("edtDestino")
+            .Type("edtDestino", rtl::FloatToStr(destino))
+            .Focus("edtOrigem")
+            .Click("btnSelecionarTodos")
+            .Click("btnConfirmar")
+            .Click("B_Sair");
+        s.Message("Deseja Alterar os Registros Selecionados?").Answer(mrYes);
+    }
 };
 
 TEST_F(ManutencaoFichas, AMaterialIsReplacedInTheTickedSheetsOnlyListedOncePerItem) {
@@ -658,15 +670,7 @@ TEST_F(ManutencaoFichas, AComponentThatWouldHoldItsSheetOrNotTakeTheUnitIsRefuse
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.nome);
         TScript s;
-        s.Window("TF_FichaTecnicaManutencao")
-            .Type("edtOrigem", "30")
-            .Focus("edtDestino")
-            .Type("edtDestino", rtl::FloatToStr(c.destino))
-            .Focus("edtOrigem")
-            .Click("btnSelecionarTodos")
-            .Click("btnConfirmar")
-            .Click("B_Sair");
-        s.Message("Deseja Alterar os Registros Selecionados?").Answer(mrYes);
+        SubstituiEmTodas(s, c.destino);
         s.Message(c.mensagem).Answer(mrOk);
         TUser(*lista).Click("btnManutencao");
         s.Verify();
@@ -692,6 +696,45 @@ TEST_F(ManutencaoFichas, AComponentIsReplacedWhenItsUnitsAndStructureAllowIt) {
     script.Verify();
     EXPECT_EQ(Itens("20"), "201:2002 202:60");
     EXPECT_EQ(Itens("50"), "501:2001 502:2001 503:60");
+}
+
+// The bulk replacement is one unit of work: a stored one commits, also a
+// transaction that the caller had opened, with the caller's earlier work; a
+// refused one undoes only its own work and leaves that transaction open.
+TEST_F(ManutencaoFichas, AReplacementCommitsAlsoTheCallersTransactionAndARefusedOneLeavesItOpen) {
+    struct TCaso {
+        const char* nome;
+        double destino;
+        const char* mensagem;  // the refusal, "" none
+        const char* itens;     // sheets 20 and 50, committed
+    };
+    const TCaso casos[] = {
+        {"refused after a sheet was changed", 70,
+         "Erro:Unidade medida inválida para este componente ! (Ficha Técnica 50)",
+         "201:2002 202:30|501:2001 502:2001 503:30"},
+        {"stored", 60, "", "201:2002 202:60|501:2001 502:2001 503:60"},
+    };
+    db::TDatabase& banco = conn.Database();
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel_pcp.cor WHERE id_cor = 93");
+        banco.StartTransaction();
+        conn.Query("INSERT INTO torel_pcp.cor VALUES (93, 'DO CHAMADOR')")->ExecSQL();
+        TScript s;
+        SubstituiEmTodas(s, c.destino);
+        if (*c.mensagem) s.Message(c.mensagem).Answer(mrOk);
+        TUser(*lista).Click("btnManutencao");
+        s.Verify();
+        EXPECT_EQ(Itens("20") + "|" + Itens("50"), c.itens);
+        const bool recusada = *c.mensagem;
+        EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.cor WHERE id_cor = 93"), recusada ? "0" : "1");
+        ASSERT_EQ(banco.InTransaction(), recusada);
+        if (recusada) {
+            EXPECT_EQ(conn.Count("torel_pcp.cor where id_cor = 93"), 1);
+            banco.Commit();
+            EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.cor WHERE id_cor = 93"), "1");
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the product's tab
