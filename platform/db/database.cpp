@@ -29,7 +29,7 @@ void TDatabase::Error(const String& message) const {
 }
 
 void TDatabase::SetDatabaseName(const String& name) {
-    if (Connected()) Error("Cannot perform this operation on an open database");
+    if (Connected()) Error("Operação impossível com o banco de dados conectado");
     databaseName_ = name;
 }
 
@@ -80,7 +80,7 @@ void TDatabase::Close() {
 
 void TDatabase::SetHandle(TDBHandle* handle) {
     if (handle == handle_) return;
-    if (handle && Connected()) Error("Cannot perform this operation on an open database");
+    if (handle && Connected()) Error("Operação impossível com o banco de dados conectado");
     if (!handle) {
         Close();
         return;
@@ -102,7 +102,7 @@ DriverConnection& TDatabase::Connection() {
 
 void TDatabase::ReplaceLostHandle(TDBHandle* handle) {
     if (!handle_ || ownHandle_ || handle_->Connection().Alive())
-        Error("Cannot perform this operation on a database that was not lost");
+        Error("Operação impossível: a conexão com o banco de dados não foi perdida");
     if (BeforeDisconnect) BeforeDisconnect(this);
     for (TDataSet* d : std::vector<TDataSet*>(dataSets_)) {
         const bool unsaved = d->State() == dsEdit || d->State() == dsInsert || (d->Active() && d->UpdatesPending());
@@ -117,7 +117,7 @@ void TDatabase::ReplaceLostHandle(TDBHandle* handle) {
 
 TDataSet* TDatabase::DataSets(int index) const {
     if (index < 0 || index >= DataSetCount())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
     return dataSets_[size_t(index)];
 }
 
@@ -133,7 +133,7 @@ void TDatabase::UnregisterDataSet(TDataSet* dataSet) { std::erase(dataSets_, dat
 
 void TDatabase::StartTransaction() {
     DriverConnection& c = Connection();
-    if (c.InTransaction()) Error("A user transaction is already in progress");
+    if (c.InTransaction()) Error("Já existe uma transação em andamento");
     c.StartTransaction();
 }
 

@@ -261,7 +261,7 @@ Bound BindOf(const BindValue& b) {
         }
         case ftFloat: {
             double d = ConvertForType(ftFloat, v).AsDouble();
-            if (!std::isfinite(d)) throw rtl::EDatabaseError("Invalid floating point value for parameter '" + b.name + "'");
+            if (!std::isfinite(d)) throw rtl::EDatabaseError("Número inválido para o parâmetro '" + b.name + "'");
             auto res = std::to_chars(buf, buf + sizeof buf, d);
             out.type = kNumeric;
             out.text.assign(buf, res.ptr);
@@ -413,6 +413,31 @@ public:
         return ParseInt(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));
     }
 
+    std::unique_ptr<DriverResult> ExecuteReadOnly(std::string_view sql, const std::vector<BindValue>& binds) override {
+        std::shared_ptr<const Translation> t = Translate(sql);
+        if (!t->block.empty() || t->kind != Statement::Kind::Run || !IsQuery(t->text))
+            throw EDBEngineError("Only a query runs read-only: " + std::string(sql), "42601");
+        EnsureAlive();
+        const bool own = !inTransaction_;
+        Simple(own ? std::string("BEGIN") : std::string("SAVEPOINT ") + kReadOnly);
+        ResultHandle r(nullptr, PQclear);
+        try {
+            Simple("SET TRANSACTION READ ONLY");
+            r.reset(Send(t->text, *t, binds));
+        } catch (...) {
+            try {
+                UndoReadOnly(own);
+            } catch (...) {
+                // The statement's own failure is the one reported.
+            }
+            throw;
+        }
+        UndoReadOnly(own);
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) ServerError(r.get(), conn_);
+        received_ += PQntuples(r.get());
+        return std::make_unique<PgResult>(r.release(), *t);
+    }
+
     int64_t RowsReceived() const override { return received_; }
 
     // The next COUNT rows of the cursor (all that are left when negative).
@@ -468,6 +493,20 @@ private:
     static constexpr const char* kGuard = "torel_statement";
     // Beyond these, the rest of a statement read by keys is read whole.
     static constexpr int kScreenRowsInOrder = 20000;
+
+    static constexpr const char* kReadOnly = "torel_read_only";
+
+    // Undoes everything the read-only statement did, its settings and locks
+    // with it; a lost connection took it all already.
+    void UndoReadOnly(bool own) {
+        if (!Alive()) return;
+        if (own) {
+            Simple("ROLLBACK");
+            return;
+        }
+        Simple(std::string("ROLLBACK TO SAVEPOINT ") + kReadOnly);
+        Simple(std::string("RELEASE SAVEPOINT ") + kReadOnly);
+    }
 
     std::unique_ptr<DriverResult> Empty(const Translation& t) {
         return std::make_unique<PgResult>(PQmakeEmptyPGresult(conn_, PGRES_COMMAND_OK), t);
@@ -575,7 +614,7 @@ private:
         for (const auto& candidate : binds) byName[rtl::UpperCase(candidate.name)] = &candidate;
         for (size_t i = 0; i < named; ++i) {
             auto b = byName.find(rtl::UpperCase(s.binds[i]));
-            if (b == byName.end()) throw rtl::EDatabaseError("Parameter '" + s.binds[i] + "' not found");
+            if (b == byName.end()) throw rtl::EDatabaseError("Parâmetro '" + s.binds[i] + "' não encontrado");
             bound[i] = BindOf(*b->second);
         }
         for (size_t i = named; i < fixed; ++i) bound[i] = Bound{kText, s.fixed[i - named], false, false};
@@ -643,7 +682,7 @@ private:
     // without them would run as someone else. It stays failing until its
     // owner logs on again.
     void EnsureAlive() const {
-        if (!Alive()) throw EDBEngineError("The connection to the database server was lost", "08003", ekConnectionLost);
+        if (!Alive()) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003", ekConnectionLost);
     }
 
     void Simple(const std::string& command) {
@@ -674,7 +713,7 @@ void PgResult::KeyColumns() {
         int found = -1;
         for (int c = 0; c < ColumnCount() && found < 0; ++c)
             if (rtl::SameText(columns_[size_t(c)].name, key)) found = c;
-        if (found < 0) throw rtl::EDatabaseError("Field '" + key + "' not found");
+        if (found < 0) throw rtl::EDatabaseError("Campo '" + key + "' não encontrado");
         keyColumns_.push_back(found);
     }
 }
@@ -684,7 +723,7 @@ std::vector<std::string> PgResult::LastKeys() const {
     auto [r, i] = Locate(rows_ - 1);
     for (int c : keyColumns_) {
         // A null key would compare with nothing: every row after it would be lost.
-        if (PQgetisnull(r, i, c)) throw rtl::EDatabaseError("Field '" + columns_[size_t(c)].name + "' is null");
+        if (PQgetisnull(r, i, c)) throw rtl::EDatabaseError("Campo '" + columns_[size_t(c)].name + "' sem valor");
         keys.emplace_back(PQgetvalue(r, i, c), size_t(PQgetlength(r, i, c)));
     }
     return keys;
@@ -692,7 +731,7 @@ std::vector<std::string> PgResult::LastKeys() const {
 
 int PgResult::FetchMore(int count) {
     if (!rest_ || count == 0) return 0;
-    if (!link_->connection) throw EDBEngineError("The connection to the database server was lost", "08003");
+    if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
     PgConnection& connection = *link_->connection;
     PGresult* r = rest_->cursor.empty() ? connection.Screen(*rest_, LastKeys(), count) : connection.Fetch(rest_->cursor, count);
     const int n = PQntuples(r);
@@ -710,7 +749,7 @@ int PgResult::FetchMore(int count) {
 int64_t PgResult::TotalRows() {
     if (!rest_) return rows_;
     if (total_ < 0) {
-        if (!link_->connection) throw EDBEngineError("The connection to the database server was lost", "08003");
+        if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
         total_ = link_->connection->Count(*rest_);
     }
     // Rows another station added since the count are there once read.
