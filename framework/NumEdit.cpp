@@ -17,10 +17,48 @@ String Places(int decimals) { return decimals > 0 ? "." + String(size_t(decimals
 // Exactly Decimals places, no thousands separators.
 String FormatFixed(double value, int decimals) { return rtl::FormatFloat("0" + Places(decimals), value); }
 
-// The same with thousands separators.
-String FormatNumber(double value, int decimals) { return rtl::FormatFloat("#,##0" + Places(decimals), value); }
-
 bool IsDigit(ui::Char key) { return key >= '0' && key <= '9'; }
+
+// The number of a text as a decimal of DECIMALS places, digit by digit, so
+// that no digit of a long number is lost on the way: the digits of the text
+// and its first decimal separator (anything else skipped), negative when the
+// text starts with "-" and the number is not zero, a place beyond the last
+// one rounding half away from zero. FIXED without thousands separators.
+String Decimal(const String& text, int decimals, bool grouped) {
+    const char separator = Separator();
+    std::string whole, fraction;
+    bool separatorSeen = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            (separatorSeen ? fraction : whole) += c;
+        else if (c == separator)
+            separatorSeen = true;
+    }
+    const size_t places = size_t(decimals);
+    const bool roundUp = fraction.size() > places && fraction[places] >= '5';
+    fraction.resize(places, '0');
+    std::string digits = whole + fraction;
+    if (roundUp) {
+        size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
+    }
+    const size_t first = std::min(digits.find_first_not_of('0'), digits.size() - std::min(digits.size(), places));
+    whole = digits.substr(first, digits.size() - places - first);
+    if (whole.empty()) whole = "0";
+    const bool negative = !text.empty() && text[0] == '-' && digits.find_first_not_of('0') != std::string::npos;
+    String out = negative ? "-" : "";
+    const char thousands = rtl::FormatSettings().ThousandSeparator;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (grouped && i > 0 && (whole.size() - i) % 3 == 0) out += thousands;
+        out += whole[i];
+    }
+    if (places > 0) out += separator + digits.substr(digits.size() - places);
+    return out;
+}
 
 }  // namespace
 
@@ -33,30 +71,19 @@ void TNumEdit::SetAlignment(ui::TAlignment alignment) {
 }
 
 void TNumEdit::SetDecimals(uint8_t decimals) {
+    const String value = DecimalValue();
     FDecimals = decimals;
-    SetValue(Value());
+    SetDecimalValue(value);
+}
+
+String TNumEdit::DecimalValue() const {
+    return Text() == Name() ? Decimal("0", FDecimals, false) : Decimal(Text(), FDecimals, false);
 }
 
 double TNumEdit::Value() const {
-    const String text = Text();
-    if (text == Name()) return 0;
-    const char separator = Separator();
-    String number = "0";
-    bool separatorSeen = false;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') {
-            number += c;
-        } else if (c == separator && !separatorSeen) {
-            number += c;
-            separatorSeen = true;
-        }
-    }
-    if (number == "0") return 0;
-    if (number.back() == separator) number.pop_back();
     double value = 0;
-    if (!rtl::TryStrToFloat(number, value)) return 0;
-    // No negative zero: "-0,00" reads as 0, as a lone "-" does.
-    return text[0] == '-' && value != 0 ? -value : value;
+    if (!rtl::TryStrToFloat(DecimalValue(), value)) return 0;
+    return value;
 }
 
 void TNumEdit::SetValue(double x) {
@@ -64,12 +91,15 @@ void TNumEdit::SetValue(double x) {
     if (Focused()) SelectAll();
 }
 
-String TNumEdit::DisplayText() const {
-    return FShowSeparator ? FormatNumber(Value(), FDecimals) : FormatFixed(Value(), FDecimals);
+void TNumEdit::SetDecimalValue(const String& value) {
+    SetText(Decimal(value, FDecimals, false));
+    if (Focused()) SelectAll();
 }
 
+String TNumEdit::DisplayText() const { return Decimal(DecimalValue(), FDecimals, FShowSeparator); }
+
 void TNumEdit::DoEnter() {
-    SetText(FormatFixed(Value(), FDecimals));
+    SetText(DecimalValue());
     ui::TCustomEdit::DoEnter();
     SelectAll();
 }

@@ -2,7 +2,8 @@
 // TNumEdit: a single-line edit box for one decimal number with a fixed
 // number of decimal places.
 //
-// The value lives in the text and is parsed from it on every read. While
+// The value lives in the text and is parsed from it on every read, as a
+// decimal of Decimals places: a long number keeps every digit. While
 // the box has the focus its text is the plain number ("1234,50"); without
 // the focus it shows the number with thousands separators ("1.234,50"),
 // which only the display (ViewText) carries. Typing is filtered: digits,
@@ -38,6 +39,13 @@ public:
     // The text becomes the value with Decimals places, all selected when
     // the box has the focus.
     void SetValue(double x);
+    // The same number as a decimal of exactly Decimals places ("-1234,50"),
+    // every digit kept however long the number: the value the box holds,
+    // which the display, the focus and a change of places take as it is.
+    rtl::String DecimalValue() const;
+    // The text becomes the number of VALUE (read as the box reads its text)
+    // with Decimals places.
+    void SetDecimalValue(const rtl::String& value);
 
     // When the focus tries to leave with the value out of range; without
     // it the box beeps. Either way the focus stays.

@@ -53,6 +53,19 @@ void Reabre(db::TQuery* q, std::initializer_list<const char*> linhas) {
     for (const char* l : linhas) q->SQL.Add(l);
 }
 
+// An answer is read up to a bound, and only its head is stored in the log
+// and shown: a service that answers without end must not fill the memory,
+// the log or the user's screen.
+constexpr size_t kMaiorResposta = size_t(1) << 20;
+constexpr size_t kCabecaResposta = 4096;
+
+String Cabeca(const String& texto, bool alemDoLimite = false) {
+    if (!alemDoLimite && texto.size() <= kCabecaResposta) return texto;
+    return http::Head(texto, kCabecaResposta) +
+           (alemDoLimite ? String(" [... resposta cortada: passa de 1 MiB]")
+                         : " [... resposta cortada: " + std::to_string(texto.size()) + " bytes ao todo]");
+}
+
 // Log rows that could not be written yet, and the notice of the last one
 // whose call the service accepted.
 std::vector<TLinhaLog>& Pendentes() {
@@ -235,6 +248,7 @@ String TConexao::RequestJson(const String& ANomeApi, const String& AOperacao, co
     pedido.CaFile = rtl::InstallationSetting("TOREL_WEBHOOKS_CA_FILE").value_or("");
     pedido.ConnectTimeoutSeconds = Segundos("TOREL_WEBHOOKS_CONNECT_TIMEOUT", 10);
     pedido.TimeoutSeconds = Segundos("TOREL_WEBHOOKS_TIMEOUT", 60);
+    pedido.MaxBytes = kMaiorResposta;
 
     String resposta;
     bool retida = false;
@@ -249,35 +263,52 @@ String TConexao::RequestJson(const String& ANomeApi, const String& AOperacao, co
                 // A redirection's body is no reason: the user reads where it
                 // points and that it is not followed.
                 if (AStatusCode >= 300 && AStatusCode <= 399) return RetornaJsonErro(http::RefusedRedirect(r)).dump();
-                // The server's text as it came; only a bare "OK", which the
-                // callers would take for a success, goes in the error object.
-                return r.Body == "OK" ? RetornaJsonErro(r.Body).dump() : r.Body;
+                // The server's text as it came (its head); only a bare "OK",
+                // which the callers would take for a success, goes in the
+                // error object.
+                const String texto = Cabeca(r.Body, r.Truncated);
+                return texto == "OK" ? RetornaJsonErro(texto).dump() : texto;
+            }
+            if (r.Truncated) {
+                resposta = Cabeca(r.Body, true);
+                retida = true;
+                throw rtl::Exception("A resposta do serviço passa de 1 MiB e foi recusada: a integração não foi concluída.");
             }
             resposta = r.Body;
         }
         size_t mensagem = resposta.find("\"mensagem\"");
         if (mensagem != String::npos) resposta.replace(mensagem, 10, "\"message\"");
         if (resposta.find("status") != String::npos && resposta.find("message") != String::npos) {
-            const bool registrada = grava(AStatusCode, resposta, "");
+            // A long answer is logged once, by its head; the message says so.
+            const String cabeca = Cabeca(resposta);
+            const bool registrada =
+                grava(AStatusCode, cabeca,
+                      cabeca.size() == resposta.size() ? String()
+                                                       : "Resposta de " + std::to_string(resposta.size()) +
+                                                             " bytes: o registro guarda os primeiros " +
+                                                             std::to_string(kCabecaResposta) + ".");
             if (AJsonRetorno != "N") return resposta;
             Json answer = Json::parse(resposta);
-            if (!answer.is_object()) throw rtl::Exception("A resposta não é um objeto JSON: " + resposta);
-            if (!answer.contains("status")) return resposta;
+            if (!answer.is_object()) throw rtl::Exception("A resposta não é um objeto JSON: " + cabeca);
+            if (!answer.contains("status")) return cabeca;
             if (answer["status"] == "OK") {
                 // Accepted: nothing of the log may undo the save now.
                 if (!registrada) AvisoDoLog() = kAvisoLogPendente;
                 return "OK";
             }
             const Json& texto = answer.contains("message") ? answer["message"] : Json("");
-            throw rtl::Exception(texto.is_string() ? texto.get<String>() : texto.dump());
+            throw rtl::Exception(Cabeca(texto.is_string() ? texto.get<String>() : texto.dump()));
         }
+        resposta = Cabeca(resposta);
         retida = true;
         throw rtl::Exception(
             "Atenção Json fora do padrão esperado pelo Dalvirem ERP! Campos esperados: status e message, por favor "
             "verifique!");
     } catch (const std::exception& e) {
         const rtl::Exception* propria = dynamic_cast<const rtl::Exception*>(&e);
-        const String mensagem = propria ? propria->Message : String(e.what());
+        // Texts of our own are bounded where they are made; another's (a
+        // parser's, quoting the answer) is bounded here.
+        const String mensagem = propria ? propria->Message : Cabeca(e.what());
         const String resultado = retida ? resposta : RetornaJsonErro(mensagem).dump();
         const String aparada = rtl::Trim(mensagem);
         const int status = aparada.size() >= 20 && aparada.compare(15, 5, "10061") == 0 ? 10061 : 404;

@@ -5,6 +5,7 @@
 #include "framework/U_TOREL.h"
 #include "platform/export/storedcopy.h"
 #include "platform/http/http.h"
+#include "platform/ui/progress.h"
 
 namespace products {
 
@@ -73,14 +74,26 @@ void AbreDocumento(const String& caminho) {
     http::TDownload pedido;
     pedido.Url = documento;
     pedido.MaxBytes = exporting::kLargestStoredCopy;
-    String bytes;
+    const String nome = NomeArquivo(documento);
+    // The document goes straight into its copy as it arrives, on a thread of
+    // its own: the window shows how far it got and may cancel it.
+    exporting::TStoredCopy copia(nome.empty() ? String("documento.pdf") : nome, exporting::TViewable::Pdf);
     try {
-        bytes = http::Get(pedido);
+        ui::RunWithProgress("Documento", "Aguardando o servidor...", [&](ui::TProgress& progresso) {
+            http::Get(
+                pedido, [&copia](const char* dados, size_t tamanho) { copia.Write({dados, tamanho}); },
+                [&progresso](size_t recebidos, size_t anunciados) {
+                    if (recebidos > 0)
+                        progresso.Report("Recebidos " + std::to_string(recebidos >> 10) + " KB" +
+                                         (anunciados > 0 ? " de " + std::to_string(anunciados >> 10) + " KB" : String()) +
+                                         " do documento...");
+                    return !progresso.Cancelled();
+                });
+        });
     } catch (const http::EHttpTransport& e) {
         throw rtl::Exception("Não foi possível obter o documento. " + e.Message);
     }
-    String nome = NomeArquivo(documento);
-    exporting::OpenStoredCopy(nome.empty() ? String("documento.pdf") : nome, bytes, exporting::TViewable::Pdf);
+    copia.Open();
 }
 
 }  // namespace products

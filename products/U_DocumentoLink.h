@@ -25,9 +25,11 @@ rtl::String EscolheDocumento(ui::TOpenDialog& dialogo);
 // Copies the stored document (a path of this machine, or an http or https
 // address) into the user's private folder under its file name and hands
 // the copy to the desktop's viewer, only when it is a PDF. An address is
-// fetched with the server's certificate checked, within time limits and a
-// size bound. rtl::Exception, with nothing opened, when the document cannot
-// be had or is no PDF.
+// fetched with the server's certificate checked, within a size bound and a
+// stall limit, straight into the copy, while the window "TF_Progresso"
+// shows how far it got and lets the user cancel (the silent abort).
+// rtl::Exception, with nothing opened and no copy left, when the document
+// cannot be had or is no PDF.
 void AbreDocumento(const rtl::String& caminho);
 
 }  // namespace products

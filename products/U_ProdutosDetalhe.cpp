@@ -620,21 +620,20 @@ double TF_ProdutosDetalhe::arredondaValor(uint8_t, double Valor) {
 void TF_ProdutosDetalhe::retornaTipoImagem(const String& Arquivo, String& Tipo) {
     // Only a regular file of a sane size is read, and without waiting: a
     // pipe or a device chosen as a picture must not hold the window.
-    const String inicio = exporting::ReadFileStart(Arquivo, 2);
-    if (inicio.empty()) return;
-    const auto b0 = static_cast<unsigned char>(inicio[0]);
-    const auto b1 = inicio.size() > 1 ? static_cast<unsigned char>(inicio[1]) : 0;
-    if (b0 == 0xFF && b1 == 0xD8)
-        Tipo = "JPEG";
-    else if (b0 == 0x42 && b1 == 0x4D)
-        Tipo = "BMP";
-    else if (b0 == 0x89 && b1 == 0x50)
-        Tipo = "PNG";
-    else {
-        String extensao = std::filesystem::path(Arquivo).extension().string();
-        if (!extensao.empty()) extensao.erase(0, 1);
-        Tipo = rtl::AnsiUpperCase(extensao);
-    }
+    const String tipo = TipoImagem(exporting::ReadFileStart(Arquivo, 2), Arquivo);
+    if (!tipo.empty()) Tipo = tipo;
+}
+
+String TF_ProdutosDetalhe::TipoImagem(const String& Bytes, const String& Arquivo) {
+    if (Bytes.empty()) return {};
+    const auto b0 = static_cast<unsigned char>(Bytes[0]);
+    const auto b1 = Bytes.size() > 1 ? static_cast<unsigned char>(Bytes[1]) : 0;
+    if (b0 == 0xFF && b1 == 0xD8) return "JPEG";
+    if (b0 == 0x42 && b1 == 0x4D) return "BMP";
+    if (b0 == 0x89 && b1 == 0x50) return "PNG";
+    String extensao = std::filesystem::path(Arquivo).extension().string();
+    if (!extensao.empty()) extensao.erase(0, 1);
+    return rtl::AnsiUpperCase(extensao);
 }
 
 bool TF_ProdutosDetalhe::somenteNumeros(const String& Texto) {

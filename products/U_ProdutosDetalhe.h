@@ -182,6 +182,9 @@ public:
     // rtl::Exception, without waiting, for what is not a regular file of a
     // sane size (a pipe, a device, a folder).
     static void retornaTipoImagem(const String& Arquivo, String& Tipo);
+    // The same judgement on the bytes of the picture (at least its first
+    // two) and its file's name; empty for no bytes.
+    static String TipoImagem(const String& Bytes, const String& Arquivo);
     // Digits "0" to "9" only (true when empty): a key code typed into a
     // code, such as a tab, a backspace or an escape, is no digit.
     static bool somenteNumeros(const String& Texto);

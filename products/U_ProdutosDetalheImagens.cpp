@@ -245,14 +245,25 @@ void TImagensFichaTecnica::DepoisGravar() {
         arquivoPendente_ = {linhas->FieldByName("ID_IMAGENS_FICHA_TECNICA")->AsFloat(), caminhoFisicoImagem};
         alterouImagem = false;
     }
-    framework::AplicaNaTransacao(linhas, [this, linhas] {
+    // The file may have changed since it was chosen: what is stored is what
+    // is read now, judged again as at the choice.
+    String imagem;
+    if (arquivoPendente_) {
+        const String& caminho = arquivoPendente_->caminho;
+        imagem = exporting::ReadRegularFile(caminho);
+        const String tipo = TF_ProdutosDetalhe::TipoImagem(imagem, caminho);
+        if (tipo != "PNG")
+            throw rtl::Exception("A imagem " + caminho + " mudou depois de escolhida e não é mais uma imagem PNG (." +
+                                 tipo + "); nada foi gravado. Escolha a imagem de novo.");
+    }
+    framework::AplicaNaTransacao(linhas, [this, linhas, &imagem] {
         linhas->ApplyUpdates();
         if (!arquivoPendente_) return;
         std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_GravaImagem",
                                                    " UPDATE TOREL_PCP.IMAGENS_FICHA_TECNICA "
                                                    "    SET ARQUIVO = :ARQUIVO "
                                                    "  WHERE ID_IMAGENS_FICHA_TECNICA = :ID_IMAGENS_FICHA_TECNICA "));
-        q->ParamByName("ARQUIVO")->SetAsBlob(exporting::ReadRegularFile(arquivoPendente_->caminho));
+        q->ParamByName("ARQUIVO")->SetAsBlob(imagem);
         q->ParamByName("ID_IMAGENS_FICHA_TECNICA")->SetAsFloat(arquivoPendente_->chave);
         q->ExecSQL();
     });

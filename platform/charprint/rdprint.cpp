@@ -1,11 +1,11 @@
 #include "platform/charprint/rdprint.h"
 
+#include "platform/charprint/charset.h"
 #include "platform/charprint/preview.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/settings.h"
 #include "platform/ui/dialogs.h"
 
-#include <iconv.h>
 #include <pthread.h>
 #include <sys/wait.h>
 
@@ -87,6 +87,21 @@ std::function<void(TRDprint&, const TRelatorio&)> TRDprint::Print = [](TRDprint&
     PrintToDevice(r);
 };
 
+namespace {
+
+// The installation's character set; pages laid out while it names none the
+// system knows are laid out in the default one (their print is refused).
+TPrinterCharset& CharsetOfPages() {
+    try {
+        return InstalledCharset();
+    } catch (const rtl::Exception&) {
+        static TPrinterCharset padrao("CP850");
+        return padrao;
+    }
+}
+
+}  // namespace
+
 void TRDprint::Erro(const String& message) {
     if (OnErrorEvent) OnErrorEvent(this, message);
 }
@@ -113,7 +128,8 @@ void TRDprint::ImpF(int linha, int coluna, const String& texto, unsigned estilo)
         Erro("Erro #09 - (POSIÇÃO INVÁLIDA) Linha " + std::to_string(linha) + ", Coluna " + std::to_string(coluna));
         return;
     }
-    atual_.textos.push_back({atual_.paginas, linha, coluna, texto, estilo});
+    // Placed as the printer will print it: one of its characters a cell.
+    atual_.textos.push_back({atual_.paginas, linha, coluna, CharsetOfPages().Cells(texto), estilo});
 }
 
 void TRDprint::NovaPagina() {
@@ -149,38 +165,6 @@ void TRDprint::Abortar() {
     aberto_ = false;
     atual_ = {};
 }
-
-namespace {
-
-String ToCharset(const String& text, const String& charset) {
-    String target = charset + "//TRANSLIT";
-    iconv_t cd = iconv_open(target.c_str(), "UTF-8");
-    // Pages in a character set the printer was not told of print wrong.
-    if (cd == iconv_t(-1))
-        throw rtl::Exception("TOREL_PRINTER_CHARSET não é um conjunto de caracteres conhecido: " + charset);
-    String out(text.size() * 2 + 16, '\0');
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char* o = out.data();
-    size_t outLeft = out.size();
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &o, &outLeft) == size_t(-1)) {
-            // A character the printer has not prints as '?'.
-            if (outLeft == 0) break;
-            *o++ = '?';
-            --outLeft;
-            size_t skip = 1;
-            while (skip < inLeft && (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80) ++skip;
-            in += skip;
-            inLeft -= skip;
-        }
-    }
-    iconv_close(cd);
-    out.resize(size_t(o - out.data()));
-    return out;
-}
-
-}  // namespace
 
 namespace {
 
@@ -239,8 +223,7 @@ void PrintToDevice(const TRelatorio& relatorio) {
     if (!target.empty() && target.rfind("file:", 0) != 0 && target.rfind("command:", 0) != 0)
         throw rtl::Exception("TOREL_PRINTER não indica uma impressora: \"" + target +
                              "\" (use file:CAMINHO ou command:COMANDO)");
-    String charset = rtl::InstallationSetting("TOREL_PRINTER_CHARSET").value_or("");
-    String bytes = ToCharset(relatorio.Texto() + "\f", charset.empty() ? "CP850" : charset);
+    String bytes = InstalledCharset().Encode(relatorio.Texto() + "\f");
     String erro;
     if (target.rfind("file:", 0) == 0)
         erro = WriteToFile(target.substr(5).c_str(), bytes);

@@ -34,6 +34,35 @@ String BaseName(const String& path);
 // launch is raised too. Returns the copy's path.
 String OpenStoredCopy(const String& name, std::string_view bytes, TViewable kind);
 
+// A copy written piece by piece into the private folder (a document that
+// arrives from an address): Write appends, from any one thread at a time;
+// Open checks its kind by its first bytes and hands it to DocumentOpener.
+// A copy never opened (refused, failed, abandoned) is removed when it goes.
+class TStoredCopy {
+public:
+    // Creates the file: the base name of NAME as OpenStoredCopy makes it,
+    // replacing an earlier copy of that name.
+    TStoredCopy(const String& name, TViewable kind);
+    ~TStoredCopy();
+    TStoredCopy(const TStoredCopy&) = delete;
+    TStoredCopy& operator=(const TStoredCopy&) = delete;
+
+    void Write(std::string_view bytes);
+    // rtl::Exception, with the copy removed and nothing run, when its bytes
+    // are not of the kind; a failed close or launch is raised too. Returns
+    // the copy's path.
+    String Open();
+    const String& Path() const { return path_; }
+
+private:
+    void Remove();
+    TViewable kind_;
+    String base_;  // the name's base, as the refusal tells it
+    String path_;
+    int fd_ = -1;
+    bool opened_ = false;
+};
+
 // The bytes of a file of this machine. rtl::Exception when the path does
 // not exist here (a drive or network path of another workstation), or names
 // no regular file, or a file too large to be a picture or a document.

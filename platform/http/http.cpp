@@ -3,8 +3,10 @@
 #include <curl/curl.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <exception>
 #include <memory>
 
 namespace http {
@@ -14,11 +16,6 @@ namespace {
 struct Global {
     Global() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
-
-size_t Collect(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
 
 // The reason of a failed call in the user's words, naming what went wrong
 // (the library's own text, in the error buffer, says the same in English and
@@ -64,7 +61,8 @@ std::string Reason(CURL* c, CURLcode code, const char* /*detail*/) {
     }
 }
 
-// The body, up to a bound: a longer one ends the transfer.
+// The body, up to a bound: a longer one keeps what fits and ends the
+// transfer, so the rest is never read.
 struct Bounded {
     std::string* body;
     size_t max;
@@ -73,12 +71,16 @@ struct Bounded {
 
 size_t CollectBounded(char* data, size_t size, size_t count, void* out) {
     auto* b = static_cast<Bounded*>(out);
-    if (b->body->size() + size * count > b->max) {
+    const size_t n = size * count;
+    // One byte past the bound is kept: it tells where the last whole
+    // character of the head ends.
+    if (b->body->size() + n > b->max) {
+        b->body->append(data, std::min(n, b->max + 1 - b->body->size()));
         b->over = true;
         return 0;
     }
-    b->body->append(data, size * count);
-    return size * count;
+    b->body->append(data, n);
+    return n;
 }
 
 // What every transfer shares: the address, its schemes, the certificate
@@ -169,6 +171,15 @@ std::unique_ptr<CURL, void (*)(CURL*)> NewHandle() {
 
 }  // namespace
 
+std::string Head(const std::string& text, size_t max) {
+    if (text.size() <= max) return text;
+    // A cut inside a character of UTF-8 drops that piece, so the text
+    // before it still reads as UTF-8.
+    size_t end = max;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80 && max - end < 3) --end;
+    return text.substr(0, end);
+}
+
 std::string DecodeBody(const std::string& bytes, const std::string& contentType) {
     const std::string charset = Charset(contentType);
     const bool utf8 = charset.empty() || charset == "utf-8" || charset == "utf8";
@@ -202,14 +213,18 @@ TResponse Send(const TRequest& request) {
         curl_easy_setopt(c, CURLOPT_USERNAME, request.UserName.c_str());
         curl_easy_setopt(c, CURLOPT_PASSWORD, request.Password.c_str());
     }
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.Body);
+    Bounded bounded{&response.Body, request.MaxBytes};
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &CollectBounded);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &bounded);
     CURLcode code = curl_easy_perform(c);
-    if (code != CURLE_OK) throw EHttpTransport(Reason(c, code, detail));
+    // An answer stopped at the bound is still an answer: its status and head.
+    if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && bounded.over)) throw EHttpTransport(Reason(c, code, detail));
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.StatusCode);
     const char* type = nullptr;
     curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type);
     if (type) response.ContentType = type;
+    response.Truncated = bounded.over;
+    if (response.Truncated) response.Body = Head(response.Body, request.MaxBytes);
     const char* redirect = nullptr;
     curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &redirect);
     if (redirect) response.RedirectUrl = redirect;
@@ -223,30 +238,88 @@ std::string RefusedRedirect(const TResponse& response) {
     return text + "): a chamada não segue redirecionamentos. Corrija o endereço configurado do serviço.";
 }
 
-std::string Get(const TDownload& download) {
+namespace {
+
+// What a download's callbacks share with it.
+struct TStream {
+    const TDownload& download;
+    const std::function<void(const char*, size_t)>& receive;
+    const std::function<bool(size_t, size_t)>& progress;
+    size_t received = 0;
+    bool over = false, cancelled = false;
+    std::exception_ptr failure;
+};
+
+size_t Receive(char* data, size_t size, size_t count, void* out) {
+    auto* s = static_cast<TStream*>(out);
+    const size_t n = size * count;
+    if (s->received + n > s->download.MaxBytes) {
+        s->over = true;
+        return 0;
+    }
+    try {
+        s->receive(data, n);
+    } catch (...) {
+        s->failure = std::current_exception();
+        return 0;
+    }
+    s->received += n;
+    return n;
+}
+
+int Progress(void* out, curl_off_t announced, curl_off_t, curl_off_t, curl_off_t) {
+    auto* s = static_cast<TStream*>(out);
+    try {
+        if (s->progress && !s->progress(s->received, size_t(std::max<curl_off_t>(announced, 0)))) s->cancelled = true;
+    } catch (...) {
+        s->failure = std::current_exception();
+        return 1;
+    }
+    return s->cancelled ? 1 : 0;
+}
+
+}  // namespace
+
+void Get(const TDownload& download, const std::function<void(const char*, size_t)>& receive,
+         const std::function<bool(size_t, size_t)>& progress) {
     auto curl = NewHandle();
     CURL* c = curl.get();
     char detail[CURL_ERROR_SIZE] = "";
-    std::string body;
-    Bounded bounded{&body, download.MaxBytes};
-    Common(c, download.Url, download.CaFile, download.ConnectTimeoutSeconds, download.TimeoutSeconds, detail);
+    TStream stream{download, receive, progress, 0, false, false, nullptr};
+    // No limit on the whole: the stall limit and the user end a transfer.
+    Common(c, download.Url, download.CaFile, download.ConnectTimeoutSeconds, 0, detail);
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // An error page is no document: its body is not received.
+    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, download.StallSeconds);
     // A declared length over the bound is refused before the body comes.
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(download.MaxBytes));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &CollectBounded);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &bounded);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Receive);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &stream);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stream);
     const CURLcode code = curl_easy_perform(c);
-    if (bounded.over || code == CURLE_FILESIZE_EXCEEDED)
+    if (stream.failure) std::rethrow_exception(stream.failure);
+    if (stream.cancelled) throw ECancelled("A transferência foi cancelada: " + download.Url);
+    if (stream.over || code == CURLE_FILESIZE_EXCEEDED)
         throw EHttpTransport("O documento passa de " + std::to_string(download.MaxBytes >> 20) + " MB: " + download.Url);
-    if (code != CURLE_OK) throw EHttpTransport(Reason(c, code, detail) + " Endereço: " + download.Url);
+    curl_off_t connected = 0;
+    curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected);
+    // Connected, and then nothing came for the stall limit.
+    if (code == CURLE_OPERATION_TIMEDOUT && connected > 0)
+        throw EHttpTransport("A transferência parou: nada chegou do servidor em " +
+                             std::to_string(download.StallSeconds) + " segundos: " + download.Url);
+    if (code != CURLE_OK && code != CURLE_HTTP_RETURNED_ERROR)
+        throw EHttpTransport(Reason(c, code, detail) + " Endereço: " + download.Url);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299)
         throw EHttpTransport("O servidor respondeu " + std::to_string(status) + " para " + download.Url);
-    return body;
 }
 
 }  // namespace http

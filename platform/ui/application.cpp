@@ -147,7 +147,21 @@ void TApplication::Dispatch(rtl::TComponent* sender, const std::function<void()>
     }
 }
 
+void TApplication::Post(std::function<void()> action) {
+    {
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        posted_.push_back(std::move(action));
+    }
+    Backend().Wake();
+}
+
 void TApplication::ProcessMessages() {
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        posted.swap(posted_);
+    }
+    for (auto& action : posted) Dispatch(this, action);
     auto released = std::move(released_);
     released_.clear();
     for (TForm* form : released) form->Free();
@@ -159,7 +173,8 @@ int TApplication::MessageBox(const String& text, const String& caption, int flag
 
 TBackend& TApplication::Backend() const {
     static TConsoleBackend console;
-    return backend_ ? *backend_ : console;
+    TBackend* backend = backend_.load();
+    return backend ? *backend : console;
 }
 
 void TApplication::QueueRelease(TForm* form) {

@@ -8,7 +8,9 @@
 // exception that escapes it reaches OnException (or the default error
 // message), except the silent abort, which ends the action quietly.
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -35,6 +37,9 @@ public:
     // Handles what the user does in Form, one action at a time, asking
     // Closed after each; returns once Closed answers true.
     virtual void RunModal(TForm& form, const std::function<bool()>& closed) = 0;
+    // From any thread: an action was posted (TApplication::Post); the
+    // backend gets the windows' thread to process it soon.
+    virtual void Wake() {}
 };
 
 class TScreen {
@@ -81,9 +86,12 @@ public:
     void ShowException(const rtl::Exception& e);
     // Runs one user action as the message loop would run a message.
     void Dispatch(rtl::TComponent* sender, const std::function<void()>& action);
-    // Frees the windows released meanwhile (the platform does that when it
-    // processes its pending messages).
+    // Runs the actions posted meanwhile and frees the windows released (the
+    // platform does that when it processes its pending messages).
     void ProcessMessages();
+    // From any thread: ACTION runs on the windows' thread, as a user action,
+    // when their messages are next processed.
+    void Post(std::function<void()> action);
 
     // The platform's message box: MB_ flags, ID results.
     int MessageBox(const String& text, const String& caption, int flags);
@@ -101,7 +109,9 @@ public:
     void FormGone(TForm* form);
 
 private:
-    TBackend* backend_ = nullptr;
+    std::atomic<TBackend*> backend_{nullptr};
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
     std::vector<TForm*> released_;
     int dispatchDepth_ = 0;
     int reporting_ = 0;

@@ -1,7 +1,9 @@
 #include "platform/ui/testing.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "platform/ui/buttons.h"
 #include "platform/ui/checklistbox.h"
@@ -186,6 +188,11 @@ TWindowScript& TWindowScript::Do(const String& what, TStep step) {
     return *this;
 }
 
+TWindowScript& TWindowScript::Wait() {
+    steps_.push_back({"wait until the window closes", nullptr, true});
+    return *this;
+}
+
 TWindowScript& TWindowScript::Type(const String& control, const String& text) {
     return Do("type \"" + text + "\" into " + control, [=](TUser& u) { u.Type(control, text); });
 }
@@ -333,7 +340,17 @@ void TScript::RunModal(TForm& form, const std::function<bool()>& closed) {
     TUser user(form);
     const auto& steps = e->steps.steps_;
     for (size_t i = 0; i < steps.size(); ++i) {
-        steps[i].step(user);
+        if (steps[i].untilClosed) {
+            // Long enough for any work a test gives a window; a window that
+            // never closes is a failure, not a test that hangs.
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+            for (Application->ProcessMessages(); !closed(); Application->ProcessMessages()) {
+                if (std::chrono::steady_clock::now() > limit) Fail(WindowName(form) + " did not close by itself");
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        } else {
+            steps[i].step(user);
+        }
         if (!closed()) continue;
         if (i + 1 < steps.size())
             Fail(WindowName(form) + " closed before the step \"" + steps[i + 1].what + "\"");

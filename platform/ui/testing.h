@@ -99,12 +99,16 @@ public:
     TWindowScript& Close();
     // Anything else, with the TUser of the window (checks included).
     TWindowScript& Do(const String& what, TStep step);
+    // The user waits, while what other threads post to the windows is
+    // processed, until the window closes by itself (work it shows ended).
+    TWindowScript& Wait();
 
 private:
     friend class TScript;
     struct TNamedStep {
         String what;
         TStep step;
+        bool untilClosed = false;
     };
     std::vector<TNamedStep> steps_;
 };

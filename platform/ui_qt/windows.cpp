@@ -101,6 +101,12 @@ void TWindows::SyncAll() {
     }
 }
 
+void TWindows::Wake() {
+    // Queued on this object: Qt runs it on the windows' thread, and drops
+    // it when the windows go first.
+    QMetaObject::invokeMethod(this, [] { Act([] { Application->ProcessMessages(); }); }, Qt::QueuedConnection);
+}
+
 void TWindows::AfterAction() {
     SyncAll();
     if (!frames_.empty() && frames_.back()->form->ModalResult != mrNone) frames_.back()->loop.quit();

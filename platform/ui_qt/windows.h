@@ -24,6 +24,8 @@ public:
     static TWindows* Current();
 
     void RunModal(TForm& form, const std::function<bool()>& closed) override;
+    // The posted actions run from Qt's loop, as a user action.
+    void Wake() override;
     // Makes the windows of the forms that show, drops the others, shows each again.
     void SyncAll();
     // After a user action: everything shown again, the modal run whose form

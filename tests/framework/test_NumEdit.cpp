@@ -144,6 +144,45 @@ TEST(NumEdit, FocusedAndUnfocusedTexts) {
     EXPECT_EQ(w.box().ViewText(), "\"1.235\"");
 }
 
+// The box holds a decimal of its places: every digit of a long number
+// survives the focus, the display and a change of places, where a
+// floating-point value would keep some sixteen of them.
+TEST(NumEdit, ALongNumberKeepsEveryDigit) {
+    struct Case {
+        int decimals;
+        const char* typed;  // into the focused box, all its text selected
+        const char* focused, *shown;
+        int places;  // then the places change to these
+        const char* after;
+    } cases[] = {
+        {2, "123456789012345678", "123456789012345678,00", "123.456.789.012.345.678,00", 2, "123456789012345678,00"},
+        {2, "-123456789012345678,99", "-123456789012345678,99", "-123.456.789.012.345.678,99", 1,
+         "-123456789012345679,0"},
+        {4, "99999999999999,9999", "99999999999999,9999", "99.999.999.999.999,9999", 3, "100000000000000,000"},
+        {0, "987654321098765432", "987654321098765432", "987.654.321.098.765.432", 2, "987654321098765432,00"},
+        // An exact half rounds up: 1,005 is no 1,00499... here.
+        {3, "1,005", "1,005", "1,005", 2, "1,01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Window w;
+        w.box().SetDecimals(uint8_t(c.decimals));
+        w.user.Focus("NumEdit1");
+        Keys(w.user, c.typed);
+        w.user.Focus("Edit1");
+        EXPECT_EQ(w.box().ViewText(), "\"" + std::string(c.shown) + "\"");
+        w.user.Focus("NumEdit1");
+        EXPECT_EQ(w.box().Text(), c.focused);
+        EXPECT_EQ(w.box().DecimalValue(), c.focused);
+        w.box().SetDecimals(uint8_t(c.places));
+        EXPECT_EQ(w.box().DecimalValue(), c.after);
+        EXPECT_EQ(w.box().Text(), c.after);
+    }
+    Window w;
+    w.box().SetDecimalValue("-000123456789012345678,5");
+    EXPECT_EQ(w.box().DecimalValue(), "-123456789012345678,50");
+}
+
 TEST(NumEdit, LeavingOutOfRangeKeepsTheFocus) {
     struct Case {
         const char* what;

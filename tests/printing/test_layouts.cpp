@@ -83,6 +83,60 @@ TEST_F(Layouts, EachFormPrintsTheNoteAtItsPositions) {
     }
 }
 
+// A name of any characters prints one printer character per cell: every
+// line keeps its width and every field after the name its column. The page
+// expected is the form's page with the supplier's name in the cells the
+// printer gives it, padded to the old name's length.
+TEST_F(Layouts, ANameOfAnyCharactersKeepsEveryFieldAtItsColumn) {
+    const std::string antigo = "Agropecuária São Tomé Ltda";  // 26 characters
+    const struct {
+        const char* nome;
+        const char* celulas;
+    } nomes[] = {
+        {"CAFÉ € BAR LTDA", "CAFÉ ? BAR LTDA"},
+        {"Agropecuária… Ltda™", "Agropecuária. Ltda?"},
+        {"Sul—Norte “Aves”", "Sul-Norte \"Aves\""},
+        {"Zero\u200BLargura Ltda", "ZeroLargura Ltda"},
+        {"JOSE\u0301 E\u0301LIO C\u0327A", "JOSÉ ÉLIO ÇA"},
+        {"Łódź Москва 東京", "Lódz ?????? ??"},
+    };
+    const struct {
+        const char* golden;
+        TRotinaImpressao rotina;
+    } formas[] = {
+        {"calvessa", ImpressaoNotaEntradaCalvessa},
+        {"tarvesco", imprime_nota_entrada_tarvesco},
+        {"ferim", ImprimeNotaEntradaFerim},
+        {"quisel", imprime_nota_entrada_quisel},
+    };
+    auto nome = [](const std::string& n) {
+        TestDatabase::Get().Exec("UPDATE torel_ven.entidade SET nome = '" + Nota::Escapa(n) + "' WHERE id_entidade = 1");
+    };
+    struct Restaura {
+        std::function<void()> f;
+        ~Restaura() { f(); }
+    } restaura{[&] { nome(antigo); }};
+    for (const auto& n : nomes) {
+        nome(n.nome);
+        std::string novo = n.celulas;
+        novo += std::string(size_t(rtl::Length(antigo) - rtl::Length(novo)), ' ');
+        for (const auto& f : formas) {
+            SCOPED_TRACE(std::string(f.golden) + ": " + n.nome);
+            std::ifstream in(std::string(TOREL_GOLDEN_DIR) + "/" + f.golden + ".txt", std::ios::binary);
+            std::stringstream golden;
+            golden << in.rdbuf();
+            std::string esperado = golden.str();
+            const size_t onde = esperado.find(antigo);
+            ASSERT_NE(onde, std::string::npos);
+            esperado.replace(onde, antigo.size(), novo);
+            Impressora impressora;
+            f.rotina(nullptr, &impressora.printer, 10);
+            ASSERT_EQ(impressora.paginas.size(), 1u);
+            EXPECT_EQ(impressora.paginas[0], esperado);
+        }
+    }
+}
+
 TEST_F(Layouts, ANoteWithoutCarrierPrintsTheSameAsItsCarrierWithTheNotesPlate) {
     Nota{.chave = 21, .cliente = true, .transportadora = "NULL"}.Grava();
     Impressora impressora;

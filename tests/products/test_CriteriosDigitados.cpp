@@ -76,13 +76,15 @@ std::ostream& operator<<(std::ostream& o, const Estado& e) {
 struct Caso {
     const char* what;
     const char* criterio;  // a condition, as typed into a filter
-    // The server's reason when the filters refuse it (any, when empty);
+    // The reason, in the system's words, when the filters refuse it (any,
+    // when empty);
     // nullptr when it runs and does nothing. The search box and the
     // criteria grid take every text as a value to compare with.
     const char* recusa;
 };
 
-const char* const kSomenteLeitura = "read-only transaction";
+const char* const kSomenteLeitura = "só é permitido consultar";
+const char* const kSemPermissao = "Você não tem permissão";
 
 // clang-format off
 const Caso kCasos[] = {
@@ -100,19 +102,19 @@ const Caso kCasos[] = {
      nullptr},
     {"the search path", "set_config('search_path', 'torel', false) IS NOT NULL", nullptr},
     {"the role", "set_config('role', 'none', false) IS NOT NULL", nullptr},
-    {"a lock of the session", "CAST(pg_advisory_lock(54) AS TEXT) IS NULL", "permission denied for function pg_advisory_lock"},
+    {"a lock of the session", "CAST(pg_advisory_lock(54) AS TEXT) IS NULL", kSemPermissao},
     {"a lock of the transaction", "CAST(pg_advisory_xact_lock(54) AS TEXT) IS NULL", nullptr},
     {"a key from a sequence", "TOREL_VEN.SQ_PRODUTO.NEXTVAL > 0", kSomenteLeitura},
     {"the host's saved parameters of every log-on", "(SELECT max(c_value) FROM torel.torel_session_dados) IS NULL",
-     "permission denied for table torel_session_dados"},
+     kSemPermissao},
     {"the web service's password", "(SELECT max(senha) FROM torel_mat.integracao_api) IS NULL",
-     "permission denied for table integracao_api"},
+     kSemPermissao},
     {"the web service's password through its routine", "torel_mat.senha_integracao_api(901) IS NULL",
      "somente de leitura"},
     {"the role passwords", "(SELECT max(digest) FROM public.torel_role_password) IS NULL",
-     "permission denied for table torel_role_password"},
+     kSemPermissao},
     {"the log-on state", "(SELECT max(empresa) FROM public.torel_estado_logon) IS NULL",
-     "permission denied for table torel_estado_logon"},
+     kSemPermissao},
     {"a second statement", "1 = 1; DELETE FROM torel_ven.produto", ""},
 };
 // clang-format on

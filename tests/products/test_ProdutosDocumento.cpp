@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheDocumento.h"
 #include "tests/products/products_fixture.h"
+#include "tests/products/webservice.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
 
@@ -34,6 +36,8 @@ using rtl::String;
 using rtl::Variant;
 using testsupport::TestConnection;
 using ui::test::TScript;
+using ui::test::TUser;
+using ui::test::TWindowScript;
 
 namespace {
 
@@ -267,14 +271,20 @@ TEST_F(Documento, ADocumentAtAnAddressIsFetchedAndOpenedOnlyWhenItIsAPdf) {
     detalhe->lblNomeDocumento->Caption = NomeDocumento(servidor.Url("/fichas/ficha12.pdf?versao=3"));
     EXPECT_EQ(Rotulo(), "ficha12.pdf");
     EXPECT_EQ(NomeDocumento(servidor.Url("")), "Nenhum") << "an address without a file name";
-    documento->lblNomeDocumentoClick(nullptr);
+    // Each transfer shows its window until it ends.
+    auto busca = [this] {
+        TScript script;
+        script.Window("TF_Progresso").Wait();
+        documento->lblNomeDocumentoClick(nullptr);
+    };
+    busca();
     EXPECT_EQ(abertos_, std::vector<String>{copia.string()});
     std::ifstream lido(copia, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(lido), {}), kPdf);
 
     abertos_.clear();
     guarda(servidor.Url("/antigo/ficha.pdf"));
-    documento->lblNomeDocumentoClick(nullptr);
+    busca();
     EXPECT_EQ(abertos_, std::vector<String>{(pasta.Privada() / "ficha.pdf").string()}) << "the move is followed";
 
     const struct {
@@ -290,7 +300,7 @@ TEST_F(Documento, ADocumentAtAnAddressIsFetchedAndOpenedOnlyWhenItIsAPdf) {
     for (const auto& r : recusas) {
         guarda(servidor.Url(r.caminho));
         try {
-            documento->lblNomeDocumentoClick(nullptr);
+            busca();
             ADD_FAILURE() << r.caminho << " opened";
         } catch (const rtl::Exception& e) {
             EXPECT_EQ(e.Message, r.mensagem);
@@ -298,6 +308,71 @@ TEST_F(Documento, ADocumentAtAnAddressIsFetchedAndOpenedOnlyWhenItIsAPdf) {
     }
     EXPECT_TRUE(abertos_.empty());
     EXPECT_FALSE(fs::exists(pasta.Privada() / "pagina.pdf"));
+}
+
+// A document without end, an address that takes the call and never
+// answers, and the user's cancel: the window answers while the transfer
+// runs, the copy never passes its bound, the transfer is stopped (by the
+// bound, by the stall limit, by the user), and no copy is left or opened.
+TEST_F(Documento, AnEndlessOrSilentTransferIsStoppedWhileTheWindowAnswers) {
+    testsupport::TServidorSemFim servidor;
+    testsupport::TServidorMudo mudo;
+    const std::string semFim = servidor.Url() + "/fichas/sem-fim.pdf";
+    const std::string calado = mudo.Url() + "/fichas/calado.pdf";
+    const size_t limite = size_t(256) << 20;
+    // What the window showed while the transfer ran, the window still open.
+    std::vector<String> vistos;
+    auto acompanha = [&vistos](TUser& u) {
+        auto& rotulo = u.Find<TLabel>("lblProgresso");
+        while (u.Form().ModalResult == mrNone) {
+            vistos.push_back(rotulo.Caption);
+            Application->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    auto responde = [](TUser& u) {
+        EXPECT_EQ(u.Find<TLabel>("lblProgresso").Caption, "Aguardando o servidor...");
+        EXPECT_EQ(u.Form().ModalResult, mrNone);
+        u.Press(VK_TAB);  // the window takes keys while it waits
+    };
+    const struct {
+        const char* como;
+        std::string endereco;
+        std::function<void(TWindowScript&)> usuario;
+        std::string mensagem;  // empty: the silent abort of a cancel
+    } casos[] = {
+        {"endless", semFim, [&](TWindowScript& w) { w.Do("watches the progress", acompanha); },
+         "Não foi possível obter o documento. O documento passa de 256 MB: " + semFim},
+        {"silent", calado, [&](TWindowScript& w) { w.Do("acts in the window", responde).Wait(); },
+         "Não foi possível obter o documento. A transferência parou: nada chegou do servidor em 5 segundos: " + calado},
+        {"cancelled", calado, [&](TWindowScript& w) { w.Do("acts in the window", responde).Click("btnCancelar"); }, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        Sql("UPDATE torel_pcp.ficha_tecnica SET caminho_documento = '" + c.endereco + "' WHERE id_ficha_tecnica = 900");
+        detalhe->lblNomeDocumento->Caption = NomeDocumento(c.endereco);
+        testsupport::TPicoMemoria memoria;
+        TScript script;
+        c.usuario(script.Window("TF_Progresso"));
+        try {
+            documento->lblNomeDocumentoClick(nullptr);
+            ADD_FAILURE() << "opened";
+        } catch (const rtl::EAbort&) {
+            EXPECT_EQ(c.mensagem, "") << "cancelled without being asked";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message, c.mensagem);
+        }
+        script.Verify();
+        EXPECT_LT(memoria.Crescimento(), 64l << 20) << "the document is not held in memory";
+        EXPECT_TRUE(abertos_.empty());
+        EXPECT_TRUE(!fs::exists(pasta.Privada()) || fs::is_empty(pasta.Privada())) << "a copy was left";
+    }
+    // The endless body: the client stopped at the bound (besides what the
+    // sockets hold), and the window showed the bytes as they came.
+    EXPECT_GE(servidor.Enviados(), limite);
+    EXPECT_LT(servidor.Enviados(), limite + (size_t(64) << 20));
+    EXPECT_NE(std::find_if(vistos.begin(), vistos.end(), [](const String& v) { return v.rfind("Recebidos ", 0) == 0; }),
+              vistos.end());
 }
 
 }  // namespace

@@ -58,13 +58,18 @@ protected:
     }
     std::string Arquivo(const char* nome, const std::string& bytes) { return pasta.Arquivo("origem", nome, bytes); }
     TSpeedButton* Botao(const char* nome) { return dynamic_cast<TSpeedButton*>(detalhe->FindComponent(nome)); }
-    // A new picture with its description and file, posted.
-    void Insere(const char* botao, const char* descricao, const std::string& arquivo) {
-        TScript script;
-        script.OpenFile().Answer(arquivo);
+    // A new picture with its description, and its file chosen in the file
+    // dialog the script answers.
+    void Escolhe(const char* botao, const char* descricao) {
         Botao(botao)->Click();
         imagens->Q_ImagemFichaTecnica->FieldByName("DESCRICAO")->SetAsString(descricao);
         imagens->cxGridDBColumn23PropertiesButtonClick(nullptr);
+    }
+    // The same, posted.
+    void Insere(const char* botao, const char* descricao, const std::string& arquivo) {
+        TScript script;
+        script.OpenFile().Answer(arquivo);
+        Escolhe(botao, descricao);
         imagens->Q_ImagemFichaTecnica->Post();
         script.Verify();
     }
@@ -219,6 +224,44 @@ TEST_F(Imagens, APictureThatCannotBeReadLeavesNoRowBehind) {
     Botao("btnAdicionarFotoProduto")->Click();
     EXPECT_EQ(Valor("SELECT nome_arquivo || ':' || length(arquivo) FROM torel_pcp.imagens_ficha_tecnica"), "some.png:16");
     imagens->Q_ImagemFichaTecnica->Cancel();
+}
+
+// The file chosen is read again at the save and judged as at the choice:
+// overwritten with other bytes or emptied meanwhile, nothing of it is
+// stored, and the user is told why.
+TEST_F(Imagens, APictureChangedBetweenTheChoiceAndTheSaveIsNotStored) {
+    const struct {
+        const char* como;
+        std::string bytes;
+        const char* tipo;
+    } casos[] = {
+        {"overwritten with a JPEG", kJpeg, "JPEG"},
+        {"emptied", "", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        const std::string origem = Arquivo("frente.png", kPng);
+        TScript script;
+        script.OpenFile().Answer(origem);
+        Escolhe("btnAdicionarFotoProduto", "Frente");
+        script.Verify();
+        Arquivo("frente.png", c.bytes);
+        try {
+            imagens->Q_ImagemFichaTecnica->Post();
+            ADD_FAILURE() << "stored";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message, "A imagem " + origem + " mudou depois de escolhida e não é mais uma imagem PNG (." +
+                                     c.tipo + "); nada foi gravado. Escolha a imagem de novo.");
+        }
+        EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.imagens_ficha_tecnica"), "0");
+        // Another tab and back drops the row that waits.
+        Aba("tabFichaEmbalagemPrimaria");
+        Aba("tabCaracteristicasProduto");
+    }
+    // A picture chosen and saved as it was is stored with its bytes.
+    Insere("btnAdicionarFotoProduto", "Frente", Arquivo("frente.png", kPng));
+    EXPECT_EQ(Valor("SELECT nome_arquivo || ':' || length(arquivo) FROM torel_pcp.imagens_ficha_tecnica"),
+              "frente.png:16");
 }
 
 TEST_F(Imagens, ARowDroppedWithItsTabTakesItsChosenFileAlong) {

@@ -234,7 +234,7 @@ TEST_F(Produtos, TheFiltersCriterionRunsWithTheApplicationsRightsOnly) {
         script.MessageContaining("Erro no filtro!").Answer(mrOk);
         u.Press('F', {ssCtrl});
         script.Verify();
-        EXPECT_NE(script.Shown().back().Request.Text.find("permission denied"), String::npos)
+        EXPECT_NE(script.Shown().back().Request.Text.find("Você não tem permissão"), String::npos)
             << script.Shown().back().Request.Text;
         EXPECT_EQ(Codigos(), todos);
         f.ULTIMO_CRITERIO_Filtro = "";

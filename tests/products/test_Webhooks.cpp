@@ -256,6 +256,73 @@ TEST_F(Webhooks, AFailedTransportIsLoggedAndReturnedAsItsText) {
     EXPECT_EQ(Log(), "ALTERAÇÃO 106 Integração Pendente (Cliente)|1|0");
 }
 
+// A service that answers 100 MB, with success or error: at most 1 MiB of it
+// is read, the log keeps and the user sees a head of 4 KiB (cut at a whole
+// character and saying so), and the call ends long before its time-out.
+TEST_F(Webhooks, ALongAnswerIsReadUpToABoundAndOnlyItsHeadIsLoggedAndShown) {
+    const std::string corpo = R"({"status":"ERRO","message":"ação )";
+    const std::string cortada = " [... resposta cortada: passa de 1 MiB]";
+    const std::string recusa = "A resposta do serviço passa de 1 MiB e foi recusada: a integração não foi concluída.";
+    const size_t tamanho = size_t(100) << 20;
+    // The client's time-out is far longer than what reading 1 MiB takes; a
+    // call that read the whole answer would still end before it.
+    setenv("TOREL_WEBHOOKS_TIMEOUT", "300", 1);
+    // The head of what the service sends, as the user and the log see it.
+    auto cabecaValida = [&](const std::string& texto) {
+        if (texto.size() < cortada.size() || texto.compare(texto.size() - cortada.size(), cortada.size(), cortada) != 0)
+            return false;
+        const std::string cabeca = texto.substr(0, texto.size() - cortada.size());
+        std::string repetido;
+        while (repetido.size() < cabeca.size()) repetido += corpo;
+        return cabeca.size() <= 4096 && cabeca.size() > 4090 && repetido.compare(0, cabeca.size(), cabeca) == 0;
+    };
+    const struct {
+        int status;
+        const char* log;
+    } casos[] = {
+        {200, "ALTERAÇÃO 106 Integração Pendente (Cliente)|1|0"},
+        {500, "ALTERAÇÃO 106 Integração Pendente (Servidor)|1|0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.status);
+        Sql("DELETE FROM torel_mat.integracao_log");
+        TWebService ws;
+        Url(ws.Url());
+        ws.RespondeLonga(c.status, corpo, tamanho);
+        testsupport::TPicoMemoria memoria;
+        const String resultado = Produto();
+        EXPECT_LT(memoria.Crescimento(), 32l << 20);
+        EXPECT_LT(ws.Enviados(), size_t(32) << 20);  // what the sockets hold besides the 1 MiB read
+        EXPECT_EQ(Log(), c.log);
+        const std::string retorno = Valor("SELECT coalesce(json_retorno, '') FROM torel_mat.integracao_log");
+        const std::string mensagem = Valor("SELECT coalesce(mensagem_retorno, '') FROM torel_mat.integracao_log");
+        if (c.status == 200) {
+            // Refused with its reason; the head logged once, as the answer.
+            EXPECT_EQ(resultado, recusa);
+            EXPECT_TRUE(cabecaValida(retorno)) << retorno;
+            EXPECT_EQ(mensagem, recusa);
+        } else {
+            // The server's text is the result: its head alone.
+            EXPECT_TRUE(cabecaValida(resultado)) << resultado;
+            EXPECT_EQ(retorno + mensagem, "");
+        }
+    }
+}
+
+// An answer within the bound but longer than the head is read whole; the
+// log keeps its head once and says how long it was.
+TEST_F(Webhooks, AnAnswerLongerThanTheHeadIsLoggedByItsHeadOnce) {
+    TWebService ws;
+    Url(ws.Url());
+    const std::string texto(10000, 'x');
+    ws.Responde(200, R"({"status":"ERRO","message":")" + texto + R"("})");
+    const String resultado = Produto();
+    EXPECT_EQ(resultado, texto.substr(0, 4096) + " [... resposta cortada: 10000 bytes ao todo]");
+    EXPECT_EQ(Valor("SELECT length(json_retorno) || '|' || mensagem_retorno FROM torel_mat.integracao_log"
+                    " ORDER BY id_integracao_log LIMIT 1"),
+              std::to_string(4096 + 44) + "|Resposta de 10030 bytes: o registro guarda os primeiros 4096.");
+}
+
 TEST_F(Webhooks, OverHttpsTheCertificateMustBeTrusted) {
     setenv("TOREL_WEBHOOKS_CA_FILE", testsupport::TCertificados::Get().ca.c_str(), 1);
     {

@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -87,16 +89,31 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             res.status = status_;
             if (!destino_.empty()) res.set_header("Location", destino_);
-            if (!cortado_) {
+            if (cortado_) {
+                // The start of the body in a chunk, then the connection ends
+                // without the last chunk.
+                res.set_chunked_content_provider(conteudo_, [corpo = corpo_](size_t offset, httplib::DataSink& sink) {
+                    if (offset == 0) sink.write(corpo.data(), corpo.size());
+                    return offset == 0;
+                });
+                return;
+            }
+            if (tamanho_ == 0) {
                 res.set_content(corpo_, conteudo_);
                 return;
             }
-            // The start of the body in a chunk, then the connection ends
-            // without the last chunk.
-            res.set_chunked_content_provider(conteudo_, [corpo = corpo_](size_t offset, httplib::DataSink& sink) {
-                if (offset == 0) sink.write(corpo.data(), corpo.size());
-                return offset == 0;
-            });
+            // A long answer is made as it goes out: the body repeated up
+            // to the length, counted as the client takes it.
+            res.set_content_provider(tamanho_, conteudo_,
+                                     [this, corpo = corpo_, pedaco = std::string()](
+                                         size_t offset, size_t length, httplib::DataSink& sink) mutable {
+                                         pedaco.resize(std::min<size_t>(length, 64 << 10));
+                                         for (size_t i = 0; i < pedaco.size(); ++i)
+                                             pedaco[i] = corpo[(offset + i) % corpo.size()];
+                                         if (!sink.write(pedaco.data(), pedaco.size())) return false;
+                                         enviados_ += pedaco.size();
+                                         return true;
+                                     });
         };
         server_->Post(".*", handler);
         server_->Put(".*", handler);
@@ -118,6 +135,14 @@ public:
         corpo_ = std::move(corpo);
         conteudo_ = std::move(tipo);
     }
+    // An answer of TAMANHO bytes: CORPO repeated.
+    void RespondeLonga(int status, std::string corpo, size_t tamanho) {
+        Responde(status, std::move(corpo));
+        std::lock_guard<std::mutex> lock(mutex_);
+        tamanho_ = tamanho;
+    }
+    // The bytes of long answers the clients took.
+    size_t Enviados() const { return enviados_; }
     // A redirection to DESTINO with that status.
     void Redireciona(int status, std::string destino) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -154,6 +179,25 @@ private:
     std::string destino_;
     bool cortado_ = false;
     std::function<void()> antes_;
+    size_t tamanho_ = 0;
+    std::atomic<size_t> enviados_{0};
+};
+
+// The most memory the process has held since it was made, beyond what it
+// held then (the kernel's peak is set back to the present use).
+struct TPicoMemoria {
+    TPicoMemoria() {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        inicio = Kb("VmRSS:");
+    }
+    long Crescimento() const { return (Kb("VmHWM:") - inicio) << 10; }
+    static long Kb(const std::string& campo) {
+        std::ifstream status("/proc/self/status");
+        for (std::string linha; std::getline(status, linha);)
+            if (linha.rfind(campo, 0) == 0) return std::stol(linha.substr(campo.size()));
+        return 0;
+    }
+    long inicio;
 };
 
 // A port where nothing listens: connecting is refused.
@@ -186,9 +230,44 @@ public:
     ~TServidorMudo() { close(s_); }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-private:
+protected:
     int s_ = -1;
     int port_ = 0;
+};
+
+// A server that answers each call with a PDF that never ends, written from
+// one buffer (its own memory stays flat), counting the bytes that went out.
+class TServidorSemFim : public TServidorMudo {
+public:
+    TServidorSemFim() : linha_([this] { Serve(); }) {}
+    ~TServidorSemFim() {
+        parar_ = true;
+        shutdown(s_, SHUT_RDWR);
+        linha_.join();
+    }
+    size_t Enviados() const { return enviados_; }
+
+private:
+    void Serve() {
+        static const std::string bloco(65536, 'x');
+        const std::string cabeca =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nConnection: close\r\n\r\n%PDF-1.4\n";
+        while (!parar_) {
+            const int c = accept(s_, nullptr, nullptr);
+            if (c < 0) return;
+            char pedido[4096];
+            bool segue = recv(c, pedido, sizeof pedido, 0) > 0 && send(c, cabeca.data(), cabeca.size(), MSG_NOSIGNAL) > 0;
+            while (segue && !parar_) {
+                const ssize_t n = send(c, bloco.data(), bloco.size(), MSG_NOSIGNAL);
+                segue = n > 0;
+                if (segue) enviados_ += size_t(n);
+            }
+            close(c);
+        }
+    }
+    std::atomic<bool> parar_{false};
+    std::atomic<size_t> enviados_{0};
+    std::thread linha_;
 };
 
 }  // namespace testsupport

@@ -416,7 +416,7 @@ public:
     std::unique_ptr<DriverResult> ExecuteReadOnly(std::string_view sql, const std::vector<BindValue>& binds) override {
         std::shared_ptr<const Translation> t = Translate(sql);
         if (!t->block.empty() || t->kind != Statement::Kind::Run || !IsQuery(t->text))
-            throw EDBEngineError("Only a query runs read-only: " + std::string(sql), "42601");
+            throw EDBEngineError("Só uma consulta pode ser usada como critério: " + std::string(sql), "42601");
         EnsureAlive();
         const bool own = !inTransaction_;
         Simple(own ? std::string("BEGIN") : std::string("SAVEPOINT ") + kReadOnly);

@@ -219,6 +219,23 @@ void Functions(Tokens& t) {
             // The type of the first argument: NVL(NOME, 0) is a text.
             e.Replace(i, "COALESCE");
             if (!IsLiteral(t, args[0])) QuoteWholeNumber(e, args[1]);
+        } else if (Is(t[i], "NVL2") && args.size() == 3) {
+            // A CASE takes the widest of its numeric results, as Oracle's
+            // NVL2 does, where the extension's function wants one type for
+            // both; after anything but a literal a whole number goes as
+            // text, to take the second argument's type, as with NVL.
+            e.Replace(i, "CASE WHEN ");
+            // A bind alone has no type the server could find; any does for
+            // the test.
+            const Range tested = Trim(t, args[0]);
+            if (tested.end == tested.begin + 1 && t[tested.begin].kind == TokenKind::Bind) {
+                e.Before(tested.begin, "CAST(");
+                e.After(tested.begin, " AS text)");
+            }
+            e.Replace(args[1].begin - 1, ") IS NOT NULL THEN");
+            e.Replace(args[2].begin - 1, " ELSE");
+            e.Replace(close, " END");
+            if (!IsLiteral(t, args[1])) QuoteWholeNumber(e, args[2]);
         } else if (Is(t[i], "DECODE") && args.size() >= 3) {
             Decode(e, i, close, args);
         } else if (Is(t[i], "WM_CONCAT") && args.size() == 1) {

@@ -150,7 +150,68 @@ TEST(RDprint, ThePrintDeviceWritesThePrintersCharacterSet) {
     char buf[64];
     size_t n = std::fread(buf, 1, sizeof buf, f);
     std::fclose(f);
-    EXPECT_EQ(std::string(buf, n), "A\xC7\xC3O\n\fEUR\n\f");
+    // A character the set lacks takes its one cell as "?", never more.
+    EXPECT_EQ(std::string(buf, n), "A\xC7\xC3O\n\f?\n\f");
+}
+
+// Each text becomes its printer characters when it is placed, one a cell:
+// composed, then a character the printer lacks as one that reads like it
+// or "?", a character of no width in no cell. The text between two marks
+// keeps the width of its cells, on the page and on the paper.
+TEST(RDprint, EachTextTakesOnePrinterCharacterPerCell) {
+    struct Caso {
+        const char* charset;
+        const char* texto;
+        const char* celulas;
+    } casos[] = {
+        {"CP850", "CAFÉ € BAR LTDA", "CAFÉ ? BAR LTDA"},
+        {"CP850", "Loja… Ltda", "Loja. Ltda"},
+        {"CP850", "Marca™ Ltda", "Marca? Ltda"},
+        {"CP850", "Sul—Norte – Leste", "Sul-Norte - Leste"},
+        {"CP850", "“Aspas” ‘simples’", "\"Aspas\" 'simples'"},
+        {"CP850", "Zero\u200BLargura\uFEFF\u00AD", "ZeroLargura"},
+        {"CP850", "JOSE\u0301 E\u0301LIO C\u0327A", "JOSÉ ÉLIO ÇA"},
+        {"CP850", "Łódź Ćevapi Şişli Ő", "Lódz Cevapi Sisli O"},
+        {"CP850", "Москва Ltda", "?????? Ltda"},
+        {"CP850", "東京 Ltda", "?? Ltda"},
+        {"CP850", "q\u0303 \uFF21\uFF22", "q AB"},
+        {"CP850", "Tab\tfim", "Tab fim"},
+        {"ASCII", "Açaí Ñandú ª", "Acai Nandu a"},
+        {"ISO-8859-1", "São € Œ", "São ? ?"},
+        {"UTF-8", "Łódź € E\u0301\u200B", "Łódź € É"},
+    };
+    const std::string path = testing::TempDir() + "/rdprint_celulas.txt";
+    setenv("TOREL_PRINTER", ("file:" + path).c_str(), 1);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.charset) + " " + c.texto);
+        setenv("TOREL_PRINTER_CHARSET", c.charset, 1);
+        const int largura = rtl::Length(c.celulas);
+        Capture capture;
+        TRelatorio pagina;
+        TRDprint::Print = [&](TRDprint&, const TRelatorio& r) {
+            pagina = r;
+            PrintToDevice(r);
+        };
+        capture.printer.TamanhoQteLinhas = 1;
+        capture.printer.Abrir();
+        capture.printer.Imp(1, 1, "[");
+        capture.printer.Imp(1, 2, c.texto);
+        capture.printer.Imp(1, 2 + largura, "]");
+        capture.printer.Fechar();
+        EXPECT_EQ(pagina.Pagina(1), std::vector<String>{"[" + std::string(c.celulas) + "]"});
+        // On the paper: a character a byte, the line as wide as its cells.
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        char buf[256];
+        const size_t n = std::fread(buf, 1, sizeof buf, f);
+        std::fclose(f);
+        const std::string linha(buf, n);
+        if (std::string(c.charset) != "UTF-8") {
+            EXPECT_EQ(linha.size(), size_t(largura) + 2 + 2) << linha;  // "\n\f"
+        }
+    }
+    unsetenv("TOREL_PRINTER");
+    unsetenv("TOREL_PRINTER_CHARSET");
 }
 
 TEST(RDprint, APrintWhosePagesDidNotAllGoOutFails) {

@@ -160,6 +160,9 @@ TEST(TranslateText, Expressions) {
         {"SELECT NVL(a, 0), NVL(NVL(:p, b), 'x'), NVL(:q, 1), NVL(c, -2), NVL(d, 0.5) FROM t",
          "SELECT COALESCE(a, '0'), COALESCE(COALESCE($1, b), 'x'), COALESCE($2, 1), COALESCE(c, '-2'), "
          "COALESCE(d, 0.5) FROM t"},
+        {"SELECT NVL2(a, b, 0), NVL2(:p, 1, 0), NVL2(f(a, b), 'S', 'N') FROM t",
+         "SELECT CASE WHEN (a) IS NOT NULL THEN b ELSE '0' END, CASE WHEN (CAST($1 AS text)) IS NOT NULL THEN 1 ELSE 0 END, "
+         "CASE WHEN (f(a, b)) IS NOT NULL THEN 'S' ELSE 'N' END FROM t"},
         {"SELECT DECODE(x, 'A', 1, NULL, 2, 3), DECODE(y, 1, 'um') FROM t",
          "SELECT CASE WHEN (x) IS NOT DISTINCT FROM ('A') THEN 1 WHEN (x) IS NULL THEN 2 ELSE 3 END, "
          "CASE WHEN (y) IS NOT DISTINCT FROM (1) THEN 'um' END FROM t"},
@@ -478,6 +481,11 @@ TEST(TranslateOnServer, QueriesGiveOraclesRows) {
          "FROM tr.cliente WHERE codigo IN (1, 4) ORDER BY codigo",
          {}, "A|B|C\n10|5|Ana\nsem|quatro|Davi"},
         {"SELECT codigo, NVL(uf, 0) UF FROM tr.cidade ORDER BY codigo", {}, "CODIGO|UF\n10|SP\n20|MT\n30|0"},
+        // NVL2 takes the widest numeric type of its results, and a whole
+        // number the type of the second argument.
+        {"SELECT NVL2(limite, limite, LENGTH(nome)) A, NVL2(limite, limite * 2, 0) B, NVL2(cidade, nome, 0) C, "
+         "NVL2(:p, 'tem', 'vazio') D FROM tr.cliente WHERE codigo IN (2, 3) ORDER BY codigo",
+         {{"p", ""}}, "A|B|C|D\n5|0|Bruno|vazio\n0,5|1|Carla|vazio"},
         // Aggregates over a hierarchy; the row generator.
         {"SELECT COUNT(*) N, MAX(LEVEL) M FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai", {}, "N|M\n4|3"},
         {"SELECT LEVEL N FROM DUAL CONNECT BY LEVEL <= 3", {}, "N\n1\n2\n3"},

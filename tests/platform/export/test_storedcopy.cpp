@@ -163,4 +163,24 @@ TEST_F(StoredCopy, AFileOfThisMachineIsCopiedAndAPathOfAnotherOneSaysSo) {
     EXPECT_EQ(opened_.size(), 1u);
 }
 
+// A file that ends before the length it had when it was opened is no whole
+// copy, and the reader says so rather than hand on what it got. The kernel's
+// own files are such: a page long by their size, a line by their content.
+TEST_F(StoredCopy, AFileThatEndsBeforeItsLengthIsRefusedSayingSo) {
+    const fs::path encolhe = "/sys/kernel/profiling";
+    if (!fs::is_regular_file(encolhe) || fs::file_size(encolhe) == 0) GTEST_SKIP() << "no file of the kernel to read";
+    try {
+        exporting::ReadRegularFile(encolhe.string());
+        ADD_FAILURE() << "read";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message.rfind("O arquivo " + encolhe.string() + " diminuiu enquanto era lido: tinha " +
+                                      std::to_string(fs::file_size(encolhe)) + " bytes e só ",
+                                  0),
+                  0u)
+            << e.Message;
+    }
+    // Its first bytes are there: a look at the start reads them.
+    EXPECT_EQ(exporting::ReadFileStart(encolhe.string(), 1).size(), 1u);
+}
+
 }  // namespace

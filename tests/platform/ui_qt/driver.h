@@ -38,6 +38,9 @@ public:
     virtual void Click(const String& control) = 0;
     virtual void ClickTitle(const String& grid, const String& title) = 0;
     virtual void CloseBox() = 0;
+    // The user waits a moment while what other threads posted to the
+    // windows is processed, as the windows' loop does.
+    virtual void Idle() = 0;
 };
 
 struct TDriverKind {

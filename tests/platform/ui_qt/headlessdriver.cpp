@@ -1,5 +1,9 @@
 // The headless driver: the model's test script and user.
 
+#include <chrono>
+#include <thread>
+
+#include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "tests/platform/ui_qt/driver.h"
 
@@ -33,6 +37,10 @@ public:
     void Click(const String& control) override { users_.back()->Click(control); }
     void ClickTitle(const String& grid, const String& title) override { users_.back()->ClickTitle(grid, title); }
     void CloseBox() override { users_.back()->Close(); }
+    void Idle() override {
+        ui::Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 
 private:
     ui::test::TScript script_;

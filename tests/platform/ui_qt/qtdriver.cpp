@@ -519,6 +519,7 @@ public:
         ADD_FAILURE() << grid << " shows no title " << title;
     }
     void CloseBox() override { qt::WindowOf(Form())->close(); }
+    void Idle() override { QApplication::processEvents(QEventLoop::AllEvents, 1); }
 
 private:
     static String FromQt(const QString& s) { return ui::qt::FromQt(s); }

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform/ui/application.h"
+#include "platform/ui/progress.h"
+#include "platform/ui/stdctrls.h"
 #include "tests/platform/ui_qt/driver.h"
 #include "tests/platform/ui_qt/windows_fixture.h"
 #include "tests/support/uitest.h"
@@ -105,6 +111,51 @@ TEST_P(Windows, AnErrorInAWindowShowsTheErrorWindowWithTheDatabasesText) {
     EXPECT_FALSE(framework::F_Erro->Visible());
     EXPECT_EQ(Gravado(), "1=Alcatra/2.50,2=Picanha/1.25,3=Cupim/4.00");
     origem->Free();
+}
+
+// Long work runs on a thread of its own while its window answers: what the
+// work reports shows, the window closes by itself when the work ends, and
+// the cancel stops the work and ends in the silent abort.
+TEST_P(Windows, LongWorkShowsWhatItReportsAndEndsOrIsCancelled) {
+    for (const bool cancela : {false, true}) {
+        SCOPED_TRACE(cancela ? "cancelled" : "to its end");
+        auto driver = GetParam().make();
+        std::atomic<bool> solta{false}, parou{false};
+        auto trabalho = [&](ui::TProgress& progresso) {
+            progresso.Report("Metade feita");
+            while (!solta && !progresso.Cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            parou = progresso.Cancelled();
+        };
+        // Until the window shows what is asked of it; a guard against a
+        // run that hangs, not a bound on its speed.
+        auto espera = [](TDriver& d, const std::function<bool()>& feito) {
+            const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (!feito() && std::chrono::steady_clock::now() < limite) d.Idle();
+            EXPECT_TRUE(feito());
+        };
+        driver->Window("TF_Progresso", [&](TDriver& d) {
+            auto* rotulo = dynamic_cast<TLabel*>(d.Form().FindComponent("lblProgresso"));
+            ASSERT_NE(rotulo, nullptr);
+            espera(d, [&] { return rotulo->Caption == "Metade feita"; });
+            EXPECT_EQ(d.Form().ModalResult, mrNone);
+            if (cancela) {
+                d.Click("btnCancelar");
+            } else {
+                solta = true;
+                espera(d, [&] { return d.Form().ModalResult != mrNone; });
+            }
+        });
+        bool abortada = false;
+        driver->Run([&] {
+            try {
+                ui::RunWithProgress("Trabalho", "Começando...", trabalho);
+            } catch (const rtl::EAbort&) {
+                abortada = true;
+            }
+        });
+        EXPECT_EQ(abortada, cancela);
+        EXPECT_EQ(parou, cancela);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, Windows, ::testing::ValuesIn(Drivers()),
