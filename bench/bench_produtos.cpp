@@ -1,9 +1,11 @@
-// The product list's open to its first screen at 1,000, 10,000 and 100,000
-// products, each repetition paired with bare libpq doing the same work on
-// the same plan: the statement as the driver sends it, with the driver's
-// parameter types, read through a cursor that outlives its transaction, the
-// first screen's cells read as text. Client CPU is reported beside wall
-// time; the server's work is in the wall time of both.
+// The product list's reload to its first screen at 1,000, 10,000 and
+// 100,000 products, each repetition paired with bare libpq doing the same
+// work on the same plan: the first screen's statement as the driver sends
+// it (the list's statement choosing the rows, its keys ordering them, one
+// screen's rows, read without a sort), with the driver's parameter types,
+// the first screen's cells read as text. Client CPU is reported beside wall time; the server's
+// work is in the wall time of both, so the list's time stays flat as the
+// registry grows when the server's does.
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -51,29 +53,35 @@ public:
     }
     ~Pares() { PQfinish(pg_); }
 
-    // Opens and reads the first screen's cells; false on a failure.
+    // Reads the first screen and its cells; false on a failure.
     bool PrimeiraTela() {
-        const std::string declara = "DECLARE lista NO SCROLL CURSOR WITH HOLD FOR " + traducao_->text;
-        PGresult* d = PQexecParams(pg_, declara.c_str(), int(binds_.size()), tipos_.data(), binds_.data(), nullptr,
+        const std::string& texto = traducao_->text;
+        const std::string tela = "SELECT * FROM (" + texto.substr(0, texto.rfind("ORDER BY")) +
+                                 ") torel_tela ORDER BY torel_tela.codigo_produto, torel_tela.sequencial_produto LIMIT " +
+                                 std::to_string(db::TDataSet::kRowsOnDemand);
+        // As the driver reads a screen: in the keys' order from their index,
+        // the session's setting read first and put back after.
+        PQclear(PQexec(pg_, "SELECT current_setting('enable_sort')"));
+        PQclear(PQexec(pg_, "SET enable_sort = off"));
+        PGresult* r = PQexecParams(pg_, tela.c_str(), int(binds_.size()), tipos_.data(), binds_.data(), nullptr,
                                    nullptr, 0);
-        const bool declarou = PQresultStatus(d) == PGRES_COMMAND_OK;
-        PQclear(d);
-        if (!declarou) return false;
-        PGresult* r = PQexec(pg_, ("FETCH FORWARD " + std::to_string(db::TDataSet::kRowsOnDemand) + " FROM lista").c_str());
+        PQclear(PQexec(pg_, "SET enable_sort = on"));
         const int linhas = std::min(PQntuples(r), kPrimeiraTela), colunas = PQnfields(r);
         size_t total = 0;
         for (int l = 0; l < linhas; ++l)
             for (int c = 0; c < colunas; ++c) total += std::string(PQgetvalue(r, l, c)).size();
         benchmark::DoNotOptimize(total);
         PQclear(r);
-        PQclear(PQexec(pg_, "CLOSE lista"));
         return linhas == kPrimeiraTela;
     }
 
-    // Reads every row at once and every cell as text; the rows read.
-    int Tudo() {
+    // Reads every row at once and every cell as text; the rows read. HEAP
+    // takes the most memory the result held, in MiB.
+    int Tudo(double* heap) {
+        const size_t antes = HeapInUse();
         PGresult* r = PQexecParams(pg_, traducao_->text.c_str(), int(binds_.size()), tipos_.data(), binds_.data(),
                                    nullptr, nullptr, 0);
+        *heap = std::max(*heap, double(HeapInUse() - antes) / (1 << 20));
         const int linhas = PQntuples(r), colunas = PQnfields(r);
         size_t total = 0;
         for (int l = 0; l < linhas; ++l)
@@ -147,8 +155,10 @@ void BM_ListaInteira(benchmark::State& state) {
     Pares libpq(db, janela->SQLProduto);
     db::TQuery& q = *janela->Q_Produto;
     bench::Par par;
+    double heap = 0, heapLibpq = 0;
     for (auto _ : state) {
         q.Close();
+        const size_t antes = HeapInUse();
         par.Sujeito([&] {
             janela->btnLocalizarClick(janela);
             size_t total = 0;
@@ -158,12 +168,50 @@ void BM_ListaInteira(benchmark::State& state) {
                 });
             benchmark::DoNotOptimize(total);
         });
+        heap = std::max(heap, double(HeapInUse() - antes) / (1 << 20));
         if (q.RecordCount() != produtos) state.SkipWithError("not every product was read");
         par.Pareado([&] {
-            if (libpq.Tudo() != produtos) state.SkipWithError("libpq did not read every product");
+            if (libpq.Tudo(&heapLibpq) != produtos) state.SkipWithError("libpq did not read every product");
         });
     }
     par.Relata(state, "lista", "libpq");
+    // The list's rows held, beside libpq's result of the same rows.
+    state.counters["heap_mib"] = heap;
+    state.counters["libpq_heap_mib"] = heapLibpq;
+    janela->Free();
+}
+
+// With the dynamic filters on and every product held: a title click's sort,
+// then a filter on two columns (a ticked value and a typed condition), each
+// followed by the count the grid shows.
+void BM_FiltrosDinamicos(benchmark::State& state) {
+    const int produtos = int(state.range(0));
+    auto& db = testsupport::TestDatabase::Get();
+    testsupport::GeraProdutos(db, produtos);
+    testsupport::TestConnection conn;
+    rtl::TComponent dono;
+    auto* janela = ui::CreateForm<products::TF_Produtos>(&dono);
+    janela->Show();
+    janela->ckbFiltrosDinamicos->SetChecked(true);
+    janela->btnLocalizarClick(janela);
+    ui::TcxGridDBTableView& vista = *janela->grdMaterialDBTableView1;
+    ui::TcxGridDBColumn* descricao = vista.GetColumnByFieldName("DESCRICAO_PRODUTO");
+    bench::Relogio r;
+    double ordena = 0, filtra = 0;
+    for (auto _ : state) {
+        vista.ClearSortingAndFiltering();
+        bench::Relogio t;
+        vista.HeaderClick(descricao);
+        if (vista.ShownRecordCount() != produtos) state.SkipWithError("the sort lost products");
+        ordena += t.Passou().first;
+        bench::Relogio f;
+        vista.SetColumnFilter(vista.GetColumnByFieldName("DESCRICAO_SITUACAO"), {{"Desbloqueado"}, "", ""});
+        vista.SetColumnFilter(descricao, {{}, "Contendo", "NÚMERO 1"});
+        benchmark::DoNotOptimize(vista.ShownRecordCount());
+        filtra += f.Passou().first;
+    }
+    state.counters["ordena_ms"] = ordena / double(state.iterations());
+    state.counters["filtra_ms"] = filtra / double(state.iterations());
     janela->Free();
 }
 
@@ -199,7 +247,8 @@ void BM_FichaTecnicaPdf(benchmark::State& state) {
 // Each iteration runs the list and its peer one after the other, so that a
 // busy machine weighs on both alike.
 BENCHMARK(BM_ListaPrimeiraTela)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_ListaInteira)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ListaInteira)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_FiltrosDinamicos)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_FichaTecnicaPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 BENCHMARK_MAIN();

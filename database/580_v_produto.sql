@@ -6,14 +6,6 @@
 -- workflow); a product without one is unblocked. A product without history
 -- counts as approved.
 CREATE VIEW torel_ven.v_produto AS
-  WITH historico AS (
-    SELECT h.codigo_material,
-           max(h.id_historico_bloqueio_material) AS ultimo,
-           max(h.id_historico_bloqueio_material) FILTER (WHERE coalesce(h.situacao_aprovacao, 'A') = 'A') AS vigente,
-           max(CASE WHEN h.situacao_aprovacao = 'P' THEN 1 ELSE 0 END) AS pendente
-      FROM torel_mat.historico_bloqueio_material h
-     GROUP BY h.codigo_material
-  )
   SELECT p.*,
          p.descricao                          AS descricao_produto,
          coalesce(hv.tipo, 'D')::varchar(1)   AS ativo,
@@ -67,7 +59,15 @@ CREATE VIEW torel_ven.v_produto AS
          p.data_alteracao                     AS data_alteracao_produto,
          p.usuario_alteracao                  AS usuario_alteracao_produto
     FROM torel_ven.produto p
-    LEFT JOIN historico h ON h.codigo_material = p.codigo_material
+    -- Read for each product from its own history rows, so that a screen
+    -- of products costs what a screen costs however large the registry.
+    LEFT JOIN LATERAL (
+      SELECT max(hb.id_historico_bloqueio_material) AS ultimo,
+             max(hb.id_historico_bloqueio_material)
+               FILTER (WHERE coalesce(hb.situacao_aprovacao, 'A') = 'A') AS vigente,
+             max(CASE WHEN hb.situacao_aprovacao = 'P' THEN 1 ELSE 0 END) AS pendente
+        FROM torel_mat.historico_bloqueio_material hb
+       WHERE hb.codigo_material = p.codigo_material) h ON true
     LEFT JOIN torel_mat.historico_bloqueio_material hs ON hs.id_historico_bloqueio_material = h.ultimo
     LEFT JOIN torel_mat.historico_bloqueio_material hv ON hv.id_historico_bloqueio_material = h.vigente
     LEFT JOIN torel_mat.almoxarifado a ON a.codigo_almoxarifado = p.codigo_almoxarifado
@@ -83,4 +83,11 @@ CREATE VIEW torel_ven.v_produto AS
     LEFT JOIN torel_mat.grupo g ON g.codigo_familia = p.codigo_familia AND g.codigo_grupo = p.codigo_grupo
     LEFT JOIN torel_mat.marca mc ON mc.codigo_marca = p.codigo_marca
    -- The company read once for the statement, not once per product.
-   WHERE p.codigo_empresa = (SELECT torel.pkg_torel__get_empresa());
+   WHERE p.codigo_empresa = (SELECT torel.pkg_torel__get_empresa())
+     -- The list reads codes as numbers: a code that is none (a stored row
+     -- the system did not write) is left out rather than failing the list.
+     AND p.codigo_produto ~ '^[0-9]+$';
+
+-- The list's order: its screens are read from here, one after the other.
+CREATE INDEX produto_lista ON torel_ven.produto (oracle.to_number(codigo_produto), sequencial_produto)
+  WHERE codigo_produto ~ '^[0-9]+$';

@@ -93,6 +93,9 @@ TF_PesquisaBase::TF_PesquisaBase(rtl::TComponent* owner, const TDesenho& desenho
     Query = new db::TQuery(this);
     Query->SetName("Query");
     Query->DatabaseName = "Data_Base";
+    // A search over a large table shows its first rows without reading the
+    // rest; a walk, a lookup or the scroll bar reads on as it needs.
+    Query->FetchOnDemand = true;
     DataSource1 = new db::TDataSource(this);
     DataSource1->SetName("DataSource1");
     DataSource1->SetDataSet(Query);

@@ -331,8 +331,10 @@ TF_Produtos::TF_Produtos(rtl::TComponent* owner) : TF_EntryGrid2(owner) {
     Q_Produto = NovaConsulta(this, "Q_Produto", SqlProduto());
     Q_Produto->SetCachedUpdates(true);
     // The list can hold every product of the plant: the grid's first screen
-    // shows without reading the rest.
+    // shows without reading the rest, and the server computes each screen's
+    // products alone, taken in the list's order from its index.
     Q_Produto->FetchOnDemand = true;
+    Q_Produto->FetchKeyFields = "CODIGO_PRODUTO;SEQUENCIAL_PRODUTO";
     Upd_Produto = new db::TUpdateSQL(this);
     Upd_Produto->SetName("Upd_Produto");
     MontaGravacao(*Upd_Produto);
@@ -379,6 +381,9 @@ TF_Produtos::TF_Produtos(rtl::TComponent* owner) : TF_EntryGrid2(owner) {
     grdMaterialDBTableView1->OptionsData.Inserting = false;
     grdMaterialDBTableView1->OptionsData.Deleting = false;
     grdMaterialDBTableView1->OptionsView.GroupByBox = false;
+    // With the dynamic filters the grid sorts and filters the products it holds.
+    grdMaterialDBTableView1->OptionsCustomize.ColumnSorting = true;
+    grdMaterialDBTableView1->OptionsCustomize.ColumnFiltering = true;
     grdMaterialDBTableView1->AddBand();
     grdMaterialDBTableView1->AddBand()->Caption = "Aprovação";
     for (const TColunaGrade& c : kColunasGrade) {
@@ -600,6 +605,7 @@ void TF_Produtos::CarregaProdutos(bool Manter) {
             filtrosDinamicosAtivos = true;
         } else {
             filtrosDinamicosAtivos = false;
+            grdMaterialDBTableView1->ClearSortingAndFiltering();
         }
         Passo(100);
         pnlAguarde->SetVisible(false);

@@ -25,6 +25,14 @@ int KindGroup(TFieldType t) {
     }
 }
 
+
+// Each read takes at least as many rows as are held, so that a walk over
+// the whole result costs few round trips and holds at most twice what it
+// needs.
+int NextFetch(size_t held) { return std::max(TDataSet::kRowsOnDemand, int(held)); }
+
+}  // namespace
+
 std::vector<String> SplitFieldNames(const String& names) {
     std::vector<String> out;
     size_t start = 0;
@@ -37,13 +45,6 @@ std::vector<String> SplitFieldNames(const String& names) {
     }
     return out;
 }
-
-// Each read takes at least as many rows as are held, so that a walk over
-// the whole result costs few round trips and holds at most twice what it
-// needs.
-int NextFetch(size_t held) { return std::max(TDataSet::kRowsOnDemand, int(held)); }
-
-}  // namespace
 
 TDataSet::TDataSet(rtl::TComponent* owner) : rtl::TComponent(owner) {}
 
@@ -123,6 +124,11 @@ bool TDataSet::FetchMoreRows(int count) {
 }
 
 void TDataSet::FetchAll() { FetchMoreRows(-1); }
+
+int TDataSet::TotalRecordCount() const {
+    if (!result_ || result_->AllFetched()) return RecordCount();
+    return RecordCount() + int(result_->TotalRows() - result_->RowCount());
+}
 
 
 void TDataSet::FetchUpTo(size_t rows) {

@@ -48,6 +48,9 @@ public:
     virtual void Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues& values) = 0;
 };
 
+// The names of a list of fields separated by ';', blanks trimmed.
+std::vector<String> SplitFieldNames(const String& names);
+
 class TDataSet : public rtl::TComponent {
 public:
     explicit TDataSet(rtl::TComponent* owner = nullptr);
@@ -88,6 +91,9 @@ public:
     bool IsEmpty() const { return rows_.empty() && state_ != dsInsert; }
     // The records held: on demand, those read so far.
     int RecordCount() const { return static_cast<int>(rows_.size()); }
+    // Every record, also those still on the server (counted there once,
+    // while some are left): what a scroll bar spans.
+    int TotalRecordCount() const;
     int RecNo() const;  // 1-based; -1 while inserting or empty
     void SetRecNo(int recNo);
 

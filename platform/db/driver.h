@@ -44,6 +44,9 @@ public:
     // the rows read; 0 once every row is there.
     virtual int FetchMore(int /*count*/) { return 0; }
     virtual bool AllFetched() const { return true; }
+    // Every row of the statement, also those still on the server (asked of
+    // the server once, while rows are left there).
+    virtual int64_t TotalRows() { return RowCount(); }
 };
 
 struct BindValue {
@@ -70,6 +73,18 @@ public:
                                                           int /*firstRows*/) {
         return Execute(sql, binds);
     }
+    // Reads a query screen by screen: KEYS are result columns that order its
+    // rows uniquely (ascending, never null). Each read is a statement of its
+    // own that takes the rows after the last key held, in the keys' order,
+    // in place of the statement's ORDER BY; the statement's other clauses
+    // choose them. So the first screen costs what a screen costs, however
+    // many rows the statement has. A statement that cannot be read so is
+    // read on demand as by ExecuteOnDemand.
+    virtual std::unique_ptr<DriverResult> ExecuteByKeys(std::string_view sql, const std::vector<BindValue>& binds,
+                                                        const std::vector<String>& /*keys*/, int firstRows) {
+        return ExecuteOnDemand(sql, binds, firstRows);
+    }
+
     // Runs a query that holds text a user typed (a criterion) so that it
     // leaves the database and the session as it found them: read-only, in a
     // transaction (or, inside one, behind a savepoint) that is undone once

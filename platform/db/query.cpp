@@ -105,6 +105,8 @@ std::unique_ptr<DriverResult> TQuery::Run(bool onDemand) {
     std::vector<BindValue> binds = Binds();
     if (masterLink_) masterLink_->last = masterLink_->MasterValues();
     if (UserCriterion) return database->Connection().ExecuteReadOnly(SQL.Text(), binds);
+    if (onDemand && !FetchKeyFields.empty())
+        return database->Connection().ExecuteByKeys(SQL.Text(), binds, SplitFieldNames(FetchKeyFields), kRowsOnDemand);
     if (onDemand) return database->Connection().ExecuteOnDemand(SQL.Text(), binds, kRowsOnDemand);
     return database->Connection().Execute(SQL.Text(), binds);
 }

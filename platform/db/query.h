@@ -25,6 +25,12 @@ public:
     rtl::TStringList SQL;
     TParams Params;
     bool ParamCheck = true;
+    // Read on demand, the result's columns (separated by ';') that order its
+    // rows uniquely: each screen is then read by a statement of its own,
+    // after the last key held and in the keys' order (which takes the place
+    // of the statement's ORDER BY), so that the first screen costs what a
+    // screen costs however many rows the statement has. Keys are never null.
+    String FetchKeyFields;
     bool RequestLive = false;
     // The statement holds what a user typed (a criterion): every run of it
     // is read-only and leaves the session as it found it, its rows read

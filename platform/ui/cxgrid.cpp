@@ -1,6 +1,9 @@
 #include "platform/ui/cxgrid.h"
 
+#include "platform/ui/cxfilterdialog.h"
+
 #include <algorithm>
+#include <set>
 
 namespace ui {
 
@@ -11,6 +14,83 @@ constexpr int kRowHeight = 19;
 [[noreturn]] void OutOfBounds(int index) {
     throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
 }
+
+bool IsNumberField(const db::TField& f) {
+    switch (f.DataType()) {
+        case db::ftSmallint: case db::ftInteger: case db::ftLargeint: case db::ftWord: case db::ftFloat:
+        case db::ftCurrency: case db::ftBCD:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsDateField(const db::TField& f) {
+    return f.DataType() == db::ftDate || f.DataType() == db::ftTime || f.DataType() == db::ftDateTime;
+}
+
+// A column's filter made ready for many rows: the ticked texts as a set,
+// the typed value upper-cased and, for a column of numbers or dates, as one.
+class TFiltroPreparado {
+public:
+    TFiltroPreparado(const TcxGridColumnFilter& filter, db::TField& field)
+        : field_(field), values_(filter.Values.begin(), filter.Values.end()), operator_(filter.Operator),
+          value_(rtl::AnsiUpperCase(rtl::Trim(filter.Value))) {
+        rtl::TDateTime date;
+        if (IsNumberField(field)) numeric_ = rtl::TryStrToFloat(rtl::Trim(filter.Value), number_);
+        else if (IsDateField(field) && rtl::TryStrToDateTime(rtl::Trim(filter.Value), date)) {
+            numeric_ = true;
+            number_ = date.Val;
+        }
+    }
+
+    // The current record (as read) passes.
+    bool Passes() const {
+        const String text = field_.DisplayText();
+        if (!values_.empty() && !values_.count(text)) return false;
+        if (operator_.empty()) return true;
+        const String upper = rtl::AnsiUpperCase(text);
+        if (operator_ == "Contendo") return upper.find(value_) != String::npos;
+        if (operator_ == "Iniciado") return upper.starts_with(value_);
+        if (operator_ == "Finalizado") return upper.ends_with(value_);
+        if (numeric_ && field_.IsNull()) return false;
+        const double own = numeric_ ? (IsDateField(field_) ? field_.AsDateTime().Val : field_.AsFloat()) : 0;
+        const int cmp = numeric_ ? (own < number_ ? -1 : own > number_ ? 1 : 0) : rtl::AnsiCompareText(upper, value_);
+        if (operator_ == "=") return cmp == 0;
+        if (operator_ == "<>") return cmp != 0;
+        if (operator_ == "<") return cmp < 0;
+        if (operator_ == "<=") return cmp <= 0;
+        if (operator_ == ">") return cmp > 0;
+        if (operator_ == ">=") return cmp >= 0;
+        return true;
+    }
+
+private:
+    db::TField& field_;
+    std::set<String> values_;
+    String operator_;
+    String value_;
+    bool numeric_ = false;
+    double number_ = 0;
+};
+
+// A sort key made once per row: nulls first, numbers and dates by value,
+// texts as AnsiCompareText orders them.
+struct TChave {
+    bool nulo = true;
+    double numero = 0;
+    String texto;
+    explicit TChave(const Variant& v) : nulo(v.IsNull()) {
+        if (nulo) return;
+        if (v.IsNumeric() || v.VarType() == rtl::varDate) numero = v.AsDouble();
+        else texto = rtl::AnsiUpperCase(v.AsString());
+    }
+    int Compare(const TChave& o) const {
+        if (nulo || o.nulo) return nulo == o.nulo ? 0 : nulo ? -1 : 1;
+        if (numero != o.numero) return numero < o.numero ? -1 : 1;
+        return texto.compare(o.texto);
+    }
+};
 
 }  // namespace
 
@@ -145,10 +225,112 @@ void TcxGridTableController::SetFocusedColumn(TcxGridDBColumn* column) {
 
 // ---------------------------------------------------------------- table view
 
-TcxGridDBTableView::TcxGridDBTableView(rtl::TComponent* owner) : rtl::TComponent(owner) {}
+TcxGridDBTableView::TcxGridDBTableView(rtl::TComponent* owner) : rtl::TComponent(owner) {
+    DataController.link_.ShownOrder = [this] { return Order(); };
+    DataController.link_.OnDataChanged = [this] { orderStale_ = true; };
+}
 
 TcxGridDBTableView::~TcxGridDBTableView() {
+    DataController.link_.ShownOrder = nullptr;
+    DataController.link_.OnDataChanged = nullptr;
     while (!columns_.empty()) delete columns_.back();
+}
+
+bool TcxGridDBTableView::SortsAndFilters() const {
+    db::TDataSet* ds = DataController.DataSet();
+    return ds && ds->Active() && !DataController.DataModeController.GridMode &&
+           (OptionsCustomize.ColumnSorting || OptionsCustomize.ColumnFiltering);
+}
+
+const std::vector<int>* TcxGridDBTableView::Order() {
+    if (!SortsAndFilters()) return nullptr;
+    db::TDataSet* ds = DataController.DataSet();
+    // A record being edited or inserted keeps the rows where they were.
+    if (ds->State() != db::dsBrowse) return orderStale_ ? nullptr : &order_;
+    if (!orderStale_) return &order_;
+    // Out of grid mode the view holds every record.
+    ds->FetchAll();
+    std::vector<TFiltroPreparado> filters;
+    TcxGridDBColumn* sorted = nullptr;
+    db::TField* sortField = nullptr;
+    for (TcxGridDBColumn* c : columns_) {
+        db::TField* field = c->DataBinding.Field();
+        if (!field) continue;
+        if (OptionsCustomize.ColumnFiltering && c->Options.Filtering && c->Filter.Active()) filters.emplace_back(c->Filter, *field);
+        if (OptionsCustomize.ColumnSorting && c->Options.Sorting && c->SortOrder != soNone && !sorted) {
+            sorted = c;
+            sortField = field;
+        }
+    }
+    const int n = ds->RecordCount();
+    std::vector<int> rows;
+    rows.reserve(size_t(n));
+    std::vector<TChave> keys;
+    keys.reserve(sortField ? size_t(n) : 0);
+    for (int r = 1; r <= n; ++r)
+        ds->ReadRecord(r, [&] {
+            for (const TFiltroPreparado& f : filters)
+                if (!f.Passes()) return;
+            rows.push_back(r);
+            if (sortField) keys.emplace_back(sortField->Value());
+        });
+    if (sorted) {
+        // The rows' places among those kept, sorted by their keys.
+        const bool descending = sorted->SortOrder == soDescending;
+        std::vector<int> places(rows.size());
+        for (size_t i = 0; i < places.size(); ++i) places[i] = int(i);
+        std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
+            const int cmp = keys[size_t(a)].Compare(keys[size_t(b)]);
+            return descending ? cmp > 0 : cmp < 0;
+        });
+        std::vector<int> ordered;
+        ordered.reserve(rows.size());
+        for (int i : places) ordered.push_back(rows[size_t(i)]);
+        rows = std::move(ordered);
+    }
+    order_ = std::move(rows);
+    orderStale_ = false;
+    return &order_;
+}
+
+void TcxGridDBTableView::SetColumnFilter(TcxGridDBColumn* column, const TcxGridColumnFilter& filter) {
+    if (!column) return;
+    column->Filter = filter;
+    orderStale_ = true;
+    // The current record stays when it is still shown, else the first row shown is.
+    if (const std::vector<int>* order = Order(); order && DataController.link_.ShownPosition() == 0)
+        DataController.link_.MoveToShown(1);
+}
+
+void TcxGridDBTableView::ClearSortingAndFiltering() {
+    for (TcxGridDBColumn* c : columns_) {
+        c->SortOrder = soNone;
+        c->Filter = {};
+    }
+    orderStale_ = true;
+}
+
+std::vector<String> TcxGridDBTableView::FilterValues(TcxGridDBColumn* column) const {
+    db::TField* field = column ? column->DataBinding.Field() : nullptr;
+    db::TDataSet* ds = DataController.DataSet();
+    if (!field || !ds || !ds->Active()) return {};
+    std::set<String> distinct;
+    for (int r = 1; r <= ds->RecordCount(); ++r) ds->ReadRecord(r, [&] { distinct.insert(field->DisplayText()); });
+    // In the order AnsiCompareText gives, each text upper-cased once.
+    std::vector<std::pair<String, String>> keyed;
+    keyed.reserve(distinct.size());
+    for (const String& v : distinct) keyed.emplace_back(rtl::AnsiUpperCase(v), v);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<String> values;
+    values.reserve(keyed.size());
+    for (auto& [key, value] : keyed) values.push_back(std::move(value));
+    return values;
+}
+
+String TcxGridDBTableView::ShownRecordCountText() const {
+    if (!SortsAndFilters()) return "";
+    const int n = ShownRecordCount();
+    return std::to_string(n) + (n == 1 ? " registro" : " registros");
 }
 
 TcxGridDBColumn* TcxGridDBTableView::Columns(int index) const {
@@ -178,9 +360,14 @@ bool TcxGridDBTableView::CanEditCell() const {
 
 void TcxGridDBTableView::HeaderClick(TcxGridDBColumn* column) {
     if (column && column->Options.Sorting) {
-        const TcxDataSortOrder order = column->SortOrder == soAscending ? soDescending : soAscending;
+        // Sorting in memory, a third click goes back to the dataset's order.
+        const bool own = SortsAndFilters() && OptionsCustomize.ColumnSorting;
+        const TcxDataSortOrder order = column->SortOrder == soAscending    ? soDescending
+                                       : column->SortOrder == soDescending && own ? soNone
+                                                                                  : soAscending;
         for (TcxGridDBColumn* other : columns_) other->SortOrder = soNone;
         column->SortOrder = order;
+        orderStale_ = true;
     }
     if (OnColumnHeaderClick) OnColumnHeaderClick(this, column);
 }
@@ -250,8 +437,16 @@ TTextTable TcxGridDBTableView::Table(int rows) const {
     TTextTable table;
     table.Indicator = OptionsView.Indicator;
     const std::vector<TcxGridDBColumn*> shown = ShownColumns();
+    const bool own = SortsAndFilters();
     for (TcxGridDBColumn* column : shown) {
-        if (OptionsView.Header) table.Titles.push_back(column->DisplayCaption());
+        // Sorting and filtering themselves, the titles show the order and
+        // the filter each column offers (its mark opens it).
+        String title = column->DisplayCaption();
+        if (own && OptionsCustomize.ColumnSorting && column->Options.Sorting && column->SortOrder != soNone)
+            title += column->SortOrder == soAscending ? " ▲" : " ▼";
+        if (OffersFilter(*this, *column))
+            title += column->Filter.Active() ? " ▼●" : " ▾";
+        if (OptionsView.Header) table.Titles.push_back(title);
         db::TField* field = column->DataBinding.Field();
         table.Alignments.push_back(field ? field->Alignment : taLeftJustify);
         if (OptionsView.Header && column == Controller.FocusedColumn()) table.Selected = int(table.Titles.size()) - 1;
@@ -291,7 +486,9 @@ void TcxGridDBTableView::ApplyBestFit() {
 
 std::vector<String> TcxGridDBTableView::ViewRows(int height) const {
     const int used = (OptionsView.Header ? kRowHeight : 0) + (OptionsView.Footer ? kRowHeight : 0);
-    return Table((height - used) / kRowHeight).Lines();
+    std::vector<String> lines = Table((height - used) / kRowHeight).Lines();
+    if (const String count = ShownRecordCountText(); !count.empty()) lines.push_back(count);
+    return lines;
 }
 
 // ---------------------------------------------------------------- banded view

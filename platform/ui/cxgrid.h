@@ -7,7 +7,13 @@
 // TDBGrid (records.h); a click on a column header changes the column's
 // sort order (ascending first, then each click reverses it; the other
 // columns lose theirs) and then runs OnColumnHeaderClick. The rows are shown
-// in the dataset's order: the system sorts by querying again.
+// in the dataset's order: the system sorts by querying again. A view whose
+// OptionsCustomize let it sort and filter, out of grid mode, sorts and
+// filters the records it holds itself instead: a title click sorts by that
+// column, again the other way, a third time back to the dataset's order;
+// each column's filter keeps the rows whose text is one of the values
+// ticked and that meet a typed condition; filters of several columns
+// combine, and the view tells how many rows it shows.
 
 #include <functional>
 #include <memory>
@@ -35,6 +41,17 @@ public:
 
 private:
     TcxGridDBColumn& column_;
+};
+
+// A column's filter: the texts ticked (none: any text) and a typed
+// condition, an operator ("=", "<>", "<", "<=", ">", ">=", "Contendo",
+// "Iniciado", "Finalizado") with its value (no operator: none). A row
+// passes when it meets both.
+struct TcxGridColumnFilter {
+    std::vector<String> Values;
+    String Operator;
+    String Value;
+    bool Active() const { return !Values.empty() || !Operator.empty(); }
 };
 
 struct TcxGridColumnOptions {
@@ -72,6 +89,7 @@ public:
     TcxGridDataBinding DataBinding{*this};
     TcxGridColumnOptions Options;
     TcxDataSortOrder SortOrder = soNone;
+    TcxGridColumnFilter Filter;
     // Set for a check box column; a text editor otherwise.
     std::optional<TcxCheckBoxProperties> CheckBox;
     // Set on a check box column, the tick is this handler's to write: it
@@ -168,6 +186,13 @@ struct TcxGridTableOptionsData {
     bool Deleting = true;
 };
 
+// The view sorts (by a title click) and filters (by the columns' filters)
+// the records it holds, out of grid mode, in the columns whose options let it.
+struct TcxGridTableOptionsCustomize {
+    bool ColumnSorting = false;
+    bool ColumnFiltering = false;
+};
+
 struct TcxGridTableOptionsView {
     bool Header = true;
     bool Footer = false;
@@ -210,6 +235,7 @@ public:
     TcxGridDBDataController DataController{*this};
     TcxGridTableOptionsData OptionsData;
     TcxGridTableOptionsView OptionsView;
+    TcxGridTableOptionsCustomize OptionsCustomize;
     TcxGridTableController Controller{*this};
 
     TNotifyEvent OnDblClick;
@@ -226,6 +252,24 @@ public:
 
     // What the user does, as the grid control hands it on.
     void HeaderClick(TcxGridDBColumn* column);
+    // The column's filter set (Values ticked, a typed condition); the rows
+    // shown follow.
+    void SetColumnFilter(TcxGridDBColumn* column, const TcxGridColumnFilter& filter);
+    // Every column's sort order and filter back to none.
+    void ClearSortingAndFiltering();
+    // The distinct texts of the column among the records held, in order:
+    // what its filter offers to tick.
+    std::vector<String> FilterValues(TcxGridDBColumn* column) const;
+    // The view sorts and filters the records it holds itself (see above).
+    bool SortsAndFilters() const;
+    // The rows the view shows, and the line that tells their number
+    // ("1 registro", "250 registros"); empty when it does not sort or filter.
+    int ShownRecordCount() const { return DataController.link_.ShownCount(); }
+    // The place of the current record among the rows shown (counted from 1;
+    // 0 when it is not shown), and a move to the record at a place.
+    int ShownPosition() const { return DataController.link_.ShownPosition(); }
+    void MoveToShown(int position) { DataController.link_.MoveToShown(position); }
+    String ShownRecordCountText() const;
     // A click on COLUMN's cell of the current record: the column takes the
     // focus, and a check box ticks or unticks as the space bar does.
     void CellClick(TcxGridDBColumn* column);
@@ -249,8 +293,14 @@ private:
     friend class TcxGridDBColumn;
     friend class TcxGridLevel;
     bool CanEditCell() const;
+    // The records shown in order, computed again after any change of the
+    // rows, the sort or the filters; nullptr while the view does not sort
+    // or filter them.
+    const std::vector<int>* Order();
     std::vector<TcxGridDBColumn*> columns_;
     TcxGrid* control_ = nullptr;
+    std::vector<int> order_;
+    bool orderStale_ = true;
 };
 
 struct TcxGridBand {

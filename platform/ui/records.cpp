@@ -29,6 +29,8 @@ String Pad(const String& text, int width, TAlignment alignment) {
 TGridDataLink::~TGridDataLink() {
     ColumnFields = nullptr;
     OnLayoutChanged = nullptr;
+    ShownOrder = nullptr;
+    OnDataChanged = nullptr;
     SetDataSource(nullptr);
 }
 
@@ -44,6 +46,28 @@ std::vector<TGridDataLink::TShownRow> TGridDataLink::ShownRows() {
     if (!ds || !Active()) return {};
     const std::vector<db::TField*> fields = ColumnFields ? ColumnFields() : std::vector<db::TField*>{};
     const int capacity = std::max(1, RowCapacity);
+    const std::vector<int>* order = ShownOrder ? ShownOrder() : nullptr;
+    if (order && ds->State() != db::dsInsert) {
+        // Rows in the grid's own order: places, not record numbers, scroll.
+        const int n = int(order->size());
+        const int current = ShownPosition();
+        int top = top_;
+        if (current > 0 && current < top) top = current;
+        if (current >= top + capacity) top = current - capacity + 1;
+        top = std::clamp(top, 1, std::max(1, n - capacity + 1));
+        const int shown = std::max(0, std::min(capacity, n - top + 1));
+        std::vector<TShownRow> rows;
+        for (int p = top; p < top + shown; ++p) {
+            const int r = (*order)[size_t(p - 1)];
+            ds->ReadRecord(r, [&] { rows.push_back({p == current, Cells(fields, p == current), r}); });
+        }
+        cache_ = rows;
+        cacheFields_ = fields;
+        top_ = top;
+        lastRecNo_ = ds->RecNo();
+        dirty_ = true;
+        return rows;
+    }
     if (ds->State() == db::dsBrowse || ds->State() == db::dsEdit) {
         const int n = ds->RecordCount();
         if (n == 0) {
@@ -144,9 +168,56 @@ void TGridDataLink::CommitCell() {
 
 void TGridDataLink::CancelCell() { cellField_ = nullptr; }
 
+int TGridDataLink::ShownCount() const {
+    db::TDataSet* ds = DataSet();
+    if (!ds || !Active()) return 0;
+    const std::vector<int>* order = ShownOrder ? ShownOrder() : nullptr;
+    return order ? int(order->size()) : ds->TotalRecordCount();
+}
+
+int TGridDataLink::ShownPosition() const {
+    db::TDataSet* ds = DataSet();
+    if (!ds || !Active() || ds->RecNo() < 1) return 0;
+    const std::vector<int>* order = ShownOrder ? ShownOrder() : nullptr;
+    if (!order) return ds->RecNo();
+    const auto at = std::find(order->begin(), order->end(), ds->RecNo());
+    return at == order->end() ? 0 : int(at - order->begin()) + 1;
+}
+
+void TGridDataLink::MoveToShown(int position) {
+    db::TDataSet* ds = DataSet();
+    const int count = ShownCount();
+    if (!ds || count == 0) return;
+    position = std::clamp(position, 1, count);
+    const std::vector<int>* order = ShownOrder ? ShownOrder() : nullptr;
+    if (order)
+        ds->SetRecNo((*order)[size_t(position - 1)]);
+    else
+        ds->MoveBy(position - ds->RecNo());
+}
+
 bool TGridDataLink::NavigationKey(Word key, TShiftState shift, bool canInsert) {
     db::TDataSet* ds = DataSet();
     if (!ds || !Active()) return false;
+    if (ShownOrder && ShownOrder()) {
+        // The grid's own order: the keys move among the rows it shows.
+        const int at = ShownPosition();
+        int to = 0;
+        switch (key) {
+            case VK_UP: to = at - 1; break;
+            case VK_DOWN: to = at + 1; break;
+            case VK_PRIOR: to = at - RowCapacity; break;
+            case VK_NEXT: to = at + RowCapacity; break;
+            case VK_HOME: case VK_END:
+                if (!shift.Contains(ssCtrl)) return false;
+                to = key == VK_HOME ? 1 : ShownCount();
+                break;
+            default: return false;
+        }
+        CommitCell();
+        MoveToShown(at == 0 ? 1 : to);
+        return true;
+    }
     switch (key) {
         case VK_UP:
             CommitCell();
@@ -191,15 +262,20 @@ void TGridDataLink::ActiveChanged() {
     cache_.clear();
     top_ = 1;
     dirty_ = true;
+    if (OnDataChanged) OnDataChanged();
     if (OnLayoutChanged) OnLayoutChanged();
 }
 
 void TGridDataLink::DataSetChanged() {
     dirty_ = true;
+    if (OnDataChanged) OnDataChanged();
 }
+
+void TGridDataLink::DataSetScrolled() { dirty_ = true; }
 
 void TGridDataLink::RecordChanged(db::TField*) {
     dirty_ = true;
+    if (OnDataChanged) OnDataChanged();
 }
 
 void TGridDataLink::UpdateData() { CommitCell(); }

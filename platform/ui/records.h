@@ -31,6 +31,18 @@ public:
     std::function<void()> OnLayoutChanged;
     // Rows the grid has room for.
     int RowCapacity = 5;
+    // The records the grid shows, in the order it shows them (counted from
+    // 1), when it sorts or filters them itself; nullptr: every record, in
+    // the dataset's order.
+    std::function<const std::vector<int>*()> ShownOrder;
+    // The rows' data changed (not only the current record moved).
+    std::function<void()> OnDataChanged;
+    // How many records the grid shows (also those still on the server), the
+    // place among them of the current one (counted from 1; 0 for none), and
+    // a move to the one at a place (kept within the first and the last).
+    int ShownCount() const;
+    int ShownPosition() const;
+    void MoveToShown(int position);
 
     struct TShownRow {
         bool Current = false;
@@ -68,6 +80,7 @@ public:
 protected:
     void ActiveChanged() override;
     void DataSetChanged() override;
+    void DataSetScrolled() override;
     void RecordChanged(db::TField* field) override;
     void UpdateData() override;
     void EditingChanged() override;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/ui/buttons.h"
+#include "platform/ui/checklistbox.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrids.h"
@@ -142,6 +143,9 @@ void TUser::Select(const String& name, const String& item) {
     if (auto* combo = dynamic_cast<TComboBox*>(win)) {
         int i = index(combo->Items);
         choose = [combo, i] { combo->SelectItem(i); };
+    } else if (auto* check = dynamic_cast<TCheckListBox*>(win)) {
+        int i = index(check->Items);
+        choose = [check, i] { check->ToggleItem(i); };
     } else if (auto* list = dynamic_cast<TListBox*>(win)) {
         int i = index(list->Items);
         choose = [list, i] { list->SelectItem(i); };

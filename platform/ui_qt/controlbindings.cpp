@@ -24,6 +24,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/checklistbox.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/records.h"
@@ -651,6 +652,33 @@ private:
     QStringList items_;
 };
 
+// The items carry their ticks; a click on an item ticks or unticks it.
+class TCheckListBoxBinding : public TListBoxBinding {
+public:
+    TCheckListBoxBinding(TCheckListBox& list, QWidget* parent) : TListBoxBinding(list, parent), check_(list) {}
+    bool MousePress(QMouseEvent& event, QWidget* target) override {
+        if (event.button() != Qt::LeftButton) return false;
+        QListWidget* w = static_cast<QListWidget*>(Widget());
+        const int row = w->row(w->itemAt(w->viewport()->mapFrom(target, event.position().toPoint())));
+        if (row >= 0) Act([this, row] { user::Choose(check_, [this, row] { check_.ToggleItem(row); }); });
+        return true;
+    }
+
+protected:
+    void SyncOwn() override {
+        TListBoxBinding::SyncOwn();
+        QListWidget* w = static_cast<QListWidget*>(Widget());
+        for (int i = 0; i < w->count(); ++i) {
+            QListWidgetItem* item = w->item(i);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(check_.Checked(i) ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+
+private:
+    TCheckListBox& check_;
+};
+
 // ---------------------------------------------------------------- others
 
 class TBevelBinding : public TBinding {
@@ -820,6 +848,7 @@ std::unique_ptr<TBinding> MakeBinding(TControl& c, QWidget* parent) {
     if (auto* x = dynamic_cast<TRadioGroup*>(&c)) return std::make_unique<TRadioGroupBinding>(*x, parent);
     if (auto* x = dynamic_cast<TComboBox*>(&c)) return std::make_unique<TComboBoxBinding>(*x, parent);
     if (auto* x = dynamic_cast<TDBLookupComboBox*>(&c)) return std::make_unique<TLookupBinding>(*x, parent);
+    if (auto* x = dynamic_cast<TCheckListBox*>(&c)) return std::make_unique<TCheckListBoxBinding>(*x, parent);
     if (auto* x = dynamic_cast<TListBox*>(&c)) return std::make_unique<TListBoxBinding>(*x, parent);
     if (auto* x = dynamic_cast<TPanel*>(&c)) return std::make_unique<TPanelBinding>(*x, parent);
     if (dynamic_cast<TGroupBox*>(&c)) return std::make_unique<TGroupBoxBinding>(c, parent);

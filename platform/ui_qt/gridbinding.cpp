@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/ui/application.h"
+#include "platform/ui/cxfilterdialog.h"
 #include "platform/ui/cxgrid.h"
 #include "platform/ui/dbgrids.h"
 #include "platform/ui/useractions.h"
@@ -93,9 +94,12 @@ public:
         layout->addWidget(bands_, 0, 0);
         layout->addWidget(table_, 1, 0);
         layout->addWidget(bar_, 1, 1);
+        count_ = new QLabel(Widget());
+        count_->hide();
+        layout->addWidget(count_, 2, 0, 1, 2);
         QObject::connect(bar_, &QScrollBar::actionTriggered, bar_, [this](int) {
             const int target = bar_->sliderPosition();
-            Act([this, target] { Move([this, target](db::TDataSet& ds) { ds.MoveBy(target - ds.RecNo()); }); });
+            Act([this, target] { Move([this, target](db::TDataSet&) { MoveTo(target); }); });
         });
         QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, bands_, [this] { PlaceBands(); });
         table_->installEventFilter(new TResizeWatch(table_, [this] {
@@ -133,7 +137,11 @@ public:
         } else if (const int column = title_.column; column >= 0 && !title_.edge &&
                    table_->horizontalHeader()->logicalIndexAt(at) == column &&
                    (at - title_.at).manhattanLength() < QApplication::startDragDistance()) {
-            Act([this, column] { TitleClick(column); });
+            // The title's last characters hold the mark of its filter.
+            const QHeaderView* header = table_->horizontalHeader();
+            const int mark = header->fontMetrics().horizontalAdvance(QStringLiteral(" \u25be")) + 8;
+            const bool filter = at.x() >= header->sectionViewportPosition(column) + header->sectionSize(column) - mark;
+            Act([this, column, filter] { TitleClick(column, filter); });
         }
         return false;
     }
@@ -146,7 +154,7 @@ public:
 
     bool Wheel(QWheelEvent& event) override {
         const int steps = event.angleDelta().y() / 120;
-        if (steps != 0) Act([this, steps] { Move([steps](db::TDataSet& ds) { ds.MoveBy(-steps); }); });
+        if (steps != 0) Act([this, steps] { Move([this, steps](db::TDataSet&) { MoveTo(Position() - steps); }); });
         return true;
     }
 
@@ -166,7 +174,23 @@ protected:
         text = clWindowText;
         back = clWindow;
     }
-    virtual void TitleClick(int column) = 0;
+    // A click on a title; FILTER: on the mark at its end.
+    virtual void TitleClick(int column, bool filter) = 0;
+    // The rows the grid shows (also those still on the server), the place
+    // of the current one among them (counted from 1), a move to a place.
+    virtual int Count() const {
+        db::TDataSet* ds = DataSet();
+        return ds && ds->Active() ? ds->TotalRecordCount() : 0;
+    }
+    virtual int Position() const {
+        db::TDataSet* ds = DataSet();
+        return ds && ds->Active() ? ds->RecNo() : 0;
+    }
+    virtual void MoveTo(int position) {
+        if (db::TDataSet* ds = DataSet()) ds->MoveBy(position - ds->RecNo());
+    }
+    // The line under the rows that tells how many the grid shows; empty for none.
+    virtual String CountText() const { return ""; }
     // Inside the user's click: the row Delta rows from the current one, the column.
     virtual void CellClick(int delta, int column) = 0;
 
@@ -325,14 +349,17 @@ private:
         return item;
     }
 
+    // The bar spans every row shown, also those still on the server.
     void SyncScrollBar(int room) {
-        db::TDataSet* ds = DataSet();
-        const int count = ds && ds->Active() ? ds->RecordCount() : 0;
+        const int count = Count();
         QSignalBlocker block(bar_);
         bar_->setRange(count > 0 ? 1 : 0, std::max(0, count));
         bar_->setPageStep(room);
-        if (ds && ds->Active() && ds->RecNo() > 0) bar_->setValue(ds->RecNo());
+        if (const int at = Position(); at > 0) bar_->setValue(at);
         bar_->setEnabled(count > room);
+        const String text = CountText();
+        count_->setVisible(!text.empty());
+        count_->setText(ToQt(text));
     }
 
     void SyncBands() {
@@ -374,6 +401,7 @@ private:
     std::vector<QLabel*> bandLabels_;
     TGridTable* table_;
     QScrollBar* bar_;
+    QLabel* count_;
     int rowHeight_ = 20;
     int shownRows_ = 0;
     int currentRow_ = -1;
@@ -402,7 +430,7 @@ protected:
         TColumn* c = ShownColumn(column);
         return c ? &c->Width : nullptr;
     }
-    void TitleClick(int column) override {
+    void TitleClick(int column, bool) override {
         if (TColumn* c = ShownColumn(column)) user::ClickTitle(db_, *c);
     }
     void CellClick(int delta, int column) override {
@@ -460,16 +488,26 @@ protected:
     void RowColors(int record, TColor& text, TColor& back) const override {
         if (View()) View()->ContentColors(record, text, back);
     }
-    void TitleClick(int column) override {
-        if (TcxGridDBColumn* c = ShownColumn(column))
+    void TitleClick(int column, bool filter) override {
+        TcxGridDBColumn* c = ShownColumn(column);
+        if (!c) return;
+        if (filter && OffersFilter(*View(), *c))
+            Application->Dispatch(&cx_, [view = View(), c] { ShowColumnFilter(*view, *c); });
+        else
             Application->Dispatch(&cx_, [view = View(), c] { view->HeaderClick(c); });
     }
     void CellClick(int delta, int column) override {
         TcxGridDBTableView* view = View();
         if (!view) return;
-        if (db::TDataSet* ds = view->DataController.DataSet(); ds && delta != 0) ds->MoveBy(delta);
+        if (delta != 0) view->MoveToShown(view->ShownPosition() + delta);
         view->CellClick(ShownColumn(column));
     }
+    int Count() const override { return View() ? View()->ShownRecordCount() : 0; }
+    int Position() const override { return View() ? View()->ShownPosition() : 0; }
+    void MoveTo(int position) override {
+        if (View()) View()->MoveToShown(position);
+    }
+    String CountText() const override { return View() ? View()->ShownRecordCountText() : String(); }
 
 private:
     TcxGridDBTableView* View() const { return cx_.FocusedView(); }

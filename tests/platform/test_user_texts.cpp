@@ -52,6 +52,7 @@ const TTexto kTextos[] = {
     {"the same, a parameter", "Parâmetro '"},
     {"the same, a database", "Banco de dados '"},
     {"the same, its end", "' não encontrado"},
+    {"the same, a key of a screen read without a value", "' sem valor"},
     {"a field without its dataset", "' não pertence a uma tabela aberta"},
     {"a field of a kind other than its column's", "' de tipo diferente: esperado "},
     {"the same, the column's kind", ", encontrado: "},

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "framework/C_PesquisaGlobal5.h"
 #include "framework/NumEdit.h"
 
 #include "framework/U_Erro.h"
@@ -14,8 +15,10 @@
 #include "framework/U_TOREL.h"
 #include "platform/report/report.h"
 #include "platform/ui/application.h"
+#include "platform/ui/cxfilterdialog.h"
 #include "platform/ui/testing.h"
 #include "products/U_Produtos.h"
+#include "products/U_ProdutosCopiar.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "tests/products/products_fixture.h"
 #include "tests/support/produtos_gerados.h"
@@ -386,6 +389,85 @@ TEST_F(Produtos, DynamicFiltersFetchEveryRowAndStayUntilLocalizarWithTheBoxClear
     EXPECT_FALSE(f.filtrosDinamicosAtivos);
     EXPECT_TRUE(view->DataController.DataModeController.GridMode);
     EXPECT_FALSE(view->Columns(0)->Options.Filtering);
+}
+
+// With the dynamic filters on, the grid sorts and filters the products it
+// holds: a title click sorts, again the other way, a third time back to the
+// list's order; a column's ticked values and another column's typed
+// condition combine, and the count follows. A reload that keeps the filters
+// keeps them; "Localizar" with the box cleared takes them all away and
+// titles sort no more.
+TEST_F(Produtos, TheDynamicFiltersSortAndFilterTheGridAndCountItsRows) {
+    TScript script;
+    TF_Produtos& f = Abre();
+    TUser u(f);
+    auto* view = f.grdMaterialDBTableView1;
+    auto coluna = [&](const char* campo) { return view->GetColumnByFieldName(campo); };
+    // The codes in the order the grid shows them, reached as the grid moves.
+    auto mostrados = [&] {
+        std::vector<String> codigos;
+        for (int p = 1; p <= view->ShownRecordCount(); ++p) {
+            view->MoveToShown(p);
+            EXPECT_EQ(view->ShownPosition(), p);
+            codigos.push_back(Q().FieldByName("CODIGO_PRODUTO")->AsString());
+        }
+        return codigos;
+    };
+    u.Click("ckbFiltrosDinamicos");
+    u.Click("btnLocalizar");
+    struct TCaso {
+        const char* passo;
+        std::function<void()> faz;
+        std::vector<String> codigos;
+    } casos[] = {
+        {"a title click sorts", [&] { view->HeaderClick(coluna("DESCRICAO_PRODUTO")); }, {"106", "102", "104", "103", "101"}},
+        {"again, the other way", [&] { view->HeaderClick(coluna("DESCRICAO_PRODUTO")); }, {"101", "103", "104", "102", "106"}},
+        {"a third time, the list's order", [&] { view->HeaderClick(coluna("DESCRICAO_PRODUTO")); },
+         {"101", "102", "103", "104", "106"}},
+        {"a value ticked in the column's filter", [&] {
+             script.Window("TcxFilterDialog").Select("lstValores", "Desbloqueado").Click("btnOK");
+             ShowColumnFilter(*view, *coluna("DESCRICAO_SITUACAO"));
+         }, {"102", "103", "104", "106"}},
+        {"another column's condition too", [&] {
+             script.Window("TcxFilterDialog").Select("cmbOperador", "Contendo").Type("edtValor", "bovin").Click("btnOK");
+             ShowColumnFilter(*view, *coluna("DESCRICAO_PRODUTO"));
+         }, {"104", "106"}},
+        {"sorted among them", [&] {
+             view->HeaderClick(coluna("CODIGO_PRODUTO"));
+             view->HeaderClick(coluna("CODIGO_PRODUTO"));
+         }, {"106", "104"}},
+        {"a number's condition", [&] { view->SetColumnFilter(coluna("CODIGO_PRODUTO"), {{}, ">=", "105"}); }, {"106"}},
+        {"kept by a reload that keeps the filters", [&] { u.Select("cmbSituacao", "Desbloqueados"); }, {"106"}},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.passo);
+        c.faz();
+        EXPECT_EQ(mostrados(), c.codigos);
+        const size_t n = c.codigos.size();
+        EXPECT_EQ(view->ShownRecordCountText(), std::to_string(n) + (n == 1 ? " registro" : " registros"));
+        EXPECT_EQ(f.grdMaterial->ViewRows().back(), view->ShownRecordCountText());
+    }
+    u.Select("cmbSituacao", "Todos");
+    EXPECT_EQ(view->FilterValues(coluna("DESCRICAO_SITUACAO")), (std::vector<String>{"Bloqueado", "Desbloqueado"}));
+    // "Limpar" takes a column's filter away.
+    script.Window("TcxFilterDialog").Click("btnLimpar");
+    ShowColumnFilter(*view, *coluna("CODIGO_PRODUTO"));
+    EXPECT_EQ(mostrados(), (std::vector<String>{"106", "104"}));
+    script.Verify();
+    // The keys move among the rows in the grid's order.
+    view->MoveToShown(1);
+    u.Focus("grdMaterial");
+    u.Press(VK_DOWN);
+    EXPECT_EQ(Q().FieldByName("CODIGO_PRODUTO")->AsString(), "104");
+    u.Press(VK_UP);
+    EXPECT_EQ(Q().FieldByName("CODIGO_PRODUTO")->AsString(), "106");
+
+    u.Click("ckbFiltrosDinamicos");
+    u.Click("btnLocalizar");
+    view->HeaderClick(coluna("DESCRICAO_PRODUTO"));
+    EXPECT_EQ(mostrados(), (std::vector<String>{"101", "102", "103", "104", "106"}));
+    EXPECT_EQ(view->ShownRecordCountText(), "");
+    EXPECT_FALSE(coluna("CODIGO_PRODUTO")->Filter.Active());
 }
 
 TEST_F(Produtos, AChangedProductIsShownAgainOnTheTabOfItsApprovalState) {
@@ -762,8 +844,10 @@ TEST_F(Produtos, TheStoredRowTakesNullsAsZeroAndTheDeleteRemovesIt) {
 }
 
 // At a plant's size the list's open reads the first screen and leaves the
-// rest on the server; the walk still reaches every product, and the dynamic
-// filters, kept or switched on, hold them all.
+// rest on the server, where no cursor holds them: the server computed that
+// screen alone. The scroll bar's count is every product; the walk still
+// reaches every product, and the dynamic filters, kept or switched on, hold
+// them all. The copy dialog's product search reads only the screen it shows.
 TEST(ProdutosEmVolume, TheOpenReadsTheFirstScreenAndTheDynamicFiltersEveryProduct) {
     constexpr int kProdutos = 100000;
     testsupport::GeraProdutos(TestDatabase::Get(), kProdutos);
@@ -779,6 +863,27 @@ TEST(ProdutosEmVolume, TheOpenReadsTheFirstScreenAndTheDynamicFiltersEveryProduc
     EXPECT_LT(servidor.RowsReceived() - antes, kProdutos);
     EXPECT_LT(q.RecordCount(), kProdutos);
     EXPECT_EQ(q.FieldByName("CODIGO_PRODUTO")->AsInteger(), 100001);
+    auto cursores = conn.Query("SELECT COUNT(*) FROM pg_cursors WHERE name LIKE 'torel%'");
+    cursores->Open();
+    EXPECT_EQ(cursores->Fields(0)->AsInteger(), 0);
+    EXPECT_EQ(q.TotalRecordCount(), kProdutos);
+    EXPECT_LT(q.RecordCount(), kProdutos);
+
+    framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
+    auto* copia = CreateForm<products::TF_ProdutosCopiar>(&owner, "Produtos");
+    script.Window("TF_PesquisaGlobal5").Do("the search's first screen", [&](TUser&) {
+        db::TQuery& pesquisa = *framework::F_PesquisaGlobal5->Query;
+        EXPECT_LE(pesquisa.RecordCount(), db::TDataSet::kRowsOnDemand);
+        EXPECT_EQ(pesquisa.TotalRecordCount(), kProdutos);
+    }).Click("B_OK");
+    const int64_t antesDaPesquisa = servidor.RowsReceived();
+    copia->b_CodigoOrigemClick(copia);
+    script.Verify();
+    EXPECT_LT(servidor.RowsReceived() - antesDaPesquisa, 2 * db::TDataSet::kRowsOnDemand);
+    EXPECT_EQ(copia->edt_CodigoOrigem->Value(), 100001);
+    copia->Free();
+    framework::F_PesquisaGlobal5->Free();
+    framework::F_PesquisaGlobal5 = nullptr;
     ASSERT_TRUE(q.Locate("SEQUENCIAL_PRODUTO", Variant(kProdutos - 1)));
     EXPECT_EQ(q.FieldByName("CODIGO_PRODUTO")->AsInteger(), 100000 + kProdutos - 1);
     q.Last();

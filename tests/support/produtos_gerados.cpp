@@ -30,6 +30,10 @@ void GeraProdutos(const TestDatabase& db, int quantos) {
         "DELETE FROM torel_ven.produto_ean; DELETE FROM torel_mat.material;"
         "INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida, tipo_material)"
         " SELECT 100000 + g, 'CORTE BOVINO NÚMERO ' || g, 'KG', 'P' FROM generate_series(1, " + n + ") g;"
+        // Each table is analysed once filled, so that the server checks the
+        // next one's references through the keys' indexes, not by reading
+        // the whole table for every row.
+        "ANALYZE torel_mat.material;"
         "INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material,"
         " descricao, codigo_unidade_medida, codigo_familia, codigo_grupo, codigo_identificacao, codigo_marca,"
         " codigo_almoxarifado, id_classificacao_fiscal, sequencial_linha, dias_validade, peso_bruto, peso_liquido,"
@@ -37,6 +41,7 @@ void GeraProdutos(const TestDatabase& db, int quantos) {
         " SELECT g, 1, (100000 + g)::text, 100000 + g, 'CORTE BOVINO NÚMERO ' || g, 'KG', 1 + g % 20, 1 + g % 10,"
         " 1, 1, 1 + g % 2, 90, 1, 30, 1.02, 1, (7890000000000 + g)::text, g, 'P',"
         " timestamp '2024-01-01' + g * interval '1 hour', 'MARINA.COSTA' FROM generate_series(1, " + n + ") g;"
+        "ANALYZE torel_ven.produto;"
         "INSERT INTO torel_ven.produto_ean SELECT g, g, '13', (7890000000000 + g)::text"
         " FROM generate_series(1, " + n + ") g;"
         "INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data,"

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/db/postgres/translate.h"
+#include "platform/db/sqllexer.h"
 
 namespace db::postgres {
 
@@ -115,6 +116,17 @@ struct ConnectionLink {
 
 using ResultHandle = std::unique_ptr<PGresult, void (*)(PGresult*)>;
 
+// Where the rows of a statement still on the server are: in the server's
+// cursor, or after the last key held, for a statement per screen.
+struct Rest {
+    std::shared_ptr<const Translation> statement;
+    std::vector<BindValue> binds;
+    std::string cursor;             // empty when read by keys
+    std::string core;               // by keys: the statement without its ORDER BY
+    std::vector<std::string> keys;  // by keys: the key columns as the screens' statement names them
+    std::vector<String> keyNames;   // as the result names them
+};
+
 class PgResult : public DriverResult {
 public:
     PgResult(PGresult* r, const Translation& t) {
@@ -139,12 +151,13 @@ public:
         rowsAffected_ = dml ? std::atoll(PQcmdTuples(r)) : -1;
         hasRows_ = PQresultStatus(r) == PGRES_TUPLES_OK;
     }
-    // The first rows of the server's cursor CURSOR, which holds the rest.
-    PgResult(PGresult* first, const Translation& t, std::shared_ptr<ConnectionLink> link, std::string cursor,
+    // The first rows of a statement whose other rows REST tells where to find.
+    PgResult(PGresult* first, const Translation& t, std::shared_ptr<ConnectionLink> link, std::unique_ptr<Rest> rest,
              int asked)
         : PgResult(first, t) {
         link_ = std::move(link);
-        cursor_ = std::move(cursor);
+        rest_ = std::move(rest);
+        if (rest_ && !rest_->keys.empty()) KeyColumns();
         if (rows_ < asked || asked < 0) Finish();
     }
     ~PgResult() override;
@@ -158,8 +171,9 @@ public:
     }
     int64_t RowsAffected() const override { return rowsAffected_; }
     bool HasRows() const override { return hasRows_; }
-    bool AllFetched() const override { return cursor_.empty(); }
+    bool AllFetched() const override { return !rest_; }
     int FetchMore(int count) override;
+    int64_t TotalRows() override;
 
     bool Text(int row, int col, std::string_view& text) const override {
         auto [r, i] = Locate(row);
@@ -193,6 +207,10 @@ private:
     }
     // Every row is read: the server's cursor goes.
     void Finish();
+    // The result's columns of the keys; a key the result lacks cannot page it.
+    void KeyColumns();
+    // The keys of the last row held, as the server wrote them.
+    std::vector<std::string> LastKeys() const;
 
     std::vector<ResultHandle> chunks_;
     std::vector<int> starts_;  // the first row of each chunk
@@ -201,7 +219,9 @@ private:
     int64_t rowsAffected_ = -1;
     bool hasRows_ = false;
     std::shared_ptr<ConnectionLink> link_;
-    std::string cursor_;  // the server's cursor while rows are left there
+    std::unique_ptr<Rest> rest_;  // while rows are left on the server
+    std::vector<int> keyColumns_;
+    int64_t total_ = -1;          // the server's count, once asked
 };
 
 // One bound value as libpq takes it.
@@ -320,18 +340,87 @@ public:
         if (inTransaction_ || !t->block.empty() || t->kind != Statement::Kind::Run || !IsQuery(t->text))
             return Execute(sql, binds);
         EnsureAlive();
-        const std::string cursor = "torel_rows_" + std::to_string(++cursors_);
-        ResultHandle declared(Send("DECLARE " + cursor + " NO SCROLL CURSOR WITH HOLD FOR " + t->text, *t, binds),
+        auto rest = std::make_unique<Rest>(Rest{t, binds, "torel_rows_" + std::to_string(++cursors_), {}, {}, {}});
+        ResultHandle declared(Send("DECLARE " + rest->cursor + " NO SCROLL CURSOR WITH HOLD FOR " + t->text, *t, binds),
                               PQclear);
         if (PQresultStatus(declared.get()) != PGRES_COMMAND_OK) ServerError(declared.get(), conn_);
         PGresult* first = nullptr;
         try {
-            first = Fetch(cursor, firstRows);
+            first = Fetch(rest->cursor, firstRows);
         } catch (...) {
-            CloseCursor(cursor);
+            CloseCursor(rest->cursor);
             throw;
         }
-        return std::make_unique<PgResult>(first, *t, link_, cursor, firstRows);
+        return std::make_unique<PgResult>(first, *t, link_, std::move(rest), firstRows);
+    }
+
+    // Each screen is a statement of its own, also inside a transaction: no
+    // cursor is held between two screens.
+    std::unique_ptr<DriverResult> ExecuteByKeys(std::string_view sql, const std::vector<BindValue>& binds,
+                                                const std::vector<String>& keys, int firstRows) override {
+        std::shared_ptr<const Translation> t = Translate(sql);
+        if (keys.empty() || !t->block.empty() || t->kind != Statement::Kind::Run || !IsQuery(t->text))
+            return ExecuteOnDemand(sql, binds, firstRows);
+        std::string core = WithoutOrderBy(t->text);
+        if (core.empty()) return ExecuteOnDemand(sql, binds, firstRows);
+        EnsureAlive();
+        auto rest = std::make_unique<Rest>(Rest{t, binds, {}, std::move(core), {}, keys});
+        for (const String& key : keys) {
+            // A quoted alias keeps its case; an unquoted one is the server's lower case.
+            const bool quoted = std::find(t->quoted.begin(), t->quoted.end(), key) != t->quoted.end();
+            rest->keys.push_back(quoted ? "\"" + key + "\"" : rtl::LowerCase(key));
+        }
+        PGresult* first = Screen(*rest, {}, firstRows);
+        return std::make_unique<PgResult>(first, *t, link_, std::move(rest), firstRows);
+    }
+
+    // The COUNT rows after the keys AFTER (from the first row when empty;
+    // every row left when COUNT is negative), in the keys' order.
+    PGresult* Screen(const Rest& rest, const std::vector<std::string>& after, int count) {
+        EnsureAlive();
+        const size_t first = rest.statement->binds.size() + rest.statement->fixed.size() + 1;
+        std::string keys, places;
+        for (size_t i = 0; i < rest.keys.size(); ++i) {
+            keys += (i ? ", " : "") + ("torel_tela." + rest.keys[i]);
+            places += (i ? ", $" : "$") + std::to_string(first + i);
+        }
+        std::string text = "SELECT * FROM (" + rest.core + ") torel_tela";
+        if (!after.empty()) text += " WHERE (" + keys + ") > (" + places + ")";
+        text += " ORDER BY " + keys;
+        // Many rows at once are read as the server plans the whole statement best.
+        if (count < 0 || count > kScreenRowsInOrder) return Rows(text, *rest.statement, rest.binds, after);
+        text += " LIMIT " + std::to_string(count);
+        // A screen is read in the keys' order from their index, row after
+        // row, however few rows the server guesses the conditions leave: a
+        // sort would compute every row before the first. The session's
+        // setting is put back as it was.
+        ResultHandle before(PQexec(conn_, "SELECT current_setting('enable_sort')"), PQclear);
+        if (PQresultStatus(before.get()) != PGRES_TUPLES_OK) ServerError(before.get(), conn_);
+        const std::string setting = PQgetvalue(before.get(), 0, 0);
+        Simple("SET enable_sort = off");
+        PGresult* r = nullptr;
+        try {
+            r = Rows(text, *rest.statement, rest.binds, after);
+        } catch (...) {
+            if (Alive()) Simple("SET enable_sort = " + setting);
+            throw;
+        }
+        try {
+            Simple("SET enable_sort = " + setting);
+        } catch (...) {
+            PQclear(r);
+            throw;
+        }
+        return r;
+    }
+
+    // The number of rows of the statement of REST.
+    int64_t Count(const Rest& rest) {
+        EnsureAlive();
+        const std::string& core = rest.core.empty() ? rest.statement->text : rest.core;
+        ResultHandle r(Rows("SELECT COUNT(*) FROM (" + core + ") torel_contagem", *rest.statement, rest.binds, {}),
+                       PQclear);
+        return ParseInt(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));
     }
 
     std::unique_ptr<DriverResult> ExecuteReadOnly(std::string_view sql, const std::vector<BindValue>& binds) override {
@@ -412,6 +501,9 @@ public:
 
 private:
     static constexpr const char* kGuard = "torel_statement";
+    // Beyond these, the rest of a statement read by keys is read whole.
+    static constexpr int kScreenRowsInOrder = 20000;
+
     static constexpr const char* kReadOnly = "torel_read_only";
 
     // Undoes everything the read-only statement did, its settings and locks
@@ -454,10 +546,17 @@ private:
             case Statement::Kind::Run: break;
         }
         if (s.text.empty()) return Empty(t);
+        return std::make_unique<PgResult>(Guarded(s.text, s, binds, {}, guard), t);
+    }
+
+    // Sends TEXT; with GUARD a failure undoes the statement alone. The
+    // server's result, which the caller frees.
+    PGresult* Guarded(const std::string& text, const Statement& s, const std::vector<BindValue>& binds,
+                      const std::vector<std::string>& extra, bool guard) {
         if (guard) Simple(std::string("SAVEPOINT ") + kGuard);
         PGresult* r = nullptr;
         try {
-            r = Send(s.text, s, binds);
+            r = Send(text, s, binds, extra);
         } catch (...) {
             if (guard) Undo();
             throw;
@@ -469,9 +568,39 @@ private:
             ServerError(r, conn_);
         }
         if (status == PGRES_TUPLES_OK) received_ += PQntuples(r);
-        auto result = std::make_unique<PgResult>(r, t);
-        if (guard) Simple(std::string("RELEASE SAVEPOINT ") + kGuard);
-        return result;
+        if (guard) {
+            try {
+                Simple(std::string("RELEASE SAVEPOINT ") + kGuard);
+            } catch (...) {
+                PQclear(r);
+                throw;
+            }
+        }
+        return r;
+    }
+
+    // A query of the statement S, inside the session's transaction as any other.
+    PGresult* Rows(const std::string& text, const Statement& s, const std::vector<BindValue>& binds,
+                   const std::vector<std::string>& extra) {
+        return Guarded(text, s, binds, extra, inTransaction_);
+    }
+
+    // The query without the ORDER BY that ends it; empty when something
+    // follows the ORDER BY (a row limit, a lock) that a screen cannot keep.
+    static std::string WithoutOrderBy(const std::string& text) {
+        const std::vector<sql::Token> tokens = sql::Tokenize(text);
+        int depth = 0;
+        size_t order = tokens.size();
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            const sql::Token& tk = tokens[i];
+            if (tk.IsSymbol("(")) ++depth;
+            if (tk.IsSymbol(")")) --depth;
+            if (depth != 0 || tk.kind != sql::TokenKind::Name) continue;
+            if (tk.IsWord("ORDER")) order = i;
+            for (const char* word : {"LIMIT", "OFFSET", "FETCH", "FOR", "UNION", "INTERSECT", "EXCEPT"})
+                if (tk.IsWord(word) && order < i) return {};
+        }
+        return sql::Join(std::vector<sql::Token>(tokens.begin(), tokens.begin() + std::ptrdiff_t(order)));
     }
 
     static bool IsQuery(const std::string& text) {
@@ -484,8 +613,10 @@ private:
     }
 
     // Sends TEXT with the statement's binds taken from BINDS by name.
-    PGresult* Send(const std::string& text, const Statement& s, const std::vector<BindValue>& binds) {
-        const size_t named = s.binds.size(), n = named + s.fixed.size();
+    // EXTRA values follow, untyped, so that the server reads each as what it meets.
+    PGresult* Send(const std::string& text, const Statement& s, const std::vector<BindValue>& binds,
+                   const std::vector<std::string>& extra = {}) {
+        const size_t named = s.binds.size(), fixed = named + s.fixed.size(), n = fixed + extra.size();
         std::vector<Bound> bound(n);
         // Names match in any case; of two values of one name the last counts.
         std::unordered_map<std::string, const BindValue*> byName;
@@ -496,7 +627,8 @@ private:
             if (b == byName.end()) throw rtl::EDatabaseError("Parâmetro '" + s.binds[i] + "' não encontrado");
             bound[i] = BindOf(*b->second);
         }
-        for (size_t i = named; i < n; ++i) bound[i] = Bound{kText, s.fixed[i - named], false, false};
+        for (size_t i = named; i < fixed; ++i) bound[i] = Bound{kText, s.fixed[i - named], false, false};
+        for (size_t i = fixed; i < n; ++i) bound[i] = Bound{0, extra[i - fixed], false, false};
         std::vector<Oid> types(n);
         std::vector<const char*> values(n);
         std::vector<int> lengths(n), formats(n);
@@ -581,15 +713,37 @@ private:
 PgResult::~PgResult() { Finish(); }
 
 void PgResult::Finish() {
-    if (cursor_.empty()) return;
-    if (link_->connection) link_->connection->CloseCursor(cursor_);
-    cursor_.clear();
+    if (!rest_) return;
+    if (!rest_->cursor.empty() && link_->connection) link_->connection->CloseCursor(rest_->cursor);
+    rest_.reset();
+}
+
+void PgResult::KeyColumns() {
+    for (const String& key : rest_->keyNames) {
+        int found = -1;
+        for (int c = 0; c < ColumnCount() && found < 0; ++c)
+            if (rtl::SameText(columns_[size_t(c)].name, key)) found = c;
+        if (found < 0) throw rtl::EDatabaseError("Campo '" + key + "' não encontrado");
+        keyColumns_.push_back(found);
+    }
+}
+
+std::vector<std::string> PgResult::LastKeys() const {
+    std::vector<std::string> keys;
+    auto [r, i] = Locate(rows_ - 1);
+    for (int c : keyColumns_) {
+        // A null key would compare with nothing: every row after it would be lost.
+        if (PQgetisnull(r, i, c)) throw rtl::EDatabaseError("Campo '" + columns_[size_t(c)].name + "' sem valor");
+        keys.emplace_back(PQgetvalue(r, i, c), size_t(PQgetlength(r, i, c)));
+    }
+    return keys;
 }
 
 int PgResult::FetchMore(int count) {
-    if (cursor_.empty() || count == 0) return 0;
+    if (!rest_ || count == 0) return 0;
     if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
-    PGresult* r = link_->connection->Fetch(cursor_, count);
+    PgConnection& connection = *link_->connection;
+    PGresult* r = rest_->cursor.empty() ? connection.Screen(*rest_, LastKeys(), count) : connection.Fetch(rest_->cursor, count);
     const int n = PQntuples(r);
     if (n == 0) {
         PQclear(r);
@@ -600,6 +754,16 @@ int PgResult::FetchMore(int count) {
     }
     if (count < 0 || n < count) Finish();
     return n;
+}
+
+int64_t PgResult::TotalRows() {
+    if (!rest_) return rows_;
+    if (total_ < 0) {
+        if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
+        total_ = link_->connection->Count(*rest_);
+    }
+    // Rows another station added since the count are there once read.
+    return std::max<int64_t>(total_, rows_);
 }
 
 struct Registrar {

@@ -364,3 +364,74 @@ TEST(DataSet, OnDemandQueryReadsRowsAsTheWalkNeedsThem) {
     q->Close();
     database.Rollback();
 }
+
+// A query read by its keys takes each screen with a statement of its own,
+// after the last key held and in the keys' order, in place of the
+// statement's ORDER BY: a walk meets every row once, rows of one first key
+// across two screens too, and a row another station adds ahead of the walk;
+// no cursor waits on the server between two screens, so it reads so inside
+// a transaction as well; the count covers the rows still on the server. A
+// statement whose ORDER BY a screen cannot replace (a row limit follows it)
+// is read as before.
+TEST(DataSet, QueryReadByKeysTakesEachScreenAfterTheLastKeyHeld) {
+    TestConnection conn;
+    TDatabase& database = conn.Database();
+    DriverConnection& server = database.Connection();
+    TestDatabase::Get().Exec(
+        "CREATE TABLE chaves (g int, n int, texto varchar(20));"
+        "INSERT INTO chaves SELECT g / 7, g, 'LINHA ' || g FROM generate_series(1, 1000) g");
+    auto q = conn.Query("SELECT C.G, C.N, C.TEXTO FROM CHAVES C WHERE C.N <= :ULTIMO ORDER BY C.TEXTO DESC");
+    q->ParamByName("ULTIMO")->SetAsInteger(900);
+    q->FetchOnDemand = true;
+    q->FetchKeyFields = "G;N";
+    // The driver's cursors, as the test above finds them.
+    auto cursors = conn.Query("SELECT COUNT(*) AS C FROM pg_cursors WHERE name LIKE 'torel%'");
+    auto openCursors = [&] {
+        cursors->Close();
+        cursors->Open();
+        return cursors->FieldByName("C")->AsInteger();
+    };
+    // Every row of the walk in order, each after the one before it.
+    auto walk = [&] {
+        std::vector<std::pair<int, int>> seen;
+        for (q->First(); !q->Eof(); q->Next()) {
+            seen.emplace_back(q->FieldByName("G")->AsInteger(), q->FieldByName("N")->AsInteger());
+            if (seen.size() > 1) {
+                EXPECT_LT(seen[seen.size() - 2], seen.back()) << "row " << seen.size();
+            }
+        }
+        return seen;
+    };
+
+    const int64_t before = server.RowsReceived();
+    q->Open();
+    EXPECT_EQ(server.RowsReceived() - before, TDataSet::kRowsOnDemand);
+    EXPECT_EQ(q->RecordCount(), TDataSet::kRowsOnDemand);
+    EXPECT_EQ(q->TotalRecordCount(), 900);
+    EXPECT_EQ(openCursors(), 0);
+    EXPECT_EQ(q->FieldByName("N")->AsInteger(), 1);
+    TestDatabase::Get().Exec("INSERT INTO chaves VALUES (0, 0, 'ANTES'), (500, 0, 'DEPOIS')");
+    const auto seen = walk();
+    ASSERT_EQ(seen.size(), 901u);
+    EXPECT_EQ(seen.front(), std::make_pair(0, 1));
+    EXPECT_EQ(seen.back(), std::make_pair(500, 0));
+    EXPECT_EQ(q->TotalRecordCount(), 901);
+    EXPECT_EQ(server.RowsReceived() - before - 2 /*the counts*/, 901);
+    EXPECT_TRUE(q->Locate("N", Variant(850)));
+    EXPECT_EQ(q->FieldByName("TEXTO")->AsString(), "LINHA 850");
+
+    database.StartTransaction();
+    q->Close();
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), TDataSet::kRowsOnDemand);
+    EXPECT_EQ(q->FieldByName("N")->AsInteger(), 0);
+    q->Last();
+    EXPECT_EQ(q->RecNo(), 902);
+    database.Rollback();
+
+    q->SQL.SetText("SELECT C.G, C.N FROM CHAVES C ORDER BY C.G DESC, C.N FETCH FIRST 5 ROWS ONLY");
+    q->Open();
+    q->Last();
+    EXPECT_EQ(q->RecNo(), 5);
+    EXPECT_EQ(q->FieldByName("G")->AsInteger(), 142);
+}

@@ -801,7 +801,10 @@ TEST(QtHost, TheProductRegistryOpensAsARealWindowAndTheLibraryUnloadsAfterIt) {
         ASSERT_NE(view, nullptr);
         auto* table = window->findChild<QTableWidget*>();
         ASSERT_NE(table, nullptr);
-        const auto bands = table->parentWidget()->findChildren<QLabel*>();
+        // The band captions sit in their strip over the table; the grid's
+        // own line under the rows (its count) is no band.
+        auto bands = table->parentWidget()->findChildren<QLabel*>();
+        bands.removeIf([&](QLabel* l) { return l->parentWidget() == table->parentWidget(); });
         ASSERT_EQ(bands.size(), 1);
         QLabel* band = bands.front();
         const auto shown = view->ShownColumns();

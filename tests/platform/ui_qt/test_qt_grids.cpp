@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -20,6 +22,7 @@
 #include "platform/ui_qt/renderer.h"
 #include "platform/ui_qt/windows.h"
 #include "tests/platform/ui_qt/qtdriver.h"
+#include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
 
 using namespace ui;
@@ -234,6 +237,127 @@ TEST_F(QtGrids, ATreeListsColumnKeepsTheWidthItsTitlesEdgeIsDraggedTo) {
     EXPECT_EQ(header->sectionSize(0), 190);
     EXPECT_EQ(arvore->Columns[0].Width, 190);
     EXPECT_EQ(arvore->Columns[1].Width, 70);
+    form->Free();
+}
+
+// A grid that sorts and filters the rows it holds, on Qt: a click on a title
+// sorts the rows drawn, again the other way, a third time back to the
+// dataset's order; a typed condition and ticked values of two columns
+// combine; the line under the rows and the scroll bar count the rows shown.
+TEST_F(QtGrids, AGridThatSortsAndFiltersDrawsItsOwnOrderAndCountsTheRowsShown) {
+    auto* form = CreateForm<TF_Grades>(&owner);
+    form->View->OptionsCustomize.ColumnSorting = true;
+    form->View->OptionsCustomize.ColumnFiltering = true;
+    form->Show();
+    windows.SyncAll();
+    QTableWidget* table = TableOf(*form->cxGrid1);
+    QHeaderView* header = table->horizontalHeader();
+    QWidget* grade = qt::WidgetOf(*form->cxGrid1);
+    QLabel* contagem = grade->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    QScrollBar* barra = nullptr;
+    for (QScrollBar* b : grade->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (b->orientation() == Qt::Vertical) barra = b;
+    ASSERT_NE(contagem, nullptr);
+    ASSERT_NE(barra, nullptr);
+    auto codigos = [&] {
+        QStringList shown;
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->item(r, 0)) shown << table->item(r, 0)->text();
+        return shown.join(",");
+    };
+    auto titulo = [&] {
+        const int meio = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
+        qt::ClickAt(header->viewport(), QPoint(meio, header->height() / 2));
+    };
+    struct TCaso {
+        const char* passo;
+        std::function<void()> faz;
+        const char* codigos;
+        const char* contagem;
+    } casos[] = {
+        {"a title click", titulo, "1,3,2", "3 registros"},
+        {"again", titulo, "2,3,1", "3 registros"},
+        {"a third time", titulo, "1,2,3", "3 registros"},
+        {"a typed condition",
+         [&] { form->View->SetColumnFilter(form->View->Columns(2), {{}, ">=", "2"}); }, "1,3", "2 registros"},
+        {"and ticked values of another column",
+         [&] { form->View->SetColumnFilter(form->View->Columns(1), {{"CUPIM", "PICANHA"}, "", ""}); }, "3", "1 registro"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.passo);
+        c.faz();
+        windows.SyncAll();
+        EXPECT_EQ(codigos(), c.codigos);
+        EXPECT_TRUE(contagem->isVisible());
+        EXPECT_EQ(contagem->text(), c.contagem);
+        EXPECT_EQ(barra->maximum(), QString(c.codigos).split(",").size());
+    }
+    form->Free();
+}
+
+// A click on the filter mark at the end of a title opens the column's
+// filter: its distinct texts to tick, and a condition to type; a click on
+// an item ticks it, and OK leaves the rows that pass.
+TEST_F(QtGrids, AClickOnATitlesFilterMarkOpensItsFilterWhoseTicksFilterTheRows) {
+    auto* form = CreateForm<TF_Grades>(&owner);
+    form->View->OptionsCustomize.ColumnFiltering = true;
+    form->Show();
+    windows.SyncAll();
+    QTableWidget* table = TableOf(*form->cxGrid1);
+    QHeaderView* header = table->horizontalHeader();
+    auto driver = QtDriver();
+    driver->Window("TcxFilterDialog", [&](TDriver& d) {
+        auto* lista = static_cast<QListWidget*>(qt::WidgetOf(*static_cast<TControl*>(d.Form().FindComponent("lstValores"))));
+        ASSERT_EQ(lista->count(), 3);
+        EXPECT_EQ(lista->item(1)->text(), "CUPIM");
+        qt::ClickAt(lista->viewport(), lista->visualItemRect(lista->item(1)).center());
+        EXPECT_EQ(lista->item(1)->checkState(), Qt::Checked);
+        EXPECT_EQ(lista->item(2)->checkState(), Qt::Unchecked);
+        d.Click("btnOK");
+    });
+    driver->Run([&] {
+        // On the mark, clear of the edge that resizes the column.
+        const int borda = header->sectionViewportPosition(1) + header->sectionSize(1) - 12;
+        qt::ClickAt(header->viewport(), QPoint(borda, header->height() / 2));
+    });
+    windows.SyncAll();
+    EXPECT_EQ(form->View->Columns(1)->Filter.Values, std::vector<String>{"CUPIM"});
+    EXPECT_EQ(form->View->SortsAndFilters(), true);
+    EXPECT_EQ(form->View->Columns(1)->SortOrder, soNone);
+    ASSERT_GE(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text(), "3");
+    EXPECT_EQ(form->View->ShownRecordCount(), 1);
+    form->Free();
+}
+
+// A grid over a query read screen by screen: its scroll bar spans every row
+// of the statement, not the first screen it holds, and dragged to the end it
+// shows the last row.
+TEST_F(QtGrids, TheScrollBarSpansEveryRowAlsoThoseStillOnTheServer) {
+    testsupport::TestConnection conn;
+    auto q = conn.Query("SELECT g AS N FROM generate_series(1, 1000) g ORDER BY g");
+    q->FetchOnDemand = true;
+    q->FetchKeyFields = "N";
+    auto* form = CreateForm<TForm>(&owner);
+    auto* ds = new db::TDataSource(form);
+    ds->SetDataSet(q.get());
+    auto* grade = NewControl<TDBGrid>(form, form, "Grade");
+    grade->Align = alClient;
+    grade->SetDataSource(ds);
+    q->Open();
+    form->Show();
+    windows.SyncAll();
+    QScrollBar* barra = nullptr;
+    for (QScrollBar* b : qt::WidgetOf(*grade)->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (b->orientation() == Qt::Vertical) barra = b;
+    ASSERT_NE(barra, nullptr);
+    EXPECT_EQ(q->RecordCount(), db::TDataSet::kRowsOnDemand);
+    EXPECT_EQ(barra->maximum(), 1000);
+    EXPECT_TRUE(barra->isEnabled());
+    barra->triggerAction(QAbstractSlider::SliderToMaximum);
+    windows.SyncAll();
+    EXPECT_EQ(q->RecNo(), 1000);
+    EXPECT_EQ(q->FieldByName("N")->AsInteger(), 1000);
     form->Free();
 }
 
