@@ -45,7 +45,9 @@ private:
 
 extern TF_Erro* F_Erro;
 
-// What the user reads when the database connection was lost.
+// What the user reads when the database connection was lost: with a change
+// typed and not saved, and with nothing typed.
 extern const char* const kConexaoPerdida;
+extern const char* const kConexaoPerdidaSemDigitacao;
 
 }  // namespace framework

@@ -155,25 +155,27 @@ void DBSync(void*, db::TDBHandle* handle, void*) {
         if (F_Erro) F_Erro->Translate(sender, e);
     };
     db::TDatabase* database = DataModule_Library->Database1;
+    String linhas;
     // The host hands over a new log-on when the server lost the one the
-    // library held: what the user typed and did not save stays in its
-    // dataset, to be saved on the new connection, instead of being closed
-    // away with the others.
-    const bool perdida = database->Handle() && !database->Handle()->Connection().Alive();
-    if (perdida) {
-        database->ReplaceLostHandle(handle);
+    // library held: what the user sees comes back on it (the lists and
+    // grids open again on their rows, once the parameter rows are read and
+    // gone), and what was typed and not saved stays, to be saved on the new
+    // connection.
+    if (database->Handle() && !database->Handle()->Connection().Alive()) {
+        database->ReplaceLostHandle(handle, [&] {
+            LeParametrosSessao(linhas);
+            database->Params.SetText(linhas);
+        });
     } else {
         database->CloseDataSets();
         database->Close();
         database->SetHandle(handle);
+        LeParametrosSessao(linhas);
+        // The parameters change only while the handle is let go.
+        database->SetHandle(nullptr);
+        database->Params.SetText(linhas);
+        database->SetHandle(handle);
     }
-    String linhas;
-    LeParametrosSessao(linhas);
-    // The parameters change only while the handle is let go (a replaced
-    // handle was never let go of what stays open on it).
-    if (!perdida) database->SetHandle(nullptr);
-    database->Params.SetText(linhas);
-    database->SetHandle(handle);
     int idioma = rtl::StrToIntDef(database->Params.Values("LANGUAGE"), 1);
     if (idioma < 1 || idioma > 3) idioma = 1;
     DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(idioma);

@@ -27,6 +27,9 @@ public:
     // or DELETE that touches other than one row fails with "Update failed",
     // so that a change never silently misses its row.
     void Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues& values) override;
+    // The fields whose stored values (":OLD_" parameters) the delete
+    // statement finds its row by.
+    std::vector<String> KeyFields() const override;
 
 private:
     std::array<std::unique_ptr<TQuery>, 3> queries_;
