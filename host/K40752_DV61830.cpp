@@ -158,9 +158,9 @@ void DBSync(void*, db::TDBHandle* handle, void*) {
     String linhas;
     // The host hands over a new log-on when the server lost the one the
     // library held: what the user sees comes back on it (the lists and
-    // grids open again on their rows, once the parameter rows are read and
-    // gone), and what was typed and not saved stays, to be saved on the new
-    // connection.
+    // grids read their rows again and stand on their rows, once the
+    // parameter rows are read and gone), and what was typed and not saved
+    // stays, to be saved on the new connection.
     if (database->Handle() && !database->Handle()->Connection().Alive()) {
         database->ReplaceLostHandle(handle, [&] {
             LeParametrosSessao(linhas);
