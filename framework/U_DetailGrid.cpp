@@ -205,13 +205,13 @@ void TF_DetailGridBase::Cancela() { MainTable->CancelUpdates(); }
 
 void AplicaNaTransacao(db::TDataSet* tabela, const std::function<void()>& trabalho,
                        const std::function<void()>& desfaz) {
-    // The shared connection is the host's too: a transaction someone else
-    // opened is theirs to commit or roll back, so inside it the work only
-    // stands behind a savepoint.
+    // A saved row is stored for good, also inside a transaction that the
+    // caller opened (which commits with it): what the hooks published
+    // cannot be taken back. A failure undoes only this work.
     try {
-        tabela->Database()->RunAtomically(trabalho);
+        tabela->Database()->RunCommitted(trabalho);
     } catch (...) {
-        desfaz();
+        if (desfaz) desfaz();
         throw;
     }
     // Only now may the cache forget the changes: until the commit a failed

@@ -2,10 +2,10 @@
 // What the two record-editing windows (TF_DetailGrid2 and TF_DetailGrid5)
 // share: the bar and its menus, the user's rights, the openings for a new,
 // changed or viewed record, the view-only mode, and the save and the delete,
-// each all or nothing together with the subclass's OnCommit hook: in a
-// transaction of its own, or behind a savepoint of a transaction that
-// someone else opened on the shared connection (which stays theirs to commit
-// or roll back).
+// each one unit of work of the shared connection together with the
+// subclass's OnCommit hook: a success commits, also a transaction that the
+// caller had opened; a failure undoes only its own work and leaves the
+// caller's transaction open with what it held.
 //
 // The query being edited is the caller's (a list window's query with cached
 // updates and an update object); the window only borrows it for an opening.
@@ -80,9 +80,10 @@ public:
     // A new row in MainTable.
     virtual void Novo();
     void Altera();
-    // Post, apply, OnCommit(false), commit (or release the savepoint); on
-    // any failure that work is undone, the row goes back into edit state
-    // with the user's values still in the cache, and the exception goes on.
+    // Post, apply, OnCommit(false), commit (also the caller's transaction);
+    // on any failure that work alone is undone, the row goes back into edit
+    // state with the user's values still in the cache, and the exception
+    // goes on.
     virtual void Grava();
     // Drops MainTable's cached changes.
     void Cancela();
@@ -137,14 +138,13 @@ private:
     void NaTransacao(const std::function<void()>& trabalho, const std::function<void()>& desfaz);
 };
 
-// The save or delete of rows of TABELA's cache all or nothing: TRABALHO
-// (post or delete, apply, hooks) in a transaction of its own, or behind a
-// savepoint of a transaction that someone else opened on the connection,
-// which stays theirs to commit or roll back. On a failure DESFAZ puts the
-// cache back and the exception goes on; on success the cache forgets the
-// applied changes.
+// The save or delete of rows of TABELA's cache as one unit of work of its
+// connection (RunCommitted): TRABALHO (post or delete, apply, hooks)
+// commits, also a transaction that someone else opened; on a failure only
+// its work is undone, DESFAZ (when given) puts the cache back and the
+// exception goes on; on success the cache forgets the applied changes.
 void AplicaNaTransacao(db::TDataSet* tabela, const std::function<void()>& trabalho,
-                       const std::function<void()>& desfaz);
+                       const std::function<void()>& desfaz = {});
 
 // The user's rights in the current program (true = denied; NULL allows),
 // read through a query owned by DONO.

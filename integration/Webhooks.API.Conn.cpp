@@ -53,6 +53,23 @@ void Reabre(db::TQuery* q, std::initializer_list<const char*> linhas) {
     for (const char* l : linhas) q->SQL.Add(l);
 }
 
+// Log rows that could not be written yet, and the notice of the last one
+// whose call the service accepted.
+std::vector<TLinhaLog>& Pendentes() {
+    static std::vector<TLinhaLog> linhas;
+    return linhas;
+}
+
+String& AvisoDoLog() {
+    static String aviso;
+    return aviso;
+}
+
+const char* const kAvisoLogPendente =
+    "O registro foi gravado e o serviço de integração o aceitou, mas a linha do log da integração não pôde ser "
+    "gravada: a conexão da integração com o banco de dados falhou, também ao entrar de novo. A linha será gravada "
+    "na próxima chamada ao serviço.";
+
 // The one-letter texts the callers pass; an empty text counts as "any other".
 char Letra(const String& texto) { return texto.empty() ? '\0' : texto[0]; }
 
@@ -190,8 +207,10 @@ String TConexao::RequestJson(const String& ANomeApi, const String& AOperacao, co
     const TMetodoHttp metodo = RetornaMetodoHttp(AOperacao);
     const TMetodoHttp metodoLog = RetornaMetodoHttp(AMetodoLog);
     auto grava = [&](int status, const String& resposta, const String& mensagem) {
-        GravaLogIntegracao(AServico, metodoLog, status, Aid_integracao, documento, resposta, "", ANomeApi, mensagem);
+        return RegistraChamada({AServico, metodoLog, status, Aid_integracao, documento, resposta, "", ANomeApi,
+                                mensagem, rtl::Now()});
     };
+    EscrevePendentes();
 
     Reabre(TDadosAPI, {"SELECT api.id_integracao_api,", "       api.url,", "       api.usuario,", "       api.senha",
                        "  FROM torel_mat.integracao_api api", " WHERE UPPER(nome) = :nome_api"});
@@ -235,12 +254,16 @@ String TConexao::RequestJson(const String& ANomeApi, const String& AOperacao, co
         size_t mensagem = resposta.find("\"mensagem\"");
         if (mensagem != String::npos) resposta.replace(mensagem, 10, "\"message\"");
         if (resposta.find("status") != String::npos && resposta.find("message") != String::npos) {
-            grava(AStatusCode, resposta, "");
+            const bool registrada = grava(AStatusCode, resposta, "");
             if (AJsonRetorno != "N") return resposta;
             Json answer = Json::parse(resposta);
             if (!answer.is_object()) throw rtl::Exception("A resposta não é um objeto JSON: " + resposta);
             if (!answer.contains("status")) return resposta;
-            if (answer["status"] == "OK") return "OK";
+            if (answer["status"] == "OK") {
+                // Accepted: nothing of the log may undo the save now.
+                if (!registrada) AvisoDoLog() = kAvisoLogPendente;
+                return "OK";
+            }
             const Json& texto = answer.contains("message") ? answer["message"] : Json("");
             throw rtl::Exception(texto.is_string() ? texto.get<String>() : texto.dump());
         }
@@ -262,6 +285,46 @@ String TConexao::RequestJson(const String& ANomeApi, const String& AOperacao, co
 void TConexao::GravaLogIntegracao(const String& servico, TMetodoHttp metodo, int statusCode, const String& chave,
                                   const String& documento, const String& resposta, const String& prefixo,
                                   const String& nomeApi, const String& mensagem) {
+    EscreveLog({servico, metodo, statusCode, chave, documento, resposta, prefixo, nomeApi, mensagem, rtl::Now()});
+}
+
+bool TConexao::RegistraChamada(const TLinhaLog& linha) {
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+        try {
+            if (tentativa > 0) {
+                Conexao->Close();
+                Conexao->Open();
+            }
+            EscreveLog(linha);
+            return true;
+        } catch (const std::exception&) {
+            // Tried again on a fresh log-on, then kept.
+        }
+    }
+    Pendentes().push_back(linha);
+    return false;
+}
+
+void TConexao::EscrevePendentes() {
+    std::vector<TLinhaLog>& pendentes = Pendentes();
+    try {
+        while (!pendentes.empty()) {
+            EscreveLog(pendentes.front());
+            pendentes.erase(pendentes.begin());
+        }
+    } catch (const std::exception&) {
+        // They wait for the next call; this one goes on.
+    }
+}
+
+void TConexao::EscreveLog(const TLinhaLog& linha) {
+    // All of the row or none of it: a row tried again is never doubled.
+    Conexao->RunCommitted([&] { EscreveLinha(linha); });
+}
+
+void TConexao::EscreveLinha(const TLinhaLog& linha) {
+    const auto& [servico, metodo, statusCode, chave, documento, resposta, prefixo, nomeApi, mensagem, agora] =
+        linha;
     const String identificador = prefixo.empty() ? Identificador(metodo) : prefixo + " " + Identificador(metodo);
     const TSituacao situacao = SituacaoDoStatus(statusCode);
     const String mensagemRetorno = mensagem.empty() ? resposta : mensagem;
@@ -282,9 +345,8 @@ void TConexao::GravaLogIntegracao(const String& servico, TMetodoHttp metodo, int
     TIntegracaoRecurso->Close();
 
     const double id = RetornaSequencia("TOREL_MAT.SQ_INTEGRACAO_LOG");
-    const rtl::TDateTime agora = rtl::Now();
     // The new row goes in first, so the earlier rows can name it as the one
-    // that resolved them; each statement commits on its own.
+    // that resolved them.
     Reabre(TIntegracaoLog, {"INSERT INTO torel_mat.integracao_log (id_integracao_log, id_integracao_recurso,",
                             "  timestamp_log, identificador, chave, situacao, json_envio, json_retorno,",
                             "  mensagem_retorno, resolve_integracao)",
@@ -319,6 +381,12 @@ void TConexao::GravaLogIntegracao(const String& servico, TMetodoHttp metodo, int
     TIntegracaoRecurso->ParamByName("mensagem")->SetAsString(situacao.ultimaMensagem);
     TIntegracaoRecurso->ParamByName("recurso")->SetAsFloat(recurso);
     TIntegracaoRecurso->ExecSQL();
+}
+
+String TomaAvisoDoLog() {
+    String aviso;
+    aviso.swap(AvisoDoLog());
+    return aviso;
 }
 
 Json RegistroParaJson(const db::TDataSet& dados) {

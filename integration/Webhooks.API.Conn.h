@@ -22,6 +22,15 @@ enum class TMetodoHttp { Post, Put, Delete, Consulta, Patch };
 // The API every publication goes to.
 inline constexpr const char* kApiWebhooks = "DalviremWebhooks";
 
+// One row of the call log, with the moment of its call.
+struct TLinhaLog {
+    String servico;
+    TMetodoHttp metodo;
+    int statusCode;
+    String chave, documento, resposta, prefixo, nomeApi, mensagem;
+    rtl::TDateTime quando;
+};
+
 class TConexao : public ui::TDataModule {
 public:
     // Logs on at once; a failure leaves the constructor.
@@ -54,7 +63,24 @@ public:
                             const String& documento, const String& resposta, const String& prefixo,
                             const String& nomeApi, const String& mensagem);
     double RetornaSequencia(const String& nome);
+
+private:
+    // The row as one unit of work of the client's connection (EscreveLinha
+    // writes it).
+    void EscreveLog(const TLinhaLog& linha);
+    void EscreveLinha(const TLinhaLog& linha);
+    // The log never decides the outcome of a call: a row that fails is
+    // tried once more on a fresh log-on, and otherwise kept for the next
+    // call (false).
+    bool RegistraChamada(const TLinhaLog& linha);
+    // The rows kept by earlier calls, written first, oldest first.
+    void EscrevePendentes();
 };
+
+// The text for the user when the log row of the last call that the service
+// accepted could not be written (it waits for the next call); empty when
+// there is none. Reading it clears it.
+String TomaAvisoDoLog();
 
 // The document of a publication: resource, operation word, the record's
 // code as a JSON integer (a code that is not a whole number is refused) and

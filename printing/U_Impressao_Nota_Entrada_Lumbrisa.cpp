@@ -36,7 +36,8 @@ TLayoutNotaNumerada Lumbrisa() {
     l.primeiraLinha = 22, l.porPagina = 14, l.porEstimativa = 15;
     l.transporte = {.aTransportar = {"A TRANSPORTAR....    ", "##,###,##0.00", 28},
                     .deTransporte = {"DE TRANSPORTE .....  ", kValor, 1},
-                    .primeiraLinha = 23};
+                    .primeiraLinha = 23,
+                    .antesDoItem = true};
     const String s6 = "******", s16 = "****************";
     l.mascaras = {{42, 8, s6},  {42, 24, s6},        {42, 50, s6},         {42, 70, s6},       {42, 82, s6},
                   {44, 8, s6},  {44, 24, s6},        {44, 50, s6},         {44, 70, s6},       {44, 82, s6},

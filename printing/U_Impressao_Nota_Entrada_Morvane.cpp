@@ -36,7 +36,8 @@ TLayoutNotaNumerada FormaMorvane() {
     l.primeiraLinha = 19, l.porPagina = 19, l.porEstimativa = 20;
     l.transporte = {.aTransportar = {"A TRANSPORTAR....    ", "##,###,##0.00", 32},
                     .deTransporte = {"DE TRANSPORTE .....  ", kValor, 32},
-                    .primeiraLinha = 19};
+                    .primeiraLinha = 19,
+                    .antesDoItem = true};
     const String s6 = "******", s16 = "****************";
     l.mascaras = {{41, 24, s6},  {41, 52, s6},        {41, 72, s6},         {41, 94, s6},       {41, 114, s6},
                   {43, 24, s6},  {43, 52, s6},        {43, 94, s6},         {43, 114, s6},      {46, 24, s16},

@@ -99,6 +99,7 @@ struct TPaginas {
         TAreaEmCurso area{l.transporte, linha};
         Cabecalho(false);
         for (itens.First(); !itens.Eof(); itens.Next()) {
+            TrazTransporte(*p.printer, area);
             for (const TCampoNota& c : l.itens) p.Imp({linha, c.coluna}, Formata(itens, c));
             ++linha;
             ++naPagina;

@@ -1,10 +1,18 @@
 #include "printing/U_Transporte.h"
 
+#include <cmath>
+
 namespace printing {
 
 namespace {
 
 bool Transporta(const TAreaEmCurso& a) { return !a.area.somentePositivo || a.total > 0; }
+
+void ImprimeDeTransporte(charprint::TRDprint& printer, TAreaEmCurso& a) {
+    printer.Imp(a.linha, a.area.deTransporte.coluna, TextoTransporte(a.area.deTransporte, a.total));
+    ++a.linha;
+    a.transportou = true;
+}
 
 }  // namespace
 
@@ -27,11 +35,17 @@ void TransportaPagina(charprint::TRDprint& printer, std::span<TAreaEmCurso> area
     cabecalho();
     for (TAreaEmCurso& a : areas) {
         a.linha = a.area.primeiraLinha;
-        a.transportou = Transporta(a);
-        if (!a.transportou) continue;
-        printer.Imp(a.linha, a.area.deTransporte.coluna, TextoTransporte(a.area.deTransporte, a.total));
-        ++a.linha;
+        a.transportou = false;
+        a.aTrazer = a.area.antesDoItem;
+        if (!a.aTrazer && Transporta(a)) ImprimeDeTransporte(printer, a);
     }
+}
+
+void TrazTransporte(charprint::TRDprint& printer, TAreaEmCurso& area) {
+    if (!area.aTrazer) return;
+    area.aTrazer = false;
+    // What prints as 0,00 is no amount to bring forward.
+    if (std::abs(area.total) >= 0.005) ImprimeDeTransporte(printer, area);
 }
 
 }  // namespace printing

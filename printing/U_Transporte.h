@@ -32,11 +32,14 @@ struct TLinhaTransporte {
 
 // An item area of a form: its two lines, the line where its first print
 // stands on a page, and whether an area whose total is not above zero
-// carries nothing (no line on either page).
+// carries nothing (no line on either page). With `antesDoItem` the
+// brought-forward line waits for the area's next item (a page that only
+// ends the note opens with none) and a total of zero brings nothing forward.
 struct TAreaTransporte {
     TLinhaTransporte aTransportar, deTransporte;
     int primeiraLinha = 0;
     bool somentePositivo = false;
+    bool antesDoItem = false;
 };
 
 // An area while a note prints: the line of its next print and its total.
@@ -45,6 +48,7 @@ struct TAreaEmCurso {
     int& linha;
     double total = 0;
     bool transportou = false;  // set when the new page opened with its brought-forward line
+    bool aTrazer = false;      // the brought-forward line waits for the next item
 };
 
 // The amount of a carried line: the words followed by the formatted total.
@@ -55,9 +59,14 @@ void ImprimeMascaras(charprint::TRDprint& printer, const std::vector<TMascara>& 
 // Ends the page and opens the next: each area's carried-forward line on its
 // next line, the masks, the form's own foot of a continued page (may be
 // empty), NovaPagina, the page header, then each area starts again on its
-// first line with its brought-forward line, its next print one line below.
+// first line with its brought-forward line, its next print one line below
+// (with `antesDoItem`, the line waits for TrazTransporte).
 void TransportaPagina(charprint::TRDprint& printer, std::span<TAreaEmCurso> areas,
                       const std::vector<TMascara>& mascaras, const std::function<void()>& rodape,
                       const std::function<void()>& cabecalho);
+
+// Before an item of the area: the brought-forward line that waits for it,
+// when the total carried is not zero.
+void TrazTransporte(charprint::TRDprint& printer, TAreaEmCurso& area);
 
 }  // namespace printing

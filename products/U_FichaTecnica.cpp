@@ -328,13 +328,11 @@ void TF_FichaTecnica::CriaRelatorio() {
     const TColunaItem colunas[] = {{"Descrição", 0, 100, false},    {"Und", 102, 12, false},
                                    {"Consumo Previsto", 115, 28, true}, {"Cor", 146, 22, false},
                                    {"Consumo Real", 170, 27, true}};
+    // A title wider than its column grows away from its aligned edge, whole.
     for (const TColunaItem& c : colunas) {
         auto* l = tituloItens->AddLabel(c.titulo, Caixa(c.esquerda, 8, c.largura, 5));
         l->Font = Fonte(8, true);
-        if (c.direita) {
-            l->AutoSize = false;
-            l->Alignment = taRightJustify;
-        }
+        if (c.direita) l->Alignment = taRightJustify;
     }
     // A gap before each return to the top level.
     TReportBand* nivel = itens->AddBand(rbGroupHeader, Mm(2.381), "ppGroupHeaderNivel");
@@ -350,10 +348,8 @@ void TF_FichaTecnica::CriaRelatorio() {
     auto* quantidade = linhaItem->AddLabel("", Caixa(115, 0, 28, 4), "ppQuantidadeItem");
     auto* cor = linhaItem->AddLabel("", Caixa(146, 0, 22, 4), "ppCorItem");
     auto* real = linhaItem->AddLabel("", Caixa(170, 0, 27, 4), "ppConsumoRealItem");
-    for (TReportLabel* l : {quantidade, real}) {
-        l->AutoSize = false;
-        l->Alignment = taRightJustify;
-    }
+    // Quantities print whole, right-aligned on their column's edge.
+    for (TReportLabel* l : {quantidade, real}) l->Alignment = taRightJustify;
     descricao->AutoSize = false;
     // Each level indents by 3 mm; deeper levels print smaller.
     linhaItem->BeforePrint = [=, this](TReportBand*, bool&) {

@@ -4,6 +4,7 @@
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_TOREL.h"
+#include "platform/db/database.h"
 #include "platform/rtl/formats.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/keys.h"
@@ -94,7 +95,7 @@ void TF_FichaTecnicaCopiar::SpeedButton2Click(rtl::TComponent* Sender) {
                      "END;"));
     copia->ParamByName("p_id_ficha_tecnica_origem")->SetAsFloat(origem.AsDouble());
     copia->ParamByName("p_descricao_nova_ficha")->SetAsString(EdDescricaoNova->Text());
-    copia->ExecSQL();
+    copia->Database()->RunCommitted([&] { copia->ExecSQL(); });
     TFilter5::SpeedButton2Click(Sender);
 }
 

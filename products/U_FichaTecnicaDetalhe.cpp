@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_DetailGrid.h"
+#include "framework/U_OrdenaTitulo.h"
 #include "framework/U_TOREL.h"
 #include "platform/db/database.h"
 #include "platform/db/updatesql.h"
@@ -160,18 +162,23 @@ std::optional<String> UnidadeDoComponente(double componente) {
 }
 
 void GravaAgora(db::TQuery* dados) {
-    dados->Database()->RunAtomically([dados] { dados->ApplyUpdates(); });
-    dados->CommitUpdates();
+    framework::AplicaNaTransacao(dados, [dados] { dados->ApplyUpdates(); });
 }
 
 db::TQuery* CriaCabecalhoFichaTecnica(rtl::TComponent* owner) {
+    // Criteria and orders of the list apply to what the list shows, the
+    // computed columns too: the header's own statement stands inside, with
+    // the markers the list's filter and sort rewrite after it.
     db::TQuery* q = NovaConsulta(owner, "MainTable",
+                                 "SELECT * FROM (\n"
                                  "select /*PRG#7206*/ F.*,\n"
                                  "       decode(F.tipo, 'P', 'Produto Acabado', 'C', 'Componente') descricao_tipo,\n"
                                  "       C.DESCRICAO DESCRICAO_COR,\n"
                                  "       0 imprimir\n"
                                  "  from TOREL_PCP.FICHA_TECNICA F, TOREL_PCP.COR C\n"
-                                 " where C.ID_COR(+) = F.ID_COR");
+                                 " where C.ID_COR(+) = F.ID_COR\n"
+                                 ") X\n" +
+                                     String(framework::kMarcaWhere));
     q->SetCachedUpdates(true);
     q->SetUpdateObject(GravacaoFichaTecnica(owner, "UPD_MainTable", "/*PRG#7206*/", "TOREL_PCP.FICHA_TECNICA", "ID_FICHA_TECNICA",
                                 kColunasCabecalho));
@@ -553,7 +560,7 @@ bool ExcluiItemFicha(TTreeNode* Node) {
     auto apaga = Consulta("DELETE /*PRG#7207*/ FROM torel_pcp.ficha_tecnica_item \n"
                           " WHERE id_ficha_tecnica_item = :id_ficha_tecnica_item ");
     apaga->ParamByName("id_ficha_tecnica_item")->SetAsFloat(o->IdFichaTecnicaItem);
-    apaga->ExecSQL();
+    apaga->Database()->RunCommitted([&] { apaga->ExecSQL(); });
     return true;
 }
 
@@ -598,7 +605,7 @@ void TF_FichaTecnicaDetalhe::TreeList1DragDrop(rtl::TComponent*, rtl::TComponent
     if (tipo->FieldByName("TIPO")->AsString() != "G") Recusa("Operação não permitida! \\r O item destino não é um grupo.");
     if (MessageDlg("Deseja mover este item?", mtConfirmation, mbYesNo, 0) != mrYes) return;
     try {
-        MainTable->Database()->RunAtomically([&] {
+        MainTable->Database()->RunCommitted([&] {
             auto move = Consulta("UPDATE /*PRG#7207*/ torel_pcp.ficha_tecnica_item \n"
                                  "   SET id_ficha_tecnica_item_pai = :destino \n"
                                  " WHERE id_ficha_tecnica_item = :origem      ");

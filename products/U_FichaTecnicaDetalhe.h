@@ -161,9 +161,10 @@ private:
 db::TUpdateSQL* GravacaoFichaTecnica(rtl::TComponent* owner, const char* nome, const char* prg, const String& tabela,
                                      const String& chave, const std::vector<String>& colunas);
 
-// The rows posted or deleted in the cache of DADOS stored at once, all or
-// nothing (behind a savepoint inside a transaction someone else opened);
-// the cache forgets them only once stored, so a failure keeps them.
+// The rows posted or deleted in the cache of DADOS stored at once, as one
+// unit of work (committed, also inside a transaction someone else opened;
+// a failure undoes only them); the cache forgets them only once stored, so
+// a failure keeps them.
 void GravaAgora(db::TQuery* dados);
 
 // The component checks of an item, shared with the bulk replacement: a

@@ -4,6 +4,7 @@
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_TOREL.h"
+#include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
 #include "products/U_FichaTecnicaControles.h"
 #include "products/U_FichaTecnicaDetalhe.h"
@@ -200,7 +201,7 @@ void TF_FichaTecnicaDetalheItem::AdrockDBRadioGroup1Click(rtl::TComponent*) {
                                                        "delete from torel_pcp.ficha_tecnica_item_cor\n"
                                                        " where id_ficha_tecnica_item = :id_ficha_tecnica_item "));
         cores->ParamByName("id_ficha_tecnica_item")->SetValue(Item()->FieldByName("ID_FICHA_TECNICA_ITEM")->Value());
-        cores->ExecSQL();
+        cores->Database()->RunCommitted([&] { cores->ExecSQL(); });
     }
 }
 

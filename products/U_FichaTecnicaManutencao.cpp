@@ -254,7 +254,7 @@ void TF_FichaTecnicaManutencao::btnConfirmarClick(rtl::TComponent*) {
     if (destino == 0) Aviso("Atenção! É Necessário Informar um Destino.");
     if (!Q_Fichas->Active() || Q_Fichas->IsEmpty()) Aviso("É Necessário Selecionar um Registro!");
     try {
-        Q_Fichas->Database()->RunAtomically([&] {
+        Q_Fichas->Database()->RunCommitted([&] {
             // A sheet listed once per item is replaced whole the first time.
             std::set<double> feitas;
             int indice = 0;

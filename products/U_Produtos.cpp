@@ -734,7 +734,7 @@ void TF_Produtos::b_bloquearClick(rtl::TComponent*) {
     // The history row, the revision and the attachments are one piece of
     // work: a failure of any of them leaves none behind.
     try {
-        db::TDatabase::FindDatabase("Data_Base")->RunAtomically([&] {
+        db::TDatabase::FindDatabase("Data_Base")->RunCommitted([&] {
             Q_Bloquear->ExecSQL();
             atualizaNumeroRevisaoFichaTecnica(produto);
             if (setor == "A" || setor == "P") AnexaFichaTecnicaHistorico(produto, historico, "P");
@@ -793,8 +793,8 @@ void TF_Produtos::atualizaNumeroRevisaoFichaTecnica(double SequencialProduto) {
                                                      "  TOREL_VEN.PKG_PRODUTO.ATUALIZA_NUMERO_REVISAO_FT(:SEQUENCIAL_PRODUTO);\n"
                                                      "END;"));
     revisao->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(SequencialProduto);
-    // Committed with the caller's work when there is one, else on its own.
-    db::TDatabase::FindDatabase("Data_Base")->RunAtomically([&] { revisao->ExecSQL(); });
+    // Inside the caller's unit of work it is part of it; else its own.
+    db::TDatabase::FindDatabase("Data_Base")->RunCommitted([&] { revisao->ExecSQL(); });
 
     std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_Revisao",
                                                "SELECT V.NUMERO_REVISAO \n"
@@ -953,15 +953,18 @@ bool TF_Produtos::validaCodigoProduto(double ACodigoProduto, double ASequencialP
         rtl::Abort();
     };
     // A material of that code that is not this product's own: another
-    // product's, or one without any product.
+    // product's, or one without any product. The product's own is the
+    // material it stands for, whatever its code, or the one of the code it
+    // has already.
     const Variant material = PrimeiroValor(
         "SELECT M.CODIGO_MATERIAL\n"
         "  FROM TOREL_MAT.MATERIAL M\n"
         " WHERE M.CODIGO_MATERIAL = :CODIGO\n"
         "   AND NOT EXISTS (SELECT 1\n"
         "                     FROM TOREL_VEN.PRODUTO P\n"
-        "                    WHERE P.CODIGO_PRODUTO = :CODIGO_TEXTO\n"
-        "                      AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)",
+        "                    WHERE P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+        "                      AND (P.CODIGO_MATERIAL = M.CODIGO_MATERIAL\n"
+        "                           OR P.CODIGO_PRODUTO = :CODIGO_TEXTO))",
         {{"CODIGO", Variant(ACodigoProduto)}, {"CODIGO_TEXTO", Variant(codigo)}, {"SEQUENCIAL_PRODUTO", Variant(ASequencialProduto)}});
     if (!material.IsNull())
         recusa("Operação não permitida! Já existe um material cadastrado com este código de Produto (" + codigo + ").");
@@ -1096,14 +1099,19 @@ void TF_Produtos::Q_ProdutoBeforePost(db::TDataSet*) {
                 campo("DESCRICAO_CODIGO_MATERIAL")->SetAsString("Código Material (Interno): " + campo("CODIGO_MATERIAL")->AsString());
             else
                 campo("DESCRICAO_CODIGO_MATERIAL")->Clear();
+            // Another product's bar code: the product's own stored row is
+            // none, also when its code is changing.
             const String barra = rtl::Trim(campo("codigo_barra")->AsString());
-            if (!barra.empty() && !PrimeiroValor("SELECT 1 \n"
-                                                 "  FROM torel_ven.produto \n"
-                                                 " WHERE codigo_barra   = :codigo_barra \n"
-                                                 "   AND codigo_produto <> :codigo_produto ",
-                                                 {{"codigo_barra", Variant(campo("codigo_barra")->AsString())},
-                                                  {"codigo_produto", Variant(campo("codigo_produto")->AsString())}})
-                                       .IsNull()) {
+            if (!barra.empty() &&
+                !PrimeiroValor("SELECT 1 \n"
+                               "  FROM torel_ven.produto \n"
+                               " WHERE codigo_barra   = :codigo_barra \n"
+                               "   AND codigo_produto <> :codigo_produto \n"
+                               "   AND sequencial_produto <> :sequencial_produto ",
+                               {{"codigo_barra", Variant(campo("codigo_barra")->AsString())},
+                                {"codigo_produto", Variant(campo("codigo_produto")->AsString())},
+                                {"sequencial_produto", campo("SEQUENCIAL_PRODUTO")->AsVariant()}})
+                     .IsNull()) {
                 Mensagem("ATENÇÃO: O Código de Barras informado já foi cadastrado e não pode ser duplicado! Por favor "
                          "Verifique ",
                          mtWarning);

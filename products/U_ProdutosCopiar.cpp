@@ -284,7 +284,7 @@ void TF_ProdutosCopiar::SpeedButton2Click(rtl::TComponent*) {
         rtl::Abort();
     }
     try {
-        db::TDatabase::FindDatabase("Data_Base")->RunAtomically([&] { Copia(origem); });
+        db::TDatabase::FindDatabase("Data_Base")->RunCommitted([&] { Copia(origem); });
     } catch (const rtl::Exception& e) {
         Application->MessageBox("Problemas ao Copiar Produto\r" + e.Message, ".:: Erro ::.", MB_ICONERROR | MB_OK);
         return;

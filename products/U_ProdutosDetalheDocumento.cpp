@@ -26,7 +26,7 @@ void GravaDocumento(const String& codigo, const Variant& caminho) {
     documento->DataType = db::ftString;
     documento->SetValue(caminho);
     q->ParamByName("CODIGO_FICHA_TECNICA")->SetAsString(codigo);
-    q->Database()->RunAtomically([&q, &codigo] {
+    q->Database()->RunCommitted([&q, &codigo] {
         q->ExecSQL();
         if (q->RowsAffected() == 0) throw rtl::Exception(" Ficha técnica " + codigo + " não encontrada.");
         // Older data may repeat a code: the document would land on sheets

@@ -2,7 +2,7 @@
 // The child tables of the product detail window and the one way their rows
 // are added, changed and deleted through a child-row window: the product
 // first (a product with unsaved changes is saved, and published, before its
-// child row), then the row in a transaction of its own. Each child table is
+// child row), then the row as a unit of work of its own. Each child table is
 // a table of what it differs in: its statements, key, sequence, link, tab,
 // buttons, window and whether its buttons save the product first.
 

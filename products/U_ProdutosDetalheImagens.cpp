@@ -245,7 +245,7 @@ void TImagensFichaTecnica::DepoisGravar() {
         arquivoPendente_ = {linhas->FieldByName("ID_IMAGENS_FICHA_TECNICA")->AsFloat(), caminhoFisicoImagem};
         alterouImagem = false;
     }
-    linhas->Database()->RunAtomically([this, linhas] {
+    framework::AplicaNaTransacao(linhas, [this, linhas] {
         linhas->ApplyUpdates();
         if (!arquivoPendente_) return;
         std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_GravaImagem",
@@ -256,7 +256,6 @@ void TImagensFichaTecnica::DepoisGravar() {
         q->ParamByName("ID_IMAGENS_FICHA_TECNICA")->SetAsFloat(arquivoPendente_->chave);
         q->ExecSQL();
     });
-    linhas->CommitUpdates();
     arquivoPendente_.reset();
 }
 

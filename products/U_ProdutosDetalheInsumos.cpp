@@ -109,8 +109,8 @@ void TInsumos::TreeList1Change(rtl::TComponent*, TTreeNode* Node) {
 TF_FichaTecnica* TInsumos::PreparaLista() {
     TLista lista(CreateForm<TF_FichaTecnica>(&produto_));
     db::TQuery* cabecalho = lista->MainTable;
-    // The header query already carries its colour join's condition.
-    cabecalho->SQL.Add("   and F.ID_FICHA_TECNICA = :ID_FICHA_TECNICA");
+    // The product's own sheet, where the list's criteria stand.
+    cabecalho->SQL.Add("WHERE ID_FICHA_TECNICA = :ID_FICHA_TECNICA");
     cabecalho->ParamByName("ID_FICHA_TECNICA")->SetAsFloat(FichaProduto());
     cabecalho->Open();
     if (cabecalho->IsEmpty())
@@ -157,7 +157,7 @@ void TInsumos::CriaFichaComProduto() {
     std::vector<Variant> antes;
     for (const char* c : colunas) antes.push_back(produto->FieldByName(c)->Value());
     try {
-        produto->Database()->RunAtomically([this] {
+        produto->Database()->RunCommitted([this] {
             CriaFichaTecnica();
             GravaProdutoPrimeiro(produto_, TProdutoPrimeiro::Grava);
         });

@@ -5,6 +5,7 @@
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/U_DetailGrid.h"
 #include "framework/U_TOREL.h"
+#include "platform/db/database.h"
 #include "platform/rtl/formats.h"
 #include "platform/ui/cxgrid.h"
 #include "platform/ui/dialogs.h"
@@ -370,7 +371,7 @@ void btnAddSimilaresPalletClick(TF_ProdutosDetalhe& produto) {
     insere->ParamByName("sequencial_produto")->SetAsFloat(SequencialDoProduto(produto));
     insere->ParamByName("sequencial_produto_filho")
         ->SetValue(framework::RetornaValorCampo("TOREL_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "", codigo));
-    insere->ExecSQL();
+    insere->Database()->RunCommitted([&] { insere->ExecSQL(); });
     Reabre(produto.Q_Similar_Pallet);
 }
 
@@ -383,7 +384,7 @@ void btnExcluiSimilaresPalletClick(TF_ProdutosDetalhe& produto) {
         "DELETE /*PRG# 1737*/ FROM torel_ven.produto_similar_pallet WHERE id_produto_similar_pallet = "
         ":id_produto_similar_pallet"));
     exclui->ParamByName("id_produto_similar_pallet")->SetValue(q->FieldByName("ID_PRODUTO_SIMILAR_PALLET")->Value());
-    exclui->ExecSQL();
+    exclui->Database()->RunCommitted([&] { exclui->ExecSQL(); });
     Reabre(q);
 }
 

@@ -1,6 +1,7 @@
 #include "products/U_RFichaTecnica.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_TOREL.h"
@@ -230,7 +231,6 @@ struct TF_RFichaTecnica::TSecoes {
     TSubReport* revisao = nullptr;
     TSubReport* materiaisPrimaria = nullptr;
     TSubReport* materiaisSecundaria = nullptr;
-    double topoRegiao = 0;
 };
 
 TF_RFichaTecnica::TF_RFichaTecnica(rtl::TComponent* owner) : TF_Print_Form5(owner) {
@@ -440,12 +440,12 @@ void TF_RFichaTecnica::PreparaRelatorio(const String& TipoRelatorio) {
                pd = TipoRelatorio == "P";
     if (!comercial && !exportacao && !fabrica && !pd) return;
     TSecoes& s = *secoes_;
+    // Each section follows the one before it; a hidden one gives up its
+    // room, so the languages list opens the sheet when the descriptions are
+    // hidden and the characteristics follow the standards without nutrition.
     s.regiaoProduto->Visible = !exportacao;
     s.listaIdiomas->Visible = exportacao;
-    s.listaIdiomas->Top = exportacao ? s.topoRegiao : s.regiaoProduto->Bottom();
-    s.listaIdiomas->ShiftRelativeTo = exportacao ? nullptr : s.regiaoProduto;
     s.nutricao->Visible = !exportacao;
-    s.caracteristicas->ShiftRelativeTo = exportacao ? s.padroes : s.nutricao;
     const bool materiais = fabrica || pd;
     s.materiaisPrimaria->Visible = materiais;
     s.materiaisSecundaria->Visible = materiais;
@@ -639,7 +639,6 @@ void TF_RFichaTecnica::MontaRelatorio() {
     };
 
     // a. The product.
-    s.topoRegiao = 0;
     s.regiaoProduto = Secao(detalhe, Q_Produto, proxima(0.4), w, 0.4, nullptr, "RegiaoProduto");
     {
         auto* d = s.regiaoProduto->AddBand(rbDetail, Inch(0.4));
@@ -681,27 +680,32 @@ void TF_RFichaTecnica::MontaRelatorio() {
         }
     }
 
-    // b. Standards, side by side.
-    s.padroes = Secao(detalhe, nullptr, proxima(0.5), w, 0.5, s.dadosProduto, "RegiaoPadroes");
+    // b. Standards, one list below the other across the page: a name or a
+    // reference longer than its column wraps within it, never cut.
+    s.padroes = Secao(detalhe, nullptr, proxima(0.95), w, 0.95, s.dadosProduto, "RegiaoPadroes");
     {
-        auto* d = s.padroes->AddBand(rbDetail, Inch(0.5));
-        auto lista = [&](db::TDataSet* dados, const char* titulo, double left, const char* nome) {
-            auto* sub = d->AddSubReport(In(left, 0.05, w / 2 - 0.05, 0.4), nome);
+        auto* d = s.padroes->AddBand(rbDetail, Inch(0.95));
+        const double referencia = w * 0.6;
+        TSubReport* anterior = nullptr;
+        auto lista = [&](db::TDataSet* dados, const char* titulo, double top, const char* nome) {
+            auto* sub = d->AddSubReport(In(0, top, w, 0.4), nome);
             sub->DataSet = dados;
+            sub->ShiftRelativeTo = anterior;
             auto* t = sub->AddBand(rbTitle, Inch(0.42));
-            Titulo(t, titulo, 0, w / 2 - 0.05);
+            Titulo(t, titulo, 0, w);
             t->AddLabel("DESCRIÇÃO", In(0, 0.22, 1.5, 0.17))->Font = Fonte(8, true);
-            t->AddLabel("REFERÊNCIA", In(w / 4, 0.22, 1.5, 0.17))->Font = Fonte(8, true);
+            t->AddLabel("REFERÊNCIA", In(referencia, 0.22, 1.5, 0.17))->Font = Fonte(8, true);
             auto* linha = sub->AddBand(rbDetail, Inch(0.18));
-            auto* desc = linha->AddDataText("DESCRICAO", In(0, 0, w / 4 - 0.05, 0.17));
-            desc->Font = Fonte(8);
-            desc->AutoSize = false;
-            auto* ref = linha->AddDataText("REFERENCIA", In(w / 4, 0, w / 4 - 0.1, 0.17));
-            ref->Font = Fonte(8);
-            ref->AutoSize = false;
+            for (const auto& [campo, left, largura] : {std::tuple{"DESCRICAO", 0.0, referencia - 0.1},
+                                                       std::tuple{"REFERENCIA", referencia, w - referencia}}) {
+                auto* texto = linha->AddMemo("", In(left, 0, largura, 0.17));
+                texto->DataField = campo;
+                texto->Font = Fonte(8);
+            }
+            anterior = sub;
         };
-        lista(Q_PadraoQualidade, "CARACTERÍSTICAS DA QUALIDADE", 0, "ListaQualidade");
-        lista(Q_PadraoMicrobiologico, "PADRÃO MICROBIOLÓGICO", w / 2 + 0.05, "ListaMicrobiologico");
+        lista(Q_PadraoQualidade, "CARACTERÍSTICAS DA QUALIDADE", 0.05, "ListaQualidade");
+        lista(Q_PadraoMicrobiologico, "PADRÃO MICROBIOLÓGICO", 0.5, "ListaMicrobiologico");
     }
 
     // c. Nutrition, folded into two column pairs.

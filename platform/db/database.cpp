@@ -75,6 +75,7 @@ void TDatabase::Close() {
     handle_ = nullptr;
     ownHandle_.reset();
     savepointDepth_ = 0;
+    Undone(0);
     if (AfterDisconnect) AfterDisconnect(this);
 }
 
@@ -156,6 +157,7 @@ void TDatabase::ReplaceLostHandle(TDBHandle* handle, const std::function<void()>
         if (!d->HoldsUnsavedChange()) relidos.push_back(PosicaoDe(*d));
     handle_ = nullptr;
     savepointDepth_ = 0;
+    Undone(0);
     if (AfterDisconnect) AfterDisconnect(this);
     handle_ = handle;
 
@@ -219,22 +221,54 @@ void TDatabase::StartTransaction() {
 }
 
 void TDatabase::Commit() {
-    if (InTransaction()) handle_->Connection().Commit();
     savepointDepth_ = 0;
+    try {
+        if (InTransaction()) handle_->Connection().Commit();
+    } catch (...) {
+        Undone(0);
+        throw;
+    }
+    Committed();
 }
 
 void TDatabase::Rollback() {
     if (InTransaction()) handle_->Connection().Rollback();
     savepointDepth_ = 0;
+    Undone(0);
+}
+
+void TDatabase::AfterCommit(std::function<void()> action) {
+    if (InTransaction())
+        afterCommit_.push_back(std::move(action));
+    else
+        action();
+}
+
+void TDatabase::Committed() {
+    std::vector<std::function<void()>> actions;
+    actions.swap(afterCommit_);
+    for (auto& action : actions) action();
+}
+
+void TDatabase::Undone(size_t mark) {
+    if (afterCommit_.size() > mark) afterCommit_.erase(afterCommit_.begin() + std::ptrdiff_t(mark), afterCommit_.end());
 }
 
 void TDatabase::RunAtomically(const std::function<void()>& work) {
     DriverConnection& c = Connection();
+    const size_t mark = afterCommit_.size();
+    struct TDepth {
+        int& depth;
+        explicit TDepth(int& d) : depth(d) { ++depth; }
+        ~TDepth() { --depth; }
+    };
     if (!c.InTransaction()) {
         c.StartTransaction();
         try {
+            TDepth depth(atomicDepth_);
             work();
         } catch (...) {
+            Undone(mark);
             try {
                 c.Rollback();
             } catch (...) {
@@ -244,15 +278,23 @@ void TDatabase::RunAtomically(const std::function<void()>& work) {
         }
         // A block of the work may have ended the transaction with its own
         // COMMIT.
-        if (c.InTransaction()) c.Commit();
+        try {
+            if (c.InTransaction()) c.Commit();
+        } catch (...) {
+            Undone(mark);
+            throw;
+        }
+        Committed();
         return;
     }
     const std::string name = "torel_atomic_" + std::to_string(++savepointDepth_);
     c.Savepoint(name);
     try {
+        TDepth depth(atomicDepth_);
         work();
     } catch (...) {
         --savepointDepth_;
+        Undone(mark);
         try {
             c.RollbackToSavepoint(name);
             c.ReleaseSavepoint(name);
@@ -265,17 +307,18 @@ void TDatabase::RunAtomically(const std::function<void()>& work) {
     if (c.InTransaction()) c.ReleaseSavepoint(name);
 }
 
-void TDatabase::RunCommitted(const std::function<bool()>& work) {
+void TDatabase::RunUnit(const std::function<bool()>& work) {
+    const bool outermost = atomicDepth_ == 0;
     // Leaving the atomic run through this undoes the work as a failure would.
-    struct TNadaAGuardar {};
+    struct TNothingToKeep {};
     try {
         RunAtomically([&] {
-            if (!work()) throw TNadaAGuardar{};
+            if (!work()) throw TNothingToKeep{};
         });
-    } catch (const TNadaAGuardar&) {
+    } catch (const TNothingToKeep&) {
         return;
     }
-    Commit();
+    if (outermost) Commit();
 }
 
 }  // namespace db

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/db/driver.h"
@@ -72,16 +73,33 @@ public:
     void Commit();
     void Rollback();
     // Runs the work all or nothing: inside the open transaction behind a
-    // savepoint (which the owner of that transaction then commits or rolls
-    // back), otherwise in a transaction of its own.
+    // savepoint, otherwise in a transaction of its own. The building block
+    // of the datasets' apply; a unit of work of the system goes through
+    // RunCommitted.
     void RunAtomically(const std::function<void()>& work);
-    // Runs the work all or nothing and, when it returns true, commits it
-    // before returning, also inside a transaction that someone else opened:
-    // that transaction is committed with it, as a COMMIT of a stored block
-    // commits the session. A failure, or a work that returns false (nothing
-    // of its own to keep), undoes only the work, its locks included, and an
-    // open transaction goes on as it was.
-    void RunCommitted(const std::function<bool()>& work);
+    // The one rule for a unit of work on this connection. The work runs all
+    // or nothing and, when it succeeds, the unit commits, also a
+    // transaction that someone else had opened: nothing published or
+    // printed inside it can be taken back by a later rollback. A failure,
+    // or a work that returns false (nothing of its own to keep), undoes
+    // only the unit's own work, its locks included, behind a savepoint, and
+    // an open transaction goes on as it was, with its earlier work. A unit
+    // run inside another is part of that one's work: the outermost commits.
+    template <class Work>
+    void RunCommitted(Work&& work) {
+        if constexpr (std::is_void_v<std::invoke_result_t<Work&>>)
+            RunUnit([&work] {
+                work();
+                return true;
+            });
+        else
+            RunUnit([&work] { return bool(work()); });
+    }
+    // ACTION runs once the work in progress on this connection has
+    // committed, and is dropped when that work is undone; outside a
+    // transaction it runs at once. For what may be told only of work that
+    // is stored.
+    void AfterCommit(std::function<void()> action);
 
     // The database of that name, without regard to case; nullptr when none.
     static TDatabase* FindDatabase(const String& name);
@@ -89,11 +107,19 @@ public:
 private:
     [[noreturn]] void Error(const String& message) const;
     void LogOn();
+    void RunUnit(const std::function<bool()>& work);
+    // Runs the actions of work that has just committed.
+    void Committed();
+    // Drops the actions that work undone had registered since MARK.
+    void Undone(size_t mark);
     String databaseName_;
     TDBHandle* handle_ = nullptr;
     std::unique_ptr<TDBHandle> ownHandle_;
     std::vector<TDataSet*> dataSets_;
     int savepointDepth_ = 0;
+    // Atomic runs in progress: a unit inside one does not commit.
+    int atomicDepth_ = 0;
+    std::vector<std::function<void()>> afterCommit_;
 };
 
 }  // namespace db

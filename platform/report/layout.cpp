@@ -508,12 +508,23 @@ std::optional<Block> Layouter::LayoutBand(TReportBand* band) {
         if (const TReportItem* anchor = l.item->ShiftRelativeTo) {
             const double gap = l.item->Top - anchor->Bottom();
             Laid* followed = nullptr;
+            const TReportItem* first = anchor;  // the first of the chain, when all of it is hidden
             for (int hops = 0; anchor && !followed && hops < 64; ++hops) {
                 followed = anchor->Band() == band ? laidOf(anchor) : nullptr;
-                if (!followed) anchor = anchor->ShiftRelativeTo;
+                if (!followed) {
+                    first = anchor;
+                    anchor = anchor->ShiftRelativeTo;
+                }
             }
             if (followed) {
                 l.shift = followed->item->Top + followed->shift + followed->content.Height + gap - l.item->Top;
+                bottom = std::max(bottom, l.item->Top + l.shift + l.content.Height);
+                continue;
+            }
+            // Hidden items all the way up give up their room too: the item
+            // keeps its distance below the top of the first of them.
+            if (!anchor && first->Band() == band) {
+                l.shift = first->Top + gap - l.item->Top;
                 bottom = std::max(bottom, l.item->Top + l.shift + l.content.Height);
                 continue;
             }

@@ -135,8 +135,10 @@ public:
     // An item of the same band this one follows: it prints as far below
     // where that item ends as it is designed below it, whatever that item
     // grew, shrank or moved by. When that item is hidden this one follows
-    // the item that one follows, and so on; with none left to follow it
-    // keeps its own place.
+    // the item that one follows, and so on; when every one it follows is
+    // hidden, hidden items give up their room all the same: it prints as
+    // far below where the first of them would stand as it is designed
+    // below the one it follows.
     TReportItem* ShiftRelativeTo = nullptr;
     double Right() const { return Left + Width; }
     double Bottom() const { return Top + Height; }

@@ -5,8 +5,13 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/report/report.h"
 #include "platform/ui/application.h"
@@ -29,6 +34,19 @@ public:
 };
 
 }  // namespace
+
+// Qt accepts only a folder owned by the user with mode 0700.
+void EnsureRuntimeFolder() {
+    if (const char* given = std::getenv("XDG_RUNTIME_DIR"); given && *given) return;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/torel-runtime-" + std::to_string(getuid());
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+    // Someone else's folder, or a link, under that name is not ours to use.
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return;
+    if ((st.st_mode & 07777) != 0700 && chmod(folder.c_str(), 0700) != 0) return;
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
 
 struct TQtRenderer::TState {
     std::unique_ptr<QApplication> app;  // when the renderer made it
@@ -59,6 +77,7 @@ TQtRenderer::TQtRenderer() : state_(new TState) {
         static int argc = 1;
         static char name[] = "torel";
         static char* argv[] = {name, nullptr};
+        EnsureRuntimeFolder();
         state->app = std::make_unique<QApplication>(argc, argv);
     }
     state->translated = state->qtTexts.load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",

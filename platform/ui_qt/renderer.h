@@ -12,6 +12,14 @@ namespace ui::qt {
 // platform of its own (QT_QPA_PLATFORM, e.g. "offscreen").
 bool DisplayPresent();
 
+// Qt keeps its per-session files in the user's runtime folder and complains
+// on every start where the desktop session gives none (a plain terminal, a
+// service). Such a start gets a folder of the user's alone under the
+// temporary folder (XDG_RUNTIME_DIR is set to it); a folder of that name
+// that is not the user's own, or a link, is left alone. Called before Qt
+// starts.
+void EnsureRuntimeFolder();
+
 class TQtRenderer {
 public:
     // Starts Qt (the process's one application object, kept when one is

@@ -341,24 +341,27 @@ TYPED_TEST(CDetailGrid, ViewOnlyWithoutUpdateRightAndTheStatesComingBack) {
     form->Free();
 }
 
-// The caller's transaction stays the caller's: the window's save or delete
-// only stands behind a savepoint inside it, a failed one takes back only its
-// own work, and the caller alone commits or rolls back.
-TYPED_TEST(CDetailGrid, InsideTheCallersTransactionTheCallerAloneEndsIt) {
+// A save or a delete is one unit of work: a success commits, also a
+// transaction that the caller had opened, with the caller's earlier work; a
+// failure undoes only its own work and leaves the caller's transaction open
+// with that work, which the caller can still commit.
+TYPED_TEST(CDetailGrid, ASaveOrDeleteCommitsAlsoTheCallersTransactionAndAFailureUndoesOnlyItself) {
     struct Caso {
         const char* what;
         bool exclui;         // the delete of row 1, else a change of it
         const char* falha;   // raised by OnCommit ("" none)
-        bool chamadorGrava;  // the caller commits, else rolls back
-        const char* depois;  // committed, after the caller's end
+        bool chamador;       // the caller has a transaction open, with row 50
+        const char* depois;  // committed, seen by another connection
     };
     const Caso casos[] = {
-        {"change, caller commits", false, "", true, "1=Alcatra Nobre,2=Picanha,50=Do chamador"},
-        {"change, caller rolls back", false, "", false, "1=Alcatra,2=Picanha"},
-        {"failed change, caller commits", false, "Publicação recusada", true, "1=Alcatra,2=Picanha,50=Do chamador"},
-        {"delete, caller rolls back", true, "", false, "1=Alcatra,2=Picanha"},
-        {"delete, caller commits", true, "", true, "2=Picanha,50=Do chamador"},
-        {"failed delete, caller commits", true, "Exclusão recusada", true, "1=Alcatra,2=Picanha,50=Do chamador"},
+        {"change", false, "", false, "1=Alcatra Nobre,2=Picanha"},
+        {"change, caller's transaction", false, "", true, "1=Alcatra Nobre,2=Picanha,50=Do chamador"},
+        {"failed change", false, "Publicação recusada", false, "1=Alcatra,2=Picanha"},
+        {"failed change, caller's transaction", false, "Publicação recusada", true, "1=Alcatra,2=Picanha"},
+        {"delete", true, "", false, "2=Picanha"},
+        {"delete, caller's transaction", true, "", true, "2=Picanha,50=Do chamador"},
+        {"failed delete", true, "Exclusão recusada", false, "1=Alcatra,2=Picanha"},
+        {"failed delete, caller's transaction", true, "Exclusão recusada", true, "1=Alcatra,2=Picanha"},
     };
     db::TDatabase& banco = this->conn.Database();
     for (const Caso& c : casos) {
@@ -368,8 +371,10 @@ TYPED_TEST(CDetailGrid, InsideTheCallersTransactionTheCallerAloneEndsIt) {
         this->tabela->Close();
         this->tabela->Open();
         auto* form = this->NovaJanela();
-        banco.StartTransaction();
-        this->conn.Query("insert into torel.teste_detalhe (id, descricao) values (50, 'Do chamador')")->ExecSQL();
+        if (c.chamador) {
+            banco.StartTransaction();
+            this->conn.Query("insert into torel.teste_detalhe (id, descricao) values (50, 'Do chamador')")->ExecSQL();
+        }
         {
             TScript script;
             TWindowScript* janela = c.exclui ? nullptr : &script.Window("F_Teste");
@@ -406,15 +411,18 @@ TYPED_TEST(CDetailGrid, InsideTheCallersTransactionTheCallerAloneEndsIt) {
             }
             script.Verify();
         }
-        // Nothing ended the caller's transaction, whose own row is intact.
-        ASSERT_TRUE(banco.InTransaction());
-        EXPECT_EQ(this->conn.Count("torel.teste_detalhe where id = 50"), 1);
-        EXPECT_EQ(this->Gravado(), "1=Alcatra,2=Picanha");
-        if (c.chamadorGrava)
-            banco.Commit();
-        else
-            banco.Rollback();
         EXPECT_EQ(this->Gravado(), c.depois);
+        // Only a failure inside the caller's transaction leaves it open,
+        // with the caller's row in it and nothing of the failed work.
+        const bool aberta = c.chamador && *c.falha;
+        ASSERT_EQ(banco.InTransaction(), aberta);
+        if (aberta) {
+            EXPECT_EQ(this->conn.Count("torel.teste_detalhe where id = 50"), 1);
+            EXPECT_EQ(this->conn.Count("torel.teste_detalhe where descricao = 'Alcatra Nobre'"), 0);
+            EXPECT_EQ(this->conn.Count("torel.teste_detalhe where id = 1"), 1);
+            banco.Commit();
+            EXPECT_EQ(this->Gravado(), "1=Alcatra,2=Picanha,50=Do chamador");
+        }
         form->Free();
     }
 }

@@ -92,6 +92,7 @@ struct Nota {
     const char* observacoes = kObservacoes;
     int numero = 7310;
     const char* usoInterno = "'I'";
+    const char* valorUnitario = "2.5";  // of the test items; item n is worth n times it
 
     void Grava() const {
         std::ostringstream s;
@@ -114,7 +115,8 @@ struct Nota {
             s << "INSERT INTO torel_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,"
                  " quantidade_und, unidade_entrada, valor_unitario_item, valor_total, codigo_situacao_tributaria, icms)"
                  " SELECT "
-              << chave * 100 << " + n, " << chave << ", 5100 + n, n, 'UN', 2.5, n * 2.5, '000', 12"
+              << chave * 100 << " + n, " << chave << ", 5100 + n, n, 'UN', " << valorUnitario << ", n * "
+              << valorUnitario << ", '000', 12"
               << " FROM generate_series(1, " << itens << ") n;\n";
         }
         TestDatabase::Get().Exec(s.str());
@@ -547,6 +549,10 @@ protected:
         Nota{.chave = 811, .itens = 15}.Grava();
         Nota{.chave = 812, .itens = 16}.Grava();
         Nota{.chave = 813, .itens = 31}.Grava();
+        Nota{.chave = 806, .itens = 37, .numero = 1234567}.Grava();
+        Nota{.chave = 807, .itens = 21, .valorUnitario = "0"}.Grava();
+        Nota{.chave = 817, .itens = 26}.Grava();
+        Nota{.chave = 818, .itens = 27}.Grava();
     }
 };
 
@@ -565,6 +571,11 @@ TEST_F(LayoutsNumerados, EachFormPrintsItsPagesWithTheTotalsCarriedForward) {
         {"lumbrisa_15", imprime_nota_entrada_lumbrisa, 811, 0, 1},
         {"lumbrisa_16", imprime_nota_entrada_lumbrisa, 812, 0, 2},
         {"lumbrisa_31", imprime_nota_entrada_lumbrisa, 813, 0, 3},
+        // The item that fills the second page leaves the totals a page of their own.
+        {"morvane_37", imprime_nota_entrada_morvane, 806, 21, 3},
+        // Nothing to bring forward: item 20 opens the second page.
+        {"morvane_21_sem_valor", imprime_nota_entrada_morvane, 807, 0, 2},
+        {"lumbrisa_26", imprime_nota_entrada_lumbrisa, 817, 0, 2},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.golden);
@@ -597,6 +608,37 @@ TEST_F(LayoutsNumerados, MorvaneStoresTheWindowsRuralPropertyWithTheNumber) {
     EXPECT_EQ(Coluna("uso_interno || nota_entrada || '/' || id_propriedade_rural", 804), "I1000001/21");
     EXPECT_EQ(janela.q->FieldByName("nota_entrada")->AsFloat(), 1000001);
     EXPECT_FALSE(janela.q->UpdatesPending());
+}
+
+TEST_F(LayoutsNumerados, ABroughtForwardLineStandsOnlyRightBeforeAnItem) {
+    // The item that fills the second page ends the items: the totals come
+    // on a third page that brings nothing forward.
+    struct Caso {
+        const char* nome;
+        TRotinaImpressao rotina;
+        int nota;
+    } casos[] = {{"morvane", imprime_nota_entrada_morvane, 806},
+                 {"morvane novo", ImprimeNotaEntradaMorvaneNovo, 806},
+                 {"lumbrisa", imprime_nota_entrada_lumbrisa, 818}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Impressora impressora;
+        Janela janela(c.nota);
+        c.rotina(&janela, &impressora.printer, c.nota);
+        ASSERT_EQ(impressora.paginas.size(), 1u);
+        std::istringstream in(impressora.paginas[0]);
+        std::vector<std::string> linhas;
+        for (std::string l; std::getline(in, l);) linhas.push_back(l);
+        int trazidas = 0;
+        for (size_t i = 0; i < linhas.size(); ++i) {
+            if (linhas[i].find("DE TRANSPORTE") == std::string::npos) continue;
+            ++trazidas;
+            ASSERT_LT(i + 1, linhas.size());
+            EXPECT_NE(linhas[i + 1].find("ITEM DE TESTE"), std::string::npos) << linhas[i + 1];
+        }
+        EXPECT_EQ(trazidas, 1);
+        EXPECT_EQ(std::count(impressora.paginas[0].begin(), impressora.paginas[0].end(), '\f'), 2);
+    }
 }
 
 TEST_F(LayoutsNumerados, TheNewerMorvanePrintsTheItemsIpi) {

@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/U_Erro.h"
+#include "platform/db/database.h"
 #include "platform/export/opener.h"
 #include "platform/ui/application.h"
 #include "platform/ui/forms.h"
@@ -150,6 +152,52 @@ std::string TPastaTemporaria::Arquivo(const std::string& subpasta, const std::st
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << bytes;
     return p.string();
+}
+
+void Tenta(bool recusada, const std::function<void()>& acao) {
+    if (!recusada) return acao();
+    try {
+        acao();
+        ADD_FAILURE() << "the refusal was not told";
+    } catch (const rtl::Exception& e) {
+        EXPECT_NE(e.Message.find("gravação recusada"), rtl::String::npos) << e.Message;
+    }
+}
+
+void ConfereUnidades(testsupport::TestConnection& conn, const std::vector<TUnidade>& unidades) {
+    Sql("CREATE OR REPLACE FUNCTION torel.recusa_gravacao() RETURNS trigger LANGUAGE plpgsql AS"
+        " $$ BEGIN RAISE EXCEPTION 'gravação recusada'; END $$");
+    const std::string corDoChamador = "SELECT count(*) FROM torel_pcp.cor WHERE id_cor = 3";
+    db::TDatabase& banco = conn.Database();
+    for (const TUnidade& u : unidades)
+        for (const bool chamador : {false, true})
+            for (const bool recusada : {false, true}) {
+                SCOPED_TRACE(std::string(u.what) + (recusada ? ", refused" : "") +
+                             (chamador ? ", caller's transaction" : ""));
+                Sql("DELETE FROM torel_pcp.cor WHERE id_cor = 3");
+                u.prepara();
+                EXPECT_EQ(Valor(u.gravado), u.antes);
+                if (recusada)
+                    Sql(std::string("CREATE TRIGGER recusa_gravacao BEFORE INSERT OR UPDATE OR DELETE ON ") + u.tabela +
+                        " FOR EACH ROW EXECUTE FUNCTION torel.recusa_gravacao()");
+                if (chamador) {
+                    banco.StartTransaction();
+                    conn.Query("INSERT INTO torel_pcp.cor VALUES (3, 'DO CHAMADOR')")->ExecSQL();
+                }
+                u.faz(recusada);
+                EXPECT_EQ(Valor(u.gravado), recusada ? u.antes : u.depois);
+                EXPECT_EQ(Valor(corDoChamador), chamador && !recusada ? "1" : "0");
+                // Only a refusal inside the caller's transaction leaves it
+                // open, with the caller's colour and nothing of the unit.
+                EXPECT_EQ(banco.InTransaction(), chamador && recusada);
+                if (banco.InTransaction()) {
+                    EXPECT_EQ(conn.Count("torel_pcp.cor WHERE id_cor = 3"), 1);
+                    banco.Commit();
+                    EXPECT_EQ(Valor(corDoChamador), "1");
+                    EXPECT_EQ(Valor(u.gravado), u.antes);
+                }
+                if (recusada) Sql(std::string("DROP TRIGGER recusa_gravacao ON ") + u.tabela);
+            }
 }
 
 }  // namespace productstest

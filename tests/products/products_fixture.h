@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 
 namespace products {
 class TF_Produtos;
+}
+namespace testsupport {
+class TestConnection;
 }
 
 #include "platform/rtl/rtl.h"
@@ -77,5 +81,25 @@ private:
     std::filesystem::path pasta_;
     std::optional<std::string> anterior_;
 };
+
+// A unit of work of a window, tried the four ways its caller may find it:
+// accepted or refused by the server (a trigger refusing every write of
+// TABELA with "gravação recusada"), with or without a transaction that the
+// caller opened first on CONN and wrote colour 3 in. After success another
+// connection sees the unit's work and the caller's colour, both committed;
+// after a refusal neither, and the caller's transaction is still open with
+// its colour, which it can still commit.
+struct TUnidade {
+    const char* what;
+    const char* tabela;
+    std::function<void()> prepara;           // the rows before the unit, on every try
+    std::function<void(bool recusada)> faz;  // what the user does; see Tenta
+    const char* gravado;                     // the unit's work, read by another connection
+    const char* antes;                       // GRAVADO before the unit and after a refusal
+    const char* depois;                      // GRAVADO after the unit
+};
+void ConfereUnidades(testsupport::TestConnection& conn, const std::vector<TUnidade>& unidades);
+// ACAO, which throws the server's refusal when RECUSADA.
+void Tenta(bool recusada, const std::function<void()>& acao);
 
 }  // namespace productstest

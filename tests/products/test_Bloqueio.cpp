@@ -220,6 +220,37 @@ TEST_F(Bloqueio, ASheetThatCannotBeWrittenLeavesNoHistoryRowAndNoRevision) {
     EXPECT_FALSE(Q().UpdatesPending());
 }
 
+// A block is one unit of work: a stored one commits, also a transaction
+// that the caller had opened, with the caller's earlier work; a failed one
+// undoes only its own work and leaves that transaction open with it.
+TEST_F(Bloqueio, ABlockCommitsAlsoTheCallersTransactionAndAFailedOneLeavesItOpen) {
+    TScript script;
+    TF_Produtos& f = Abre();
+    db::TDatabase& banco = conn.Database();
+    for (bool falha : {true, false}) {
+        SCOPED_TRACE(falha ? "failed" : "stored");
+        Sql("DELETE FROM torel_pcp.cor WHERE id_cor = 93");
+        VaiPara(5);
+        banco.StartTransaction();
+        conn.Query("INSERT INTO torel_pcp.cor VALUES (93, 'DO CHAMADOR')")->ExecSQL();
+        PastaTemporaria::Usa(falha ? "/nonexistent/folder" : temporaria.Arquivo(""));
+        ComMotivo(script, "2");
+        if (falha)
+            script.MessageContaining("Não foi possível gerar o PDF da ficha técnica").Answer(mrOk);
+        TUser(f).Click("b_bloquear");
+        script.Verify();
+        EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.cor WHERE id_cor = 93"), falha ? "0" : "1");
+        EXPECT_EQ(Historico(), falha ? "" : "106 B 2 FORA DE LINHA A A 1 true true");
+        EXPECT_EQ(Revisao(), falha ? "3" : "4");
+        ASSERT_EQ(banco.InTransaction(), falha);
+        if (falha) {
+            EXPECT_EQ(conn.Count("torel_pcp.cor where id_cor = 93"), 1);
+            banco.Commit();
+            EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.cor WHERE id_cor = 93"), "1");
+        }
+    }
+}
+
 // An abort inside the work, after the list row took the new revision: the
 // row shows again what is stored.
 TEST_F(Bloqueio, AnAbortInsideTheWorkLeavesTheListRowAsStored) {

@@ -493,6 +493,44 @@ TEST_F(Composicao, TraceabilityAndSimilarPalletRowsAreWrittenAtOnce) {
     EXPECT_TRUE(detalhe->Q_Similar_Pallet->IsEmpty());
 }
 
+// A similar pallet added or removed is a unit of work of its own: stored
+// for good, also inside a transaction that the caller opened, or undone
+// alone, leaving that transaction open.
+TEST_F(Composicao, ASimilarPalletRowCommitsAlsoTheCallersTransactionAndARefusalUndoesOnlyItself) {
+    const char* const pallets = "SELECT coalesce(string_agg(sequencial_produto || '>' || sequencial_produto_filho, ','),"
+                                " '-') FROM torel_ven.produto_similar_pallet";
+    ConfereUnidades(conn, {
+        {"add", "torel_ven.produto_similar_pallet",
+         [&] {
+             Sql("DELETE FROM torel_ven.produto_similar_pallet");
+             Reabre();
+         },
+         [&](bool recusada) {
+             TScript script;
+             script.Window("F_PesquisaGlobal2")
+                 .Do("choose 101",
+                     [](TUser&) { ASSERT_TRUE(framework::F_PesquisaGlobal2->Query->Locate("Código", Variant("101"))); })
+                 .Click("B_OK");
+             Tenta(recusada, [&] { Botao("btnAddSimilaresPallet")->Click(); });
+             script.Verify();
+         },
+         pallets, "-", "5>1"},
+        {"remove", "torel_ven.produto_similar_pallet",
+         [&] {
+             Sql("DELETE FROM torel_ven.produto_similar_pallet;"
+                 " INSERT INTO torel_ven.produto_similar_pallet VALUES (1, 5, 1)");
+             Reabre();
+         },
+         [&](bool recusada) {
+             TScript script;
+             script.Message("Deseja excluir o Registro? ").Answer(mrYes);
+             Tenta(recusada, [&] { Botao("btnExcluiSimilaresPallet")->Click(); });
+             script.Verify();
+         },
+         pallets, "5>1", "-"},
+    });
+}
+
 // The buttons follow the rows as stored: the first composition row turns
 // the similar-product buttons off at once, the delete of the last turns
 // them on again.

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
 #include <variant>
 
 #include "framework/C_PesquisaGlobal5.h"
@@ -26,6 +31,7 @@
 #include "products/U_ProdutosDetalheCampos.h"
 #include "products/U_ProdutosDetalheInsumos.h"
 #include "tests/products/products_fixture.h"
+#include "tests/support/readback.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
 
@@ -214,7 +220,7 @@ TEST_F(ListaFichas, TheListShowsTheSheetsAndTheTickColumnAloneIsEditable) {
 
 TEST_F(ListaFichas, TickingFlipsOneRowAndTheButtonsTickClearAndInvertEveryRow) {
     Q().Close();
-    Q().SQL.Add(" order by F.codigo_ficha_tecnica");
+    Q().SQL.Add(" order by codigo_ficha_tecnica");
     Q().Open();
     Marca(40);
     Marca(10);
@@ -260,11 +266,86 @@ TEST_F(ListaFichas, TheInversionLeavesARepeatedRowOfTheSameSheetAlone) {
 
 TEST_F(ListaFichas, TheTickButtonsDoNothingOnAnEmptyList) {
     Q().Close();
-    Q().SQL.Add(" and 1 = 0");
+    Q().SQL.Add("WHERE 1 = 0");
     Q().Open();
     lista->ProgressBar1->Position = 7;
     for (const char* b : {"btnSelecionarTodos", "btnDesmarcarTodos", "btnInverterSelecao"}) TUser(*lista).Click(b);
     EXPECT_EQ(lista->ProgressBar1->Position, 7);
+}
+
+// ---------------------------------------------------------------- criteria
+
+namespace {
+
+// The list filtered by one criteria row through its filter window; the
+// codes it shows afterwards. A refused row shows its message, which no
+// script expects.
+String Filtra(TF_FichaTecnica& lista, const String& campo, const String& operador, const String& valor1,
+              const String& valor2 = "") {
+    db::TQuery& criterios = *lista.Q_Criterio_Filtro2;
+    criterios.Close();
+    criterios.Open();
+    criterios.Append();
+    criterios.FieldByName("CONECTOR")->SetAsString("E");
+    criterios.FieldByName("CAMPO")->SetAsString(campo);
+    criterios.FieldByName("OPERADOR")->SetAsString(operador);
+    criterios.FieldByName("VALOR1")->SetAsString(valor1);
+    criterios.FieldByName("VALOR2")->SetAsString(valor2);
+    criterios.Post();
+    TScript script;
+    script.Window("TF_FiltroGlobal2").Click("B_OK");
+    lista.B_Filtro->Click();
+    script.Verify();
+    db::TQuery& q = *lista.MainTable;
+    EXPECT_TRUE(q.Active());
+    std::vector<int> codigos;
+    for (q.First(); !q.Eof(); q.Next()) codigos.push_back(q.FieldByName("CODIGO_FICHA_TECNICA")->AsInteger());
+    std::sort(codigos.begin(), codigos.end());
+    String s;
+    for (int c : codigos) s += (s.empty() ? "" : " ") + std::to_string(c);
+    return s;
+}
+
+}  // namespace
+
+TEST_F(ListaFichas, EveryFieldOfTheCriteriaGridRunsWithEveryOperator) {
+    // Texts get values with a quote, a percent sign and accents; numbers numbers.
+    const char* const operadores[] = {"CONTENDO", "DENTRO",   "DIFERENTE", "ENTRE",       "FINALIZADO", "IGUAL",
+                                      "INICIADO", "MAIOR",    "MAIOR IGUAL", "MENOR",     "MENOR IGUAL", "NULO"};
+    // Every field the list shows (each reopening makes its fields anew).
+    std::vector<std::pair<String, bool>> campos;
+    for (const db::TField* f : Q().FieldList()) campos.emplace_back(f->FieldName, f->IsNumeric());
+    for (const auto& [campo, numero] : campos) {
+        for (const char* operador : operadores) {
+            SCOPED_TRACE(campo + " " + operador);
+            const String operadorTexto = operador;
+            const String valor1 = operadorTexto == "DENTRO" ? (numero ? "1, 12" : "'D''Ávila', 10% ção")
+                                  : operadorTexto == "NULO" ? ""
+                                  : numero                  ? "1"
+                                                            : "D'Ávila 10% ção";
+            Filtra(*lista, campo, operador, valor1, operadorTexto == "ENTRE" ? (numero ? "100" : "zé") : "");
+        }
+    }
+    // What some of them find.
+    struct Caso {
+        const char *campo, *operador, *valor1, *valor2;
+        const char* codigos;
+    } casos[] = {
+        {"DESCRICAO", "CONTENDO", "ÇA", "", "12"},
+        {"DESCRICAO", "IGUAL", "LINGUIÇA", "", "12"},
+        {"DESCRICAO", "CONTENDO", "'", "", ""},
+        {"DESCRICAO", "INICIADO", "%TEMPERO", "", "20 60"},
+        {"DESCRICAO_TIPO", "IGUAL", "Componente", "", "20 30 60 70"},
+        {"DESCRICAO_COR", "NULO", "", "", "11 12 20 30 50 60 70"},
+        {"FATOR", "MAIOR", "1", "", "12"},
+        {"FATOR", "INICIADO", "10", "", "12"},
+        {"IMPRIMIR", "IGUAL", "0", "", "11 12 20 30 50 60 70"},
+        {"CODIGO_FICHA_TECNICA", "ENTRE", "20", "50", "20 30 50"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(String(c.campo) + " " + c.operador + " " + c.valor1);
+        EXPECT_EQ(Filtra(*lista, c.campo, c.operador, c.valor1, c.valor2), c.codigos);
+    }
 }
 
 // ---------------------------------------------------------------- print
@@ -360,6 +441,45 @@ TEST_F(ListaFichas, TwoTickedSheetsPrintOnTheirOwnPagesInCodeOrderWithProductsAn
     EXPECT_FALSE(lista->Q_Relatorio->Active());
 }
 
+TEST_F(ListaFichas, TheItemsTitlesAndQuantitiesPrintWholeReadBackFromThePdf) {
+    Sql("UPDATE torel_pcp.ficha_tecnica_item SET quantidade = 1234567.8912, consumo_real = 7654321.1234"
+        " WHERE id_ficha_tecnica_item = 401");
+    Marca(40);
+    report::TPages paginas;
+    TScript script;
+    VeListagem(script);
+    script.Window("F_Preview").Do("the report", [&](TUser&) { paginas = lista->ppReport1->Pages(); }).Click("B_Sair");
+    TUser(*lista).Click("B_Print");
+    script.Verify();
+    // No text of the page is cut at its box.
+    for (const report::TPage& p : paginas)
+        for (const report::TPrimitive& item : p.Items)
+            if (auto* t = std::get_if<report::TTextRun>(&item)) {
+                EXPECT_FALSE(t->Clip) << t->Text;
+            }
+    const std::string pdf = ::testing::TempDir() + "ficha_tecnica_lista_" + std::to_string(::getpid()) + ".pdf";
+    report::SavePdf(paginas, pdf);
+    const std::string texto = testsupport::Output("pdftotext -layout '" + pdf + "' - 2>&1");
+    std::remove(pdf.c_str());
+    // The titles on one line, each whole; the quantities whole on the item's line.
+    std::istringstream linhas(texto);
+    bool titulos = false, item = false;
+    for (std::string l; std::getline(linhas, l);) {
+        if (l.find("Und") != std::string::npos) {
+            titulos = true;
+            EXPECT_NE(l.find("Consumo Previsto"), std::string::npos) << l;
+            EXPECT_NE(l.find("Consumo Real"), std::string::npos) << l;
+            EXPECT_LT(l.find("Und"), l.find("Consumo Previsto")) << l;
+        }
+        if (l.find("2002 - SAL") != std::string::npos) {
+            item = true;
+            EXPECT_NE(l.find("1.234.567,8912"), std::string::npos) << l;
+            EXPECT_NE(l.find("7.654.321,1234"), std::string::npos) << l;
+        }
+    }
+    EXPECT_TRUE(titulos && item) << texto;
+}
+
 // ---------------------------------------------------------------- copy
 
 TEST_F(ListaFichas, TheCopyAsksMakesTheSheetAndReopensTheList) {
@@ -432,6 +552,18 @@ class ManutencaoFichas : public ListaFichas {
 protected:
     // The window's run: the origin kind, codes and ticks, then CONFIRM.
     TScript script;
+    // Component 30 replaced by DESTINO in every listed sheet, confirmed.
+    static void SubstituiEmTodas(TScript& s, double destino) {
+        s.Window("TF_FichaTecnicaManutencao")
+            .Type("edtOrigem", "30")
+            .Focus("edtDestino")
+            .Type("edtDestino", rtl::FloatToStr(destino))
+            .Focus("edtOrigem")
+            .Click("btnSelecionarTodos")
+            .Click("btnConfirmar")
+            .Click("B_Sair");
+        s.Message("Deseja Alterar os Registros Selecionados?").Answer(mrYes);
+    }
 };
 
 TEST_F(ManutencaoFichas, AMaterialIsReplacedInTheTickedSheetsOnlyListedOncePerItem) {
@@ -538,15 +670,7 @@ TEST_F(ManutencaoFichas, AComponentThatWouldHoldItsSheetOrNotTakeTheUnitIsRefuse
     for (const TCaso& c : casos) {
         SCOPED_TRACE(c.nome);
         TScript s;
-        s.Window("TF_FichaTecnicaManutencao")
-            .Type("edtOrigem", "30")
-            .Focus("edtDestino")
-            .Type("edtDestino", rtl::FloatToStr(c.destino))
-            .Focus("edtOrigem")
-            .Click("btnSelecionarTodos")
-            .Click("btnConfirmar")
-            .Click("B_Sair");
-        s.Message("Deseja Alterar os Registros Selecionados?").Answer(mrYes);
+        SubstituiEmTodas(s, c.destino);
         s.Message(c.mensagem).Answer(mrOk);
         TUser(*lista).Click("btnManutencao");
         s.Verify();
@@ -572,6 +696,45 @@ TEST_F(ManutencaoFichas, AComponentIsReplacedWhenItsUnitsAndStructureAllowIt) {
     script.Verify();
     EXPECT_EQ(Itens("20"), "201:2002 202:60");
     EXPECT_EQ(Itens("50"), "501:2001 502:2001 503:60");
+}
+
+// The bulk replacement is one unit of work: a stored one commits, also a
+// transaction that the caller had opened, with the caller's earlier work; a
+// refused one undoes only its own work and leaves that transaction open.
+TEST_F(ManutencaoFichas, AReplacementCommitsAlsoTheCallersTransactionAndARefusedOneLeavesItOpen) {
+    struct TCaso {
+        const char* nome;
+        double destino;
+        const char* mensagem;  // the refusal, "" none
+        const char* itens;     // sheets 20 and 50, committed
+    };
+    const TCaso casos[] = {
+        {"refused after a sheet was changed", 70,
+         "Erro:Unidade medida inválida para este componente ! (Ficha Técnica 50)",
+         "201:2002 202:30|501:2001 502:2001 503:30"},
+        {"stored", 60, "", "201:2002 202:60|501:2001 502:2001 503:60"},
+    };
+    db::TDatabase& banco = conn.Database();
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel_pcp.cor WHERE id_cor = 93");
+        banco.StartTransaction();
+        conn.Query("INSERT INTO torel_pcp.cor VALUES (93, 'DO CHAMADOR')")->ExecSQL();
+        TScript s;
+        SubstituiEmTodas(s, c.destino);
+        if (*c.mensagem) s.Message(c.mensagem).Answer(mrOk);
+        TUser(*lista).Click("btnManutencao");
+        s.Verify();
+        EXPECT_EQ(Itens("20") + "|" + Itens("50"), c.itens);
+        const bool recusada = *c.mensagem;
+        EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.cor WHERE id_cor = 93"), recusada ? "0" : "1");
+        ASSERT_EQ(banco.InTransaction(), recusada);
+        if (recusada) {
+            EXPECT_EQ(conn.Count("torel_pcp.cor where id_cor = 93"), 1);
+            banco.Commit();
+            EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.cor WHERE id_cor = 93"), "1");
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the product's tab

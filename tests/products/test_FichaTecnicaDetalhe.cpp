@@ -15,6 +15,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/useractions.h"
+#include "products/U_FichaTecnicaCopia.h"
 #include "products/U_FichaTecnicaDetalhe.h"
 #include "products/U_FichaTecnicaDetalheItem.h"
 #include "products/U_FichaTecnicaDetalheProcesso.h"
@@ -431,6 +432,101 @@ TEST_F(FichaTecnicaDetalhe, AMoveThatFailsLeavesTreeAndDatabaseAsTheyWere) {
 }
 
 
+// An item saved through its window, an item deleted and a move are each
+// one unit of work: a success commits, also a transaction that the caller had opened, with its
+// earlier work; a failure undoes only its own work and leaves the caller's
+// transaction open with that work, which the caller can still commit.
+TEST_F(FichaTecnicaDetalhe, AnItemSaveOrAMoveCommitsAlsoTheCallersTransactionAndAFailureUndoesOnlyItself) {
+    enum Acao { Altera, Exclui, Move };
+    struct Caso {
+        const char* what;
+        Acao acao;      // item 101's quantity changed to 95, the item deleted, or moved into group 103
+        bool falha;     // the server refuses the item's update or delete
+        bool chamador;  // the caller has a transaction open, with colour 3
+        const char* depois;  // item 101's quantity|parent and the caller's colour, committed
+    };
+    const Caso casos[] = {
+        {"item", Altera, false, false, "95|0|0"},
+        {"item, caller's transaction", Altera, false, true, "95|0|1"},
+        {"failed item", Altera, true, false, "92|0|0"},
+        {"failed item, caller's transaction", Altera, true, true, "92|0|0"},
+        {"delete", Exclui, false, false, "|0"},
+        {"delete, caller's transaction", Exclui, false, true, "|1"},
+        {"failed delete", Exclui, true, false, "92|0|0"},
+        {"failed delete, caller's transaction", Exclui, true, true, "92|0|0"},
+        {"move", Move, false, false, "92|103|0"},
+        {"move, caller's transaction", Move, false, true, "92|103|1"},
+        {"failed move", Move, true, false, "92|0|0"},
+        {"failed move, caller's transaction", Move, true, true, "92|0|0"},
+    };
+    db::TDatabase& banco = conn.Database();
+    auto gravado = [] {
+        return Valor("SELECT quantidade::float8 || '|' || coalesce(id_ficha_tecnica_item_pai, 0) FROM"
+                     " torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 101") +
+               "|" + Valor("SELECT count(*) FROM torel_pcp.cor WHERE id_cor = 3");
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.what);
+        Sql("DELETE FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 101;"
+            " INSERT INTO torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, tipo, codigo_material,"
+            " codigo_unidade_medida, quantidade, consumo_real, tipo_consumo_previsto, tipo_consumo_real, especie,"
+            " forma_consumo, alteracao_producao, sequencia, gera_item_sub_op, tipo_embalagem)"
+            " VALUES (101, 10, 'M', 2001, 'KG', 92, 93.5, 'F', 'F', 'M', 'R', 0, 1, 0, 'P');"
+            " DELETE FROM torel_pcp.cor WHERE id_cor = 3");
+        if (c.falha)
+            Sql("CREATE FUNCTION torel_pcp.recusa_item() RETURNS trigger LANGUAGE plpgsql AS"
+                " $$ BEGIN RAISE EXCEPTION 'item recusado'; END $$;"
+                " CREATE TRIGGER recusa_item BEFORE UPDATE OR DELETE ON torel_pcp.ficha_tecnica_item"
+                " FOR EACH ROW EXECUTE FUNCTION torel_pcp.recusa_item()");
+        cabecalho->Close();
+        cabecalho->Open();
+        // The header unchanged: only the item's work is tried.
+        Abre(10, false);
+        if (c.chamador) {
+            banco.StartTransaction();
+            conn.Query("INSERT INTO torel_pcp.cor VALUES (3, 'DO CHAMADOR')")->ExecSQL();
+        }
+        {
+            TScript script;
+            if (c.acao == Move) {
+                script.Message("Deseja mover este item?").Answer(mrYes);
+                if (c.falha) script.Window("TF_Erro").Click("SpeedButton1");
+                editor->TreeList1->SetSelected(No(101));
+                user::DragDrop(*editor->TreeList1, No(103));
+            } else if (c.acao == Exclui) {
+                script.Message("Deseja excluir a opção selecionada?").Answer(mrYes);
+                if (c.falha) script.Window("TF_Erro").Click("SpeedButton1");
+                editor->TreeList1->SetSelected(No(101));
+                user::Click(*editor->btnExcluiItem);
+            } else {
+                auto& janela = script.Window("F_FichaTecnicaDetalheItem").Type("edtQuantidade", "95").Click("B_Grava");
+                if (c.falha) {
+                    script.Window("TF_Erro").Do("read the error", [](TUser& u) {
+                        EXPECT_NE(u.Render().find("item recusado"), String::npos) << u.Render();
+                    }).Click("SpeedButton1");
+                    janela.Click("B_Sair");
+                    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+                }
+                editor->TreeList1->SetSelected(No(101));
+                editor->btnAlteraItem->Click();
+            }
+            script.Verify();
+        }
+        EXPECT_EQ(gravado(), c.depois);
+        // Only a failure inside the caller's transaction leaves it open,
+        // with the caller's row in it and nothing of the failed work.
+        const bool aberta = c.chamador && c.falha;
+        ASSERT_EQ(banco.InTransaction(), aberta);
+        if (aberta) {
+            EXPECT_EQ(conn.Count("torel_pcp.cor where id_cor = 3"), 1);
+            banco.Commit();
+            EXPECT_EQ(gravado(), "92|0|1");
+        }
+        if (c.falha)
+            Sql("DROP TRIGGER recusa_item ON torel_pcp.ficha_tecnica_item; DROP FUNCTION torel_pcp.recusa_item()");
+    }
+}
+
 // ---------------------------------------------------------------- header, units, processes, document
 
 TEST_F(FichaTecnicaDetalhe, ANewSheetIsCodedWithItsKeyAndItsCodeMustBeItsOwn) {
@@ -639,6 +735,59 @@ TEST_F(FichaTecnicaDetalhe, AGroupLeavesOnlyItsDescriptionOpenAndHasNoConsumptio
     EXPECT_EQ(editor->Q_Item->FieldByName("QUANTIDADE")->AsFloat(), 0);
     EXPECT_TRUE(editor->Q_Item->FieldByName("CODIGO_UNIDADE_MEDIDA")->IsNull());
     editor->Q_Item->Cancel();
+}
+
+// A sheet copied and the colours an item loses as it becomes a group are
+// each a unit of work: stored for good, also inside a transaction that the
+// caller opened, or undone whole and alone, leaving that transaction open.
+TEST_F(FichaTecnicaDetalhe, ACopyOrAGroupsColoursCommitAlsoTheCallersTransactionAndARefusalUndoesOnlyItself) {
+    ConfereUnidades(conn, {
+        {"copy", "torel_pcp.ficha_tecnica_item",
+         [] {
+             Sql("DELETE FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica IN"
+                 " (SELECT id_ficha_tecnica FROM torel_pcp.ficha_tecnica WHERE descricao = 'CÓPIA');"
+                 " DELETE FROM torel_pcp.ficha_tecnica WHERE descricao = 'CÓPIA'");
+         },
+         [&](bool recusada) {
+             TF_FichaTecnicaCopiar* copia = CreateForm<TF_FichaTecnicaCopiar>(&owner);
+             TScript script;
+             auto& dialogo = script.Window("TF_FichaTecnicaCopiar")
+                                 .Type("EdFichaOrigem", "30")
+                                 .Type("EdDescricaoNova", "CÓPIA")
+                                 .Click("SpeedButton2");
+             script.Message("Deseja copiar a ficha técnica SAL TEMPERADO ?").Answer(mrYes);
+             if (recusada) {
+                 script.Window("TF_Erro")
+                     .Do("read the cause",
+                         [](TUser& u) { EXPECT_NE(u.Render().find("gravação recusada"), String::npos) << u.Render(); })
+                     .Click("SpeedButton1");
+                 dialogo.Click("SpeedButton1");
+             }
+             EXPECT_EQ(copia->ShowModal(), recusada ? mrCancel : mrOk);
+             script.Verify();
+             copia->Free();
+         },
+         "SELECT (SELECT count(*) FROM torel_pcp.ficha_tecnica WHERE descricao = 'CÓPIA') || '/' ||"
+         " (SELECT count(*) FROM torel_pcp.ficha_tecnica_item i JOIN torel_pcp.ficha_tecnica f"
+         " ON f.id_ficha_tecnica = i.id_ficha_tecnica WHERE f.descricao = 'CÓPIA')",
+         "0/0", "1/1"},
+        {"group", "torel_pcp.ficha_tecnica_item_cor",
+         [&] {
+             Sql("DELETE FROM torel_pcp.ficha_tecnica_item_cor;"
+                 " INSERT INTO torel_pcp.ficha_tecnica_item_cor VALUES (1, 101, 1)");
+             cabecalho->Close();
+             cabecalho->Open();
+             Abre(10, false);
+         },
+         [&](bool recusada) {
+             ASSERT_TRUE(editor->Q_Item->Locate("ID_FICHA_TECNICA_ITEM", Variant(101)));
+             editor->Q_Item->Edit();
+             editor->Q_Item->FieldByName("TIPO")->SetAsString("G");
+             Tenta(recusada, [&] { item->AdrockDBRadioGroup1Click(item->AdrockDBRadioGroup1); });
+             editor->Q_Item->Cancel();
+         },
+         "SELECT count(*) FROM torel_pcp.ficha_tecnica_item_cor", "1", "0"},
+    });
 }
 
 TEST_F(FichaTecnicaDetalhe, AnExistingItemKeepsItsTypeAndShowsItsMaterial) {

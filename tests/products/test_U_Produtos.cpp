@@ -552,20 +552,29 @@ TEST_F(Produtos, ANewProductIsSavedThroughTheDetailWindowAndTheListGoesToIt) {
 }
 
 TEST_F(Produtos, ACodeOfAnotherProductOrMaterialIsRefusedAndTheOldCodeComesBack) {
+    // Product 4 as complete as product 5, its own material of another code.
+    Sql("UPDATE torel_ven.produto SET codigo_barra = '7891234000042' WHERE sequencial_produto = 4;"
+        "INSERT INTO torel_ven.produto_pcp VALUES (3, 4, 1, 'COSTELA BOVINA');"
+        "INSERT INTO torel_ven.produto_ean VALUES (4, 4, '13', '7891234000042')");
     TScript script;
     Abre();
     const struct {
+        int produto;  // 5: code 106 and material 106; 4: code 104 and material 105
         const char* codigo;
         const char* mensagem;  // none: the code is the product's own
     } casos[] = {
-        {"150", "Operação não permitida! Já existe um material cadastrado com este código de Produto (150)."},
-        {"101", "Operação não permitida! Já existe um material cadastrado com este código de Produto (101)."},
-        {"104", "Operação não permitida! Já existe um produto cadastrado com este código (104)."},
-        {"106", nullptr},
+        {5, "150", "Operação não permitida! Já existe um material cadastrado com este código de Produto (150)."},
+        {5, "101", "Operação não permitida! Já existe um material cadastrado com este código de Produto (101)."},
+        {5, "104", "Operação não permitida! Já existe um produto cadastrado com este código (104)."},
+        {5, "106", nullptr},
+        {4, "106", "Operação não permitida! Já existe um material cadastrado com este código de Produto (106)."},
+        // The code of the product's own material.
+        {4, "105", nullptr},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo);
-        Edita(5);
+        Edita(c.produto);
+        const String antigo = Q().FieldByName("CODIGO_PRODUTO")->AsString();
         Q().FieldByName("CODIGO_PRODUTO")->SetAsString(c.codigo);
         if (!c.mensagem) {
             EXPECT_TRUE(Posta(Q()));
@@ -574,7 +583,7 @@ TEST_F(Produtos, ACodeOfAnotherProductOrMaterialIsRefusedAndTheOldCodeComesBack)
         script.Message(c.mensagem).Answer(mrOk);
         EXPECT_THROW(Q().Post(), rtl::EAbort);
         EXPECT_EQ(Q().State(), db::dsEdit);
-        EXPECT_EQ(Q().FieldByName("CODIGO_PRODUTO")->AsString(), "106");
+        EXPECT_EQ(Q().FieldByName("CODIGO_PRODUTO")->AsString(), antigo);
         Q().Cancel();
     }
 }

@@ -93,6 +93,18 @@ protected:
     }
     db::TQuery& Q() { return *lista->Q_Produto; }
     void Altera() { TUser(*lista).Click("B_Altera"); }
+    // While WS holds each call, the client's own session (every one but the
+    // administrator's and the shared one) is ended; with SEMENTRADA its
+    // fresh log-ons fail too, the role's password being another.
+    void EncerraOClienteAoResponder(TWebService& ws, bool semEntrada = false) {
+        auto pid = conn.Query("SELECT pg_backend_pid() PID");
+        pid->Open();
+        ws.AntesDeResponder([compartilhada = pid->FieldByName("PID")->AsString(), semEntrada] {
+            if (semEntrada) Sql("SELECT torel_define_role('TOREL_USER', 'OUTRASENHADOPAPEL000000000001')");
+            Sql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database()"
+                " AND pid NOT IN (pg_backend_pid(), " + compartilhada + ")");
+        });
+    }
 
     TestConnection conn;
     rtl::TComponent owner;
@@ -254,6 +266,103 @@ TEST_F(ProdutosDetalhe, ANewProductSavedAgainAfterARefusedSaveIsStillInserted) {
     const std::string novo = documento + R"(777,"dados":{"codigo_produto":"777","nome":"PALETA BOVINA","tipo":"P",)";
     EXPECT_EQ(r[1].body.substr(0, novo.size()), novo) << r[1].body;
     EXPECT_EQ(Valor("SELECT string_agg(DISTINCT identificador, ',') FROM torel_mat.integracao_log"), "INCLUSÃO");
+}
+
+// Once the service has accepted the product, the save stands whatever
+// happens to the client's own session meanwhile: the client logs on again
+// for the log row, which keeps the answer.
+TEST_F(ProdutosDetalhe, AnAcceptedPublicationKeepsTheSaveThoughTheClientsSessionIsLostMeanwhile) {
+    TWebService ws;
+    Url(ws.Url());
+    const std::string resposta = R"({"status":"OK","message":"Recebido"})";
+    ws.Responde(200, resposta);
+    EncerraOClienteAoResponder(ws);
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        const std::string descricao = "ACÉM PUBLICADO " + std::to_string(i);
+        TScript script;
+        script.Window("TF_ProdutosDetalhe").Type("DBEdit_Descricao", descricao).Click("B_Grava");
+        Altera();
+        script.Verify();
+        EXPECT_EQ(Descricao(), descricao);
+        EXPECT_EQ(ws.Recebidos().size(), size_t(i));
+        EXPECT_EQ(Valor("SELECT count(*) FROM torel_mat.integracao_log"), std::to_string(i));
+        EXPECT_EQ(Valor("SELECT count(*) FROM torel_mat.integracao_log WHERE json_retorno = '" + resposta +
+                        "' AND situacao = 'Integração Concluida'"),
+                  std::to_string(i));
+    }
+}
+
+// The client's session ends while the service holds the call. A refusal
+// still undoes the save and tells the service's reason; an acceptance whose
+// log row cannot be written even on a fresh log-on keeps the save, tells
+// the user so, and the row is written at the next call with its answer.
+TEST_F(ProdutosDetalhe, WhenTheClientsSessionAndItsLogOnFailTheServicesAnswerStillDecidesTheSave) {
+    const std::string aceito = R"({"status":"OK","message":"Recebido"})";
+    const std::string recusado = R"({"status":"ERRO","message":"Família não integrada"})";
+    const char* const aviso =
+        "O registro foi gravado e o serviço de integração o aceitou, mas a linha do log da integração não pôde ser "
+        "gravada: a conexão da integração com o banco de dados falhou, também ao entrar de novo. A linha será gravada "
+        "na próxima chamada ao serviço.";
+    struct Caso {
+        const char* nome;
+        std::string corpo;
+        bool entradaFalha;     // a fresh log-on of the client fails too
+        const char* descricao; // stored after the save
+        const char* log;       // right after the save
+    } casos[] = {
+        {"refused", recusado, false, "ACÉM BOVINO", "Integração Concluida,Integração Pendente (Cliente)"},
+        {"refused, no log-on", recusado, true, "ACÉM BOVINO", nullptr},
+        {"accepted, no log-on", aceito, true, "ACÉM SEM LOG", nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel_mat.integracao_log");
+        TWebService ws;
+        Url(ws.Url());
+        ws.Responde(200, c.corpo);
+        EncerraOClienteAoResponder(ws, c.entradaFalha);
+        const bool aceita = c.corpo == aceito;
+        String mostrada;
+        TScript script;
+        auto& janela = script.Window("TF_ProdutosDetalhe").Type("DBEdit_Descricao", "ACÉM SEM LOG").Click("B_Grava");
+        if (aceita) {
+            script.Message(aviso).Answer(mrOk);
+        } else {
+            janela.Click("B_Sair");
+            script.Window("TF_Erro")
+                .Do("the message", [&](TUser&) { mostrada = framework::F_Erro->sMensagemTecnica; })
+                .Click("SpeedButton1");
+            script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        }
+        Altera();
+        script.Verify();
+        Sql(std::string("SELECT torel_define_role('TOREL_USER', '") + kSenhaPapel + "')");
+        EXPECT_EQ(Descricao(), c.descricao);
+        if (!aceita) {
+            EXPECT_EQ(mostrada, "Erro ao comunicar com o WebHooks Família não integrada");
+        }
+        EXPECT_EQ(ws.Recebidos().size(), 1u);
+        if (c.log) {
+            EXPECT_EQ(Log(), c.log);
+        } else {
+            EXPECT_EQ(Log(), "");
+            // The next call writes the rows kept, oldest first, before its own.
+            ws.AntesDeResponder(nullptr);
+            ws.Responde(200, aceito);
+            TScript outra;
+            outra.Window("TF_ProdutosDetalhe").Type("DBEdit_Descricao", "ACÉM DEPOIS").Click("B_Grava");
+            Altera();
+            outra.Verify();
+            EXPECT_EQ(Descricao(), "ACÉM DEPOIS");
+            EXPECT_EQ(ws.Recebidos().size(), 2u);
+            EXPECT_EQ(Log(), aceita ? "Integração Concluida,Integração Concluida"
+                                    : "Integração Concluida,Integração Pendente (Cliente),Integração Concluida");
+            EXPECT_EQ(Valor("SELECT string_agg(json_retorno, '|' ORDER BY id_integracao_log) FROM torel_mat.integracao_log"
+                            " WHERE situacao = 'Integração Concluida'"),
+                      (aceita ? aceito : recusado) + "|" + aceito);
+        }
+    }
 }
 
 // An accepted publication answered in Latin-1 keeps the save.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <variant>
 
 #include "framework/C_PesquisaGlobal5.h"
@@ -236,6 +237,109 @@ TEST_F(FichaTecnica, EachLayoutShowsItsOwnSections) {
         EXPECT_TRUE(tem("Saco a vácuo termoencolhível."));
         EXPECT_TRUE(tem("Caixa de papelão ondulado."));
         EXPECT_TRUE(tem("Código Produto:"));
+    }
+}
+
+namespace {
+
+// The lines of a text read back, and the line (0-based) of the first one
+// holding TEXT from line FROM on; -1 when none.
+std::vector<std::string> Linhas(const std::string& texto) {
+    std::vector<std::string> linhas;
+    std::istringstream in(texto);
+    for (std::string l; std::getline(in, l);) linhas.push_back(l);
+    return linhas;
+}
+
+int LinhaCom(const std::vector<std::string>& linhas, const std::string& texto, int de = 0) {
+    for (int i = std::max(de, 0); i < int(linhas.size()); ++i)
+        if (linhas[size_t(i)].find(texto) != std::string::npos) return i;
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(FichaTecnica, EveryStandardPrintsItsNameAndReferenceWholeInEveryMainLayout) {
+    // Names and references of their full length; the last name is longer
+    // than its column and wraps, word by word.
+    const std::string longo =
+        "Contagem de micro-organismos aeróbios mesófilos e psicrotróficos em amostra indicativa "
+        "colhida na expedição do entreposto";
+    TestDatabase::Get().Exec(
+        "DELETE FROM torel_pcp.padrao_produto;"
+        "INSERT INTO torel_pcp.padrao_produto VALUES"
+        " (1, 5, 'Q', 'Temperatura no centro geométrico da peça resfriada', '0 °C a 7 °C medidos na recepção'),"
+        " (2, 5, 'M', 'Contagem de Escherichia coli em amostra indicativa', '< 5 x 10^3 UFC/g'),"
+        " (3, 5, 'M', 'Staphylococcus coagulase positiva', '< 10^2 UFC/g'),"
+        " (4, 5, 'M', 'Salmonella spp.', 'Ausência em 25 g'),"
+        " (5, 5, 'M', '" + longo + "', '< 10^6 UFC/g (n = 5, c = 2)')");
+    const std::pair<const char*, const char*> inteiros[] = {
+        {"Temperatura no centro geométrico da peça resfriada", "0 °C a 7 °C medidos na recepção"},
+        {"Contagem de Escherichia coli em amostra indicativa", "< 5 x 10^3 UFC/g"},
+        {"Staphylococcus coagulase positiva", "< 10^2 UFC/g"},
+        {"Salmonella spp.", "Ausência em 25 g"},
+    };
+    for (TLayoutType layout : {products::ltComercial, products::ltExportacao, products::ltFabrica, products::ltPD}) {
+        SCOPED_TRACE(static_cast<int>(layout));
+        const std::string texto = Pdf(5, layout);
+        const auto linhas = Linhas(texto);
+        // Each standard on one line: its whole name, then its whole reference.
+        for (const auto& [nome, referencia] : inteiros) {
+            const int l = LinhaCom(linhas, nome);
+            ASSERT_GE(l, 0) << nome << "\n" << texto;
+            EXPECT_GT(linhas[size_t(l)].find(referencia), linhas[size_t(l)].find(nome)) << referencia << "\n" << texto;
+        }
+        // No text of the pages is cut at its box.
+        for (const report::TPage& p : janela->ppRelatorio->Pages())
+            for (const auto& item : p.Items)
+                if (auto* t = std::get_if<report::TTextRun>(&item)) {
+                    EXPECT_FALSE(t->Clip) << t->Text;
+                }
+        // The long one: its reference whole beside its first line, its
+        // words in order on that line and the next ones.
+        const int inicio = LinhaCom(linhas, "Contagem de micro-organismos");
+        ASSERT_GE(inicio, 0) << texto;
+        EXPECT_NE(linhas[size_t(inicio)].find("< 10^6 UFC/g (n = 5, c = 2)"), std::string::npos) << texto;
+        std::string juntas;
+        for (int i = inicio; i < inicio + 3 && i < int(linhas.size()); ++i) juntas += linhas[size_t(i)] + " ";
+        size_t at = 0;
+        std::istringstream palavras(longo);
+        for (std::string p; palavras >> p;) {
+            at = juntas.find(p, at);
+            ASSERT_NE(at, std::string::npos) << p << "\n" << texto;
+        }
+    }
+}
+
+TEST_F(FichaTecnica, AHiddenSectionLeavesNoGapInAnyLayout) {
+    // Pairs of texts of one layout that follow each other: the second one
+    // on the next line or the one after, with a hidden section between
+    // them or none.
+    struct Caso {
+        TLayoutType layout;
+        std::vector<std::pair<const char*, const char*>> seguidos;
+    } casos[] = {
+        // The languages list hidden between the descriptions and the data.
+        {products::ltComercial, {{"Descrição Industrial", "Código Produto:"}, {"Não estabelecidos", "CARACTERÍSTICAS PRODUTO"}}},
+        // The descriptions hidden above the languages, nutrition between
+        // the standards and the characteristics.
+        {products::ltExportacao, {{"FICHA TÉCNICA DE CORTES", "Descrição Inglês"}, {"Descrição Inglês", "Código Produto:"},
+                                  {"Salmonella", "CARACTERÍSTICAS PRODUTO"}}},
+        {products::ltFabrica, {{"Descrição Industrial", "Código Produto:"}, {"Não estabelecidos", "CARACTERÍSTICAS PRODUTO"}}},
+        {products::ltPD, {{"Descrição Industrial", "Código Produto:"}, {"Não estabelecidos", "CARACTERÍSTICAS PRODUTO"}}},
+        {products::ltFiscal, {{"Percentual de Gás Natural", "ALTERAÇÕES"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.layout));
+        const std::string texto = Pdf(5, c.layout);
+        const auto linhas = Linhas(texto);
+        for (const auto& [antes, depois] : c.seguidos) {
+            const int a = LinhaCom(linhas, antes);
+            const int b = LinhaCom(linhas, depois, a + 1);
+            ASSERT_GE(a, 0) << antes << "\n" << texto;
+            ASSERT_GT(b, a) << depois << "\n" << texto;
+            EXPECT_LE(b - a, 2) << antes << " / " << depois << "\n" << texto;
+        }
     }
 }
 

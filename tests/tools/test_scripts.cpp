@@ -2,6 +2,7 @@
 // private database cluster.
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,12 +33,34 @@ TEST(Scripts, RunTellsHowToUseIt) {
     EXPECT_EQ(run.err, "");
     for (const char* part : {"scripts/run products [--modeless]", "scripts/run print EXPORT NOTE_KEY",
                              "ex_imprime_nota_entrada_velmora          11", "ex_imprime_nota_entrada_quisel           19",
-                             "TOREL_PRINTER ", "TOREL_PRINTER_CHARSET", "TOREL_ROLE_PASSWORD", "TOREL_DB_PASSWORD"})
+                             "TOREL_PRINTER ", "TOREL_PRINTER_CHARSET", "TOREL_ROLE_PASSWORD", "TOREL_DB_PASSWORD",
+                             "TOREL_JOBS"})
         EXPECT_TRUE(Contains(run.out, part)) << part;
     auto bare = RunProgram(kScripts + "run");
     EXPECT_EQ(bare.status, 2);
     EXPECT_EQ(bare.out, "");
     EXPECT_EQ(bare.err, run.out);
+}
+
+// The build's and the tests' parallel jobs: the cores, or TOREL_JOBS when it
+// is a whole number; anything else is refused with its reason.
+TEST(Scripts, TheJobsAreTheCoresOrTheSetting) {
+    const std::string cores = RunProgram("nproc").out;
+    struct TCase {
+        const char* setting;
+        int status;
+        std::string out;
+    };
+    for (const TCase& c : {TCase{"", 0, cores}, TCase{"TOREL_JOBS=3 ", 0, "3\n"}, TCase{"TOREL_JOBS=12 ", 0, "12\n"},
+                           TCase{"TOREL_JOBS=0 ", 2, ""}, TCase{"TOREL_JOBS=dois ", 2, ""},
+                           TCase{"TOREL_JOBS='2;id' ", 2, ""}}) {
+        auto run = RunProgram(std::string("env -u TOREL_JOBS ") + c.setting + kScripts + "jobs");
+        EXPECT_EQ(run.status, c.status) << c.setting;
+        EXPECT_EQ(run.out, c.out) << c.setting;
+        if (c.status != 0) {
+            EXPECT_TRUE(Contains(run.err, "TOREL_JOBS")) << run.err;
+        }
+    }
 }
 
 // The help and the README list every print export the library has (the

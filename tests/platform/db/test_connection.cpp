@@ -360,6 +360,96 @@ TEST(Connection, ApplicationSavepointsWorkInsideTheTransaction) {
     }
 }
 
+// A unit of work commits when it succeeds, also a transaction that its
+// caller had opened; a failure, or nothing to keep, undoes only its own
+// work and leaves the caller's transaction open with its earlier work. A
+// unit inside another is part of it: only the outermost commits. What waits
+// for the commit is told only of committed work, and never of undone work.
+TEST(Connection, AUnitOfWorkCommitsAlsoTheCallersTransactionAndAFailureUndoesOnlyItself) {
+    TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS unidades (nome varchar(20) PRIMARY KEY)");
+    TestConnection conn;
+    TDatabase& database = conn.Database();
+    auto gravadas = [] {
+        return TestDatabase::Get().Scalar("SELECT coalesce(string_agg(nome, ',' ORDER BY nome), '-') FROM unidades");
+    };
+    auto insere = [&](const char* nome) {
+        conn.Query(std::string("INSERT INTO unidades VALUES ('") + nome + "')")->ExecSQL();
+    };
+    enum Fim { Grava, Falha, NadaAGuardar };
+    struct Case {
+        const char* what;
+        bool chamador;     // the caller has a transaction open, with its own row
+        int externa;       // -1: no outer unit; else how the outer unit ends
+        Fim fim;           // how the unit ends
+        const char* logo;  // committed right after
+        const char* avisado;  // committed when the after-commit action ran ("" never ran)
+    } const cases[] = {
+        {"alone", false, -1, Grava, "unidade", "unidade"},
+        {"alone, failed", false, -1, Falha, "-", ""},
+        {"alone, nothing to keep", false, -1, NadaAGuardar, "-", ""},
+        {"in the caller's", true, -1, Grava, "chamador,unidade", "chamador,unidade"},
+        {"in the caller's, failed", true, -1, Falha, "-", ""},
+        {"in the caller's, nothing to keep", true, -1, NadaAGuardar, "-", ""},
+        {"in an outer unit", true, Grava, Grava, "chamador,externa,unidade", "chamador,externa,unidade"},
+        {"in an outer unit that fails", true, Falha, Grava, "-", ""},
+        {"failed, in an outer unit", true, Grava, Falha, "chamador,externa", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase::Get().Exec("DELETE FROM unidades");
+        std::string avisado;
+        if (c.chamador) {
+            database.StartTransaction();
+            insere("chamador");
+        }
+        auto unidade = [&] {
+            database.RunCommitted([&] {
+                insere("unidade");
+                database.AfterCommit([&] { avisado = gravadas(); });
+                if (c.fim == Falha) throw rtl::Exception("falhou");
+                // Inside an outer unit nothing is committed yet.
+                if (c.externa >= 0) {
+                    EXPECT_EQ(gravadas(), "-");
+                }
+                return c.fim == Grava;
+            });
+        };
+        auto tenta = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const rtl::Exception& e) {
+                EXPECT_EQ(e.Message, "falhou");
+            }
+        };
+        if (c.externa < 0)
+            tenta(unidade);
+        else
+            tenta([&] {
+                database.RunCommitted([&] {
+                    insere("externa");
+                    tenta(unidade);
+                    if (c.externa == Falha) throw rtl::Exception("falhou");
+                });
+            });
+        EXPECT_EQ(gravadas(), c.logo);
+        EXPECT_EQ(avisado, c.avisado);
+        // A caller whose transaction is still open has its row in it, and
+        // commits it.
+        const bool aberta = c.chamador && std::string(c.logo) == "-";
+        EXPECT_EQ(database.InTransaction(), aberta);
+        if (aberta) {
+            EXPECT_EQ(conn.Count("unidades where nome = 'chamador'"), 1);
+            database.Commit();
+            EXPECT_EQ(gravadas(), "chamador");
+            EXPECT_EQ(avisado, "");
+        }
+    }
+    // Outside a transaction an action is told at once.
+    bool ja = false;
+    database.AfterCommit([&] { ja = true; });
+    EXPECT_TRUE(ja);
+}
+
 TEST(Connection, AFailedStatementLeavesNoSavepointOfTheDriversBehind) {
     TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS restos (n numeric(9) PRIMARY KEY)");
     TestConnection conn;

@@ -343,6 +343,33 @@ TEST_F(ReportLayout, AnItemFollowsTheItemItShiftsRelativeToAndTakesTheRoomOfAHid
     }
 }
 
+TEST_F(ReportLayout, ItemsFollowingOnlyHiddenOnesTakeTheRoomOfTheFirstOfThem) {
+    // Four sections one below the other, 4 points apart, each following
+    // the one before it; the first ones hidden in turn.
+    for (int ocultos = 0; ocultos <= 3; ++ocultos) {
+        SCOPED_TRACE(ocultos);
+        TReport r;
+        auto* band = r.AddBand(rbDetail, 64);
+        std::vector<TReportLabel*> secoes;
+        for (int i = 0; i < 4; ++i) {
+            secoes.push_back(band->AddLabel("secao " + std::to_string(i), {0, 16.0 * i, 80, 12}));
+            if (i > 0) secoes[size_t(i)]->ShiftRelativeTo = secoes[size_t(i) - 1];
+        }
+        for (int i = 0; i < ocultos; ++i) secoes[size_t(i)]->Visible = false;
+        r.AddBand(rbSummary, 10)->AddLabel("resumo", {0, 0, 50, 10});
+        const TPage& page = r.Prepare()[0];
+        const double top = Mm(10), ascent = Ascent();
+        // The first shown stands where the first section would, as far
+        // below it as it is designed below the one it follows; the others
+        // below it, and what follows the band moves up with them.
+        const double inicio = ocultos > 0 ? 4 : 0;
+        for (int i = ocultos; i < 4; ++i)
+            EXPECT_NEAR(FindRun(page, "secao " + std::to_string(i))->Baseline,
+                        top + inicio + 16.0 * (i - ocultos) + ascent, kEps);
+        EXPECT_NEAR(FindRun(page, "resumo")->Baseline, top + inicio + 16.0 * (3 - ocultos) + 12 + 4 + ascent, kEps);
+    }
+}
+
 TEST_F(ReportLayout, LongSubReportBreaksBetweenItsRowsOntoNewPages) {
     auto master = Table({{"PEDIDO", db::ftInteger}}, {{7}});
     std::vector<std::vector<Variant>> rows;

@@ -424,6 +424,7 @@ public:
         static int argc = 1;
         static char name[] = "test_windows";
         static char* argv[] = {name, nullptr};
+        ui::qt::EnsureRuntimeFolder();
         app_ = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override {

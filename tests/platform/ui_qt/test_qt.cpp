@@ -33,6 +33,9 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QStandardPaths>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "framework/C_PesquisaGlobal5Report.h"
 #include "platform/charprint/rdprint.h"
@@ -1116,6 +1119,55 @@ TEST_F(QtWindows, GivenPositionsStayOnlyWhenCompleteAndApartElseFieldsLineUpWith
             EXPECT_GT(at(outro).top(), e.bottom());
         }
         form->Free();
+    }
+}
+
+}  // namespace windowtest
+
+namespace windowtest {
+
+// A start outside a desktop session (no runtime folder given) gets a private
+// folder that Qt accepts without a complaint; a folder of that name that is
+// not the user's own is never taken.
+TEST(QtRuntimeFolder, AStartWithoutADesktopSessionGetsAPrivateFolderQtAccepts) {
+    struct TCase {
+        const char* given;  // what stands under the name beforehand
+        bool taken;
+    };
+    for (const TCase& c : {TCase{"nothing", true}, TCase{"open folder", true}, TCase{"another's folder", false},
+                           TCase{"link", false}}) {
+        SCOPED_TRACE(c.given);
+        char tmp[] = "/tmp/torel-xdg-XXXXXX";
+        ASSERT_NE(mkdtemp(tmp), nullptr);
+        const std::string folder = std::string(tmp) + "/torel-runtime-" + std::to_string(getuid());
+        const std::string given = c.given;
+        if (given == "open folder") {
+            ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        } else if (given == "another's folder") {
+            if (getuid() != 0) continue;  // only root can make a folder another's
+            ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+            ASSERT_EQ(chown(folder.c_str(), getuid() + 1, getgid()), 0);
+        } else if (given == "link") {
+            ASSERT_EQ(symlink(tmp, folder.c_str()), 0);
+        }
+        setenv("TMPDIR", tmp, 1);
+        unsetenv("XDG_RUNTIME_DIR");
+
+        ui::qt::EnsureRuntimeFolder();
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!c.taken) {
+            EXPECT_EQ(runtime, nullptr);
+            continue;
+        }
+        ASSERT_NE(runtime, nullptr);
+        EXPECT_EQ(std::string(runtime), folder);
+        static std::vector<std::string> warnings;
+        warnings.clear();
+        QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings.push_back(FromQt(text)); });
+        EXPECT_EQ(FromQt(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)), folder);
+        qInstallMessageHandler(previous);
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
     }
 }
 
