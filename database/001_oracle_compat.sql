@@ -2,18 +2,87 @@
 -- orafce. Names are qualified: the functions run under the session's
 -- search path, where orafce's schema comes first.
 
--- SYSDATE: the server's clock in whole seconds. The setting
--- torel.clock_offset_seconds (SET, or ALTER DATABASE ... SET) shifts it, and
--- torel.clock_fixed ('YYYY-MM-DD HH24:MI:SS') stops it at a moment, so that
--- checks of the client's clock against the server's can be tried exactly.
-CREATE OR REPLACE FUNCTION public.torel_sysdate() RETURNS timestamp(0) without time zone
-LANGUAGE sql STABLE PARALLEL SAFE AS $$
-  SELECT pg_catalog.date_trunc('second',
-           COALESCE(NULLIF(pg_catalog.current_setting('torel.clock_fixed', true), '')::timestamp,
-                    pg_catalog.statement_timestamp()::timestamp))
-       + pg_catalog.make_interval(secs => COALESCE(NULLIF(pg_catalog.current_setting('torel.clock_offset_seconds', true), ''),
-                                                   '0')::double precision)
+-- The log-on's key, "pid.start-in-microseconds": the server process id
+-- followed by the moment the process started, so that a process id the
+-- server reuses later is another key. The server shows a process's start
+-- only to its own log-on role, not to the application role taken
+-- afterwards: it is read with the rights of torel_admin, which reads the
+-- server's activity (scripts/pg).
+CREATE OR REPLACE FUNCTION public.torel_id_sessao_calculada() RETURNS varchar
+LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+  SELECT pg_backend_pid()::text || '.' || (EXTRACT(epoch FROM a.backend_start) * 1000000)::bigint::text
+    FROM pg_stat_get_activity(pg_backend_pid()) a
 $$;
+ALTER FUNCTION public.torel_id_sessao_calculada() OWNER TO torel_admin;
+
+-- Each log-on's state, by server process: its key, kept when it takes the
+-- application role (torel_set_role), and its current company and program
+-- (TOREL.PKG_TOREL). Only the system's routines write it; the application
+-- role reads it through them and cannot set it with a statement of its own.
+-- Like any row, a change made inside a transaction that is rolled back is
+-- undone with it.
+CREATE TABLE public.torel_estado_logon (
+  pid       integer PRIMARY KEY,
+  id_sessao varchar(40) NOT NULL,
+  empresa   numeric,
+  programa  numeric
+);
+ALTER TABLE public.torel_estado_logon OWNER TO torel_admin;
+REVOKE ALL ON public.torel_estado_logon FROM PUBLIC;
+
+-- The current log-on's row, made when missing; a row left by an ended
+-- process of the same id, and the rows of every ended process, go first.
+CREATE OR REPLACE FUNCTION public.torel_estado_logon_atual() RETURNS integer
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v_id varchar := public.torel_id_sessao_calculada();
+BEGIN
+  IF NOT EXISTS (SELECT FROM public.torel_estado_logon e WHERE e.pid = pg_backend_pid() AND e.id_sessao = v_id) THEN
+    DELETE FROM public.torel_estado_logon e
+     WHERE e.pid = pg_backend_pid()
+        OR e.pid NOT IN (SELECT a.pid FROM pg_stat_get_activity(NULL) a WHERE a.pid IS NOT NULL);
+    INSERT INTO public.torel_estado_logon (pid, id_sessao) VALUES (pg_backend_pid(), v_id);
+  END IF;
+  RETURN pg_backend_pid();
+END;
+$$;
+ALTER FUNCTION public.torel_estado_logon_atual() OWNER TO torel_admin;
+REVOKE ALL ON FUNCTION public.torel_estado_logon_atual() FROM PUBLIC;
+
+-- The current log-on's key: the one kept for its process, or else computed.
+-- Queries read it row by row, as they read the state and the clock below:
+-- these routines take no setting of their own (what they name is
+-- qualified) and computing the key costs more than a row is worth.
+CREATE OR REPLACE FUNCTION public.torel_id_sessao() RETURNS varchar
+LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER AS $$
+  SELECT coalesce((SELECT e.id_sessao FROM public.torel_estado_logon e
+                    WHERE e.pid OPERATOR(pg_catalog.=) pg_catalog.pg_backend_pid()),
+                  public.torel_id_sessao_calculada())
+$$;
+ALTER FUNCTION public.torel_id_sessao() OWNER TO torel_admin;
+
+-- The clock of a log-on under test: the database's administrator stops it
+-- at a moment (fixo) or shifts it (deslocamento_segundos) for one log-on, so
+-- that checks of the client's clock against the server's can be tried
+-- exactly. The application role neither reads nor writes it.
+CREATE TABLE public.torel_relogio (
+  id_sessao varchar(40) PRIMARY KEY,
+  fixo timestamp(0) without time zone,
+  deslocamento_segundos double precision NOT NULL DEFAULT 0
+);
+ALTER TABLE public.torel_relogio OWNER TO torel_admin;
+REVOKE ALL ON public.torel_relogio FROM PUBLIC;
+
+-- SYSDATE: the server's clock in whole seconds, or the log-on's clock under
+-- test.
+CREATE OR REPLACE FUNCTION public.torel_sysdate() RETURNS timestamp(0) without time zone
+LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER AS $$
+  SELECT pg_catalog.date_trunc('second', coalesce(r.fixo, pg_catalog.statement_timestamp()::pg_catalog.timestamp))
+         OPERATOR(pg_catalog.+) pg_catalog.make_interval(secs => coalesce(r.deslocamento_segundos, 0))
+    FROM (SELECT 1) agora
+    LEFT JOIN public.torel_relogio r ON r.id_sessao OPERATOR(pg_catalog.=) public.torel_id_sessao()
+$$;
+ALTER FUNCTION public.torel_sysdate() OWNER TO torel_admin;
 
 -- The text Oracle gives a value where it expects a text (||, UPPER, LOWER,
 -- LIKE, WM_CONCAT): numbers without trailing zeros and without the zero
@@ -101,7 +170,7 @@ ALTER TABLE public.torel_role_grant OWNER TO torel_admin;
 REVOKE ALL ON public.torel_role_grant FROM PUBLIC;
 
 CREATE OR REPLACE FUNCTION public.torel_role_grant_end() RETURNS trigger
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
   EXECUTE format('REVOKE %I FROM %I', NEW.role_name, NEW.member);
   DELETE FROM public.torel_role_grant g WHERE g.role_name = NEW.role_name AND g.member = NEW.member;
@@ -114,12 +183,13 @@ CREATE CONSTRAINT TRIGGER torel_role_grant_end AFTER INSERT ON public.torel_role
   DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION public.torel_role_grant_end();
 
 -- Checks the password of the role and makes the log-on a member of it until
--- the transaction ends; gives the server's name of the role, for the
+-- the transaction ends, and keeps the log-on's key for its process; gives
+-- the server's name of the role, for the
 -- caller's set_config('role', ...) in the same statement (the server takes
 -- no SET ROLE inside a function that runs with its owner's rights). A log-on
 -- that administers the database is refused: the application never runs so.
 CREATE OR REPLACE FUNCTION public.torel_set_role(role_name text, password text) RETURNS text
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   r public.torel_role_password;
   server_role name := lower(role_name);
@@ -142,6 +212,7 @@ BEGIN
     EXECUTE format('GRANT %I TO %I', server_role, session_user);
     INSERT INTO public.torel_role_grant (role_name, member) VALUES (server_role, session_user);
   END IF;
+  PERFORM public.torel_estado_logon_atual();
   RETURN server_role;
 END
 $$;

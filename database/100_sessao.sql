@@ -10,44 +10,32 @@
 -- the view therefore see and touch only the log-on's own rows, as with a
 -- temporary table of the session, while every log-on shares one definition.
 --
--- The key is the server process id followed by the moment the process
--- started, so a process id that the server reuses later does not inherit the
--- rows of an ended log-on. Rows of ended log-ons are invisible; the first
--- insert of a log-on into such a table removes them (torel.limpa_sessoes_encerradas).
+-- The key is the log-on's own (public.torel_id_sessao): the server process
+-- id followed by the moment the process started, so a process id that the
+-- server reuses later does not inherit the rows of an ended log-on. Rows of
+-- ended log-ons are invisible; the first insert of a log-on into such a
+-- table removes them (torel.limpa_sessoes_encerradas). The "_dados" tables
+-- are the database administrator's: the application role reaches them only
+-- through their views, which let no condition of a query look at another
+-- log-on's rows (security_barrier).
 
--- The current log-on's key, "pid.start-in-microseconds". Computed once per
--- log-on and kept in the setting torel.id_sessao (recomputed, with the same
--- result, when a rolled-back transaction took the setting with it).
 CREATE OR REPLACE FUNCTION torel.id_sessao() RETURNS varchar
-LANGUAGE plpgsql STABLE AS $$
-DECLARE
-  v_id varchar := current_setting('torel.id_sessao', true);
-BEGIN
-  IF v_id IS NULL OR v_id = '' THEN
-    SELECT pg_backend_pid()::text || '.' ||
-           (extract(epoch FROM a.backend_start) * 1000000)::bigint::text
-      INTO v_id
-      FROM pg_stat_get_activity(pg_backend_pid()) a;
-    v_id := coalesce(v_id, pg_backend_pid()::text);
-    PERFORM set_config('torel.id_sessao', v_id, false);
-  END IF;
-  RETURN v_id;
-END;
-$$;
+LANGUAGE sql STABLE PARALLEL RESTRICTED AS $$ SELECT public.torel_id_sessao() $$;
 
 -- Statement trigger of the "_dados" tables: before the first insert of a
 -- log-on into the table, the rows whose server process no longer runs are
 -- deleted. Only the process id is compared, so a live log-on never loses
--- rows, whatever the privileges of the one that cleans.
+-- rows. It runs with the rights of the tables' owner, as the log-on may not
+-- touch the rows of another.
 CREATE OR REPLACE FUNCTION torel.limpa_sessoes_encerradas() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_marca text := 'torel.limpo_' || TG_TABLE_SCHEMA || '_' || TG_TABLE_NAME;
 BEGIN
   IF coalesce(current_setting(v_marca, true), '') <> torel.id_sessao() THEN
     EXECUTE format(
-      'DELETE FROM %I.%I d WHERE split_part(d.id_sessao, ''.'', 1)::integer NOT IN '
-      '(SELECT a.pid FROM pg_stat_get_activity(NULL) a WHERE a.pid IS NOT NULL)',
+      'DELETE FROM %I.%I d WHERE pg_catalog.split_part(d.id_sessao, ''.'', 1)::integer NOT IN '
+      '(SELECT a.pid FROM pg_catalog.pg_stat_get_activity(NULL) a WHERE a.pid IS NOT NULL)',
       TG_TABLE_SCHEMA, TG_TABLE_NAME);
     PERFORM set_config(v_marca, torel.id_sessao(), false);
   END IF;

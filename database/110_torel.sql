@@ -15,7 +15,7 @@ CREATE INDEX torel_session_dados_sessao ON torel.torel_session_dados (id_sessao)
 CREATE TRIGGER torel_session_dados_limpeza BEFORE INSERT ON torel.torel_session_dados
   FOR EACH STATEMENT EXECUTE FUNCTION torel.limpa_sessoes_encerradas();
 
-CREATE VIEW torel.torel_session AS
+CREATE VIEW torel.torel_session WITH (security_barrier) AS
   SELECT name, c_value, n_value
     FROM torel.torel_session_dados
    WHERE id_sessao = torel.id_sessao()
@@ -34,7 +34,7 @@ CREATE INDEX clausula_in_dados_sessao ON torel.clausula_in_dados (id_sessao, cha
 CREATE TRIGGER clausula_in_dados_limpeza BEFORE INSERT ON torel.clausula_in_dados
   FOR EACH STATEMENT EXECUTE FUNCTION torel.limpa_sessoes_encerradas();
 
-CREATE VIEW torel.clausula_in AS
+CREATE VIEW torel.clausula_in WITH (security_barrier) AS
   SELECT chave, numero, data, caracter
     FROM torel.clausula_in_dados
    WHERE id_sessao = torel.id_sessao()
@@ -90,62 +90,106 @@ CREATE TABLE torel.mensagem_erro (
 );
 CREATE SEQUENCE torel.sq_mensagem_erro;
 
--- The errors that users meet: each as PostgreSQL words it and as Oracle
--- numbers it.
+-- The errors that users meet. A server's refusal reaches the routine as
+-- "SQLSTATE <code>: <server's text>", and its class decides (the rows of
+-- ORDEM below 100); the texts as PostgreSQL words them and as Oracle numbers
+-- them cover a refusal that reaches the routine inside another message. Each
+-- text says what happened and what to do.
 INSERT INTO torel.mensagem_erro (id_mensagem_erro, ordem, padrao, mensagem)
 SELECT nextval('torel.sq_mensagem_erro'), t.ordem, t.padrao, t.mensagem
   FROM (VALUES
-    (10, '%duplicate key value violates unique constraint%',
+    (0, '%password authentication failed%',
+        'O banco de dados recusou o usuário ou a senha da conexão. Peça ao responsável pelo sistema que confira a configuração.'),
+    (1, 'SQLSTATE 23505:%', 'Registro já cadastrado. Verifique os dados informados.'),
+    (2, 'SQLSTATE 23503:%update or delete on table%',
+        'O registro não pode ser excluído ou alterado: existem outros registros que dependem dele.'),
+    (3, 'SQLSTATE 23503:%', 'Registro relacionado não encontrado. Verifique os códigos informados.'),
+    (4, 'SQLSTATE 23502:%', 'Existe um campo obrigatório não preenchido. Verifique os dados informados.'),
+    (5, 'SQLSTATE 23514:%', 'Um dos valores informados não é permitido para o campo.'),
+    (6, 'SQLSTATE 22001:%', 'Um dos valores informados é maior que o tamanho permitido para o campo.'),
+    (7, 'SQLSTATE 22003:%', 'Um dos valores numéricos informados é maior que o permitido para o campo.'),
+    (8, 'SQLSTATE 22P02:%', 'Valor inválido. Verifique os dados informados.'),
+    (9, 'SQLSTATE 22012:%', 'Divisão por zero no cálculo. Verifique os valores informados.'),
+    (10, 'SQLSTATE 22007:%', 'Data inválida. Verifique as datas informadas.'),
+    (19, 'SQLSTATE 22008:%', 'Data inválida. Verifique as datas informadas.'),
+    (11, 'SQLSTATE 42501:%',
+         'Você não tem permissão para esta operação no banco de dados: nada foi gravado. Peça ao responsável pelo sistema que libere o acesso.'),
+    (12, 'SQLSTATE 25006:%',
+         'A operação tentou gravar dados onde só é permitido consultar e foi recusada: nada foi gravado. Verifique o critério informado.'),
+    (13, 'SQLSTATE 55P03:%', 'O registro está em uso por outro usuário. Aguarde e tente novamente.'),
+    (14, 'SQLSTATE 40P01:%', 'O registro está em uso por outro usuário. Aguarde e tente novamente.'),
+    (15, 'SQLSTATE 57014:%',
+         'A operação foi interrompida antes de terminar (cancelada ou demorou mais que o permitido): nada foi gravado. Tente novamente.'),
+    (16, 'SQLSTATE 08%', 'A conexão com o banco de dados foi perdida. Entre novamente no sistema.'),
+    (17, 'SQLSTATE 57P%', 'A conexão com o banco de dados foi perdida. Entre novamente no sistema.'),
+    (18, 'SQLSTATE 42601:%', 'O comando tem um erro de escrita. Verifique o critério informado.'),
+    (110, '%duplicate key value violates unique constraint%',
          'Registro já cadastrado. Verifique os dados informados.'),
-    (11, 'ORA-00001%',
+    (111, 'ORA-00001%',
          'Registro já cadastrado. Verifique os dados informados.'),
-    (20, '%update or delete on table % violates foreign key constraint%',
+    (120, '%update or delete on table % violates foreign key constraint%',
          'O registro não pode ser excluído ou alterado: existem outros registros que dependem dele.'),
-    (21, 'ORA-02292%',
+    (121, 'ORA-02292%',
          'O registro não pode ser excluído ou alterado: existem outros registros que dependem dele.'),
-    (30, '%insert or update on table % violates foreign key constraint%',
+    (130, '%insert or update on table % violates foreign key constraint%',
          'Registro relacionado não encontrado. Verifique os códigos informados.'),
-    (31, 'ORA-02291%',
+    (131, 'ORA-02291%',
          'Registro relacionado não encontrado. Verifique os códigos informados.'),
-    (40, '%violates not-null constraint%',
+    (140, '%violates not-null constraint%',
          'Existe um campo obrigatório não preenchido. Verifique os dados informados.'),
-    (41, 'ORA-01400%',
+    (141, 'ORA-01400%',
          'Existe um campo obrigatório não preenchido. Verifique os dados informados.'),
-    (50, '%value too long for type%',
+    (150, '%value too long for type%',
          'Um dos valores informados é maior que o tamanho permitido para o campo.'),
-    (51, 'ORA-12899%',
+    (151, 'ORA-12899%',
          'Um dos valores informados é maior que o tamanho permitido para o campo.'),
-    (60, '%numeric field overflow%',
+    (160, '%numeric field overflow%',
          'Um dos valores numéricos informados é maior que o permitido para o campo.'),
-    (61, 'ORA-01438%',
+    (161, 'ORA-01438%',
          'Um dos valores numéricos informados é maior que o permitido para o campo.'),
-    (70, '%violates check constraint%',
+    (170, '%violates check constraint%',
          'Um dos valores informados não é permitido para o campo.'),
-    (71, 'ORA-02290%',
+    (171, 'ORA-02290%',
          'Um dos valores informados não é permitido para o campo.'),
-    (80, '%could not obtain lock%',
+    (180, '%could not obtain lock%',
          'O registro está em uso por outro usuário. Aguarde e tente novamente.'),
-    (81, '%deadlock detected%',
+    (181, '%deadlock detected%',
          'O registro está em uso por outro usuário. Aguarde e tente novamente.'),
-    (82, 'ORA-00054%',
+    (182, 'ORA-00054%',
          'O registro está em uso por outro usuário. Aguarde e tente novamente.'),
-    (83, 'ORA-00060%',
+    (183, 'ORA-00060%',
          'O registro está em uso por outro usuário. Aguarde e tente novamente.'),
-    (90, '%invalid input syntax for type%',
+    (184, '%canceling statement due to lock timeout%',
+         'O registro está em uso por outro usuário. Aguarde e tente novamente.'),
+    (185, '%canceling statement due to%',
+         'A operação foi interrompida antes de terminar (cancelada ou demorou mais que o permitido): nada foi gravado. Tente novamente.'),
+    (186, 'ORA-01013%',
+         'A operação foi interrompida antes de terminar (cancelada ou demorou mais que o permitido): nada foi gravado. Tente novamente.'),
+    (190, '%invalid input syntax for type%',
          'Valor inválido. Verifique os dados informados.'),
-    (91, 'ORA-01722%',
+    (191, 'ORA-01722%',
          'Valor inválido. Verifique os dados informados.'),
-    (100, '%division by zero%',
+    (195, '%permission denied for%',
+         'Você não tem permissão para esta operação no banco de dados: nada foi gravado. Peça ao responsável pelo sistema que libere o acesso.'),
+    (196, 'ORA-01031%',
+         'Você não tem permissão para esta operação no banco de dados: nada foi gravado. Peça ao responsável pelo sistema que libere o acesso.'),
+    (197, '%in a read-only transaction%',
+         'A operação tentou gravar dados onde só é permitido consultar e foi recusada: nada foi gravado. Verifique o critério informado.'),
+    (200, '%division by zero%',
          'Divisão por zero no cálculo. Verifique os valores informados.'),
-    (101, 'ORA-01476%',
+    (201, 'ORA-01476%',
          'Divisão por zero no cálculo. Verifique os valores informados.'),
-    (110, '%server closed the connection%',
+    (210, '%server closed the connection%',
          'A conexão com o banco de dados foi perdida. Entre novamente no sistema.'),
-    (111, '%no connection to the server%',
+    (211, '%no connection to the server%',
          'A conexão com o banco de dados foi perdida. Entre novamente no sistema.'),
-    (112, 'ORA-03113%',
+    (212, '%terminating connection%',
          'A conexão com o banco de dados foi perdida. Entre novamente no sistema.'),
-    (113, 'ORA-03114%',
+    (213, '%connection to server%failed%',
+         'Não foi possível conectar ao banco de dados. Tente novamente; se o erro continuar, avise o responsável pelo sistema.'),
+    (214, 'ORA-03113%',
+         'A conexão com o banco de dados foi perdida. Entre novamente no sistema.'),
+    (215, 'ORA-03114%',
          'A conexão com o banco de dados foi perdida. Entre novamente no sistema.')
   ) AS t (ordem, padrao, mensagem)
  ORDER BY t.ordem;

@@ -26,7 +26,7 @@ CREATE TRIGGER inconsistencia_contabilizacao_dados_limpeza
   BEFORE INSERT ON torel_fis.inconsistencia_contabilizacao_dados
   FOR EACH STATEMENT EXECUTE FUNCTION torel.limpa_sessoes_encerradas();
 
-CREATE VIEW torel_fis.inconsistencia_contabilizacao AS
+CREATE VIEW torel_fis.inconsistencia_contabilizacao WITH (security_barrier) AS
   SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
     FROM torel_fis.inconsistencia_contabilizacao_dados
    WHERE id_sessao = torel.id_sessao()
@@ -50,7 +50,7 @@ CREATE TRIGGER inconsistencia_pendente_dados_limpeza
   BEFORE INSERT ON torel_fis.inconsistencia_pendente_dados
   FOR EACH STATEMENT EXECUTE FUNCTION torel.limpa_sessoes_encerradas();
 
-CREATE VIEW torel_fis.inconsistencia_pendente AS
+CREATE VIEW torel_fis.inconsistencia_pendente WITH (security_barrier) AS
   SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
     FROM torel_fis.inconsistencia_pendente_dados
    WHERE id_sessao = torel.id_sessao()

@@ -13,6 +13,21 @@ CREATE TABLE torel_mat.integracao_api (
 );
 CREATE SEQUENCE torel_mat.sq_integracao_api;
 
+-- The API's password, for the client that calls the service: the
+-- application role reads no other way to it. A read-only transaction (what
+-- a user types as a criterion runs in one) is refused.
+CREATE OR REPLACE FUNCTION torel_mat.senha_integracao_api(p_id_integracao_api numeric) RETURNS varchar
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+  IF current_setting('transaction_read_only') = 'on' THEN
+    RAISE EXCEPTION USING ERRCODE = '42501',
+      MESSAGE = 'A senha da integração não é lida por uma consulta somente de leitura.';
+  END IF;
+  RETURN (SELECT a.senha FROM torel_mat.integracao_api a WHERE a.id_integracao_api = p_id_integracao_api);
+END;
+$$;
+ALTER FUNCTION torel_mat.senha_integracao_api(numeric) OWNER TO torel_admin;
+
 -- One row per resource of an API ("Produtos", "Familia"). STORED_PROCEDURE
 -- is the service path appended to the API's URL; PONTEIRO_INTEGRACAO and
 -- ULTIMA_MENSAGEM tell when the last call was logged and how it went.

@@ -82,4 +82,5 @@ CREATE VIEW torel_ven.v_produto AS
     LEFT JOIN torel_mat.familia f ON f.codigo_familia = p.codigo_familia
     LEFT JOIN torel_mat.grupo g ON g.codigo_familia = p.codigo_familia AND g.codigo_grupo = p.codigo_grupo
     LEFT JOIN torel_mat.marca mc ON mc.codigo_marca = p.codigo_marca
-   WHERE p.codigo_empresa = torel.pkg_torel__get_empresa();
+   -- The company read once for the statement, not once per product.
+   WHERE p.codigo_empresa = (SELECT torel.pkg_torel__get_empresa());

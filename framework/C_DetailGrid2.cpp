@@ -43,8 +43,8 @@ void TF_DetailGrid2::FormClose(rtl::TComponent*, TCloseAction& Action) {
     if (!MainTable || NO_Update) return;
     // What the focused control holds counts as typed, so that a value
     // typed just before closing is never dropped without the question.
-    if (Editando()) MainTable->UpdateRecord();
-    if (HaAlteracao()) PerguntaSeGrava("Dados alterados. Deseja gravar o registro?", Action);
+    const bool recusado = Editando() && DigitadoRecusado([this] { MainTable->UpdateRecord(); });
+    if (recusado || HaAlteracao()) PerguntaSeGrava("Dados alterados. Deseja gravar o registro?", Action);
 }
 
 }  // namespace framework

@@ -63,8 +63,8 @@ void TF_DetailGrid5::FormShow(rtl::TComponent*) {
 
 void TF_DetailGrid5::FormClose(rtl::TComponent*, TCloseAction& Action) {
     if (!MainTable || NO_Update) return;
-    if (Editando()) ExecutaOnExit();
-    if (HaAlteracao()) PerguntaSeGrava(siLang_F_DetailGrid5->GetText("IDS_1"), Action);
+    const bool recusado = Editando() && DigitadoRecusado([this] { ExecutaOnExit(); });
+    if (recusado || HaAlteracao()) PerguntaSeGrava(siLang_F_DetailGrid5->GetText("IDS_1"), Action);
 }
 
 }  // namespace framework

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/C_FiltroGlobal.h"
+#include "framework/U_Erro.h"
 #include "framework/U_OrdenaTitulo.h"
 #include "framework/U_TOREL.h"
 #include "platform/ui/application.h"
@@ -84,18 +85,35 @@ void TF_EntryGrid2::Filtra(bool oculto, const String& condicao) {
     // changes nothing, not even what is remembered. The statement's lines
     // end with a line break that the built statement does not have.
     if (rtl::SameText(rtl::Trim(novo), rtl::Trim(anterior))) return;
+    TAmpulheta ampulheta;
+    auto abre = [&](const String& sql) {
+        MainTableFiltro->Close();
+        MainTableFiltro->SQL.SetText(sql);
+        MainTableFiltro->UserCriterion = true;
+        for (const TParametroFiltro& p : parametros) {
+            db::TParam* param = MainTableFiltro->ParamByName(p[1].AsString());
+            param->DataType = db::TFieldType(p[2].AsInteger());
+            param->SetValue(p[0]);
+        }
+        MainTableFiltro->Open();
+    };
+    // The test ran the criterion on no row: what it does on the list's rows
+    // (a write the read-only run refuses) shows only now. Refused then as
+    // the test refuses, the list goes back to its statement, remembering
+    // what it remembered.
+    try {
+        abre(novo);
+    } catch (const rtl::EAbort&) {
+        throw;
+    } catch (const rtl::Exception& e) {
+        const String motivo = TextoDoErro(e);
+        abre(anterior);
+        ErroNoFiltro(motivo);
+        return;
+    }
     ULTIMO_CRITERIO_Filtro = criterio;
     ULTIMO_ORDER_BY_Filtro = ordem;
     if (oculto) ULTIMA_CONDICAO_EXTRA = extra;
-    TAmpulheta ampulheta;
-    MainTableFiltro->Close();
-    MainTableFiltro->SQL.SetText(novo);
-    for (const TParametroFiltro& p : parametros) {
-        db::TParam* param = MainTableFiltro->ParamByName(p[1].AsString());
-        param->DataType = db::TFieldType(p[2].AsInteger());
-        param->SetValue(p[0]);
-    }
-    MainTableFiltro->Open();
 }
 
 void TF_EntryGrid2::B_FiltroClick(rtl::TComponent*) { Filtra(false, String()); }

@@ -1,6 +1,7 @@
 #include "framework/C_FiltroGlobal.h"
 
 #include "framework/C_Filter.h"
+#include "framework/U_Erro.h"
 #include "framework/U_OrdenaTitulo.h"
 #include "platform/ui/dialogs.h"
 
@@ -27,6 +28,10 @@ String LiteralData(const String& value, const String& formatLine) {
         rtl::Abort();
     }
     return "TO_DATE('" + rtl::FormatDateTime("dd/mm/yyyy", date) + "', 'DD-MM-YYYY')";
+}
+
+void ErroNoFiltro(const String& motivo) {
+    Erro(String("Erro no filtro!") + "\r" + "Verifique se o CRITÉRIO DE SELEÇÃO não possui erros." + "\r" + motivo);
 }
 
 bool CampoData(const db::TField& field) { return field.DataType() == db::ftDateTime || field.DataType() == db::ftDate; }
@@ -130,6 +135,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(rtl::TComponent* owner) : ui::TForm(owner) {
     Query1 = new db::TQuery(this);
     Query1->SetName("Query1");
     Query1->DatabaseName = "Data_Base";
+    Query1->UserCriterion = true;
 }
 
 String TF_FiltroGlobal::Filtro(db::TQuery& MainTable, bool Oculto) {
@@ -258,8 +264,7 @@ void TF_FiltroGlobal::MontaComando() {
     } catch (const rtl::EAbort&) {
         throw;
     } catch (const rtl::Exception& e) {
-        Erro(String("Erro no filtro!") + "\r" + "Verifique se o CRITÉRIO DE SELEÇÃO não possui erros." + "\r" +
-             e.Message);
+        ErroNoFiltro(TextoDoErro(e));
         rtl::Abort();
     }
 }

@@ -37,6 +37,8 @@ inline String LiteralTexto(const String& value) { return rtl::QuotedStr(value); 
 String LiteralData(const String& value, const String& formatLine);
 // Whether a field compares as a date (its value is written by LiteralData).
 bool CampoData(const db::TField& field);
+// The refusal of a criterion, with the database's reason (error dialog).
+void ErroNoFiltro(const String& motivo);
 
 // One parameter of the list query: value, name, and the ordinal of its
 // field type.

@@ -188,6 +188,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(rtl::TComponent* owner) : ui::TForm(owner) {
     QryTeste = new db::TQuery(this);
     QryTeste->SetName("QryTeste");
     QryTeste->DatabaseName = "Data_Base";
+    QryTeste->UserCriterion = true;
 }
 
 String TF_FiltroGlobal2::Operador() const { return Trimmed(*Q_CriterioOPERADOR); }
@@ -303,10 +304,28 @@ void TF_FiltroGlobal2::Filtro(db::TQuery& MTable) {
         Erro("Erro no Critério de Seleção!");
         return;
     }
-    MTable.SQL.Assign(sql.linhas);
-    MTable.SQL.AddStrings(sql.ordem);
-    AtribuiParametros(MTable);
-    MTable.Open();
+    rtl::TStringList anterior;
+    anterior.Assign(MTable.SQL);
+    auto abre = [&](const rtl::TStringList& linhas, const rtl::TStringList& ordem) {
+        MTable.Close();
+        MTable.SQL.Assign(linhas);
+        MTable.SQL.AddStrings(ordem);
+        AtribuiParametros(MTable);
+        MTable.UserCriterion = true;
+        MTable.Open();
+    };
+    // The test ran the rows' condition on no row: what it does on the
+    // list's rows (a write the read-only run refuses) shows only now, and
+    // is refused as the test refuses; the list keeps its statement.
+    try {
+        abre(sql.linhas, sql.ordem);
+    } catch (const rtl::EAbort&) {
+        throw;
+    } catch (const rtl::Exception&) {
+        abre(anterior, rtl::TStringList());
+        Erro("Erro no Critério de Seleção!");
+        return;
+    }
     OK = true;
 }
 

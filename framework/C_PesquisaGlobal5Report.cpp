@@ -161,6 +161,7 @@ void TF_PesquisaGlobal5Report::MontaColunas() {
     // The tick column comes first, whatever the place of SEL among the
     // fields; it is the only column the user edits.
     grdColunSelecionado = coluna("grdColunSelecionado", multipla_ ? kCampoSelecao : "");
+    grdColunSelecionado->CaptionAssigned = true;  // a tick column without a title
     grdColunSelecionado->Options.Editing = true;
     grdColunSelecionado->CheckBox = TcxCheckBoxProperties{"1", "0"};
     grdColunSelecionado->Visible = multipla_;

@@ -5,6 +5,7 @@
 
 #include "framework/C_Form5.h"
 #include "framework/U_Datamodule_Library.h"
+#include "framework/U_Erro.h"
 #include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
 #include "platform/export/opener.h"
@@ -178,11 +179,9 @@ void TF_Print_Form5::exportar_excel2(db::TDataSet* Q_Registro, const String& cam
     } catch (const rtl::EAbort&) {
         throw;
     } catch (const rtl::Exception& e) {
-        // The cause on a line of its own: a full disk is not a missing
-        // office suite.
-        MessageDlg("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.\r\n" +
-                       e.Message,
-                   mtInformation, TMsgDlgButtons{mbOK}, 0);
+        // The cause found, and only it: the file is written here, with no
+        // office suite involved, so a missing one is never the reason.
+        MessageDlg("Erro ao Gerar Arquivo!\r\n" + TextoDoErro(e), mtInformation, TMsgDlgButtons{mbOK}, 0);
     }
 }
 

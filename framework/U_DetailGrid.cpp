@@ -302,6 +302,15 @@ void TF_DetailGridBase::FormActivate(rtl::TComponent*) {
 
 void TF_DetailGridBase::FormKeyPress(rtl::TComponent*, Char& Key) { AvancaComEnter(*this, Key); }
 
+bool DigitadoRecusado(const std::function<void()>& toma) {
+    try {
+        toma();
+        return false;
+    } catch (const rtl::EConvertError&) {
+        return true;
+    }
+}
+
 void EntregaControleAtivo(TForm& form, bool qualquerControle) {
     TWinControl* ativo = form.ActiveControl();
     auto* edit = dynamic_cast<TDBEdit*>(ativo);

@@ -157,4 +157,10 @@ void LeTriploPermissoes(rtl::TComponent* dono, bool& noInsert, bool& noUpdate, b
 // taken from (and given back to) any control, not only a TDBEdit.
 void EntregaControleAtivo(ui::TForm& form, bool qualquerControle);
 
+// Runs TOMA (what the focused control holds goes into the row) on closing a
+// window, and says whether the control held a text its field refuses: that
+// is typed all the same, so the window asks about it instead of keeping the
+// user in (saving it is refused again, with its reason; not saving drops it).
+bool DigitadoRecusado(const std::function<void()>& toma);
+
 }  // namespace framework

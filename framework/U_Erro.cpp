@@ -30,6 +30,42 @@ void Posiciona(TControl* controle, int left, int top, int width, int height) {
     controle->Height = height;
 }
 
+const char* const kRecusaDoBanco =
+    "O banco de dados recusou a operação. Tente novamente; se o erro continuar, copie as informações técnicas (botão "
+    "direito sobre esta mensagem) e envie ao suporte.";
+const char* const kSemConexao = "A conexão com o banco de dados foi perdida. Entre novamente no sistema.";
+
+String Mensagem(const std::exception& e) {
+    const auto* propria = dynamic_cast<const rtl::Exception*>(&e);
+    return propria ? propria->Message : String(e.what());
+}
+
+// What the routine reads: a refusal of the server carries its code, as
+// Oracle's texts carry theirs.
+String TextoBruto(const std::exception& e) {
+    const auto* banco = dynamic_cast<const db::EDBEngineError*>(&e);
+    if (banco && !banco->ErrorCode.empty()) return "SQLSTATE " + banco->ErrorCode + ": " + banco->Message;
+    return Mensagem(e);
+}
+
+String TextoDoErro(const std::exception& e, rtl::TComponent* dono) {
+    const auto* banco = dynamic_cast<const db::EDBEngineError*>(&e);
+    if (banco && banco->Kind == db::ekConnectionLost) return kSemConexao;
+    try {
+        std::unique_ptr<db::TQuery> query(new db::TQuery(dono));
+        query->DatabaseName = "Data_Base";
+        query->SQL.Add("select torel.pkg_erro.mensagem_erro(:1) mensagem from dual");
+        query->ParamByName("1")->SetAsString(TextoBruto(e));
+        query->Open();
+        return query->FieldByName("mensagem")->AsString();
+    } catch (const rtl::Exception&) {
+        // Without its text (no connection, no package) the error must not
+        // be lost: a text of the system's own is read as it is, a refusal of
+        // the server still in the system's words.
+        return banco ? String(kRecusaDoBanco) : Mensagem(e);
+    }
+}
+
 void ExecutaBloco(const String& bloco) {
     std::unique_ptr<db::TQuery> query(new db::TQuery(nullptr));
     query->DatabaseName = "Data_Base";
@@ -103,7 +139,7 @@ void TF_Erro::Translate(rtl::TComponent*, const rtl::Exception& e) {
         ShowModal();
         return;
     }
-    MostraMensagem(e.Message);
+    MostraMensagem(e);
 }
 
 bool TF_Erro::ConexaoPerdida(const rtl::Exception& e) {
@@ -115,26 +151,13 @@ bool TF_Erro::ConexaoPerdida(const rtl::Exception& e) {
     return compartilhada && compartilhada->Handle() && !compartilhada->Handle()->Connection().Alive();
 }
 
-void TF_Erro::MostraMensagem(const String& mensagem) {
-    sMensagemTecnica = mensagem;
-    Memo1->SetText(TextoParaUsuario(mensagem));
+void TF_Erro::MostraMensagem(const rtl::Exception& e) {
+    sMensagemTecnica = e.Message;
+    Memo1->SetText(TextoDoErro(e, this));
     ShowModal();
 }
 
-String TF_Erro::TextoParaUsuario(const String& mensagem) {
-    try {
-        std::unique_ptr<db::TQuery> query(new db::TQuery(this));
-        query->DatabaseName = "Data_Base";
-        query->SQL.Add("select torel.pkg_erro.mensagem_erro(:1) mensagem from dual");
-        query->ParamByName("1")->SetAsString(mensagem);
-        query->Open();
-        return query->FieldByName("mensagem")->AsString();
-    } catch (const rtl::Exception&) {
-        // Without its text (no connection, no package) the error must not
-        // be lost: the user reads the raw message.
-        return mensagem;
-    }
-}
+String TextoDoErro(const std::exception& e) { return TextoDoErro(e, nullptr); }
 
 // True when the recorded inconsistencies were listed.
 bool TF_Erro::MostraInconsistencias() {

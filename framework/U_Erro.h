@@ -5,6 +5,8 @@
 // support, or, for a failed accounting run ("CTB_ONLINE"), lists the
 // inconsistencies that the database recorded.
 
+#include <exception>
+
 #include "platform/ui/buttons.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
@@ -37,8 +39,7 @@ public:
     virtual void Copiarinformaestcnicas1Click(rtl::TComponent* Sender);
 
 private:
-    void MostraMensagem(const String& mensagem);
-    String TextoParaUsuario(const String& mensagem);
+    void MostraMensagem(const rtl::Exception& e);
     static bool ConexaoPerdida(const rtl::Exception& e);
     bool MostraInconsistencias();
 };
@@ -49,5 +50,12 @@ extern TF_Erro* F_Erro;
 // typed and not saved, and with nothing typed.
 extern const char* const kConexaoPerdida;
 extern const char* const kConexaoPerdidaSemDigitacao;
+
+// The text a user reads for a failure, from the database's error-text
+// routine: a refusal of the server in the system's words, with what to do;
+// a text of the system's own as it is. When the routine cannot be asked, a
+// refusal of the server still reads in the system's words. For the windows
+// that tell a failure in a message of their own.
+String TextoDoErro(const std::exception& e);
 
 }  // namespace framework

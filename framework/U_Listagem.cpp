@@ -9,6 +9,10 @@ TF_Listagem* F_Listagem = nullptr;
 namespace {
 
 constexpr double kFolga = 1e-6;
+// A column is as many pixels wide as the grid shows it, fitted to its texts
+// in the desktop's grid type of at least the platform's usual 8 points; set
+// in 8 points, what the screen shows whole fits the paper whole.
+constexpr double kTamanhoColunas = 8;
 // How much wider a landscape page is than a portrait one, in listing units.
 constexpr double kAcrescimoPaisagem = 328;
 
@@ -24,12 +28,14 @@ void MontaListagem(const TBandasListagem& bandas, db::TDataSet* dataSet, const s
         auto* titulo = bandas.Cabecalho->AddLabel(coluna.Titulo, {0, Px(2), Px(coluna.Largura), Px(16)});
         bandas.Cabecalho->PlaceRight(titulo);
         titulo->AutoSize = false;
+        titulo->Font.Size = kTamanhoColunas;
         titulo->Font.Bold = true;
         titulo->Alignment = coluna.AlinhamentoTitulo;
         titulo->Transparent = true;
 
         auto* valor = bandas.Detalhe->AddDataText(coluna.Campo, {titulo->Left, Px(1), titulo->Width, Px(16)});
         valor->AutoSize = false;
+        valor->Font.Size = kTamanhoColunas;
         valor->DataSet = dataSet;
         valor->Alignment = coluna.AlinhamentoValor;
 

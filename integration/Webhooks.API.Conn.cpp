@@ -212,7 +212,8 @@ String TConexao::RequestJson(const String& ANomeApi, const String& AOperacao, co
     };
     EscrevePendentes();
 
-    Reabre(TDadosAPI, {"SELECT api.id_integracao_api,", "       api.url,", "       api.usuario,", "       api.senha",
+    Reabre(TDadosAPI, {"SELECT api.id_integracao_api,", "       api.url,", "       api.usuario,",
+                       "       torel_mat.senha_integracao_api(api.id_integracao_api) senha",
                        "  FROM torel_mat.integracao_api api", " WHERE UPPER(nome) = :nome_api"});
     TDadosAPI->ParamByName("nome_api")->SetAsString(rtl::AnsiUpperCase(ANomeApi));
     TDadosAPI->Open();
@@ -245,6 +246,9 @@ String TConexao::RequestJson(const String& ANomeApi, const String& AOperacao, co
             if (r.StatusCode < 200 || r.StatusCode > 299) {
                 grava(AStatusCode, "", "");
                 if (AStatusCode == 403 && r.Body.empty()) return RetornaJsonErro("403 : Permissão negada").dump();
+                // A redirection's body is no reason: the user reads where it
+                // points and that it is not followed.
+                if (AStatusCode >= 300 && AStatusCode <= 399) return RetornaJsonErro(http::RefusedRedirect(r)).dump();
                 // The server's text as it came; only a bare "OK", which the
                 // callers would take for a success, goes in the error object.
                 return r.Body == "OK" ? RetornaJsonErro(r.Body).dump() : r.Body;

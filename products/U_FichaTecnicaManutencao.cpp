@@ -4,6 +4,7 @@
 #include <set>
 
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Erro.h"
 #include "framework/U_TOREL.h"
 #include "platform/db/database.h"
 #include "platform/ui/dialogs.h"
@@ -267,7 +268,7 @@ void TF_FichaTecnicaManutencao::btnConfirmarClick(rtl::TComponent*) {
         });
         btnLocalizarClick(btnConfirmar);
     } catch (const std::exception& e) {
-        MessageDlg("Erro:" + String(e.what()), mtError, TMsgDlgButtons{mbOK}, 0);
+        MessageDlg("Erro:" + framework::TextoDoErro(e), mtError, TMsgDlgButtons{mbOK}, 0);
     }
 }
 

@@ -28,6 +28,7 @@ TF_Motivo_Bloqueio::TF_Motivo_Bloqueio(rtl::TComponent* owner) : TFilter(owner) 
     edtMotivo->Width = 80;
     lblMotivo->SetFocusControl(edtMotivo);
     btnMotivo = NewControl<TSpeedButton>(this, this, "btnMotivo");
+    btnMotivo->Caption = "...";
     btnMotivo->Left = 90;
     btnMotivo->Top = 64;
     btnMotivo->Width = 23;

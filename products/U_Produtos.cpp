@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "framework/U_Erro.h"
 #include "framework/U_TOREL.h"
 #include "platform/db/database.h"
 #include "platform/ui/application.h"
@@ -607,6 +608,8 @@ void TF_Produtos::CarregaProdutos(bool Manter) {
     try {
         Q_Produto->Close();
         Q_Produto->SQL.SetText(SQLProduto);
+        // A searched text runs read-only, as every criterion a user types.
+        Q_Produto->UserCriterion = !Word_Search->Text().empty();
         ProgressBar1->Min = 0;
         ProgressBar1->Max = 100;
         ProgressBar1->Position = 0;
@@ -745,7 +748,7 @@ void TF_Produtos::b_bloquearClick(rtl::TComponent*) {
         ReabreMantendoPosicao();
         throw;
     } catch (const rtl::Exception& e) {
-        Mensagem(e.Message, mtError);
+        Mensagem(framework::TextoDoErro(e), mtError);
     }
     ReabreMantendoPosicao();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Erro.h"
 #include "framework/U_TOREL.h"
 #include "integration/Webhooks.API.Conn.h"
 #include "integration/Webhooks.API.Produtos.h"
@@ -211,6 +212,7 @@ TF_ProdutosCopiar::TF_ProdutosCopiar(rtl::TComponent* AOwner, const String& vNom
     numero(edt_CodigoOrigem, "edt_CodigoOrigem", "Código Origem", Label1, "Label1");
     edt_CodigoOrigem->SetShowSeparator(true);
     b_CodigoOrigem = NewControl<TSpeedButton>(this, this, "b_CodigoOrigem");
+    b_CodigoOrigem->Caption = "...";
     txt_DescricaoOrigem = NewControl<TDBText>(this, this, "txt_DescricaoOrigem");
     txt_DescricaoOrigem->SetDataSource(DS_DescricaoMaterial);
     txt_DescricaoOrigem->SetDataField("DESCRICAO");
@@ -286,7 +288,7 @@ void TF_ProdutosCopiar::SpeedButton2Click(rtl::TComponent*) {
     try {
         db::TDatabase::FindDatabase("Data_Base")->RunCommitted([&] { Copia(origem); });
     } catch (const rtl::Exception& e) {
-        Application->MessageBox("Problemas ao Copiar Produto\r" + e.Message, ".:: Erro ::.", MB_ICONERROR | MB_OK);
+        Application->MessageBox("Problemas ao Copiar Produto\r" + framework::TextoDoErro(e), ".:: Erro ::.", MB_ICONERROR | MB_OK);
         return;
     }
     if (MessageDlg("Operação concluída com sucesso! \rNovo Produto cadastrado.\rDeseja realizar uma nova cópia?",

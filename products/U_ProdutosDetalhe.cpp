@@ -196,7 +196,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
     Historico = new THistoricoAlteracao(*this, PageControl2);
     Q_EAN13 = CriaTabelaFilha(*this, kEan13);
     TitulosFilha(Q_EAN13, {{"CODIGO_EMPRESA", "Cód. Empresa"}, {"EMPRESA", "Empresa"}, {"CODIGO_EAN", "Código"},
-                           {"DESCRICAO_PADRAO", "Padrão"}});
+                           {"DESCRICAO_PADRAO", "Padrão"}, {"RAZAO_SOCIAL", "Razão Social"}});
     Q_Tabela_Nutricional = CriaTabelaFilha(*this, kTabelaNutricional);
     TitulosFilha(Q_Tabela_Nutricional, {{"CODIGO", "Código"}, {"DESCRICAO", "Descrição"}, {"QUANTIDADE", "Quantidade"},
                                         {"PERCENTUAL_DIARIO", "Percentual Diário"}});
@@ -502,8 +502,9 @@ void TF_ProdutosDetalhe::AparenciaEmbalagem() {
 
 void TF_ProdutosDetalhe::FormClose(rtl::TComponent*, TCloseAction& Action) {
     // What the focused control holds counts as typed.
-    if (MainTable && !NO_Update && Editando()) MainTable->UpdateRecord();
-    if (MainTable && !NO_Update && HaAlteracao()) {
+    const bool recusado =
+        MainTable && !NO_Update && Editando() && framework::DigitadoRecusado([this] { MainTable->UpdateRecord(); });
+    if (MainTable && !NO_Update && (recusado || HaAlteracao())) {
         switch (MessageDlg("Dados alterados. Deseja gravar o registro?", mtConfirmation, mbYesNoCancel, 0)) {
             case mrYes:
                 // A failing save leaves here: the window stays open and the

@@ -30,6 +30,7 @@ TF_ProdutosDetalheDescricao::TF_ProdutosDetalheDescricao(rtl::TComponent* owner,
         if (Key == 114) b_idioma->Click();
     };
     b_idioma = NewControl<TSpeedButton>(this, this, "b_idioma");
+    b_idioma->Caption = "...";
     b_idioma->OnClick = [this](rtl::TComponent* s) { b_idiomaClick(s); };
     DBText_Idioma = NewControl<TDBText>(this, this, "DBText_Idioma");
     DBText_Idioma->SetDataSource(dados);

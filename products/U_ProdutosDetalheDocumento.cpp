@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/U_Erro.h"
 #include "platform/db/database.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/stdctrls.h"
@@ -88,7 +89,7 @@ void TDocumentoFichaTecnica::btnAdicDocumentoClick(rtl::TComponent*) {
     try {
         GravaDocumento(rtl::Trim(ficha->Text()), Variant(caminho));
     } catch (const rtl::Exception& e) {
-        MessageDlg("Erro ao Anexar o Arquivo. Por favor verifique." + e.Message, mtError, TMsgDlgButtons{mbOK}, 0);
+        MessageDlg("Erro ao Anexar o Arquivo. Por favor verifique." + framework::TextoDoErro(e), mtError, TMsgDlgButtons{mbOK}, 0);
         Mostra("");
         return;
     }

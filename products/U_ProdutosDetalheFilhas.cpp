@@ -321,9 +321,50 @@ TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, TPageControl* paginas, cons
     return aba;
 }
 
+namespace {
+
+// The words of the fields' names as the users write them.
+const std::pair<const char*, const char*> kPalavras[] = {
+    {"ID", "Id."},           {"CODIGO", "Código"},          {"DESCRICAO", "Descrição"},
+    {"PADRAO", "Padrão"},    {"ENDERECO", "Endereço"},      {"PERMISSAO", "Permissão"},
+    {"COMPOSICAO", "Composição"}, {"ROTULO", "Rótulo"},     {"IDENTIFICACAO", "Identificação"},
+    {"CONVERSAO", "Conversão"}, {"RAZAO", "Razão"},         {"DIARIO", "Diário"},
+    {"TECNICA", "Técnica"},  {"MINISTERIO", "Ministério"},  {"SITUACAO", "Situação"},
+    {"APROVACAO", "Aprovação"}, {"REFERENCIA", "Referência"}, {"ALTERACAO", "Alteração"},
+    {"CRIACAO", "Criação"},  {"INCLUSAO", "Inclusão"},      {"USUARIO", "Usuário"},
+    {"NUMERO", "Número"},    {"SUBCATEGORIA", "Subcategoria"}, {"SUBGRUPO", "Subgrupo"},
+};
+// Short names that stay in capitals.
+const char* const kSiglas[] = {"EAN", "PCP", "NCM", "XYZ", "UI", "GTIN", "EFD", "PD"};
+
+}  // namespace
+
+String TituloDoCampo(const String& campo) {
+    String titulo;
+    size_t inicio = 0;
+    while (inicio <= campo.size()) {
+        size_t fim = campo.find('_', inicio);
+        if (fim == String::npos) fim = campo.size();
+        const String palavra = rtl::UpperCase(campo.substr(inicio, fim - inicio));
+        inicio = fim + 1;
+        if (palavra.empty()) continue;
+        String escrita;
+        for (const auto& [nome, forma] : kPalavras)
+            if (palavra == nome) escrita = forma;
+        for (const char* sigla : kSiglas)
+            if (palavra == sigla) escrita = palavra;
+        if (escrita.empty()) escrita = palavra.substr(0, 1) + rtl::LowerCase(palavra.substr(1));
+        titulo += (titulo.empty() ? "" : " ") + escrita;
+    }
+    return titulo;
+}
+
 void TitulosFilha(db::TDataSet* dados, std::initializer_list<TTituloFilha> titulos) {
     dados->AfterOpen = [depois = std::move(dados->AfterOpen),
                         lista = std::vector<TTituloFilha>(titulos)](db::TDataSet* d) {
+        // A field without a caption of its own gets one made of its name.
+        for (db::TField* campo : d->FieldList())
+            if (campo->DisplayLabel() == campo->FieldName) campo->SetDisplayLabel(TituloDoCampo(campo->FieldName));
         for (const TTituloFilha& t : lista)
             if (db::TField* campo = d->FindField(t.campo)) campo->SetDisplayLabel(t.titulo);
         if (depois) depois(d);

@@ -173,8 +173,12 @@ struct TTituloFilha {
     const char* titulo;
 };
 // The titles of DADOS's fields in the grids that show them, given again
-// each time it opens.
+// each time it opens; a field not among them is titled by its name in the
+// users' words (TituloDoCampo).
 void TitulosFilha(db::TDataSet* dados, std::initializer_list<TTituloFilha> titulos);
+// "ID_PRODUTO_EAN" as "Id. Produto EAN": the words of a field's name with
+// their accents and capitals.
+String TituloDoCampo(const String& campo);
 
 // The key of the product the window holds (0 without a product row).
 double SequencialDoProduto(const TF_ProdutosDetalhe& produto);

@@ -64,8 +64,10 @@ const TTabelaFilha kEan13 = {
     "SELECT E.ID_PRODUTO_EAN, E.SEQUENCIAL_PRODUTO, E.CODIGO_EMPRESA, E.EMPRESA, E.CODIGO_EAN,\n"
     "       NVL(E.PADRAO, 'UI') PADRAO,\n"
     "       CASE E.PADRAO WHEN '8' THEN 'GTIN-8' WHEN '12' THEN 'GTIN-12' WHEN '13' THEN 'GTIN-13'\n"
-    "                     WHEN '14' THEN 'GTIN-14' ELSE 'Uso Interno' END DESCRICAO_PADRAO\n"
+    "                     WHEN '14' THEN 'GTIN-14' ELSE 'Uso Interno' END DESCRICAO_PADRAO,\n"
+    "       EMP.RAZAO_SOCIAL\n"
     "  FROM TOREL_VEN.PRODUTO_EAN E\n"
+    "  LEFT JOIN TOREL_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = E.CODIGO_EMPRESA\n"
     " WHERE E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
     " ORDER BY E.ID_PRODUTO_EAN",
     "INSERT /*PRG# 1737*/ INTO TOREL_VEN.PRODUTO_EAN\n"
@@ -146,6 +148,11 @@ void TF_ProdutosDetalheGuiaEan13::DBEdit1Exit(rtl::TComponent*) {
                           ? String("-")
                           : rtl::VarToStr(framework::RetornaValorCampo("TOREL_FIS.Empresa", "Razao_Social",
                                                                        "CODIGO_EMPRESA", "", empresa));
+    // The grid shows the company's name with the row at once; the row's
+    // statements never write it.
+    if (db::TField* nome = MainTable->FindField("RAZAO_SOCIAL");
+        nome && (MainTable->State() == db::dsInsert || MainTable->State() == db::dsEdit))
+        nome->SetValue(Label4->Caption == "-" ? Variant() : Variant(Label4->Caption));
     if (MainTable->State() != db::dsInsert || !F_ProdutosDetalhe || !F_ProdutosDetalhe->MainTable) return;
     // The product's own bar code, unless a row of the company has it already.
     const Variant barra = F_ProdutosDetalhe->MainTable->FieldByName("CODIGO_BARRA")->Value();

@@ -1,6 +1,7 @@
 #include "platform/charprint/rdprint.h"
 
 #include "platform/charprint/preview.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/settings.h"
 #include "platform/ui/dialogs.h"
 
@@ -196,16 +197,16 @@ String WriteToCommand(const String& command, const String& bytes) {
     String erro;
     if (FILE* out = popen(command.c_str(), "w")) {
         if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0)
-            erro = std::strerror(errno);
+            erro = rtl::CausaDoSistema(errno);
         const int status = pclose(out);
         if (status == -1)
-            erro = std::strerror(errno);
+            erro = rtl::CausaDoSistema(errno);
         else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
             erro = "o comando terminou com o código " + std::to_string(WEXITSTATUS(status));
         else if (WIFSIGNALED(status))
             erro = "o comando terminou pelo sinal " + std::to_string(WTERMSIG(status));
     } else {
-        erro = std::strerror(errno);
+        erro = rtl::CausaDoSistema(errno);
     }
     sigset_t pending;
     sigpending(&pending);
@@ -221,11 +222,11 @@ String WriteToCommand(const String& command, const String& bytes) {
 // error text, empty when every byte reached it.
 String WriteToFile(const char* path, const String& bytes) {
     FILE* out = path ? std::fopen(path, "wb") : stdout;
-    if (!out) return std::strerror(errno);
+    if (!out) return rtl::CausaDoSistema(errno);
     String erro;
     if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0)
-        erro = std::strerror(errno);
-    if (path && std::fclose(out) != 0 && erro.empty()) erro = std::strerror(errno);
+        erro = rtl::CausaDoSistema(errno);
+    if (path && std::fclose(out) != 0 && erro.empty()) erro = rtl::CausaDoSistema(errno);
     return erro;
 }
 

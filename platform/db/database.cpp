@@ -30,7 +30,7 @@ void TDatabase::Error(const String& message) const {
 }
 
 void TDatabase::SetDatabaseName(const String& name) {
-    if (Connected()) Error("Cannot perform this operation on an open database");
+    if (Connected()) Error("Operação impossível com o banco de dados conectado");
     databaseName_ = name;
 }
 
@@ -81,7 +81,7 @@ void TDatabase::Close() {
 
 void TDatabase::SetHandle(TDBHandle* handle) {
     if (handle == handle_) return;
-    if (handle && Connected()) Error("Cannot perform this operation on an open database");
+    if (handle && Connected()) Error("Operação impossível com o banco de dados conectado");
     if (!handle) {
         Close();
         return;
@@ -148,7 +148,7 @@ void VoltaA(const TPosicao& p) {
 
 void TDatabase::ReplaceLostHandle(TDBHandle* handle, const std::function<void()>& adopted) {
     if (!handle_ || ownHandle_ || handle_->Connection().Alive())
-        Error("Cannot perform this operation on a database that was not lost");
+        Error("Operação impossível: a conexão com o banco de dados não foi perdida");
     if (BeforeDisconnect) BeforeDisconnect(this);
     // They stay open meanwhile, showing what they showed: a closed dataset
     // would leave its window's handlers reading fields that are not there.
@@ -200,7 +200,7 @@ bool TDatabase::HoldsUnsavedChanges() {
 
 TDataSet* TDatabase::DataSets(int index) const {
     if (index < 0 || index >= DataSetCount())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
     return dataSets_[size_t(index)];
 }
 
@@ -216,7 +216,7 @@ void TDatabase::UnregisterDataSet(TDataSet* dataSet) { std::erase(dataSets_, dat
 
 void TDatabase::StartTransaction() {
     DriverConnection& c = Connection();
-    if (c.InTransaction()) Error("A user transaction is already in progress");
+    if (c.InTransaction()) Error("Já existe uma transação em andamento");
     c.StartTransaction();
 }
 

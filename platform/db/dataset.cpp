@@ -66,7 +66,7 @@ TDataSet::~TDataSet() {
 String TDataSet::MessagePrefix() const { return Name().empty() ? String() : Name() + ": "; }
 
 void TDataSet::CheckActive() const {
-    if (!Active()) Error("Cannot perform this operation on a closed dataset");
+    if (!Active()) Error("Operação impossível com a consulta fechada");
 }
 
 // ---------------------------------------------------------------- opening
@@ -76,7 +76,7 @@ void TDataSet::SetActive(bool active) {
     if (active) {
         if (BeforeOpen) BeforeOpen(this);
         std::unique_ptr<DriverResult> result = OpenCursor();
-        if (!result->HasRows()) Error("Error creating cursor handle");
+        if (!result->HasRows()) Error("O comando não devolve registros");
         result_ = std::move(result);
         try {
             BindFields();
@@ -174,11 +174,11 @@ void TDataSet::BindFields() {
         f->ColumnIndex = -1;
         for (int c = 0; c < columns && f->ColumnIndex < 0; ++c)
             if (rtl::SameText(result_->Column(c).name, f->FieldName)) f->ColumnIndex = c;
-        if (f->ColumnIndex < 0) Error("Field '" + f->FieldName + "' not found");
+        if (f->ColumnIndex < 0) Error("Campo '" + f->FieldName + "' não encontrado");
         TFieldType actual = result_->Column(f->ColumnIndex).type;
         if (KindGroup(actual) != KindGroup(f->DataType()))
-            Error(String("Type mismatch for field '") + f->FieldName + "', expecting: " +
-                  FieldTypeName(f->DataType()) + " actual: " + FieldTypeName(actual));
+            Error(String("Campo '") + f->FieldName + "' de tipo diferente: esperado " +
+                  FieldTypeName(f->DataType()) + ", encontrado: " + FieldTypeName(actual));
     }
 }
 
@@ -192,7 +192,7 @@ void TDataSet::ReleaseFields() {
 }
 
 void TDataSet::AddField(TField* field) {
-    if (Active() && !field->DefaultField) Error("Cannot perform this operation on an open dataset");
+    if (Active() && !field->DefaultField) Error("Operação impossível com a consulta aberta");
     field->index_ = FieldCount();
     fields_.push_back(field);
 }
@@ -218,7 +218,7 @@ void TDataSet::RemoveField(TField* field) {
 
 TField* TDataSet::Fields(int index) const {
     if (index < 0 || index >= FieldCount())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
     return fields_[size_t(index)];
 }
 
@@ -230,7 +230,7 @@ TField* TDataSet::FindField(const String& name) const {
 
 TField* TDataSet::FieldByName(const String& name) const {
     if (TField* f = FindField(name)) return f;
-    Error("Field '" + name + "' not found");
+    Error("Campo '" + name + "' não encontrado");
 }
 
 // ---------------------------------------------------------------- values
@@ -275,8 +275,8 @@ Variant TDataSet::FieldOldValue(const TField& field) const {
 }
 
 void TDataSet::SetFieldValue(TField& field, const Variant& value) {
-    if (state_ != dsEdit && state_ != dsInsert) Error("Dataset not in edit or insert mode");
-    if (field.ReadOnly) Error("Field '" + field.DisplayLabel() + "' cannot be modified");
+    if (state_ != dsEdit && state_ != dsInsert) Error("A consulta não está em edição nem em inclusão");
+    if (field.ReadOnly) Error("Campo '" + field.DisplayLabel() + "' não pode ser alterado");
     size_t i = size_t(field.index_);
     Variant converted = ConvertForType(field.DataType(), value);
     Variant previous = std::move(edit_[i]);
@@ -393,7 +393,7 @@ bool TDataSet::BookmarkValid(TBookmark bookmark) const { return bookmark != 0 &&
 void TDataSet::GotoBookmark(TBookmark bookmark) {
     CheckBrowseMode();
     int row = FindRow(bookmark);
-    if (row < 0) Error("Record not found");
+    if (row < 0) Error("Registro não encontrado");
     BeginScroll();
     cur_ = row;
     bof_ = eof_ = false;
@@ -430,7 +430,7 @@ bool TDataSet::Locate(const String& keyFields, const std::vector<Variant>& keyVa
     CheckBrowseMode();
     std::vector<TField*> keys;
     for (const String& name : SplitFieldNames(keyFields)) keys.push_back(FieldByName(name));
-    if (keys.size() != keyValues.size()) Error("Invalid number of key values");
+    if (keys.size() != keyValues.size()) Error("Número de valores diferente do número de campos da chave");
     for (size_t r = 0; r < rows_.size() || FetchMoreRows(NextFetch(rows_.size())); ++r) {
         bool all = true;
         for (size_t k = 0; k < keys.size() && all; ++k)
@@ -450,7 +450,7 @@ Variant TDataSet::Lookup(const String& keyFields, const std::vector<Variant>& ke
     std::vector<TField*> keys;
     for (const String& name : SplitFieldNames(keyFields)) keys.push_back(FieldByName(name));
     TField* result = FieldByName(resultField);
-    if (keys.size() != keyValues.size()) Error("Invalid number of key values");
+    if (keys.size() != keyValues.size()) Error("Número de valores diferente do número de campos da chave");
     for (size_t r = 0; r < rows_.size() || FetchMoreRows(NextFetch(rows_.size())); ++r) {
         bool all = true;
         for (size_t k = 0; k < keys.size() && all; ++k)
@@ -483,7 +483,7 @@ void TDataSet::Append() { BeginInsert(true); }
 
 void TDataSet::BeginInsert(bool append) {
     CheckBrowseMode();
-    if (!CanModify()) Error("Cannot modify a read-only dataset");
+    if (!CanModify()) Error("Os dados desta consulta não podem ser alterados");
     if (BeforeInsert) BeforeInsert(this);
     // An appended record goes after the rows still to be read.
     if (append) FetchAll();
@@ -511,7 +511,7 @@ void TDataSet::Edit() {
         Insert();
         return;
     }
-    if (!CanModify()) Error("Cannot modify a read-only dataset");
+    if (!CanModify()) Error("Os dados desta consulta não podem ser alterados");
     if (BeforeEdit) BeforeEdit(this);
     edit_ = RowValues(rows_[size_t(cur_)]);
     StartEditing(dsEdit);
@@ -520,7 +520,7 @@ void TDataSet::Edit() {
 }
 
 void TDataSet::UpdateRecord() {
-    if (state_ != dsEdit && state_ != dsInsert) Error("Dataset not in edit or insert mode");
+    if (state_ != dsEdit && state_ != dsInsert) Error("A consulta não está em edição nem em inclusão");
     DataEvent(deUpdateRecord);
 }
 
@@ -543,7 +543,7 @@ bool TDataSet::HoldsUnsavedChange() {
 void TDataSet::CheckRequired() const {
     for (size_t i = 0; i < fields_.size(); ++i)
         if (fields_[i]->Required && !fields_[i]->ReadOnly && edit_[i].IsNull())
-            Error("Field '" + fields_[i]->DisplayLabel() + "' must have a value");
+            Error("Campo '" + fields_[i]->DisplayLabel() + "' precisa ser preenchido");
 }
 
 void TDataSet::Post() {
@@ -594,8 +594,8 @@ void TDataSet::Delete() {
         Cancel();
         return;
     }
-    if (rows_.empty()) Error("Cannot perform this operation on an empty dataset");
-    if (!CanModify()) Error("Cannot modify a read-only dataset");
+    if (rows_.empty()) Error("Operação impossível: a consulta não tem registros");
+    if (!CanModify()) Error("Os dados desta consulta não podem ser alterados");
     DataEvent(deCheckBrowseMode);
     if (BeforeDelete) BeforeDelete(this);
     BeginScroll();
@@ -638,7 +638,7 @@ void TDataSet::CheckBrowseMode() {
 
 void TDataSet::SetCachedUpdates(bool cached) {
     if (cached == cachedUpdates_) return;
-    if (Active() && UpdatesPending()) Error("Cannot perform this operation with pending cached updates");
+    if (Active() && UpdatesPending()) Error("Operação impossível: há alterações ainda não gravadas");
     cachedUpdates_ = cached;
 }
 
@@ -665,7 +665,7 @@ TUpdateStatus TDataSet::UpdateStatus() const {
 }
 
 void TDataSet::ApplyRecord(TUpdateKind kind, const Values& newValues, const Values& oldValues) {
-    if (!updateObject_) Error("Cannot modify a read-only dataset");
+    if (!updateObject_) Error("Os dados desta consulta não podem ser alterados");
     updateObject_->Apply(*this, kind, TRecordValues{fields_, newValues, oldValues});
 }
 
@@ -683,7 +683,7 @@ void TDataSet::ApplyNow(TUpdateKind kind, const Values& newValues, const Values&
 void TDataSet::ApplyUpdates() {
     CheckBrowseMode();
     if (!UpdatesPending()) return;
-    if (!updateObject_) Error("Cannot modify a read-only dataset");
+    if (!updateObject_) Error("Os dados desta consulta não podem ser alterados");
     // Changes are stored in the order they were made, so that a row deleted
     // and then inserted again with the same key goes in the right order.
     std::vector<const Row*> changes;
@@ -770,7 +770,7 @@ void TDataSet::RefreshRecord(const std::vector<Variant>& values) {
 
 void TDataSet::RefreshField(TField& field, const Variant& value) {
     CheckActive();
-    if (field.DataSet() != this || field.index_ < 0) Error("Field '" + field.FieldName + "' not found");
+    if (field.DataSet() != this || field.index_ < 0) Error("Campo '" + field.FieldName + "' não encontrado");
     const size_t i = size_t(field.index_);
     const Variant stored = ConvertForType(field.DataType(), value);
     if (state_ == dsEdit || state_ == dsInsert) edit_[i] = stored;

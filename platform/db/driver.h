@@ -63,6 +63,13 @@ public:
                                                           int /*firstRows*/) {
         return Execute(sql, binds);
     }
+    // Runs a query that holds text a user typed (a criterion) so that it
+    // leaves the database and the session as it found them: read-only, in a
+    // transaction (or, inside one, behind a savepoint) that is undone once
+    // its rows are read, whole. No routine it calls can write, and no setting
+    // it changes (company, search path, role), no lock it takes, outlives
+    // it. Anything but one query is refused.
+    virtual std::unique_ptr<DriverResult> ExecuteReadOnly(std::string_view sql, const std::vector<BindValue>& binds) = 0;
     // Rows received from the server since the log-on.
     virtual int64_t RowsReceived() const { return 0; }
     virtual void StartTransaction() = 0;

@@ -1,6 +1,7 @@
 #include "platform/db/field.h"
 
 #include "platform/db/dataset.h"
+#include "platform/rtl/formats.h"
 
 namespace db {
 
@@ -40,7 +41,7 @@ Variant TField::Value() const { return dataSet_ ? dataSet_->FieldValue(*this) : 
 Variant TField::OldValue() const { return dataSet_ ? dataSet_->FieldOldValue(*this) : rtl::Null; }
 
 void TField::SetValue(const Variant& value) {
-    if (!dataSet_) throw rtl::EDatabaseError("Field '" + FieldName + "' has no dataset");
+    if (!dataSet_) throw rtl::EDatabaseError("Campo '" + FieldName + "' não pertence a uma tabela aberta");
     dataSet_->SetFieldValue(*this, value);
 }
 
@@ -96,6 +97,27 @@ bool TField::AsBoolean() const {
     return !v.IsNull() && v.AsBoolean();
 }
 
+namespace {
+
+// The form a text must have to be a value of the field's kind, as the user
+// is told it.
+String FormaEsperada(TFieldType type) {
+    const char separador = rtl::FormatSettings().DecimalSeparator;
+    switch (type) {
+        case ftSmallint: case ftInteger: case ftWord: case ftLargeint:
+            return "um número inteiro, só com algarismos, por exemplo 1000";
+        case ftFloat: case ftCurrency: case ftBCD:
+            return String("um número só com algarismos e, para as casas decimais, a vírgula (") + separador +
+                   "), sem separador de milhar, por exemplo 1000" + separador + "5";
+        case ftDate: return "uma data no formato dd/mm/aaaa, por exemplo 31/12/2024";
+        case ftDateTime: return "uma data no formato dd/mm/aaaa, com ou sem a hora hh:mm";
+        case ftTime: return "uma hora no formato hh:mm";
+        default: return "";
+    }
+}
+
+}  // namespace
+
 void TField::SetAsString(const String& v) {
     if (v.empty()) {
         SetValue(rtl::Null);
@@ -106,7 +128,16 @@ void TField::SetAsString(const String& v) {
         SetValue(Variant(rtl::Copy(v, 1, Size)));
         return;
     }
-    SetValue(Variant(v));
+    try {
+        SetValue(Variant(v));
+    } catch (const rtl::EConvertError&) {
+        // A text that is no value of the field's kind is refused with the
+        // field's name and the form the field takes.
+        const String forma = FormaEsperada(dataType_);
+        if (forma.empty()) throw;
+        throw rtl::EConvertError("'" + v + "' não é um valor válido para o campo " + DisplayLabel() + ". Informe " +
+                                 forma + ".");
+    }
 }
 
 String TField::GetText(bool displayText) const {

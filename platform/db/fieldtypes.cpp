@@ -100,7 +100,7 @@ std::unique_ptr<DriverConnection> ConnectDriver(const String& driverName, const 
     auto it = drivers.find(rtl::UpperCase(driverName));
     // One driver serves every name when only one is built in.
     if (it == drivers.end() && drivers.size() == 1) it = drivers.begin();
-    if (it == drivers.end()) throw rtl::EDatabaseError("Driver not found: " + driverName);
+    if (it == drivers.end()) throw rtl::EDatabaseError("Driver de banco de dados não encontrado: " + driverName);
     return it->second(params);
 }
 

@@ -42,7 +42,7 @@ void TParam::Assign(const TParam& other) {
 
 TParam* TParams::Items(int index) const {
     if (index < 0 || index >= Count())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
     return items_[size_t(index)].get();
 }
 
@@ -55,7 +55,7 @@ TParam* TParams::FindParam(const String& name) const {
 TParam* TParams::ParamByName(const String& name) const {
     if (TParam* p = FindParam(name)) return p;
     String prefix = Owner && !Owner->Name().empty() ? Owner->Name() + ": " : String();
-    throw rtl::EDatabaseError(prefix + "Parameter '" + name + "' not found");
+    throw rtl::EDatabaseError(prefix + "Parâmetro '" + name + "' não encontrado");
 }
 
 TParam* TParams::CreateParam(TFieldType type, const String& name) {

@@ -59,7 +59,7 @@ TQuery::~TQuery() {
 
 TDatabase* TQuery::Database() const {
     TDatabase* database = TDatabase::FindDatabase(DatabaseName);
-    if (!database) throw rtl::EDatabaseError(MessagePrefix() + "Database '" + DatabaseName + "' not found");
+    if (!database) throw rtl::EDatabaseError(MessagePrefix() + "Banco de dados '" + DatabaseName + "' não encontrado");
     return database;
 }
 
@@ -104,6 +104,7 @@ std::unique_ptr<DriverResult> TQuery::Run(bool onDemand) {
     TDatabase* database = Database();
     std::vector<BindValue> binds = Binds();
     if (masterLink_) masterLink_->last = masterLink_->MasterValues();
+    if (UserCriterion) return database->Connection().ExecuteReadOnly(SQL.Text(), binds);
     if (onDemand) return database->Connection().ExecuteOnDemand(SQL.Text(), binds, kRowsOnDemand);
     return database->Connection().Execute(SQL.Text(), binds);
 }

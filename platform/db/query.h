@@ -26,6 +26,10 @@ public:
     TParams Params;
     bool ParamCheck = true;
     bool RequestLive = false;
+    // The statement holds what a user typed (a criterion): every run of it
+    // is read-only and leaves the session as it found it, its rows read
+    // whole (DriverConnection::ExecuteReadOnly).
+    bool UserCriterion = false;
 
     TParam* ParamByName(const String& name) { return Params.ParamByName(name); }
     int ParamCount() const { return Params.Count(); }

@@ -40,7 +40,9 @@ void TUpdateSQL::Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues&
     }
     query->ExecSQL();
     int64_t rows = query->RowsAffected();
-    if (rows >= 0 && rows != 1) throw rtl::EDatabaseError("Update failed");
+    if (rows >= 0 && rows != 1)
+        throw rtl::EDatabaseError("O registro não foi gravado: a gravação atingiu " + std::to_string(rows) +
+                                  " registros em vez de um");
 }
 
 std::vector<String> TUpdateSQL::KeyFields() const {

@@ -24,8 +24,8 @@ public:
     rtl::TStrings& SQL(TUpdateKind kind);
 
     // A statement that is only a comment stores nothing. An INSERT, UPDATE
-    // or DELETE that touches other than one row fails with "Update failed",
-    // so that a change never silently misses its row.
+    // or DELETE that touches other than one row fails (EDatabaseError, with
+    // the rows it touched), so that a change never silently misses its row.
     void Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues& values) override;
     // The fields whose stored values (":OLD_" parameters) the delete
     // statement finds its row by.

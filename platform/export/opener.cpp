@@ -9,6 +9,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/rtl/files.h"
+
 extern char** environ;
 
 namespace exporting {
@@ -24,7 +26,10 @@ void OpenWithDesktop(const String& path) {
     char* argv[] = {program.data(), const_cast<char*>(argument.c_str()), nullptr};
     pid_t pid = 0;
     const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (error != 0) throw rtl::Exception("Cannot run xdg-open: " + String(std::strerror(error)));
+    if (error != 0)
+        throw rtl::Exception("Não foi possível abrir o visualizador de documentos: " +
+                             (error == ENOENT ? String("o programa xdg-open não está instalado")
+                                              : rtl::CausaDoSistema(error)));
 
     // xdg-open hands the file on and ends; a desktop without a launcher of
     // its own runs the application in its place, which must not hold the
@@ -47,7 +52,7 @@ void OpenWithDesktop(const String& path) {
         std::this_thread::sleep_for(milliseconds(20));
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw rtl::Exception("xdg-open could not open " + path + " (exit status " +
+        throw rtl::Exception("O visualizador de documentos não abriu " + path + " (código de saída " +
                              std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)) + ")");
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/export/opener.h"
 #include "platform/export/privatefolder.h"
+#include "platform/rtl/files.h"
 
 namespace exporting {
 
@@ -39,9 +40,9 @@ void WriteNew(const String& path, std::string_view bytes) {
     // An earlier copy of the same name is replaced by a new file: the old
     // one may still be open in a viewer.
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        throw rtl::Exception("Não foi possível substituir o arquivo " + path + ": " + std::strerror(errno));
+        throw rtl::Exception("Não foi possível substituir o arquivo " + path + ": " + rtl::CausaDoSistema(errno));
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) throw rtl::Exception("Não foi possível criar o arquivo " + path + ": " + std::strerror(errno));
+    if (fd < 0) throw rtl::Exception("Não foi possível criar o arquivo " + path + ": " + rtl::CausaDoSistema(errno));
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -50,14 +51,14 @@ void WriteNew(const String& path, std::string_view bytes) {
             const int error = errno;
             ::close(fd);
             ::unlink(path.c_str());
-            throw rtl::Exception("Não foi possível gravar o arquivo " + path + ": " + std::strerror(error));
+            throw rtl::Exception("Não foi possível gravar o arquivo " + path + ": " + rtl::CausaDoSistema(error));
         }
         done += static_cast<size_t>(n);
     }
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(path.c_str());
-        throw rtl::Exception("Não foi possível gravar o arquivo " + path + ": " + std::strerror(error));
+        throw rtl::Exception("Não foi possível gravar o arquivo " + path + ": " + rtl::CausaDoSistema(error));
     }
 }
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <string>
 
 #include "platform/rtl/files.h"
 
@@ -13,7 +13,24 @@ namespace exporting {
 
 namespace {
 
-String CannotWrite(const String& path, const String& cause) { return "Cannot write " + path + ": " + cause; }
+String CannotWrite(const String& path, const String& cause) {
+    return "Não foi possível gravar o arquivo " + path + ": " + cause + ".";
+}
+
+// The writer's own refusals in the user's words.
+String Causa(lxw_error error) {
+    switch (error) {
+        case LXW_ERROR_MEMORY_MALLOC_FAILED: return "memória insuficiente";
+        case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED: return "o nome da planilha passa de 31 caracteres";
+        case LXW_ERROR_INVALID_SHEETNAME_CHARACTER: return "o nome da planilha tem caracteres não permitidos";
+        case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+            return "o nome da planilha não pode começar nem terminar com apóstrofo";
+        case LXW_ERROR_SHEETNAME_ALREADY_USED: return "já existe uma planilha com esse nome";
+        case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return "um texto passa de 32767 caracteres";
+        case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE: return "uma célula passa do limite de linhas ou colunas";
+        default: return "erro " + std::to_string(int(error)) + " ao montar a planilha";
+    }
+}
 
 // The workbook that libxlsxwriter builds, closed (and its file written)
 // once; a workbook that is not closed by the end is dropped unwritten.
@@ -23,7 +40,7 @@ public:
         lxw_workbook_options options{};
         options.constant_memory = LXW_FALSE;
         book_ = workbook_new_opt(path.c_str(), &options);
-        if (!book_) throw rtl::Exception(CannotWrite(target, "out of memory"));
+        if (!book_) throw rtl::Exception(CannotWrite(target, "memória insuficiente"));
         date_ = workbook_add_format(book_);
         format_set_num_format(date_, "dd/mm/yyyy");
         dateTime_ = workbook_add_format(book_);
@@ -34,15 +51,15 @@ public:
     }
 
     void Write(const TXlsxSheet& sheet) {
-        Check(workbook_validate_sheet_name(book_, sheet.Name.c_str()), "sheet name \"" + sheet.Name + "\"");
+        Check(workbook_validate_sheet_name(book_, sheet.Name.c_str()), "planilha \"" + sheet.Name + "\"");
         lxw_worksheet* ws = workbook_add_worksheet(book_, sheet.Name.c_str());
-        if (!ws) throw rtl::Exception(CannotWrite(target_, "sheet \"" + sheet.Name + "\" cannot be added"));
+        if (!ws) throw rtl::Exception(CannotWrite(target_, "a planilha \"" + sheet.Name + "\" não pôde ser criada"));
         for (const auto& [col, width] : sheet.ColumnWidths())
-            Check(worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), width, nullptr), "column width");
+            Check(worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), width, nullptr), "largura de coluna");
         for (const auto& [at, cell] : sheet.Cells()) {
             const auto row = lxw_row_t(at.first);
             const auto col = lxw_col_t(at.second);
-            const String where = "cell " + std::to_string(at.first) + ", " + std::to_string(at.second);
+            const String where = "célula " + std::to_string(at.first) + ", " + std::to_string(at.second);
             switch (cell.Kind) {
                 case TXlsxSheet::TKind::Number:
                 case TXlsxSheet::TKind::Integer:
@@ -63,7 +80,7 @@ public:
     void Close() {
         lxw_error error = workbook_close(book_);
         book_ = nullptr;  // closing frees it, whatever the outcome
-        Check(error, "file");
+        Check(error, "arquivo");
     }
 
 private:
@@ -71,8 +88,8 @@ private:
         if (error == LXW_NO_ERROR) return;
         if (error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE ||
             error == LXW_ERROR_ZIP_FILE_OPERATION || error == LXW_ERROR_ZIP_CLOSE)
-            throw rtl::Exception(CannotWrite(target_, errno ? std::strerror(errno) : lxw_strerror(error)));
-        throw rtl::Exception(CannotWrite(target_, what + ": " + lxw_strerror(error)));
+            throw rtl::Exception(CannotWrite(target_, rtl::CausaDoSistema(errno)));
+        throw rtl::Exception(CannotWrite(target_, what + ": " + Causa(error)));
     }
 
     String target_;
@@ -86,7 +103,7 @@ private:
 // --- TXlsxSheet
 
 void TXlsxSheet::Set(int row, int col, TCell cell) {
-    if (row < 0 || col < 0) throw rtl::EListError("Cell out of range");
+    if (row < 0 || col < 0) throw rtl::EListError("Célula fora da planilha");
     cells_[{row, col}] = std::move(cell);
 }
 
@@ -115,7 +132,7 @@ void TXlsxSheet::Clear() {
 TXlsxWorkbook::TXlsxWorkbook(rtl::TComponent* owner) : rtl::TComponent(owner) { AddSheet(); }
 
 TXlsxSheet& TXlsxWorkbook::Sheet(int index) {
-    if (index < 0 || index >= SheetCount()) throw rtl::EListError("Sheet index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= SheetCount()) throw rtl::EListError("Índice de planilha fora dos limites (" + std::to_string(index) + ")");
     return *sheets_[index];
 }
 
@@ -134,7 +151,7 @@ void TXlsxWorkbook::Clear() {
 }
 
 void TXlsxWorkbook::SaveToFile(const String& path) {
-    if (path.empty()) throw rtl::Exception("Cannot write the workbook: no file name");
+    if (path.empty()) throw rtl::Exception("Não foi possível gravar a planilha: nenhum nome de arquivo foi informado.");
     rtl::ReplaceFile(
         path,
         [&](const String& temp) {

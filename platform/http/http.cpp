@@ -20,15 +20,48 @@ size_t Collect(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
-// The reason of a failed call in the words callers know (the credentials
-// never travel in the URL, so they cannot appear here).
-std::string Reason(CURL* c, CURLcode code, const char* detail) {
-    std::string text = *detail ? detail : curl_easy_strerror(code);
+// The reason of a failed call in the user's words, naming what went wrong
+// (the library's own text, in the error buffer, says the same in English and
+// stays out). A refused or timed-out connection keeps the socket error
+// number at the place where the callers read it.
+std::string Reason(CURL* c, CURLcode code, const char* /*detail*/) {
     long os = 0;
     curl_easy_getinfo(c, CURLINFO_OS_ERRNO, &os);
-    if (code == CURLE_COULDNT_CONNECT && os == ECONNREFUSED) return "Socket Error # 10061 Connection refused.";
-    if (code == CURLE_OPERATION_TIMEDOUT) return "Socket Error # 10060 Connection timed out. " + text;
-    return text;
+    switch (code) {
+        case CURLE_COULDNT_CONNECT:
+            if (os == ECONNREFUSED)
+                return "Falha de rede #10061: o servidor recusou a conexão (o serviço não está no ar neste endereço).";
+            return "Não foi possível conectar ao servidor: ele não pode ser alcançado pela rede.";
+        case CURLE_OPERATION_TIMEDOUT:
+            return "Falha de rede #10060: o servidor não respondeu dentro do tempo limite.";
+        case CURLE_COULDNT_RESOLVE_HOST: return "O nome do servidor não foi encontrado na rede. Verifique o endereço.";
+        case CURLE_COULDNT_RESOLVE_PROXY: return "O nome do servidor intermediário (proxy) não foi encontrado na rede.";
+        case CURLE_UNSUPPORTED_PROTOCOL: return "O endereço não começa por http:// nem por https://.";
+        case CURLE_URL_MALFORMAT: return "O endereço do servidor está mal escrito.";
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+            return "A resposta do servidor chegou incompleta: a conexão foi interrompida antes do fim.";
+        case CURLE_SEND_ERROR: return "A conexão foi interrompida enquanto os dados eram enviados ao servidor.";
+        case CURLE_GOT_NOTHING: return "O servidor encerrou a conexão sem responder.";
+        case CURLE_WEIRD_SERVER_REPLY: return "O servidor respondeu fora do protocolo HTTP.";
+        case CURLE_TOO_MANY_REDIRECTS: return "O endereço redireciona vezes demais; o documento não foi obtido.";
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return "Falha na conexão segura (TLS): o certificado do servidor não é confiável ou não é deste endereço.";
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+            return "Falha na conexão segura (TLS) com o servidor: a negociação não foi concluída.";
+        case CURLE_SSL_CACERT_BADFILE:
+            return "Falha na conexão segura (TLS): o arquivo de autoridades certificadoras configurado não pôde ser lido.";
+        case CURLE_BAD_CONTENT_ENCODING: return "A resposta do servidor veio numa codificação que não pôde ser lida.";
+        case CURLE_ABORTED_BY_CALLBACK: return "A transferência foi interrompida antes do fim.";
+        case CURLE_OUT_OF_MEMORY: return "Memória insuficiente para a chamada ao servidor.";
+        case CURLE_LOGIN_DENIED: return "O servidor recusou o usuário ou a senha.";
+        default: return "A chamada ao servidor falhou (erro " + std::to_string(int(code)) + " da transferência).";
+    }
 }
 
 // The body, up to a bound: a longer one ends the transfer.
@@ -177,8 +210,17 @@ TResponse Send(const TRequest& request) {
     const char* type = nullptr;
     curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type);
     if (type) response.ContentType = type;
+    const char* redirect = nullptr;
+    curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &redirect);
+    if (redirect) response.RedirectUrl = redirect;
     response.Body = DecodeBody(response.Body, response.ContentType);
     return response;
+}
+
+std::string RefusedRedirect(const TResponse& response) {
+    std::string text = "O servidor respondeu " + std::to_string(response.StatusCode) + " (redirecionamento";
+    if (!response.RedirectUrl.empty()) text += " para " + response.RedirectUrl;
+    return text + "): a chamada não segue redirecionamentos. Corrija o endereço configurado do serviço.";
 }
 
 std::string Get(const TDownload& download) {
@@ -199,7 +241,7 @@ std::string Get(const TDownload& download) {
     const CURLcode code = curl_easy_perform(c);
     if (bounded.over || code == CURLE_FILESIZE_EXCEEDED)
         throw EHttpTransport("O documento passa de " + std::to_string(download.MaxBytes >> 20) + " MB: " + download.Url);
-    if (code != CURLE_OK) throw EHttpTransport(Reason(c, code, detail) + ": " + download.Url);
+    if (code != CURLE_OK) throw EHttpTransport(Reason(c, code, detail) + " Endereço: " + download.Url);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299)

@@ -30,14 +30,21 @@ struct TResponse {
     // UTF-8, so that whoever parses, stores or shows it gets valid text.
     std::string Body;
     std::string ContentType;
+    // Where a redirection status points; empty for any other answer.
+    std::string RedirectUrl;
 };
+
+// What a redirection answer means to the user: its status, where it
+// points, and that requests with a body do not follow redirections.
+std::string RefusedRedirect(const TResponse& response);
 
 // BYTES as UTF-8 text by the content type's charset (see TResponse::Body).
 std::string DecodeBody(const std::string& bytes, const std::string& contentType);
 
 // The transport failed: no answer came (refused, unreachable, timed out,
-// certificate not trusted). A refused connection reads as the socket error
-// "Socket Error # 10061" followed by the reason, as the callers expect it.
+// certificate not trusted, answer cut short), told in the user's words. A
+// refused connection reads as "Falha de rede #10061" followed by the reason:
+// the callers read the socket error number at characters 16 to 20.
 class EHttpTransport : public rtl::Exception {
 public:
     using rtl::Exception::Exception;

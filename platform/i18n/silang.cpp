@@ -37,7 +37,7 @@ TsiLangDispatcher::~TsiLangDispatcher() {
 
 void TsiLangDispatcher::SetActiveLanguage(int language) {
     if (language < 1 || language > NumOfLanguages())
-        throw rtl::EListError("Language index out of bounds (" + std::to_string(language) + ")");
+        throw rtl::EListError("Índice de idioma fora dos limites (" + std::to_string(language) + ")");
     if (language == activeLanguage_) return;
     activeLanguage_ = language;
     for (TsiLang* follower : std::vector<TsiLang*>(followers_)) follower->SetActiveLanguage(language);

@@ -185,7 +185,7 @@ void AddText(Block& out, const TReportText& item, const String& text) {
 db::TField* FieldOf(const TReportItem& item, db::TDataSet* own, const TBandOwner& owner, const String& field) {
     if (field.empty()) return nullptr;
     db::TDataSet* ds = own ? own : owner.DataSet;
-    if (!ds) throw rtl::Exception("Relatório: " + item.Name() + " não tem dataset para o campo '" + field + "'");
+    if (!ds) throw rtl::Exception("Relatório: " + item.Name() + " não tem consulta para o campo '" + field + "'");
     if (!ds->Active()) return nullptr;
     return ds->FieldByName(field);
 }

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -125,21 +126,31 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 }
 
 void Check(cairo_status_t status, const char* what) {
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw rtl::Exception(String("Erro ao gerar ") + what + ": " + cairo_status_to_string(status));
+    if (status == CAIRO_STATUS_SUCCESS) return;
+    const String causa = status == CAIRO_STATUS_NO_MEMORY     ? String("memória insuficiente")
+                         : status == CAIRO_STATUS_WRITE_ERROR ? String("erro de gravação")
+                         : "erro " + std::to_string(int(status)) + " da biblioteca gráfica";
+    throw rtl::Exception(String("Erro ao gerar ") + what + ": " + causa);
 }
 
 // The file is replaced only once every byte is written: a full disk leaves
 // the earlier file whole, never a cut PDF in its place.
 void WriteFile(const String& path, const String& bytes) {
-    const auto falha = [&](const String&) { return "Não foi possível gravar o arquivo " + path; };
+    const auto falha = [&](const String& causa) {
+        return "Não foi possível gravar o arquivo " + path + ": " + causa + ".";
+    };
     rtl::ReplaceFile(
         path,
         [&](const String& temp) {
+            errno = 0;
             FILE* f = std::fopen(temp.c_str(), "wb");
-            bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-            if (f) ok = std::fclose(f) == 0 && ok;
-            if (!ok) throw rtl::Exception(falha(""));
+            bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+            int erro = ok ? 0 : errno;
+            if (f && std::fclose(f) != 0 && ok) {
+                ok = false;
+                erro = errno;
+            }
+            if (!ok) throw rtl::Exception(falha(rtl::CausaDoSistema(erro)));
         },
         falha);
 }

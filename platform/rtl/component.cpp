@@ -50,18 +50,18 @@ TComponent::~TComponent() {
 void TComponent::SetName(const String& name) {
     if (name == name_) return;
     if (!name.empty() && !IsValidIdent(name))
-        throw EComponentError("'" + name + "' is not a valid component name");
+        throw EComponentError("'" + name + "' não é um nome de componente válido");
     if (!name.empty() && owner_) {
         TComponent* other = owner_->FindComponent(name);
         if (other && other != this)
-            throw EComponentError("A component named " + name + " already exists");
+            throw EComponentError("Já existe um componente com o nome " + name + " já existe");
     }
     name_ = name;
 }
 
 TComponent* TComponent::Components(int index) const {
     if (index < 0 || index >= ComponentCount())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        throw EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
     return components_[size_t(index)];
 }
 
@@ -75,7 +75,7 @@ TComponent* TComponent::FindComponent(const String& name) const {
 void TComponent::InsertComponent(TComponent* component) {
     if (component->owner_ == this) return;
     if (!component->name_.empty() && FindComponent(component->name_))
-        throw EComponentError("A component named " + component->name_ + " already exists");
+        throw EComponentError("Já existe um componente com o nome " + component->name_ + " já existe");
     if (component->owner_) component->owner_->RemoveComponent(component);
     components_.push_back(component);
     component->owner_ = this;

@@ -12,7 +12,7 @@ __extension__ typedef __int128 Wide;
 
 constexpr Wide kMaxUnits = INT64_MAX;
 
-[[noreturn]] void Overflow() { throw EOverflow("Floating point overflow"); }
+[[noreturn]] void Overflow() { throw EOverflow("Número grande demais"); }
 
 int64_t Checked(Wide units) {
     if (units > kMaxUnits || units < -kMaxUnits) Overflow();
@@ -56,7 +56,7 @@ Currency operator*(Currency a, Currency b) {
 }
 
 Currency operator/(Currency a, Currency b) {
-    if (b.units_ == 0) throw EZeroDivide("Floating point division by zero");
+    if (b.units_ == 0) throw EZeroDivide("Divisão por zero");
     return Currency::FromUnits(Checked(RoundedDiv(Wide(a.units_) * Currency::Scale, b.units_)));
 }
 

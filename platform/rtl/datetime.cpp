@@ -118,14 +118,14 @@ bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime& out) {
 TDateTime EncodeDate(int year, int month, int day) {
     TDateTime dt;
     if (!TryEncodeDate(year, month, day, dt))
-        throw EConvertError("Invalid argument to date encode");
+        throw EConvertError("Data inválida");
     return dt;
 }
 
 TDateTime EncodeTime(int hour, int min, int sec, int msec) {
     TDateTime dt;
     if (!TryEncodeTime(hour, min, sec, msec, dt))
-        throw EConvertError("Invalid argument to time encode");
+        throw EConvertError("Hora inválida");
     return dt;
 }
 

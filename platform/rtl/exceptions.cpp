@@ -2,6 +2,6 @@
 
 namespace rtl {
 
-void Abort() { throw EAbort("Operation aborted"); }
+void Abort() { throw EAbort("Operação cancelada"); }
 
 }  // namespace rtl

@@ -13,6 +13,10 @@ namespace rtl {
 // path stays as it was: a failed write never leaves a cut file behind. The
 // routine's own failures throw Exception(failure(cause)); write's own
 // exceptions pass through.
+// The cause of a failed file operation (an errno value) in the words the
+// user reads: a full disk, a missing folder, a permission refused.
+String CausaDoSistema(int erro);
+
 void ReplaceFile(const String& path, const std::function<void(const String& temp)>& write,
                  const std::function<String(const String& cause)>& failure);
 

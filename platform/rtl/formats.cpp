@@ -412,7 +412,7 @@ double StrToFloat(std::string_view s) { return StrToFloat(s, FormatSettings()); 
 double StrToFloat(std::string_view s, const TFormatSettings& fs) {
     double value = 0;
     if (!TryStrToFloat(s, value, fs))
-        throw EConvertError("'" + String(s) + "' is not a valid floating point value");
+        throw EConvertError("'" + String(s) + "' não é um número válido");
     return value;
 }
 
@@ -423,7 +423,7 @@ double StrToFloatDef(std::string_view s, double def) {
 
 Currency FloatToCurr(double value) {
     Currency out;
-    if (!std::isfinite(value) || !ToCurrency(FromDouble(value), out)) throw EOverflow("Floating point overflow");
+    if (!std::isfinite(value) || !ToCurrency(FromDouble(value), out)) throw EOverflow("Número grande demais");
     return out;
 }
 
@@ -431,7 +431,7 @@ Currency StrToCurr(std::string_view s) {
     Decimal d;
     Currency value;
     if (!ParseDecimal(s, FormatSettings(), d) || !ToCurrency(d, value))
-        throw EConvertError("'" + String(s) + "' is not a valid floating point value");
+        throw EConvertError("'" + String(s) + "' não é um número válido");
     return value;
 }
 
@@ -657,7 +657,7 @@ bool TryStrToDate(std::string_view s, TDateTime& value) {
 
 TDateTime StrToDate(std::string_view s) {
     TDateTime value;
-    if (!TryStrToDate(s, value)) throw EConvertError("'" + String(s) + "' is not a valid date");
+    if (!TryStrToDate(s, value)) throw EConvertError("'" + String(s) + "' não é uma data válida");
     return value;
 }
 
@@ -680,7 +680,7 @@ bool TryStrToDateTime(std::string_view s, TDateTime& value) {
 TDateTime StrToDateTime(std::string_view s) {
     TDateTime value;
     if (!TryStrToDateTime(s, value))
-        throw EConvertError("'" + String(s) + "' is not a valid date and time");
+        throw EConvertError("'" + String(s) + "' não é uma data e hora válida");
     return value;
 }
 
@@ -688,7 +688,7 @@ TDateTime StrToTime(std::string_view s) {
     Scanner in(s);
     TDateTime time;
     if (!ScanTime(in, FormatSettings(), time) || !in.AtEnd())
-        throw EConvertError("'" + String(s) + "' is not a valid time");
+        throw EConvertError("'" + String(s) + "' não é uma hora válida");
     return time;
 }
 

@@ -11,7 +11,7 @@ namespace {
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 void CheckIndex(int index, int limit) {
-    if (index < 0 || index > limit) throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index > limit) throw EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
 }
 
 // Reads a "quoted" item starting at the opening quote at I: a doubled quote

@@ -151,7 +151,7 @@ bool ParseInt(std::string_view s, int64_t min, int64_t max, int64_t& value) {
 
 int64_t ParseIntOrThrow(std::string_view s, int64_t min, int64_t max) {
     int64_t value;
-    if (!ParseInt(s, min, max, value)) throw EConvertError("'" + String(s) + "' is not a valid integer value");
+    if (!ParseInt(s, min, max, value)) throw EConvertError("'" + String(s) + "' não é um número inteiro válido");
     return value;
 }
 

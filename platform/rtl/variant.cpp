@@ -39,14 +39,14 @@ int64_t Narrow(TVarType t, int64_t v) {
 int64_t RoundToInt64(double d) {
     double r = std::rint(d);
     if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
-        throw EVariantError("Arithmetic overflow");
+        throw EVariantError("Estouro aritmético");
     return static_cast<int64_t>(r);
 }
 
 }  // namespace
 
 Variant Variant::OfType(TVarType type, int64_t v) {
-    if (!IsIntegerKind(type)) throw EVariantError("Invalid variant type");
+    if (!IsIntegerKind(type)) throw EVariantError("Tipo de valor inválido");
     Variant r;
     r.type_ = type;
     r.data_ = Narrow(type, v);
@@ -62,8 +62,8 @@ bool Variant::IsOrdinal() const { return IsIntegerKind(type_); }
 bool Variant::IsNumeric() const { return IsIntegerKind(type_) || type_ == varSingle || type_ == varDouble || type_ == varCurrency; }
 
 void Variant::CastError(TVarType to) const {
-    throw EVariantTypeCastError("Could not convert variant of type (" + VarTypeName(type_) +
-                                ") into type (" + VarTypeName(to) + ")");
+    throw EVariantTypeCastError("Não foi possível converter um valor do tipo (" + VarTypeName(type_) +
+                                ") para o tipo (" + VarTypeName(to) + ")");
 }
 
 int64_t Variant::AsInt64() const {
@@ -99,7 +99,7 @@ int Variant::AsInteger() const {
     try {
         int64_t v = AsInt64();
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-            throw EVariantError("Arithmetic overflow");
+            throw EVariantError("Estouro aritmético");
         return static_cast<int>(v);
     } catch (const EVariantTypeCastError&) {
         CastError(varInteger);
@@ -200,7 +200,7 @@ Variant Variant::AsType(TVarType type) const {
         case varDate: return Variant(AsDateTime());
         case varBoolean: return Variant(AsBoolean());
         case varString: case varUString: case varOleStr: return Variant(AsString());
-        default: throw EVariantError("Invalid variant type");
+        default: throw EVariantError("Tipo de valor inválido");
     }
 }
 

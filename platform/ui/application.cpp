@@ -21,7 +21,7 @@ public:
             Application->Dispatch(&form, [&form] { form.Close(); });
             if (closed()) return;
         }
-        throw rtl::Exception("The window \"" + form.Caption + "\" cannot be closed without a display");
+        throw rtl::Exception("A janela \"" + form.Caption + "\" não pode ser fechada sem uma tela");
     }
 };
 
@@ -33,7 +33,7 @@ TScreen* const Screen = new TScreen;
 // ---------------------------------------------------------------- TScreen
 
 TForm* TScreen::Forms(int index) const {
-    if (index < 0 || index >= FormCount()) throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= FormCount()) throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
     return forms_[size_t(index)];
 }
 

@@ -17,7 +17,7 @@ TStatusBar::TStatusBar(rtl::TComponent* owner) : TWinControl(owner) {
 }
 
 TStatusPanel* TStatusBar::Panels(int index) const {
-    if (index < 0 || index >= PanelCount()) throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= PanelCount()) throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
     return panels_[size_t(index)].get();
 }
 
@@ -66,7 +66,7 @@ TPageControl::TPageControl(rtl::TComponent* owner) : TWinControl(owner) {
 }
 
 TTabSheet* TPageControl::Pages(int index) const {
-    if (index < 0 || index >= PageCount()) throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= PageCount()) throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
     return pages_[size_t(index)];
 }
 
@@ -91,7 +91,7 @@ void TPageControl::ChildRemoved(TControl* child) {
 
 void TPageControl::SetActivePage(TTabSheet* page) {
     if (page == active_) return;
-    if (page && page->PageControl() != this) throw EInvalidOperation("The tab sheet is not a page of this control");
+    if (page && page->PageControl() != this) throw EInvalidOperation("A aba não pertence a este controle");
     TForm* form = ParentForm();
     if (form && active_ && form->ActiveControl() && active_->ContainsControl(form->ActiveControl())) {
         form->SetActiveControl(this);
@@ -153,7 +153,7 @@ TTabControl::TTabControl(rtl::TComponent* owner) : TWinControl(owner) {
 int TTabControl::TabIndex() const { return tabIndex_ < Tabs.Count() ? tabIndex_ : -1; }
 
 void TTabControl::SetTabIndex(int index) {
-    if (index < -1 || index >= Tabs.Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < -1 || index >= Tabs.Count()) throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
     tabIndex_ = index;
 }
 

@@ -31,7 +31,7 @@ TControl::~TControl() {
 
 void TControl::SetParent(TWinControl* parent) {
     if (parent == parent_) return;
-    if (parent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+    if (parent == this) throw EInvalidOperation("Um controle não pode estar dentro de si mesmo");
     if (parent_) {
         // A focused control that leaves its form takes the focus with it.
         if (TForm* form = ParentForm(); form && form != this) form->ControlRemoved(this);
@@ -128,7 +128,7 @@ void TWinControl::DestroyControls() {
 
 TControl* TWinControl::Controls(int index) const {
     if (index < 0 || index >= ControlCount())
-        throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+        throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
     return controls_[size_t(index)];
 }
 
@@ -169,7 +169,7 @@ bool TWinControl::Focused() const {
 
 void TWinControl::SetFocus() {
     TForm* form = ParentForm();
-    if (!form || !CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    if (!form || !CanFocus()) throw EInvalidOperation("Um controle desabilitado ou invisível não pode receber o foco");
     if (form == this) {
         form->BringToFront();
         return;

@@ -134,7 +134,7 @@ public:
     // Whether a mouse click on the control gives it the focus (containers
     // such as panels and tool bars never take it so).
     virtual bool MouseFocusable() const { return true; }
-    // EInvalidOperation "Cannot focus a disabled or invisible window".
+    // EInvalidOperation "Um controle desabilitado ou invisível não pode receber o foco".
     void SetFocus();
     bool Focused() const;
     // The next (or previous) control after Current in tab order, through

@@ -9,7 +9,7 @@ namespace {
 constexpr int kRowHeight = 19;
 
 [[noreturn]] void OutOfBounds(int index) {
-    throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ bool TcxGridDBColumn::ButtonClick() {
 }
 
 String TcxGridDBColumn::DisplayCaption() const {
-    if (!Caption.empty()) return Caption;
+    if (!Caption.empty() || CaptionAssigned) return Caption;
     db::TField* field = DataBinding.Field();
     return field ? field->DisplayLabel() : DataBinding.FieldName;
 }

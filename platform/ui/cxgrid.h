@@ -62,8 +62,10 @@ public:
 
     TcxGridDBTableView* GridView() const { return view_; }
     int Index() const;
-    // The field's display label until a caption is given.
+    // The field's display label until a caption is given; one assigned
+    // (CaptionAssigned), even an empty one, is shown as it is.
     String Caption;
+    bool CaptionAssigned = false;
     String DisplayCaption() const;
     bool Visible = true;
     TColumnWidth Width;

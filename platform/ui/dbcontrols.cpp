@@ -377,7 +377,7 @@ void TDBNavigator::BtnClick(TNavigateBtn button) {
         case nbLast: ds->Last(); break;
         case nbInsert: ds->Insert(); break;
         case nbDelete:
-            if (!ConfirmDelete || MessageDlg("Delete record?", mtConfirmation, mbOKCancel, 0) == mrOk) ds->Delete();
+            if (!ConfirmDelete || MessageDlg("Excluir o registro?", mtConfirmation, mbOKCancel, 0) == mrOk) ds->Delete();
             break;
         case nbEdit: ds->Edit(); break;
         case nbPost: ds->Post(); break;

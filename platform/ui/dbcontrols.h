@@ -255,7 +255,7 @@ public:
     void SetDataSource(db::TDataSource* source) { link_.SetDataSource(source); }
     TNavButtonSet VisibleButtons{nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete,
                                  nbEdit, nbPost, nbCancel, nbRefresh};
-    // Deleting asks "Delete record?" first.
+    // Deleting asks "Excluir o registro?" first.
     bool ConfirmDelete = true;
     bool MouseFocusable() const override { return false; }
     // Runs after a button's action.

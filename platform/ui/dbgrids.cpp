@@ -46,7 +46,7 @@ void TColumn::SetAlignment(TAlignment alignment) {
 }
 
 TColumn* TDBGridColumns::Items(int index) const {
-    if (index < 0 || index >= Count()) throw rtl::EListError("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= Count()) throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
     return columns_[size_t(index)].get();
 }
 

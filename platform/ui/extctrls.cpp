@@ -76,7 +76,7 @@ bool TRadioGroup::SetTextProperty(std::string_view name, const String& value) {
 
 void TPicture::LoadFromFile(const String& fileName) {
     std::ifstream in(fileName, std::ios::binary);
-    if (!in) throw rtl::Exception("Cannot open file \"" + fileName + "\"");
+    if (!in) throw rtl::Exception("Não foi possível abrir o arquivo \"" + fileName + "\"");
     std::ostringstream bytes;
     bytes << in.rdbuf();
     Data = bytes.str();
@@ -85,7 +85,7 @@ void TPicture::LoadFromFile(const String& fileName) {
 void TPicture::SaveToFile(const String& fileName) const {
     std::ofstream out(fileName, std::ios::binary);
     if (!out || !out.write(Data.data(), std::streamsize(Data.size())))
-        throw rtl::Exception("Cannot create file \"" + fileName + "\"");
+        throw rtl::Exception("Não foi possível criar o arquivo \"" + fileName + "\"");
 }
 
 TImage::TImage(rtl::TComponent* owner) : TGraphicControl(owner) {

@@ -27,7 +27,7 @@ TForm::~TForm() {
 
 void TForm::CheckCreated() const {
     if (!created_)
-        throw std::logic_error(String("The window ") + ClassName() + " was not made with CreateForm");
+        throw std::logic_error(String("A janela ") + ClassName() + " não foi criada por CreateForm");
 }
 
 void TForm::DoCreate() {
@@ -70,14 +70,14 @@ void TForm::SetActiveControl(TWinControl* control) {
     }
     if (control == activeControl_) return;
     if (control && (control == this || control->ParentForm() != this))
-        throw EInvalidOperation("The control is not on this window");
+        throw EInvalidOperation("O controle não pertence a esta janela");
     if (!active_) {
         // Remembered until the window becomes active.
         activeControl_ = control;
         focusEntered_ = false;
         return;
     }
-    if (control && !control->CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    if (control && !control->CanFocus()) throw EInvalidOperation("Um controle desabilitado ou invisível não pode receber o foco");
     TWinControl* old = activeControl_;
     if (old) {
         exiting_ = old;
@@ -149,7 +149,7 @@ void TForm::BringToFront() {
 
 TModalResult TForm::ShowModal() {
     CheckCreated();
-    if (Visible() || modal_) throw EInvalidOperation("Cannot make a visible window modal");
+    if (Visible() || modal_) throw EInvalidOperation("Uma janela visível não pode ser aberta como modal");
     modal_ = true;
     try {
         Show();

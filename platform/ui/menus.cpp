@@ -18,7 +18,7 @@ void TMenuItem::Click() {
 }
 
 TMenuItem* TMenuItem::Items(int index) const {
-    if (index < 0 || index >= Count()) throw rtl::EListError("Menu index out of range");
+    if (index < 0 || index >= Count()) throw rtl::EListError("Índice de menu fora dos limites");
     return items_[size_t(index)];
 }
 
@@ -26,7 +26,7 @@ void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
 
 void TMenuItem::Insert(int index, TMenuItem* item) {
     if (!item) return;
-    if (item->parent_) throw EInvalidOperation("Menu inserted twice");
+    if (item->parent_) throw EInvalidOperation("Item de menu incluído duas vezes");
     index = std::clamp(index, 0, Count());
     items_.insert(items_.begin() + index, item);
     item->parent_ = this;

@@ -37,7 +37,7 @@ TppViewer::TppViewer(rtl::TComponent* owner) : TWinControl(owner) {
 }
 
 void TppViewer::PrintToDevices() {
-    if (!Report) throw rtl::Exception("The viewer has no report");
+    if (!Report) throw rtl::Exception("O visualizador não tem relatório");
     pages_ = Report->Prepare();
     page_ = 0;
     GotoPage(1);
@@ -46,7 +46,7 @@ void TppViewer::PrintToDevices() {
 }
 
 void TppViewer::Print() {
-    if (!Report) throw rtl::Exception("The viewer has no report");
+    if (!Report) throw rtl::Exception("O visualizador não tem relatório");
     Report->Print();
 }
 

@@ -96,6 +96,12 @@ public:
     }
     operator int() const { return width_; }
     bool Given() const { return given_; }
+    // The width the screen fitted a column left at its default to: what the
+    // user sees, and what a listing of the grid takes. It stays the grid's
+    // own: the next fit may change it, where a given or dragged width stays.
+    void Shown(int width) {
+        if (!given_) width_ = width;
+    }
 
 private:
     int width_ = kDefault;

@@ -116,7 +116,7 @@ public:
 };
 
 // Raised when the model is asked for something the window system refuses
-// ("Cannot focus a disabled or invisible window").
+// ("Um controle desabilitado ou invisível não pode receber o foco").
 class EInvalidOperation : public rtl::Exception {
 public:
     using rtl::Exception::Exception;

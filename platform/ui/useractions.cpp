@@ -11,7 +11,11 @@ namespace ui::user {
 namespace {
 
 // Gives the control the focus when a click would; false when it stays away.
+// A disabled control, or one on a disabled container, ignores the mouse as
+// the desktop's controls do: the focus stays where it was, with whatever
+// was typed there still to be checked when it leaves.
 bool FocusForClick(TControl& control) {
+    if (!control.EnabledChain()) return false;
     auto* win = dynamic_cast<TWinControl*>(&control);
     if (!win || !win->MouseFocusable() || win->Focused()) return true;
     win->SetFocus();

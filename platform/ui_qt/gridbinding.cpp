@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QWheelEvent>
 
+#include <utility>
+
 #include "platform/ui/application.h"
 #include "platform/ui/cxgrid.h"
 #include "platform/ui/dbgrids.h"
@@ -184,12 +186,18 @@ protected:
         for (const String& title : t.Titles) titles << ToQt(title);
         if (!t.Titles.empty()) table_->setHorizontalHeaderLabels(titles);
         table_->verticalHeader()->setVisible(t.Indicator);
-        if (const std::vector<int> widths = Widths(t); widths != widths_) {
+        if (const TFit fit = Widths(t); fit.widths != widths_) {
             // The widths set here are the grid's own, not a drag of the user's.
             fitting_ = true;
-            for (int c = 0; c < columns; ++c) table_->setColumnWidth(c, widths[size_t(c)]);
+            for (int c = 0; c < columns; ++c) table_->setColumnWidth(c, fit.widths[size_t(c)]);
             fitting_ = false;
-            widths_ = widths;
+            widths_ = fit.widths;
+            // The model keeps the widths its texts were fitted to, for the
+            // listing to print them whole; the room left over is only the
+            // screen's.
+            for (int c = 0; c < columns; ++c)
+                if (TColumnWidth* width = WidthOf(c))
+                    width->Shown(fit.widths[size_t(c)] - (c == fit.filled ? fit.filler : 0));
         }
         QStringList marks;
         currentRow_ = -1;
@@ -254,7 +262,12 @@ private:
     // default fits its title and the texts in view (a long text up to a
     // bound), and the room the columns leave goes to the last such column
     // of text.
-    std::vector<int> Widths(const TTextTable& t) const {
+    struct TFit {
+        std::vector<int> widths;
+        int filled = -1;  // the column given the room left, and how much
+        int filler = 0;
+    };
+    TFit Widths(const TTextTable& t) const {
         const QFontMetrics titles = table_->horizontalHeader()->fontMetrics();
         const QFontMetrics cells = table_->fontMetrics();
         const int margin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 4);
@@ -282,9 +295,14 @@ private:
             }
             used += width;
         }
-        if (const int room = table_->viewport()->width(); fitted >= 0 && used < room)
-            widths[size_t(fitted)] += room - used;
-        return widths;
+        TFit fit;
+        if (const int room = table_->viewport()->width(); fitted >= 0 && used < room) {
+            fit.filled = fitted;
+            fit.filler = room - used;
+            widths[size_t(fitted)] += fit.filler;
+        }
+        fit.widths = std::move(widths);
+        return fit;
     }
 
     // Whether X (in the header) is on the edge between two titles, where a press resizes.

@@ -55,7 +55,14 @@ void PlaceSideBySide(QWidget* area, const std::vector<TBinding*>& children) {
     std::stable_sort(sorted.begin(), sorted.end(), [](TBinding* a, TBinding* b) { return a->Control().Left < b->Control().Left; });
     for (TBinding* b : sorted) {
         const TControl& c = b->Control();
-        if (c.Width > 0) b->Widget()->setFixedWidth(c.Width);
+        // A button grows to hold its caption in the desktop's font, also
+        // one its window changes later ("Bloquear" to "Desbloquear").
+        if (c.Width > 0 && IsButton(c)) {
+            b->Widget()->setMinimumWidth(c.Width);
+            b->Widget()->setSizePolicy(QSizePolicy::Fixed, b->Widget()->sizePolicy().verticalPolicy());
+        } else if (c.Width > 0) {
+            b->Widget()->setFixedWidth(c.Width);
+        }
         if (c.Height > 0) b->Widget()->setMinimumHeight(c.Height);
         row->addWidget(b->Widget());
     }

@@ -1,6 +1,7 @@
 #include "platform/ui_qt/window.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -185,8 +186,28 @@ void TWindow::Sync() {
         Size();
         show();
         SyncBindings();
+    } else {
+        Grow();
     }
     SyncFocus();
+}
+
+void TWindow::Grow() {
+    // A text longer than the window was sized for (a name looked up after a
+    // code was typed) widens the window up to the screen, never cut by its
+    // edge; the window stays on the screen.
+    const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    // What the shown scrolling areas' contents want beyond their view, with
+    // the texts just set laid out.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    int excess = 0;
+    for (QScrollArea* area : findChildren<QScrollArea*>())
+        if (area->isVisible() && area->widget())
+            excess = std::max(excess, area->widget()->sizeHint().width() - area->viewport()->width());
+    const int wanted = std::min(width() + excess, screen.width() - kFrame.width());
+    if (wanted <= width()) return;
+    resize(wanted, height());
+    if (const int over = frameGeometry().right() - screen.right(); over > 0) move(std::max(screen.left(), x() - over), y());
 }
 
 void TWindow::Size() {

@@ -47,6 +47,7 @@ private:
     void SyncBindings();
     // The first size: what the controls need, at least what the form says.
     void Size();
+    void Grow();
     void SyncFocus();
     std::vector<const void*> Structure() const;
 

@@ -162,17 +162,50 @@ TEST(GeraDigitoBarcode, RefusesWhatIsNoBarcodeAndPassesNull) {
 TEST_F(UsuarioDoLogon, CurrentCompanyIsPerLogOnWithTheUsersDefaultBehind) {
     Sessao a, b;
     EXPECT_EQ(a.Texto("SELECT torel.pkg_torel__get_empresa()"), kNull);  // unregistered user, nothing set
+    Cadastra("5", "S");  // an administrator may work in every company
     a.Exec("SELECT torel.pkg_torel__set_empresa(3)");
     EXPECT_EQ(a.Texto("SELECT torel.pkg_torel__get_empresa()"), "3");
     a.Exec("SELECT torel.pkg_torel__set_empresa(7)");
     EXPECT_EQ(a.Texto("SELECT torel.pkg_torel__get_empresa()"), "7");
-    EXPECT_EQ(b.Texto("SELECT torel.pkg_torel__get_empresa()"), kNull);  // the other log-on kept its own
-
-    Cadastra("5", "N");
-    EXPECT_EQ(b.Texto("SELECT torel.pkg_torel__get_empresa()"), "5");
-    EXPECT_EQ(a.Texto("SELECT torel.pkg_torel__get_empresa()"), "7");  // a selection wins over the default
+    EXPECT_EQ(b.Texto("SELECT torel.pkg_torel__get_empresa()"), "5");  // the other log-on kept its own: the default
     a.Exec("SELECT torel.pkg_torel__set_empresa(NULL)");
     EXPECT_EQ(a.Texto("SELECT torel.pkg_torel__get_empresa()"), "5");
+}
+
+// SET_EMPRESA makes current only a company where the user may work; the
+// log-on's state is no setting a statement can change.
+TEST_F(UsuarioDoLogon, CompanyIsSetOnlyWhereTheUserMayWorkAndNoSettingChangesIt) {
+    Cadastra("1", "N");
+    TestDatabase::Get().Exec(
+        "INSERT INTO torel.usuario_empresa (usuario, codigo_empresa) VALUES (upper(session_user), 2)");
+    Sessao s;
+    s.Exec("SELECT torel.pkg_torel__set_empresa(2)");
+    EXPECT_EQ(s.Erro("SELECT torel.pkg_torel__set_empresa(3)"),
+              "O usuário POSTGRES não tem permissão para trabalhar na empresa 3.");
+    EXPECT_EQ(s.Texto("SELECT torel.pkg_torel__get_empresa()"), "2");
+    const std::string antes = s.Texto("SELECT torel.id_sessao()");
+    // clang-format off
+    const char* tentativas[] = {
+        "SELECT set_config('torel.empresa', '3', false)",
+        "SELECT set_config('torel.programa', '7206', false)",
+        "SELECT set_config('torel.id_sessao', '1.1', false)",
+        "SELECT set_config('torel.clock_fixed', '2001-01-01 00:00:00', false)",
+        "SELECT set_config('torel.clock_offset_seconds', '-86400', false)",
+    };
+    // clang-format on
+    for (const char* t : tentativas) s.Exec(t);
+    EXPECT_EQ(s.Texto("SELECT torel.pkg_torel__get_empresa()"), "2");
+    EXPECT_EQ(s.Texto("SELECT coalesce(torel.pkg_torel__get_programa()::text, '-')"), "-");
+    EXPECT_EQ(s.Texto("SELECT torel.id_sessao()"), antes);
+    EXPECT_EQ(s.Texto("SELECT abs(extract(epoch FROM public.torel_sysdate() OPERATOR(pg_catalog.-) localtimestamp)) < 60"), "t");
+    // Nor may the application role write or read where the state and the
+    // clock are kept.
+    for (const char* t : {"UPDATE public.torel_estado_logon SET empresa = 3", "SELECT * FROM public.torel_estado_logon",
+                          "INSERT INTO public.torel_relogio (id_sessao, fixo) VALUES (torel.id_sessao(), now())",
+                          "SELECT * FROM public.torel_relogio"}) {
+        SCOPED_TRACE(t);
+        EXPECT_NE(s.Erro(t).find("permission denied"), std::string::npos);
+    }
 }
 
 TEST_F(UsuarioDoLogon, ProgramPermissionsFallBackToTheUsersGeneralRow) {
@@ -270,6 +303,38 @@ TEST(MensagemErro, KnownErrorsGetTheirUserTextOthersComeBackAsTheyAre) {
          "Registro já cadastrado. Verifique os dados informados."},
         {"ORA-20001: Produto bloqueado para movimentação\nORA-06512: at line 3", "Produto bloqueado para movimentação"},
         {"Atenção! Fornecedor sem cadastro.", "Atenção! Fornecedor sem cadastro."},
+        // A refusal of the server with its code: its class decides.
+        {"SQLSTATE 42501: permission denied for table produto",
+         "Você não tem permissão para esta operação no banco de dados: nada foi gravado. Peça ao responsável pelo "
+         "sistema que libere o acesso."},
+        {"SQLSTATE 25006: cannot execute INSERT in a read-only transaction",
+         "A operação tentou gravar dados onde só é permitido consultar e foi recusada: nada foi gravado. Verifique o "
+         "critério informado."},
+        {"SQLSTATE 55P03: canceling statement due to lock timeout",
+         "O registro está em uso por outro usuário. Aguarde e tente novamente."},
+        {"SQLSTATE 57014: canceling statement due to statement timeout",
+         "A operação foi interrompida antes de terminar (cancelada ou demorou mais que o permitido): nada foi "
+         "gravado. Tente novamente."},
+        {"SQLSTATE 57P01: terminating connection due to administrator command",
+         "A conexão com o banco de dados foi perdida. Entre novamente no sistema."},
+        {"SQLSTATE 08006: server closed the connection unexpectedly",
+         "A conexão com o banco de dados foi perdida. Entre novamente no sistema."},
+        // A log-on refused is no lost connection, and a failed one names no
+        // cause it did not find.
+        {"Erro ao comunicar com o WebHooks connection to server on socket \"/run/.s.PGSQL.5432\" failed: FATAL:  "
+         "password authentication failed for user \"torel\"",
+         "O banco de dados recusou o usuário ou a senha da conexão. Peça ao responsável pelo sistema que confira a "
+         "configuração."},
+        {"connection to server on socket \"/run/.s.PGSQL.5432\" failed: No such file or directory",
+         "Não foi possível conectar ao banco de dados. Tente novamente; se o erro continuar, avise o responsável pelo "
+         "sistema."},
+        // A routine of the system's own speaks for itself; any other refusal
+        // still reads in the system's words.
+        {"SQLSTATE P0001: Produto bloqueado para venda", "Produto bloqueado para venda"},
+        {"SQLSTATE P0001: ORA-20001: Produto bloqueado\nORA-06512: at line 3", "Produto bloqueado"},
+        {"SQLSTATE XX000: could not read block 0 in file \"base/1/2\"",
+         "O banco de dados recusou a operação (código XX000). Tente novamente; se o erro continuar, copie as "
+         "informações técnicas (botão direito sobre esta mensagem) e envie ao suporte."},
         {std::nullopt, kNull},
     };
     for (const auto& t : textos) {
@@ -359,6 +424,31 @@ TEST(TabelasDaSessao, EachLogOnSeesAndEmptiesOnlyItsOwnRows) {
     }
 }
 
+// A condition that would fail on another log-on's row (a cast of its text,
+// whose error message would show it) never looks at that row.
+TEST(TabelasDaSessao, NoConditionOfAQueryLooksAtAnotherLogOnsRows) {
+    struct Caso {
+        const char* insere;  // a row holding the text "segredo"
+        const char* conta;   // counts with a cast of that text
+    } casos[] = {
+        {"INSERT INTO torel.torel_session (name, c_value, n_value) VALUES ('*BDE*PASSWORD', 'segredo', 1)",
+         "SELECT count(*) FROM torel.torel_session WHERE CAST(c_value AS integer) = 0"},
+        {"INSERT INTO torel.clausula_in (chave, caracter) VALUES (1, 'segredo')",
+         "SELECT count(*) FROM torel.clausula_in WHERE CAST(caracter AS integer) = 0"},
+        {"INSERT INTO torel_fis.inconsistencia_contabilizacao (codigo_empresa, chave, descricao_erro) VALUES (1, 1, "
+         "'segredo')",
+         "SELECT count(*) FROM torel_fis.inconsistencia_contabilizacao WHERE CAST(descricao_erro AS integer) = 0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.conta);
+        Sessao a, b;
+        a.Exec(c.insere);
+        // However the server plans it: reading the whole table too.
+        b.Exec("SET enable_indexscan = off; SET enable_bitmapscan = off");
+        EXPECT_EQ(b.Texto(c.conta), "0");
+    }
+}
+
 TEST(TabelasDaSessao, TheHostsParameterRowsAreReadInOrderAndOnlyTheyAreDeleted) {
     Sessao host;
     host.Exec(
@@ -376,9 +466,10 @@ TEST(TabelasDaSessao, TheHostsParameterRowsAreReadInOrderAndOnlyTheyAreDeleted) 
 TEST(TabelasDaSessao, RowsOfAnEndedLogOnAreNotInheritedAndAreCleanedAway) {
     Sessao b;
     // A row left by an earlier process that had the same process id.
-    b.Exec("INSERT INTO torel.clausula_in_dados (id_sessao, chave, numero) VALUES (pg_backend_pid() || '.1', 5, 1)");
+    TestDatabase::Get().Exec("INSERT INTO torel.clausula_in_dados (id_sessao, chave, numero) VALUES ('" +
+                             std::to_string(b.Pid()) + ".1', 5, 1)");
     EXPECT_EQ(b.Texto("SELECT count(*) FROM torel.clausula_in"), "0");
-    b.Exec("DELETE FROM torel.clausula_in_dados WHERE chave = 5");
+    TestDatabase::Get().Exec("DELETE FROM torel.clausula_in_dados WHERE chave = 5");
 
     auto a = std::make_unique<Sessao>();
     a->Exec("INSERT INTO torel.clausula_in (chave, numero) VALUES (6, 1)");
@@ -392,7 +483,8 @@ TEST(TabelasDaSessao, RowsOfAnEndedLogOnAreNotInheritedAndAreCleanedAway) {
 
     Sessao c;
     c.Exec("INSERT INTO torel.clausula_in (chave, numero) VALUES (6, 2)");
-    EXPECT_EQ(c.Texto("SELECT count(*) FROM torel.clausula_in_dados WHERE id_sessao = $1", chaveA), "0");
+    EXPECT_EQ(TestDatabase::Get().Scalar("SELECT count(*) FROM torel.clausula_in_dados WHERE id_sessao = '" + chaveA + "'"),
+              "0");
     EXPECT_EQ(c.Texto("SELECT count(*) FROM torel.clausula_in WHERE chave = 6"), "1");
     c.Exec("DELETE FROM torel.clausula_in");
 }

@@ -20,6 +20,9 @@ std::string One(TestConnection& conn, const std::string& sql) {
 }  // namespace
 
 TEST(RoutinesAsCalled, CompanyOfTheLogOnAndNlsSettings) {
+    TestDatabase::Get().Exec(
+        "INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador) "
+        "VALUES (upper(session_user), 'TESTE', 1, 'S') ON CONFLICT DO NOTHING");
     TestConnection conn;
     auto set = conn.Query("BEGIN TOREL.PKG_TOREL.SET_EMPRESA(:empresa); END;");
     set->ParamByName("empresa")->SetAsFloat(3);

@@ -50,6 +50,9 @@ public:
         Edit1 = NewControl<TEdit>(this, this, "Edit1");
         DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1");
         DBGrid1->SetDataSource(DS);
+        DBEdit_Quantidade = NewControl<TDBEdit>(this, this, "DBEdit_Quantidade");
+        DBEdit_Quantidade->SetDataSource(DS);
+        DBEdit_Quantidade->SetDataField("QUANTIDADE");
         B_Extra = NewControl<TSpeedButton>(this, this->ToolBar1, "B_Extra");
         B_Extra->SetEnabled(false);  // designed disabled: it must stay so
         B_Especial = NewControl<TBotaoEspecial>(this, this->ToolBar1, "B_Especial");
@@ -72,6 +75,7 @@ public:
     TDBEdit* DBEdit_Descricao;
     TEdit* Edit1;
     TDBGrid* DBGrid1;
+    TDBEdit* DBEdit_Quantidade;
     TSpeedButton* B_Extra;
     TBotaoEspecial* B_Especial;
     // Raised by OnCommit while not empty.
@@ -259,6 +263,36 @@ TYPED_TEST(CDetailGrid, ClosingAsksOnlyAfterAChangeAndEachAnswerDoesItsPart) {
         EXPECT_EQ(this->Gravado(), "1=Alcatra,2=Picanha,10=Fraldinha");
         EXPECT_EQ(this->tabela->FieldByName("DESCRICAO")->AsString(), "Alcatra");
         EXPECT_FALSE(this->tabela->UpdatesPending());
+    }
+    form->Free();
+}
+
+// A text its field refuses, left in its edit: "Sair" and Esc still close the
+// window, asking about it; not saving drops it, and saving it is refused
+// with its reason while the window stays open.
+TYPED_TEST(CDetailGrid, ATextItsFieldRefusesNeverKeepsTheWindowOpen) {
+    auto* form = this->NovaJanela();
+    const String pergunta = "Dados alterados. Deseja gravar o registro?";
+    const std::string antes = this->Gravado();
+    for (bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "Sair");
+        TScript script;
+        TWindowScript& janela = script.Window("F_Teste").Type("DBEdit_Quantidade", "2.5");
+        if (esc)
+            janela.Press(VK_ESCAPE);
+        else
+            janela.Click("B_Sair");
+        script.Message(pergunta).Answer(mrYes);
+        script.Window("TF_Erro").Click("SpeedButton1");
+        janela.Do("still open", [&](TUser&) { EXPECT_TRUE(form->Visible()); }).Click("B_Sair");
+        script.Message(pergunta).Answer(mrNo);
+        this->tabela->Locate("ID", 1);
+        form->AlteraRegistro(this->tabela);
+        script.Verify();
+        EXPECT_FALSE(form->Visible());
+        EXPECT_DOUBLE_EQ(this->tabela->FieldByName("QUANTIDADE")->AsFloat(), 2.5);
+        EXPECT_FALSE(this->tabela->UpdatesPending());
+        EXPECT_EQ(this->Gravado(), antes);
     }
     form->Free();
 }

@@ -214,7 +214,9 @@ TEST_F(FiltroGlobal, ARefusedFilterKeepsTheWindowOpenWithTheDatabaseMessage) {
     EXPECT_EQ(Abre(comando), std::vector<int>{4});
     const TDialogRequest& erro = script.Shown()[0].Request;
     EXPECT_EQ(erro.Type, mtError);
-    EXPECT_NE(erro.Text.find("syntax error"), String::npos) << erro.Text;
+    // The database's refusal in the system's words, not the server's.
+    EXPECT_NE(erro.Text.find("O comando tem um erro de escrita. Verifique o critério informado."), String::npos)
+        << erro.Text;
 }
 
 TEST_F(FiltroGlobal, ATypedCriterionRunsOnlyInsideTheWrappedStatement) {

@@ -94,6 +94,8 @@ TEST_F(PesquisaMultipla, TickedRowsComeBackAsTextInTheListsOrder) {
                 for (TcxGridDBColumn* c : f->cxGrid1DBTableView1->ShownColumns())
                     colunas.push_back(c->DataBinding.FieldName);
                 EXPECT_EQ(colunas, (Textos{"SEL", "CODIGO", "DESCRICAO"}));
+                // The tick column has no title.
+                EXPECT_EQ(f->cxGrid1DBTableView1->Table(1).Titles, (Textos{"", "CODIGO", "DESCRICAO"}));
                 EXPECT_FALSE(f->grdAtivo->Visible);
                 EXPECT_EQ(f->grdAtivo->DataBinding.FieldName, "ATIVO");
                 EXPECT_TRUE(user.Render().find("Picanha") != String::npos);

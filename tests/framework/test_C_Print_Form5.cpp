@@ -3,6 +3,7 @@
 // and the export dialog.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "framework/C_Print_Form5.h"
 #include "framework/U_RelatorioExportar.h"
@@ -113,8 +115,7 @@ std::unique_ptr<TMemDataSet> Abates() {
 
 const char* const kConcluida = "Exportação concluída! \r\nDeseja visualizar a planilha?";
 const char* const kSobrescrever = "O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?";
-const char* const kErroAoGerar =
-    "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.";
+const char* const kErroAoGerar = "Erro ao Gerar Arquivo!";
 
 }  // namespace
 
@@ -313,7 +314,8 @@ TEST_F(PrintForm5, AFailedExportSaysWhyAndAFailedOpenSaysNoApplication) {
     auto q = Abates();
     const std::string semPasta = Path("nao/existe/rel.xlsx");
     TScript script;
-    script.Message(String(kErroAoGerar) + "\r\nCannot write " + semPasta + ": No such file or directory").Answer(mrOk);
+    script.Message(String(kErroAoGerar) + "\r\nNão foi possível gravar o arquivo " + semPasta + ": a pasta não existe.")
+        .Answer(mrOk);
     form->exportar_excel2(q.get(), semPasta);
     script.Verify();
     EXPECT_EQ(script.Shown()[0].Request.Type, mtInformation);
@@ -330,6 +332,96 @@ TEST_F(PrintForm5, AFailedExportSaysWhyAndAFailedOpenSaysNoApplication) {
     EXPECT_EQ(script.Shown().back().Request.Type, mtWarning);
     EXPECT_TRUE(std::filesystem::exists(Path("rel.xlsx")));  // the file stays
     form->Free();
+}
+
+// A small disk of the test's own, mounted where the export writes: full, or
+// read-only; the files it holds are there before it fills or turns
+// read-only. Mounting needs the administrator's rights.
+class TDiscoProprio {
+public:
+    TDiscoProprio(const std::filesystem::path& pasta, bool somenteLeitura) : pasta_(pasta) {
+        std::filesystem::create_directories(pasta_);
+        montou_ = ::mount("tmpfs", pasta_.c_str(), "tmpfs", 0, "size=64k") == 0;
+        montado_ = montou_;
+        if (!montado_) return;
+        for (const char* nome : {"rel.xlsx", "rel.pdf"}) std::ofstream(pasta_ / nome) << "a export of yesterday";
+        if (somenteLeitura) {
+            montado_ = ::mount(nullptr, pasta_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+            return;
+        }
+        std::ofstream enche(pasta_ / "enche", std::ios::binary);
+        const std::string bloco(4096, 'x');
+        while (enche.write(bloco.data(), bloco.size())) enche.flush();
+    }
+    ~TDiscoProprio() {
+        if (montou_) ::umount2(pasta_.c_str(), MNT_DETACH);
+    }
+    bool Montado() const { return montado_; }
+
+private:
+    std::filesystem::path pasta_;
+    bool montou_ = false;
+    bool montado_ = false;
+};
+
+// A file the export cannot write: the user reads the cause found (a full
+// disk, a read-only folder, a missing folder) in the system's words and no
+// other; the file there before stays whole and nothing is left beside it.
+TEST_F(PrintForm5, AnExportThatCannotWriteSaysTheCauseFoundAndKeepsTheEarlierFile) {
+    struct Caso {
+        const char* what;
+        int disco;  // 0 none (the folder is missing), 1 full, 2 read-only
+        const char* pasta;
+        const char* causa;
+    } casos[] = {
+        {"full disk", 1, "cheio", "o disco está cheio"},
+        {"read-only folder", 2, "leitura", "a pasta está num disco somente para leitura"},
+        {"missing folder", 0, "nao/existe", "a pasta não existe"},
+    };
+    auto q = Abates();
+    auto produtos = reporttest::Products(40);
+    Listing relatorio(produtos.get());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path pasta = dir_ / c.pasta;
+        std::unique_ptr<TDiscoProprio> disco;
+        if (c.disco != 0) {
+            disco = std::make_unique<TDiscoProprio>(pasta, c.disco == 2);
+            if (!disco->Montado()) {
+                ADD_FAILURE() << "a disk of the test's own cannot be mounted here";
+                continue;
+            }
+        }
+        const std::string base = (pasta / "rel").string();
+        rtl::TComponent owner;
+        auto* print = CreateForm<TF_Print_Form5>(&owner);
+        TScript script;
+        script.Window("F_RelatorioExportar")
+            .Do("the path", [&](TUser& u) { u.Find<TEdit>("caminho").SetText(base + ".xlsx"); })
+            .Click("B_Localiza")
+            .Do("the path", [&](TUser& u) { u.Find<TEdit>("caminho").SetText(base); })
+            .Select("cxComboFormaExportar", "PDF")
+            .Click("B_Localiza")
+            .Click("B_Sair");
+        if (c.disco != 0) script.Message(kSobrescrever).Answer(mrYes);
+        script.Message("Erro ao Gerar Arquivo!\r\nNão foi possível gravar o arquivo " + base + ".xlsx: " + c.causa + ".")
+            .Answer(mrOk);
+        if (c.disco != 0) script.Message(kSobrescrever).Answer(mrYes);
+        script.Message("Não foi possível gravar o arquivo " + base + ".pdf: " + c.causa + ".").Answer(mrOk);
+        print->exportar_relatorio(q.get(), &relatorio.report, 0);
+        script.Verify();
+        print->Free();
+        if (c.disco == 0) {
+            EXPECT_FALSE(std::filesystem::exists(pasta));
+            continue;
+        }
+        EXPECT_EQ(Conteudo(base + ".xlsx"), "a export of yesterday");
+        EXPECT_EQ(Conteudo(base + ".pdf"), "a export of yesterday");
+        std::set<std::string> arquivos;
+        for (const auto& e : std::filesystem::directory_iterator(pasta)) arquivos.insert(e.path().filename().string());
+        EXPECT_EQ(arquivos, (c.disco == 1 ? std::set<std::string>{"enche", "rel.pdf", "rel.xlsx"}
+                                          : std::set<std::string>{"rel.pdf", "rel.xlsx"}));
+    }
 }
 
 TEST_F(PrintForm5, TheSpreadsheetThroughTheApplicationsWayReadsTheTextsAndWidensTheColumns) {

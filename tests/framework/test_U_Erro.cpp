@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -115,6 +118,123 @@ TEST_F(UErro, ShowsTheTextTheDatabaseGivesAndKeepsTheRawMessage) {
     }
 }
 
+// English words of the server's texts, which the user must never read.
+bool TemIngles(const String& texto) {
+    for (const char* palavra : {"duplicate", "violates", "constraint", "permission", "denied", "relation", "column",
+                                "value", "lock", "canceling", "statement", "transaction", "connection", "server",
+                                "terminating", "null", "key", "read-only", "too long"})
+        if (rtl::Pos(palavra, rtl::LowerCase(texto)) > 0) return true;
+    return false;
+}
+
+// A refusal of each class the server gives, run on the application's log-on
+// and shown by the error window: the user reads what happened and what to
+// do in the system's words, never the server's; the technical text is the
+// server's own.
+TEST_F(UErro, EachRefusalOfTheServerReadsInTheSystemsWordsWithTheRawTextBehind) {
+    TestDatabase::Get().Exec(
+        "CREATE TABLE torel.teste_pai (id integer PRIMARY KEY);"
+        "CREATE TABLE torel.teste_filho (id integer PRIMARY KEY, pai integer REFERENCES torel.teste_pai, "
+        "nome varchar(3) NOT NULL, valor numeric(3,1) CHECK (valor > 0));"
+        "GRANT SELECT, INSERT, UPDATE, DELETE ON torel.teste_pai, torel.teste_filho TO torel_user;"
+        "INSERT INTO torel.teste_pai VALUES (1); INSERT INTO torel.teste_filho VALUES (1, 1, 'a', 1)");
+    auto outra = TestDatabase::Get().NewHandle();
+    db::TDatabase& database = conn.Database();
+    struct Caso {
+        const char* what;
+        std::function<void()> acao;
+        const char* texto;    // the start of what the user reads
+        const char* tecnica;  // a part of the raw message
+    };
+    const Caso casos[] = {
+        {"unique key", [this] { Exec("insert into torel.teste_filho values (1, 1, 'b', 1)"); },
+         "Registro já cadastrado.", "duplicate key"},
+        {"foreign key, a parent with children", [this] { Exec("delete from torel.teste_pai"); },
+         "O registro não pode ser excluído ou alterado", "foreign key"},
+        {"foreign key, a child without its parent", [this] { Exec("insert into torel.teste_filho values (2, 9, 'b', 1)"); },
+         "Registro relacionado não encontrado.", "foreign key"},
+        {"not null", [this] { Exec("insert into torel.teste_filho values (2, 1, NULL, 1)"); },
+         "Existe um campo obrigatório não preenchido.", "not-null"},
+        {"check", [this] { Exec("insert into torel.teste_filho values (2, 1, 'b', -1)"); },
+         "Um dos valores informados não é permitido para o campo.", "check constraint"},
+        {"value too long", [this] { Exec("insert into torel.teste_filho values (2, 1, 'abcd', 1)"); },
+         "Um dos valores informados é maior que o tamanho permitido", "too long"},
+        {"permission denied", [this] { Exec("delete from pg_catalog.pg_authid"); },
+         "Você não tem permissão para esta operação no banco de dados", "permission denied"},
+        {"read-only",
+         [this] {
+             Exec("SET default_transaction_read_only = on");
+             Exec("insert into torel.teste_filho values (3, 1, 'c', 1)");
+         },
+         "A operação tentou gravar dados onde só é permitido consultar", "read-only"},
+        {"lock not available",
+         [this, &outra] {
+             outra->Connection().StartTransaction();
+             outra->Connection().Execute("select 1 from torel.teste_filho where id = 1 for update", {});
+             Exec("select 1 from torel.teste_filho where id = 1 for update nowait");
+         },
+         "O registro está em uso por outro usuário.", "lock"},
+        {"statement cancelled",
+         [this] {
+             // Cancelled from another session while it runs.
+             std::atomic<bool> fim{false};
+             std::thread cancela([&fim] {
+                 while (!fim && TestDatabase::Get().Scalar(
+                                    "SELECT count(*) FILTER (WHERE pg_cancel_backend(pid)) FROM pg_stat_activity "
+                                    "WHERE query LIKE '%pg_sleep(600)%' AND pid <> pg_backend_pid()") == "0")
+                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             });
+             struct Fim {
+                 std::atomic<bool>& fim;
+                 std::thread& t;
+                 ~Fim() {
+                     fim = true;
+                     t.join();
+                 }
+             } espera{fim, cancela};
+             Exec("SELECT pg_sleep(600)");
+         },
+         "A operação foi interrompida antes de terminar", "canceling statement"},
+    };
+    for (const Caso& c : casos) {
+        String lido, tecnica;
+        {
+            TScript script;
+            script.Window("TF_Erro")
+                .Do("read the texts",
+                    [&](TUser& u) {
+                        lido = u.Find<TMemo>("Memo1").Text();
+                        tecnica = F_Erro->sMensagemTecnica;
+                    })
+                .Click("SpeedButton1");
+            Clica(c.acao);
+        }
+        if (database.InTransaction()) database.Rollback();
+        if (outra->Connection().InTransaction()) outra->Connection().Rollback();
+        Exec("SET default_transaction_read_only = off");
+        EXPECT_EQ(lido.substr(0, std::string(c.texto).size()), c.texto) << c.what << ": " << lido;
+        EXPECT_FALSE(TemIngles(lido)) << c.what << ": " << lido;
+        EXPECT_NE(tecnica.find(c.tecnica), String::npos) << c.what << ": " << tecnica;
+        EXPECT_EQ(tecnica.find("SQLSTATE"), String::npos) << c.what << ": " << tecnica;
+    }
+    TestDatabase::Get().Exec("DROP TABLE torel.teste_filho, torel.teste_pai");
+}
+
+// A refusal the lookup cannot put in words (its routine is gone) still
+// reads in the system's words; a text of the system's own reads as raised.
+TEST_F(UErro, WithoutTheLookupARefusalOfTheServerStillReadsInTheSystemsWords) {
+    TestDatabase::Get().Exec("ALTER FUNCTION torel.pkg_erro__mensagem_erro(text) RENAME TO pkg_erro__fora");
+    String lido;
+    {
+        TScript script;
+        script.Window("TF_Erro").Do("read", [&](TUser& u) { lido = u.Find<TMemo>("Memo1").Text(); }).Click("SpeedButton1");
+        Clica([this] { Exec("select * from torel.nao_existe"); });
+    }
+    TestDatabase::Get().Exec("ALTER FUNCTION torel.pkg_erro__fora(text) RENAME TO pkg_erro__mensagem_erro");
+    EXPECT_EQ(lido.rfind("O banco de dados recusou a operação.", 0), 0u) << lido;
+    EXPECT_FALSE(TemIngles(lido)) << lido;
+}
+
 TEST_F(UErro, OkEnterAndTheMenusCloseCloseTheWindow) {
     for (auto fecha : {std::function<void(ui::test::TWindowScript&)>([](auto& w) { w.Click("SpeedButton1"); }),
                        std::function<void(ui::test::TWindowScript&)>([](auto& w) { w.Press(VK_RETURN); }),
@@ -186,6 +306,7 @@ TEST_F(UErro, TheLookupAfterAFailureInsideATransactionLeavesTheTransactionUsable
 
 TEST_F(UErro, AnAccountingFailureListsTheRecordedInconsistenciesThenEmptiesTheTable) {
     TestDatabase::Get().Exec("INSERT INTO torel_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico Serra do Cedro')");
+    testsupport::RegisterLogOnAsAdministrator();
     Exec("BEGIN TOREL.PKG_TOREL.SET_EMPRESA(1); END;");
     Registra("06/03/2024", 11, "NFE", "Conta contábil do fornecedor não cadastrada");
     Registra("05/03/2024", 12, "NFS", "Histórico padrão inexistente");
@@ -268,6 +389,7 @@ TEST_F(UErro, AFailedRecordingOrListingShowsTheOriginalErrorAndStillEmptiesTheTa
 
 TEST_F(UErro, TheInconsistencyReportPrintsEveryRowWithItsWholeDescription) {
     TestDatabase::Get().Exec("INSERT INTO torel_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Entreposto Ação')");
+    testsupport::RegisterLogOnAsAdministrator();
     Exec("BEGIN TOREL.PKG_TOREL.SET_EMPRESA(1); END;");
     std::string longa;
     for (int i = 0; longa.size() < 300; ++i) longa += "Lançamento " + std::to_string(i) + " sem conta de contrapartida. ";

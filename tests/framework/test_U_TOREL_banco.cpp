@@ -26,6 +26,7 @@ std::string Message(const std::function<void()>& action) {
 }
 
 void Empresas() {
+    testsupport::RegisterLogOnAsAdministrator();
     TestDatabase::Get().Exec(
         "INSERT INTO torel_fis.empresa (codigo_empresa, razao_social) VALUES "
         "(1, 'Frigorífico Serra do Cedro Ltda'), (2, 'Entreposto Ação'), (3, 'Filial Três')");
@@ -138,7 +139,7 @@ TEST(UTorelBanco, CompanyUserSettingAndServerClock) {
     EXPECT_EQ(empresa.VarType(), rtl::varInteger);
     EXPECT_EQ(empresa.AsInteger(), 2);
 
-    Exec(conn, "SET torel.clock_fixed = '2024-03-15 10:30:45'");
+    testsupport::SetClock(conn.Database().Connection(), "2024-03-15 10:30:45");
     EXPECT_EQ(rtl::FormatDateTime("yyyy-mm-dd hh:nn:ss", DataHoraServidor(), rtl::FormatSettings()),
               "2024-03-15 10:30:45");
 }

@@ -77,6 +77,7 @@ TEST(EntryPoints, LanguageIsOneUnlessAWholeNumberFromOneToThree) {
 
 TEST(EntryPoints, AdoptingRunsNoLogOnStepsALogOnOfItsOwnRunsAll) {
     TestDatabase::Get().DefineRolePassword(kRolePassword);
+    testsupport::RegisterLogOnAsAdministrator();
     {
         Library lib;
         DBSync(nullptr, lib.handle.get(), nullptr);
@@ -150,11 +151,12 @@ TEST(EntryPoints, TheRegistryWindowIsFreedWhenTheClockQueryOrTheModalRunFails) {
     const struct {
         const char* what;
         const char* relogio;  // the server's clock, stopped
+        double deslocamento;  // and shifted: beyond any date, its query fails
         bool modal;
     } casos[] = {
-        {"the clock query fails, modal", "não é data", true},
-        {"the clock query fails, modeless", "não é data", false},
-        {"the modal run fails", "2026-12-16 10:00:00", true},
+        {"the clock query fails, modal", "", 1e300, true},
+        {"the clock query fails, modeless", "", 1e300, false},
+        {"the modal run fails", "2026-12-16 10:00:00", 0, true},
     };
     rtl::SetClock([] { return rtl::EncodeDate(2026, 12, 16) + rtl::EncodeTime(10, 0, 0, 0); });
     AtivaCadastroProdutos();
@@ -162,7 +164,7 @@ TEST(EntryPoints, TheRegistryWindowIsFreedWhenTheClockQueryOrTheModalRunFails) {
         SCOPED_TRACE(c.what);
         Library lib;
         DBSync(nullptr, lib.handle.get(), nullptr);
-        lib.handle->Connection().Execute(std::string("SET torel.clock_fixed = '") + c.relogio + "'", {});
+        testsupport::SetClock(lib.handle->Connection(), c.relogio, c.deslocamento);
         ui::test::TScript script;  // no dialog expected
         ui::Application->SetBackend(&falha);
         EXPECT_THROW(Ex_F_Produtos(nullptr, c.modal), rtl::Exception);

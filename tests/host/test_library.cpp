@@ -51,7 +51,7 @@ struct Host {
     }
     // The server's clock stopped at a moment, the local one that far from it.
     void Clocks(int localBehindSeconds) {
-        host.Handle().Connection().Execute("SET torel.clock_fixed = '2026-12-16 10:00:00'", {});
+        testsupport::SetClock(host.Handle().Connection(), "2026-12-16 10:00:00");
         rtl::TDateTime server = rtl::EncodeDate(2026, 12, 16) + rtl::EncodeTime(10, 0, 0, 0);
         rtl::TDateTime local = server - localBehindSeconds / rtl::SecsPerDay;
         rtl::SetClock([local] { return local; });

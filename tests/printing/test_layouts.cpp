@@ -44,7 +44,7 @@ protected:
     }
 
     void SetUp() override {
-        conexao.Database().Connection().Execute("SET torel.clock_fixed = '2025-04-02 09:30:00'", {});
+        testsupport::SetClock(conexao.Database().Connection(), "2025-04-02 09:30:00");
     }
 
     std::string UsoInterno(int chave) { return ColunaDaNota(chave, "uso_interno"); }

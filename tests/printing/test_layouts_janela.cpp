@@ -173,7 +173,7 @@ protected:
         Nota{.chave = 503, .cliente = 22, .observacoes = nullptr}.Grava();  // client abroad
     }
     void SetUp() override {
-        conexao.Database().Connection().Execute("SET torel.clock_fixed = '2025-05-03 15:00:00'", {});
+        testsupport::SetClock(conexao.Database().Connection(), "2025-05-03 15:00:00");
     }
     testsupport::TestConnection conexao;
 };

@@ -39,7 +39,7 @@ class Transporte : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Cadastros(); }
     void SetUp() override {
-        conexao.Database().Connection().Execute("SET torel.clock_fixed = '2025-04-02 09:30:00'", {});
+        testsupport::SetClock(conexao.Database().Connection(), "2025-04-02 09:30:00");
     }
     // A client's return with `itens` test items and no titles.
     static int NotaContinua(int itens, const char* observacoes = nullptr) {

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/ui/stdctrls.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
 #include "tools/host/host.h"
@@ -45,7 +46,7 @@ struct Host {
         setenv("TOREL_PRINTER_CHARSET", "UTF-8", 1);
         host.Connect();
         // The forms print the server's time; stopped, two prints compare.
-        host.Handle().Connection().Execute("SET torel.clock_fixed = '2025-04-16 10:00:00'", {});
+        testsupport::SetClock(host.Handle().Connection(), "2025-04-16 10:00:00");
         host.Load();
         host.DBSync();
     }
@@ -191,6 +192,31 @@ TEST(PrintHost, APrinterCommandThatFailsReportsTheFailureAndLeavesTheNoteUnmarke
     EXPECT_EQ(h.Scalar("SELECT uso_interno || nota_entrada FROM torel_mat.nota_entrada "
                        "WHERE sequencial_nota_entrada = 15"),
               "I1");
+}
+
+// The host's session ends while the pages go out: the library's error
+// window tells the user, in the system's words, and the print fails with
+// the raw text behind; the note stays unmarked.
+TEST(PrintHost, APrintWhoseSessionEndedIsToldByTheErrorWindow) {
+    Host h;
+    auto r = h.host.Handle().Connection().Execute("SELECT pg_backend_pid()", {});
+    const std::string sessao = r->Value(0, 0).AsString();
+    auto antes = charprint::TRDprint::Print;
+    charprint::TRDprint::Print = [&](charprint::TRDprint& p, const charprint::TRelatorio& rel) {
+        TestDatabase::Get().Exec("SELECT pg_terminate_backend(" + sessao + ", 60000)");
+        antes(p, rel);
+    };
+    rtl::String lido;
+    ui::test::TScript script;
+    script.Window("TF_Erro")
+        .Do("the message", [&](ui::test::TUser& u) { lido = u.Find<ui::TMemo>("Memo1").Text(); })
+        .Click("SpeedButton1");
+    EXPECT_THROW(h.host.Print("ex_imprime_nota_entrada_velmora", 11, false), hoststandin::EShownFailure);
+    charprint::TRDprint::Print = antes;
+    script.Verify();
+    EXPECT_EQ(lido.rfind("A conexão com o banco de dados foi perdida.", 0), 0u) << lido;
+    EXPECT_EQ(h.Scalar("SELECT count(uso_interno) FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = 11"),
+              "0");
 }
 
 TEST(PrintHost, StationsPrintingOneUnmarkedNoteAtOnceAllPrintTheOneNumberItStores) {

@@ -679,6 +679,33 @@ TEST_F(ManutencaoFichas, AComponentThatWouldHoldItsSheetOrNotTakeTheUnitIsRefuse
     }
 }
 
+// The session ends while the user confirms: the user reads that the
+// connection was lost, in the system's words, and nothing was changed.
+TEST_F(ManutencaoFichas, ASessionLostDuringTheReplacementIsToldInTheSystemsWords) {
+    auto q = conn.Query("select pg_backend_pid() pid from dual");
+    q->Open();
+    const std::string sessao = q->Fields(0)->AsString();
+    q->Close();
+    script.Window("TF_FichaTecnicaManutencao")
+        .Type("edtOrigem", "30")
+        .Focus("edtDestino")
+        .Type("edtDestino", "60")
+        .Focus("edtOrigem")
+        .Click("btnSelecionarTodos")
+        .Do("the session ends",
+            [&](TUser&) { testsupport::TestDatabase::Get().Exec("SELECT pg_terminate_backend(" + sessao + ", 60000)"); })
+        .Click("btnConfirmar")
+        .Click("B_Sair");
+    script.Message("Deseja Alterar os Registros Selecionados?").Answer(mrYes);
+    script.Message("Erro:A conexão com o banco de dados foi perdida. Entre novamente no sistema.").Answer(mrOk);
+    // The list cannot read its rows again either: the error window says so.
+    script.Window("TF_Erro").Click("SpeedButton1");
+    TUser(*lista).Click("btnManutencao");
+    script.Verify();
+    EXPECT_EQ(Itens("20"), "201:2002 202:30");
+    EXPECT_EQ(Itens("50"), "501:2001 502:2001 503:30");
+}
+
 TEST_F(ManutencaoFichas, AComponentIsReplacedWhenItsUnitsAndStructureAllowIt) {
     script.Window("TF_FichaTecnicaManutencao")
         .Type("edtOrigem", "30")

@@ -6,6 +6,7 @@
 #include "framework/U_Erro.h"
 #include "framework/U_TOREL.h"
 #include "platform/ui/application.h"
+#include "platform/ui/cxgrid.h"
 #include "platform/ui/dbgrids.h"
 #include "platform/ui/testing.h"
 #include "products/U_Produtos.h"
@@ -123,6 +124,53 @@ TEST_F(Filhas, AFailureWritingTheTextsLeavesNeitherTheRowNorItsMarker) {
     EXPECT_EQ(Valor("SELECT count(*) FROM torel_ven.produto_pcp"), antes);
     EXPECT_EQ(Valor("SELECT count(*) FROM torel_ven.produto_pcp WHERE descricao = '(UNICODE)'"), "0");
     Sql("ALTER TABLE torel_ven.produto_pcp DROP CONSTRAINT recusa_teste");
+}
+
+// A number typed in another form is refused in the user's words, naming the
+// field and the form it takes; the refusal never keeps the user in the
+// window: "Sair" and Esc close it, asking first about what was typed.
+TEST_F(Filhas, ANumberTypedInAnotherFormIsRefusedInWordsAndNeverKeepsTheWindowOpen) {
+    const String forma =
+        "não é um valor válido para o campo %. Informe um número só com algarismos e, para as casas "
+        "decimais, a vírgula (,), sem separador de milhar, por exemplo 1000,5.";
+    struct Caso {
+        const char* digitado;
+        bool esc;  // leaves with Esc instead of "Sair"
+        int resposta;
+    } casos[] = {
+        {"10.5", false, mrNo}, {"1.000,5", false, mrNo}, {"10.5", true, mrNo}, {"1.000,5", true, mrYes},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.digitado) + (c.esc ? " Esc" : " Sair"));
+        ASSERT_TRUE(detalhe->Q_Composicao_Certificado->Locate("ID_COMPOSICAO_CERTIFICADO", Variant(2)));
+        String lido;
+        bool aberta = false;
+        TScript script;
+        auto& janela = script.Window("TF_ProdutosDetalheComposicaoCertificado").Type("DBEdit3", c.digitado);
+        janela.Press(VK_TAB);
+        if (c.esc)
+            janela.Press(VK_ESCAPE);
+        else
+            janela.Click("B_Sair");
+        script.Window("TF_Erro")
+            .Do("the refusal", [&](TUser& u) { lido = u.Find<TMemo>("Memo1").Text(); })
+            .Click("SpeedButton1");
+        script.Message("Dados alterados. Deseja gravar o registro?").Answer(c.resposta);
+        if (c.resposta == mrYes) {
+            // Saving what the field refuses is refused again, with its
+            // reason; the window then stays until the user leaves it.
+            script.Window("TF_Erro").Click("SpeedButton1");
+            janela.Do("still open", [&](TUser& u) { aberta = u.Form().Visible(); }).Click("B_Sair");
+            script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        }
+        EditaLinhaFilha(*detalhe, kComposicaoCertificado, opModifica);
+        script.Verify();
+        EXPECT_EQ(lido, "'" + String(c.digitado) + "' " + forma);
+        EXPECT_EQ(aberta, c.resposta == mrYes);
+        EXPECT_FALSE(F_ProdutosDetalheComposicaoCertificado->Visible());
+        EXPECT_EQ(Valor("SELECT percentual FROM torel_ven.composicao_certificado WHERE id_composicao_certificado = 2"),
+                  "40.00");
+    }
 }
 
 TEST_F(Filhas, CertificateLinesAddUpToAtMostAHundred) {
@@ -319,3 +367,33 @@ TEST_F(Filhas, TheLanguageAndCertificateMenusClickTheirTabsButtons) {
 }
 
 }  // namespace
+
+// Every grid of the detail window titles its columns in the users' words:
+// the captions given, else one made of the field's name, never the name
+// itself.
+TEST_F(Filhas, NoGridOfTheWindowShowsAColumnsRawNameAsItsTitle) {
+    Sql("INSERT INTO torel_ven.produto_ean (id_produto_ean, sequencial_produto, codigo_empresa, codigo_ean, padrao) "
+        "VALUES (90, 5, 1, '7890000000017', '13')");
+    detalhe->Q_EAN13->Close();
+    detalhe->Q_EAN13->Open();
+    int grades = 0;
+    for (int i = 0; i < detalhe->ComponentCount(); ++i) {
+        std::vector<String> titulos;
+        db::TDataSet* dados = nullptr;
+        if (auto* grade = dynamic_cast<TDBGrid*>(detalhe->Components(i))) {
+            titulos = grade->Table(1).Titles;
+            dados = grade->DataSet();
+        } else if (auto* visao = dynamic_cast<TcxGridDBTableView*>(detalhe->Components(i))) {
+            titulos = visao->Table(1).Titles;
+            dados = visao->DataController.DataSet();
+        }
+        if (!dados || !dados->Active()) continue;
+        ++grades;
+        for (const String& titulo : titulos) {
+            const db::TField* campo = dados->FindField(titulo);
+            EXPECT_FALSE(campo && campo->FieldName == titulo)
+                << detalhe->Components(i)->Name() << " shows the field's name " << titulo;
+        }
+    }
+    EXPECT_GE(grades, 7);
+}

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
+#include "platform/ui/dbgrids.h"
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "products/U_Produtos.h"
@@ -213,12 +215,22 @@ TEST_F(GtinNutricao, ARowIsWrittenInItsOwnTransactionAndReadBackWithTheQuerysDes
     EXPECT_EQ(Valor("SELECT codigo_empresa || '/' || empresa || '/' || codigo_ean || '/' || padrao "
                     "FROM torel_ven.produto_ean WHERE id_produto_ean = 11"),
               "2/Distribuidora Sul/7891234000066/13");
+    // The grid names the row's company at once and after a reopen.
+    auto linha = [&] {
+        auto* grade = dynamic_cast<TDBGrid*>(detalhe->FindComponent("cxGridGtin"));
+        ASSERT_NE(grade, nullptr);
+        const std::vector<String> titulos = grade->Table(1).Titles;
+        const auto coluna = std::find(titulos.begin(), titulos.end(), "Razão Social");
+        EXPECT_NE(coluna, titulos.end());
+        EXPECT_EQ(detalhe->Q_EAN13->FieldByName("RAZAO_SOCIAL")->AsString(), "EMPRESA DOIS");
+        EXPECT_EQ(detalhe->Q_EAN13->FieldByName("DESCRICAO_PADRAO")->AsString(), "GTIN-13");
+    };
     ASSERT_TRUE(detalhe->Q_EAN13->Locate("ID_PRODUTO_EAN", Variant(11)));
-    EXPECT_EQ(detalhe->Q_EAN13->FieldByName("DESCRICAO_PADRAO")->AsString(), "GTIN-13");
+    linha();
     detalhe->Q_EAN13->Close();
     detalhe->Q_EAN13->Open();
     ASSERT_TRUE(detalhe->Q_EAN13->Locate("ID_PRODUTO_EAN", Variant(11)));
-    EXPECT_EQ(detalhe->Q_EAN13->FieldByName("DESCRICAO_PADRAO")->AsString(), "GTIN-13");
+    linha();
     // A row stored without a standard reads as internal use.
     Sql("UPDATE torel_ven.produto_ean SET padrao = NULL WHERE id_produto_ean = 11");
     detalhe->Q_EAN13->Close();

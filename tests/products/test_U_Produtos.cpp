@@ -209,8 +209,8 @@ SELECT s, 1, s::text, NULL, d, 'KG', 1, 1, 1, 1, 1, 'CAIXA', 1, 30, 1, 1, 'P', 0
 // The filter window's criterion is the user's own SQL text, and runs with
 // the application role's rights only: the server refuses what would change
 // a role's password, write or read the server's files or take the role
-// without its password, the error window shows its refusal, and nothing of
-// it happened.
+// without its password, the filter shows its refusal, the list keeps its
+// statement, and nothing of it happened.
 TEST_F(Produtos, TheFiltersCriterionRunsWithTheApplicationsRightsOnly) {
     const std::string arquivo = ::testing::TempDir() + "torel_filtro_" + std::to_string(::getpid());
     const String criterios[] = {
@@ -228,15 +228,12 @@ TEST_F(Produtos, TheFiltersCriterionRunsWithTheApplicationsRightsOnly) {
         script.Window("TF_FiltroGlobal")
             .Do("criterion", [&](TUser& filtro) { filtro.Find<TMemo>("MemoWhere").SetText(criterio); })
             .Click("B_OK");
-        script.Window("TF_Erro")
-            .Do("refusal",
-                [](TUser&) {
-                    EXPECT_NE(framework::F_Erro->sMensagemTecnica.find("permission denied"), String::npos)
-                        << framework::F_Erro->sMensagemTecnica;
-                })
-            .Click("SpeedButton1");
+        script.MessageContaining("Erro no filtro!").Answer(mrOk);
         u.Press('F', {ssCtrl});
         script.Verify();
+        EXPECT_NE(script.Shown().back().Request.Text.find("permission denied"), String::npos)
+            << script.Shown().back().Request.Text;
+        EXPECT_EQ(Codigos(), todos);
         f.ULTIMO_CRITERIO_Filtro = "";
     }
     EXPECT_FALSE(std::filesystem::exists(arquivo));

@@ -288,9 +288,9 @@ TEST_F(ProdutosCopiar, ARefusalInsideTheCopyWritesNothing) {
         {"66", nullptr, false,
          "ATENÇÃO: O Layout (4) parametrizado nos Parâmetros Materiais, encontra-se \"Inativo\", alterar o Layout no "
          "cadastro de Parâmetros! ",
-         "Operation aborted"},
+         "Operação cancelada"},
         {"1234", "777", false, "Já existe um Material com este Código Informado 777 informe outro Código",
-         "Operation aborted"},
+         "Operação cancelada"},
         {"1234", nullptr, true, nullptr, "Erro ao comunicar com o WebHooks \rProduto recusado"},
     };
     const std::string filhas = Valor(kFilhas);
@@ -338,7 +338,7 @@ CREATE VIEW torel_ven.layout_exp AS SELECT * FROM torel_ven.layout_exp_guardado 
         .Click("SpeedButton2")
         .Click("SpeedButton1");
     script.Message("O código de origem informado não é Produto válido.").Answer(mrOk);
-    script.Message(std::string(kProblemas) + "Operation aborted").Answer(mrOk);
+    script.Message(std::string(kProblemas) + "Operação cancelada").Answer(mrOk);
     copia->ShowModal();
     script.Verify();
     Sql("DROP VIEW torel_ven.layout_exp; ALTER TABLE torel_ven.layout_exp_guardado RENAME TO layout_exp");

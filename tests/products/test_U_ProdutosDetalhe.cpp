@@ -154,7 +154,7 @@ TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
         const char* nome;
         int status;
         std::string corpo, mensagem;
-        int tipo;  // 0 web service, 1 refused, 2 never answers, 3 untrusted certificate
+        int tipo;  // 0 web service, 1 refused, 2 never answers, 3 untrusted certificate, 4 redirect, 5 cut short
         const char* log;
     } casos[] = {
         {"refused", 200, R"({"status":"ERRO","message":"X"})", "X", 0,
@@ -167,19 +167,32 @@ TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
         {"403", 403, "", erro + R"("403 : Permissão negada"})", 0, "Integração Pendente (Cliente)"},
         {"500 OK", 500, "OK", erro + R"("OK"})", 0, "Integração Pendente (Servidor)"},
         {"500 in Latin-1", 500, "Servi\xE7o fora do ar", "Serviço fora do ar", 0, "Integração Pendente (Servidor)"},
-        {"connection refused", 0, "", "Socket Error # 10061 Connection refused.", 1,
+        {"connection refused", 0, "",
+         "Falha de rede #10061: o servidor recusou a conexão (o serviço não está no ar neste endereço).", 1,
          "Conexão Recusada (Servidor não está online)"},
-        {"time-out", 0, "", "Socket Error # 10060", 2, "Integração Pendente (Cliente)"},
-        {"untrusted", 0, "", "", 3, "Integração Pendente (Cliente)"},
+        {"time-out", 0, "", "Falha de rede #10060: o servidor não respondeu dentro do tempo limite.", 2,
+         "Integração Pendente (Cliente)"},
+        {"untrusted", 0, "",
+         "Falha na conexão segura (TLS): o certificado do servidor não é confiável ou não é deste endereço.", 3,
+         "Integração Pendente (Cliente)"},
+        {"redirect", 301, "",
+         erro + R"("O servidor respondeu 301 (redirecionamento para http://127.0.0.1/novo/produtos): a chamada não )"
+                R"(segue redirecionamentos. Corrija o endereço configurado do serviço."})",
+         4, "Integração Pendente (Cliente)"},
+        {"cut short", 200, R"({"status":"OK","message":"Registro)",
+         "A resposta do servidor chegou incompleta: a conexão foi interrompida antes do fim.", 5,
+         "Integração Pendente (Cliente)"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         Sql("DELETE FROM torel_mat.integracao_log");
         std::unique_ptr<TWebService> ws;
         std::unique_ptr<testsupport::TServidorMudo> mudo;
-        if (c.tipo == 0 || c.tipo == 3) {
-            ws = std::make_unique<TWebService>(c.tipo == 0 ? TWebService::TTipo::Http : TWebService::TTipo::HttpsEstranho);
+        if (c.tipo == 0 || c.tipo >= 3) {
+            ws = std::make_unique<TWebService>(c.tipo == 3 ? TWebService::TTipo::HttpsEstranho : TWebService::TTipo::Http);
             ws->Responde(c.status, c.corpo);
+            if (c.tipo == 4) ws->Redireciona(c.status, "http://127.0.0.1/novo/produtos");
+            if (c.tipo == 5) ws->CortaResposta();
             Url(ws->Url());
         } else if (c.tipo == 1) {
             Url("http://127.0.0.1:" + std::to_string(testsupport::PortaFechada()));
@@ -187,7 +200,7 @@ TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
             mudo = std::make_unique<testsupport::TServidorMudo>();
             Url(mudo->Url());
         }
-        String mostrada;
+        String mostrada, lida;
         TScript script;
         script.Window("TF_ProdutosDetalhe")
             .Type("DBEdit_Descricao", "ACÉM NOVO")
@@ -203,7 +216,11 @@ TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
                 })
             .Click("B_Sair");
         script.Window("TF_Erro")
-            .Do("the message", [&](TUser&) { mostrada = framework::F_Erro->sMensagemTecnica; })
+            .Do("the message",
+                [&](TUser& u) {
+                    mostrada = framework::F_Erro->sMensagemTecnica;
+                    lida = u.Find<ui::TMemo>("Memo1").Text();
+                })
             .Click("SpeedButton1");
         script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
         Altera();
@@ -212,6 +229,8 @@ TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
             EXPECT_EQ(mostrada.substr(33, c.mensagem.size()), c.mensagem) << mostrada;
         }
         EXPECT_EQ(mostrada.find("s3cret"), String::npos);
+        // A text of the system's own: the user reads it as it was raised.
+        EXPECT_EQ(lida, mostrada);
         EXPECT_EQ(Descricao(), "ACÉM BOVINO");
         EXPECT_EQ(Log(), c.log);
     }
@@ -446,6 +465,29 @@ TEST_F(ProdutosDetalhe, TheCloseQuestionSavesDropsOrStaysAndGivesTheFlagsBack) {
         EXPECT_EQ(F_ProdutosDetalhe->Tipo_Operacao, "N");
         EXPECT_EQ(F_ProdutosDetalhe->EnviaWebHooks, "N");
     }
+}
+
+// A number typed in another form never keeps the product window open: the
+// close asks about it, and not saving drops it.
+TEST_F(ProdutosDetalhe, ANumberItsFieldRefusesNeverKeepsTheWindowOpen) {
+    const std::string antes = Valor("SELECT coalesce(peso_bruto::text, '') FROM torel_ven.produto WHERE sequencial_produto = 5");
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Do("the shipping tab",
+            [](TUser&) {
+                // The tab and the tab it sits on.
+                for (const char* nome : {"TabComercial", "tabExpedicao"}) {
+                    auto* folha = dynamic_cast<TTabSheet*>(F_ProdutosDetalhe->FindComponent(nome));
+                    folha->PageControl()->SetActivePage(folha);
+                }
+            })
+        .Type("dbPesoBrt", "1.000,5")
+        .Click("B_Sair");
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    Altera();
+    script.Verify();
+    EXPECT_FALSE(F_ProdutosDetalhe->Visible());
+    EXPECT_EQ(Valor("SELECT coalesce(peso_bruto::text, '') FROM torel_ven.produto WHERE sequencial_produto = 5"), antes);
 }
 
 TEST_F(ProdutosDetalhe, ShippingByBarcodeWithoutABarcodeStandardIsRefused) {

@@ -242,7 +242,7 @@ TEST_F(Webhooks, ACallHeldWhileASessionIsLostLeavesItsRowWithTheAnswer) {
 TEST_F(Webhooks, AFailedTransportIsLoggedAndReturnedAsItsText) {
     Url("http://127.0.0.1:" + std::to_string(testsupport::PortaFechada()));
     String recusada = Produto();
-    EXPECT_EQ(recusada.substr(0, 20), "Socket Error # 10061") << recusada;
+    EXPECT_EQ(recusada.substr(0, 20), "Falha de rede #10061") << recusada;
     EXPECT_EQ(Log(), "ALTERAÇÃO 106 Conexão Recusada (Servidor não está online)|1|0");
     EXPECT_EQ(Valor("SELECT ultima_mensagem FROM torel_mat.integracao_recurso WHERE id_integracao_recurso = 10"),
               "Não Houve Integração");
@@ -252,7 +252,7 @@ TEST_F(Webhooks, AFailedTransportIsLoggedAndReturnedAsItsText) {
     testsupport::TServidorMudo mudo;
     Url(mudo.Url());
     String tempo = Produto();
-    EXPECT_NE(tempo.find("timed out"), String::npos) << tempo;
+    EXPECT_NE(tempo.find("não respondeu dentro do tempo limite"), String::npos) << tempo;
     EXPECT_EQ(Log(), "ALTERAÇÃO 106 Integração Pendente (Cliente)|1|0");
 }
 

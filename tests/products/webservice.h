@@ -86,7 +86,17 @@ public:
             if (antes) antes();
             std::lock_guard<std::mutex> lock(mutex_);
             res.status = status_;
-            res.set_content(corpo_, conteudo_);
+            if (!destino_.empty()) res.set_header("Location", destino_);
+            if (!cortado_) {
+                res.set_content(corpo_, conteudo_);
+                return;
+            }
+            // The start of the body in a chunk, then the connection ends
+            // without the last chunk.
+            res.set_chunked_content_provider(conteudo_, [corpo = corpo_](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0) sink.write(corpo.data(), corpo.size());
+                return offset == 0;
+            });
         };
         server_->Post(".*", handler);
         server_->Put(".*", handler);
@@ -107,6 +117,18 @@ public:
         status_ = status;
         corpo_ = std::move(corpo);
         conteudo_ = std::move(tipo);
+    }
+    // A redirection to DESTINO with that status.
+    void Redireciona(int status, std::string destino) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        status_ = status;
+        corpo_.clear();
+        destino_ = std::move(destino);
+    }
+    // Answers in chunks and ends the connection after the first.
+    void CortaResposta() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cortado_ = true;
     }
     // What happens on the service's side while it holds each call, before
     // it answers.
@@ -129,6 +151,8 @@ private:
     int status_ = 200;
     std::string corpo_ = R"({"status":"OK","message":"Registro integrado"})";
     std::string conteudo_ = "application/json";
+    std::string destino_;
+    bool cortado_ = false;
     std::function<void()> antes_;
 };
 

@@ -69,6 +69,18 @@ TestDatabase::TestDatabase() {
     rolePassword_ = "TESTSUPPORTROLEPASSWORD000001";
     Exec("SELECT torel_define_role('TOREL_USER', '" + rolePassword_ + "')");
     setenv("TOREL_ROLE_PASSWORD", rolePassword_.c_str(), 0);
+    // The schemas and tables a test makes for itself are the application's
+    // to use, as those of the system's own schemas are.
+    Exec("ALTER DEFAULT PRIVILEGES GRANT USAGE ON SCHEMAS TO torel_user;"
+         "ALTER DEFAULT PRIVILEGES GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO torel_user;"
+         "ALTER DEFAULT PRIVILEGES GRANT USAGE, SELECT ON SEQUENCES TO torel_user");
+}
+
+void RegisterLogOnAsAdministrator() {
+    TestDatabase::Get().Exec(
+        "INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador) "
+        "VALUES ('POSTGRES', 'Administrador do Sistema', 1, 'S') "
+        "ON CONFLICT (usuario) DO UPDATE SET administrador = 'S'");
 }
 
 void TestDatabase::DefineRolePassword(const std::string& password) {
@@ -149,6 +161,15 @@ void TestDatabase::LoadDemoData() const {
         Exec(text.str());
     }
     loaded = true;
+}
+
+void SetClock(db::DriverConnection& logon, const std::string& fixed, double offsetSeconds) {
+    const std::string key = logon.Execute("SELECT public.torel_id_sessao()", {})->Value(0, 0).AsString();
+    TestDatabase::Get().Exec("INSERT INTO public.torel_relogio (id_sessao, fixo, deslocamento_segundos) VALUES ('" +
+                             key + "', " + (fixed.empty() ? std::string("NULL") : "'" + fixed + "'") + ", " +
+                             std::to_string(offsetSeconds) +
+                             ") ON CONFLICT (id_sessao) DO UPDATE SET fixo = excluded.fixo, "
+                             "deslocamento_segundos = excluded.deslocamento_segundos");
 }
 
 TestConnection::TestConnection() : handle_(TestDatabase::Get().NewHandle()) {

@@ -60,6 +60,17 @@ private:
     mutable pg_conn* admin_ = nullptr;
 };
 
+// Registers the installation's log-on POSTGRES as the plant's administrator,
+// who may work in every company (SET_EMPRESA makes current only a company
+// where the user may work).
+void RegisterLogOnAsAdministrator();
+
+// Stops the clock of LOGON's session at FIXED ('YYYY-MM-DD HH24:MI:SS'; empty
+// keeps it running) and shifts it by OFFSETSECONDS, for SYSDATE and every
+// other reading of the server's time. The database's administrator does it:
+// the application role cannot.
+void SetClock(db::DriverConnection& logon, const std::string& fixed, double offsetSeconds = 0);
+
 // A TDatabase named "Data_Base" on the program's database, with its own
 // connection; the datasets of a test find it by that name.
 class TestConnection {

@@ -202,8 +202,12 @@ TEST(TorelHost, RefusesAPrinterSettingItCannotUse) {
         auto run = RunProgram(std::string(c.env) + " " + TOREL_HOST_BIN + " --database " + TestDatabase::Get().Name() +
                               " print ex_ImpressaoNotaEntradaCalvessa 14");
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, c.message);
+        // The library's error window tells it, as the host hands it there.
+        std::string lido = c.message;
+        lido.pop_back();
+        EXPECT_EQ(run.out.rfind("TF_Erro F_Erro \"Mensagem\"", 0), 0u) << run.out;
+        EXPECT_NE(run.out.find("\"" + lido + "\""), std::string::npos) << run.out;
+        EXPECT_EQ(run.err, "");
     }
     EXPECT_EQ(TestDatabase::Get().Scalar(marca), antes);
 

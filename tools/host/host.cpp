@@ -244,6 +244,13 @@ void THost::Print(const std::string& exportName, double nota, bool preview) {
         // does; a layout that hands the note to a sibling ends so after a
         // print as well.
         abortado = true;
+    } catch (const rtl::Exception& e) {
+        // Any other failure the host's message loop hands to the
+        // application's handler, which the library installed: the user reads
+        // the error window, with the raw text behind it. The print failed.
+        if (!ui::Application->OnException) throw;
+        ui::Application->OnException(janela.get(), e);
+        throw EShownFailure(e.Message);
     }
     if (relatorios.fechados > 0) return;
     // A layout returns without closing a report only when its header query

@@ -20,6 +20,13 @@ struct TOptions {
     std::string library;             // path of the shared object
 };
 
+// A failure of a library call that the library's error window has shown
+// to the user already; its message is the raw text.
+class EShownFailure : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+};
+
 class THost {
 public:
     explicit THost(TOptions options);
@@ -51,7 +58,9 @@ public:
     // the printer's preview instead of going to its print device.
     // Refused with an exception, saying why: a name that is not one of the
     // library's print exports (the message lists them), a key of no note,
-    // and a print that produced no page.
+    // and a print that produced no page. A failure of the export itself
+    // goes to the library's error window first, as the host's message loop
+    // hands it there, and then leaves as EShownFailure.
     void Print(const std::string& exportName, double nota, bool preview);
     // The print exports the loaded library has, in the order of
     // PrintExportNames.

@@ -177,6 +177,9 @@ int main(int argc, char** argv) {
             if (command == "products" && modeless && !naTela)
                 for (int i = 0; i < ui::Screen->FormCount(); ++i)
                     if (ui::Screen->Forms(i)->Visible()) std::cout << ui::RenderForm(*ui::Screen->Forms(i)) << "\n";
+        } catch (const hoststandin::EShownFailure&) {
+            // The error window told the user already.
+            status = 1;
         } catch (const std::exception& e) {
             std::cerr << e.what() << "\n";
             status = 1;

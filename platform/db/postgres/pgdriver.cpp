@@ -241,7 +241,7 @@ Bound BindOf(const BindValue& b) {
         }
         case ftFloat: {
             double d = ConvertForType(ftFloat, v).AsDouble();
-            if (!std::isfinite(d)) throw rtl::EDatabaseError("Invalid floating point value for parameter '" + b.name + "'");
+            if (!std::isfinite(d)) throw rtl::EDatabaseError("Número inválido para o parâmetro '" + b.name + "'");
             auto res = std::to_chars(buf, buf + sizeof buf, d);
             out.type = kNumeric;
             out.text.assign(buf, res.ptr);
@@ -324,6 +324,31 @@ public:
         return std::make_unique<PgResult>(first, *t, link_, cursor, firstRows);
     }
 
+    std::unique_ptr<DriverResult> ExecuteReadOnly(std::string_view sql, const std::vector<BindValue>& binds) override {
+        std::shared_ptr<const Translation> t = Translate(sql);
+        if (!t->block.empty() || t->kind != Statement::Kind::Run || !IsQuery(t->text))
+            throw EDBEngineError("Only a query runs read-only: " + std::string(sql), "42601");
+        EnsureAlive();
+        const bool own = !inTransaction_;
+        Simple(own ? std::string("BEGIN") : std::string("SAVEPOINT ") + kReadOnly);
+        ResultHandle r(nullptr, PQclear);
+        try {
+            Simple("SET TRANSACTION READ ONLY");
+            r.reset(Send(t->text, *t, binds));
+        } catch (...) {
+            try {
+                UndoReadOnly(own);
+            } catch (...) {
+                // The statement's own failure is the one reported.
+            }
+            throw;
+        }
+        UndoReadOnly(own);
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) ServerError(r.get(), conn_);
+        received_ += PQntuples(r.get());
+        return std::make_unique<PgResult>(r.release(), *t);
+    }
+
     int64_t RowsReceived() const override { return received_; }
 
     // The next COUNT rows of the cursor (all that are left when negative).
@@ -377,6 +402,19 @@ public:
 
 private:
     static constexpr const char* kGuard = "torel_statement";
+    static constexpr const char* kReadOnly = "torel_read_only";
+
+    // Undoes everything the read-only statement did, its settings and locks
+    // with it; a lost connection took it all already.
+    void UndoReadOnly(bool own) {
+        if (!Alive()) return;
+        if (own) {
+            Simple("ROLLBACK");
+            return;
+        }
+        Simple(std::string("ROLLBACK TO SAVEPOINT ") + kReadOnly);
+        Simple(std::string("RELEASE SAVEPOINT ") + kReadOnly);
+    }
 
     std::unique_ptr<DriverResult> Empty(const Translation& t) {
         return std::make_unique<PgResult>(PQmakeEmptyPGresult(conn_, PGRES_COMMAND_OK), t);
@@ -445,7 +483,7 @@ private:
         for (const auto& candidate : binds) byName[rtl::UpperCase(candidate.name)] = &candidate;
         for (size_t i = 0; i < named; ++i) {
             auto b = byName.find(rtl::UpperCase(s.binds[i]));
-            if (b == byName.end()) throw rtl::EDatabaseError("Parameter '" + s.binds[i] + "' not found");
+            if (b == byName.end()) throw rtl::EDatabaseError("Parâmetro '" + s.binds[i] + "' não encontrado");
             bound[i] = BindOf(*b->second);
         }
         for (size_t i = named; i < n; ++i) bound[i] = Bound{kText, s.fixed[i - named], false, false};
@@ -512,7 +550,7 @@ private:
     // without them would run as someone else. It stays failing until its
     // owner logs on again.
     void EnsureAlive() const {
-        if (!Alive()) throw EDBEngineError("The connection to the database server was lost", "08003", ekConnectionLost);
+        if (!Alive()) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003", ekConnectionLost);
     }
 
     void Simple(const std::string& command) {
@@ -540,7 +578,7 @@ void PgResult::Finish() {
 
 int PgResult::FetchMore(int count) {
     if (cursor_.empty() || count == 0) return 0;
-    if (!link_->connection) throw EDBEngineError("The connection to the database server was lost", "08003");
+    if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
     PGresult* r = link_->connection->Fetch(cursor_, count);
     const int n = PQntuples(r);
     if (n == 0) {

@@ -145,7 +145,7 @@ bool IsCall(const Tokens& t, Range r) {
 }
 
 [[noreturn]] void NotSupported(const std::string& what) {
-    throw EDBEngineError(what + " is not supported on this database (its PostgreSQL stand-in does not run it)", "0A000");
+    throw EDBEngineError(what + " não é aceito por este banco de dados (o PostgreSQL que o substitui não o executa)", "0A000");
 }
 
 // Oracle constructs that have no rewrite here: refused in words, where the
@@ -153,7 +153,7 @@ bool IsCall(const Tokens& t, Range r) {
 void RefuseUnsupported(const Tokens& t) {
     const size_t first = Skip(t, 0);
     if (At(t, first, "SET") && At(t, Next(t, first), "ROLE")) return;  // its password is no SQL
-    if (At(t, first, "DECLARE")) NotSupported("A PL/SQL block with declarations (DECLARE)");
+    if (At(t, first, "DECLARE")) NotSupported("Um bloco PL/SQL com declarações (DECLARE)");
     bool returning = false;
     for (size_t i = first; i < t.size(); ++i) {
         if (t[i].kind != TokenKind::Name || !ChainStart(t, i) || AtSymbol(t, i + 1, ".")) continue;
@@ -190,7 +190,7 @@ bool Block(const Tokens& t, Translation& out) {
     for (const Range& piece : pieces) {
         const size_t first = Skip(t, piece.begin);
         if (first >= piece.end || IsWords(t, piece, {"NULL"})) continue;
-        if (IsProcedural(t, first)) NotSupported("A PL/SQL block with procedural statements (IF, LOOP, :=, ...)");
+        if (IsProcedural(t, first)) NotSupported("Um bloco PL/SQL com comandos procedurais (IF, LOOP, :=, ...)");
         const std::string text = Text(t, piece);
         const bool call = IsCall(t, piece);
         const bool arguments = call && AtSymbol(t, Next(t, Chain(t, first).back()), "(");

@@ -176,7 +176,7 @@ TEST(CachedUpdates, AChangeThatMissesItsRowFails) {
         f.q->ApplyUpdates();
         FAIL();
     } catch (const rtl::EDatabaseError& e) {
-        EXPECT_EQ(e.Message, "Update failed");
+        EXPECT_EQ(e.Message, "O registro não foi gravado: a gravação atingiu 0 registros em vez de um");
     }
 }
 

@@ -111,6 +111,7 @@ void Execute(const std::string& sql, const std::string& database = "Data_Base") 
 
 // The steps the library's shared connection runs after a log-on of its own.
 void PrepareLogOn(const std::string& database, int company) {
+    testsupport::RegisterLogOnAsAdministrator();
     Execute("SET ROLE TOREL_USER IDENTIFIED BY " + TestDatabase::Get().RolePassword(), database);
     TQuery q;
     q.DatabaseName = database;
@@ -183,7 +184,7 @@ TEST(Connection, ALostAdoptedHandleKeepsFailingWithAClearError) {
     EXPECT_THROW(BackendOf("Adotada"), EDBEngineError);
     for (int attempt = 0; attempt < 2; ++attempt)
         EXPECT_EQ(FailureOf("SELECT TOREL.PKG_TOREL.GET_EMPRESA FROM DUAL", "Adotada"),
-                  "08003 The connection to the database server was lost");
+                  "08003 A conexão com o banco de dados foi perdida");
     EXPECT_THROW(adopted.StartTransaction(), EDBEngineError);
     adopted.SetHandle(nullptr);
 }
@@ -263,7 +264,7 @@ TEST(Connection, ATransactionLostWithTheConnectionIsNeverContinuedSilently) {
     Execute("INSERT INTO perdida VALUES (1)", "Propria");
     TerminateBackend(BackendOf("Propria"));
     EXPECT_THROW(Execute("INSERT INTO perdida VALUES (2)", "Propria"), EDBEngineError);
-    EXPECT_EQ(FailureOf("INSERT INTO perdida VALUES (3)", "Propria"), "08003 The connection to the database server was lost");
+    EXPECT_EQ(FailureOf("INSERT INTO perdida VALUES (3)", "Propria"), "08003 A conexão com o banco de dados foi perdida");
     EXPECT_TRUE(own.InTransaction());
     EXPECT_THROW(own.Commit(), EDBEngineError);
     EXPECT_FALSE(own.InTransaction());
@@ -516,5 +517,59 @@ TEST(Connection, TheDriverTellsAMissingObjectFromOtherFailures) {
         } catch (const EDBEngineError& e) {
             EXPECT_EQ(e.Kind, c.kind) << e.Message;
         }
+    }
+}
+
+// A query holding what a user typed runs read-only and is undone, inside
+// the caller's transaction as outside any: what it wrote is refused, what it
+// set or locked is gone, and the caller's own work and transaction go on.
+TEST(Connection, AUserCriterionRunsReadOnlyAndLeavesTheSessionAsItWas) {
+    TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS criterio (n numeric(9))");
+    const struct {
+        const char* what;
+        const char* sql;
+        bool refused;
+    } casos[] = {
+        {"a plain condition", "SELECT COUNT(*) FROM criterio WHERE n > 0", false},
+        {"a setting", "SELECT set_config('search_path', 'pg_catalog', false) FROM DUAL", false},
+        {"a lock of the transaction", "SELECT pg_advisory_xact_lock(7) FROM DUAL", false},
+        {"a key", "SELECT nextval('torel_ven.sq_produto') FROM DUAL", true},
+        {"a writing routine", "SELECT torel.pkg_torel__set_programa(1) FROM DUAL", true},
+        {"no query", "DELETE FROM criterio", true},
+        {"a block", "BEGIN DELETE FROM criterio; END;", true},
+    };
+    for (bool dentro : {false, true}) {
+        TestDatabase::Get().Exec("DELETE FROM criterio; INSERT INTO criterio VALUES (1)");
+        TestConnection conn;
+        TDatabase& database = conn.Database();
+        const auto estado = [&] {
+            auto q = conn.Query(
+                "SELECT current_setting('search_path') || ' ' || current_user || ' ' || "
+                "(SELECT COUNT(*) FROM pg_locks WHERE pid = pg_backend_pid() AND locktype = 'advisory') || ' ' || "
+                "(SELECT COUNT(*) FROM criterio) || ' ' || current_setting('transaction_read_only') FROM DUAL");
+            q->Open();
+            return q->Fields(0)->AsString();
+        };
+        if (dentro) {
+            database.StartTransaction();
+            conn.Query("INSERT INTO criterio VALUES (2)")->ExecSQL();
+        }
+        const String antes = estado();
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(dentro ? "inside a transaction: " : "outside: ") + c.what);
+            auto q = conn.Query(c.sql);
+            q->UserCriterion = true;
+            if (c.refused) {
+                EXPECT_THROW(q->Open(), rtl::EDatabaseError);
+            } else {
+                EXPECT_NO_THROW(q->Open());
+                EXPECT_EQ(q->RecordCount(), 1);
+            }
+            EXPECT_EQ(estado(), antes);
+            EXPECT_EQ(database.InTransaction(), dentro);
+        }
+        if (dentro) database.Commit();
+        EXPECT_EQ(TestDatabase::Get().Scalar("SELECT string_agg(n::text, ',' ORDER BY n) FROM criterio"),
+                  dentro ? "1,2" : "1");
     }
 }

@@ -88,7 +88,7 @@ TEST(DataSet, ErrorsNameWhatIsWrong) {
         q->FieldByName("NAO_EXISTE");
         FAIL();
     } catch (const rtl::EDatabaseError& e) {
-        EXPECT_EQ(e.Message, "Q_Produto: Field 'NAO_EXISTE' not found");
+        EXPECT_EQ(e.Message, "Q_Produto: Campo 'NAO_EXISTE' não encontrado");
     }
     auto p = conn.Query("SELECT * FROM prod WHERE codigo = :codigo");
     p->SetName("Q_Busca");
@@ -96,7 +96,7 @@ TEST(DataSet, ErrorsNameWhatIsWrong) {
         p->ParamByName("CODIGO_X");
         FAIL();
     } catch (const rtl::EDatabaseError& e) {
-        EXPECT_EQ(e.Message, "Q_Busca: Parameter 'CODIGO_X' not found");
+        EXPECT_EQ(e.Message, "Q_Busca: Parâmetro 'CODIGO_X' não encontrado");
     }
     auto bad = conn.Query("SELECT * FROM tabela_que_nao_existe");
     try {
@@ -168,7 +168,9 @@ TEST(DataSet, FieldRulesOnWriting) {
         codigo->SetAsString("12a");
         FAIL();
     } catch (const rtl::EConvertError& e) {
-        EXPECT_EQ(e.Message, "'12a' is not a valid integer value");
+        EXPECT_EQ(e.Message,
+                  "'12a' não é um valor válido para o campo CODIGO. Informe um número inteiro, só com algarismos, "
+                  "por exemplo 1000.");
     }
     desc->SetAsString(std::string(70, 'A'));
     EXPECT_EQ(desc->AsString().size(), 60u);  // a text field keeps Size characters
@@ -180,7 +182,7 @@ TEST(DataSet, FieldRulesOnWriting) {
         q->Post();
         FAIL();
     } catch (const rtl::EDatabaseError& e) {
-        EXPECT_EQ(e.Message, "Field 'Descrição' must have a value");
+        EXPECT_EQ(e.Message, "Campo 'Descrição' precisa ser preenchido");
     }
     EXPECT_EQ(q->State(), dsEdit);
     q->Cancel();
@@ -228,7 +230,7 @@ TEST(DataSet, PersistentFieldsBindByNameAtEveryOpening) {
         q->Open();
         FAIL();
     } catch (const rtl::EDatabaseError& e) {
-        EXPECT_EQ(e.Message, "Field 'CODIGO' not found");
+        EXPECT_EQ(e.Message, "Campo 'CODIGO' não encontrado");
     }
     q->SQL.SetText("SELECT descricao AS codigo, descricao FROM prod");
     EXPECT_THROW(q->Open(), rtl::EDatabaseError);  // type mismatch

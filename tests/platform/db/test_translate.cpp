@@ -268,11 +268,11 @@ TEST(TranslateText, ConstructsWithoutARewriteAreRefusedByName) {
         const char* oracle;
         const char* named;
     } cases[] = {
-        {"SELECT * FROM t WHERE ROWNUM <= 10", "ROWNUM is not supported"},
-        {"SELECT a FROM t MINUS SELECT a FROM u", "MINUS is not supported"},
-        {"INSERT INTO t (a) VALUES (1) RETURNING id INTO :id", "RETURNING ... INTO is not supported"},
-        {"DECLARE n NUMBER; BEGIN n := 1; END;", "with declarations (DECLARE) is not supported"},
-        {"BEGIN DELETE t; IF :a = 1 THEN DELETE u; END IF; END;", "with procedural statements"},
+        {"SELECT * FROM t WHERE ROWNUM <= 10", "ROWNUM não é aceito"},
+        {"SELECT a FROM t MINUS SELECT a FROM u", "MINUS não é aceito"},
+        {"INSERT INTO t (a) VALUES (1) RETURNING id INTO :id", "RETURNING ... INTO não é aceito"},
+        {"DECLARE n NUMBER; BEGIN n := 1; END;", "com declarações (DECLARE) não é aceito"},
+        {"BEGIN DELETE t; IF :a = 1 THEN DELETE u; END IF; END;", "com comandos procedurais"},
     };
     for (const auto& c : cases) {
         try {
@@ -558,9 +558,9 @@ TEST(TranslateOnServer, TwoDigitYearsFollowOraclesCenturyRule) {
         "SELECT TO_CHAR(TO_DATE('01/03/24', 'DD/MM/RR'), 'DD/MM/YYYY') A, TO_CHAR(TO_DATE('01/03/75', 'DD/MM/RR'), "
         "'YYYY') B, TO_CHAR(TO_DATE('01/03/24 10:30', 'DD/MM/RRRR HH24:MI'), 'YYYY HH24:MI') C, "
         "TO_CHAR(TO_DATE('01/03/1924', 'DD/MM/RRRR'), 'DD/MM/RR') D, TO_CHAR(TO_DATE(:d, 'DD/MM/RR'), 'YYYY') E FROM DUAL";
-    Exec(conn, "SET torel.clock_fixed = '2026-06-01 00:00:00'");
+    testsupport::SetClock(conn.Database().Connection(), "2026-06-01 00:00:00");
     EXPECT_EQ(Query(conn, sql, {{"d", "31/12/49"}}), "A|B|C|D|E\n01/03/2024|1975|2024 10:30|01/03/24|2049");
-    Exec(conn, "SET torel.clock_fixed = '2060-06-01 00:00:00'");
+    testsupport::SetClock(conn.Database().Connection(), "2060-06-01 00:00:00");
     EXPECT_EQ(Query(conn, sql, {{"d", "31/12/50"}}), "A|B|C|D|E\n01/03/2124|2075|2124 10:30|01/03/24|2050");
 }
 
@@ -596,7 +596,7 @@ TEST(TranslateOnServer, SysdateIsTheServerClockInWholeSecondsShiftedBySetting) {
         return std::lround((s - q->FieldByName("L")->AsDateTime()) * rtl::SecsPerDay);
     };
     EXPECT_LE(std::labs(offset()), 1);
-    Exec(conn, "SET torel.clock_offset_seconds = 3600");
+    testsupport::SetClock(conn.Database().Connection(), "", 3600);
     EXPECT_NEAR(offset(), 3600, 1);
 }
 

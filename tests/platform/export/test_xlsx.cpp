@@ -103,7 +103,7 @@ TEST_F(Xlsx, AFolderThatCannotBeWrittenGivesTheCause) {
             FAIL() << "saved " << path;
         } catch (const rtl::Exception& e) {
             if (!path.empty()) {
-                EXPECT_EQ(e.Message, "Cannot write " + path + ": No such file or directory");
+                EXPECT_EQ(e.Message, "Não foi possível gravar o arquivo " + path + ": a pasta não existe.");
             }
         }
     }

@@ -70,7 +70,7 @@ TEST(DateTimeTest, InvalidDatesAreRefused) {
             EncodeDate(b[0], b[1], b[2]);
             ADD_FAILURE() << "no exception";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message, "Invalid argument to date encode");
+            EXPECT_EQ(e.Message, "Data inválida");
         }
     }
 }
@@ -86,7 +86,7 @@ TEST(DateTimeTest, InvalidTimesAreRefused) {
             EncodeTime(b[0], b[1], b[2], b[3]);
             ADD_FAILURE() << "no exception";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message, "Invalid argument to time encode");
+            EXPECT_EQ(e.Message, "Hora inválida");
         }
     }
 }

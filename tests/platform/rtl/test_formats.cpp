@@ -226,7 +226,7 @@ TEST(StrToFloatTest, RefusedTexts) {
             StrToFloat(s);
             ADD_FAILURE() << "no exception";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message, "'" + String(s) + "' is not a valid floating point value");
+            EXPECT_EQ(e.Message, "'" + String(s) + "' não é um número válido");
         }
     }
 }
@@ -263,7 +263,7 @@ TEST(StrToCurrTest, ExactToFourDecimals) {
             StrToCurr(s);
             ADD_FAILURE() << "no exception";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message, "'" + String(s) + "' is not a valid floating point value");
+            EXPECT_EQ(e.Message, "'" + String(s) + "' não é um número válido");
         }
     }
 }
@@ -378,7 +378,7 @@ TEST(StrToDateTest, RefusedTexts) {
             StrToDate(s);
             ADD_FAILURE() << "no exception";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message, "'" + String(s) + "' is not a valid date");
+            EXPECT_EQ(e.Message, "'" + String(s) + "' não é uma data válida");
         }
     }
 }
@@ -424,7 +424,7 @@ TEST(StrToDateTimeTest, AcceptedAndRefused) {
             StrToDateTime(s);
             ADD_FAILURE() << "no exception";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message, "'" + String(s) + "' is not a valid date and time");
+            EXPECT_EQ(e.Message, "'" + String(s) + "' não é uma data e hora válida");
         }
     }
 }
@@ -438,7 +438,7 @@ TEST(StrToTimeTest, AcceptedAndRefused) {
             StrToTime(s);
             ADD_FAILURE() << "no exception";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message, "'" + String(s) + "' is not a valid time");
+            EXPECT_EQ(e.Message, "'" + String(s) + "' não é uma hora válida");
         }
     }
 }

@@ -59,14 +59,14 @@ TEST(StringList, IndexOutOfBoundsIsListError) {
         std::function<void(TStrings&)> call;
         const char* message;
     } cases[] = {
-        {"Strings(-1)", [](TStrings& l) { (void)l.Strings(-1); }, "List index out of bounds (-1)"},
-        {"Strings(Count)", [](TStrings& l) { (void)l.Strings(2); }, "List index out of bounds (2)"},
-        {"operator[]", [](TStrings& l) { (void)l[5]; }, "List index out of bounds (5)"},
-        {"SetStrings", [](TStrings& l) { l.SetStrings(2, "x"); }, "List index out of bounds (2)"},
-        {"Delete", [](TStrings& l) { l.Delete(2); }, "List index out of bounds (2)"},
-        {"Insert past Count", [](TStrings& l) { l.Insert(3, "x"); }, "List index out of bounds (3)"},
-        {"Insert(-1)", [](TStrings& l) { l.Insert(-1, "x"); }, "List index out of bounds (-1)"},
-        {"Names", [](TStrings& l) { (void)l.Names(2); }, "List index out of bounds (2)"},
+        {"Strings(-1)", [](TStrings& l) { (void)l.Strings(-1); }, "Índice fora dos limites da lista (-1)"},
+        {"Strings(Count)", [](TStrings& l) { (void)l.Strings(2); }, "Índice fora dos limites da lista (2)"},
+        {"operator[]", [](TStrings& l) { (void)l[5]; }, "Índice fora dos limites da lista (5)"},
+        {"SetStrings", [](TStrings& l) { l.SetStrings(2, "x"); }, "Índice fora dos limites da lista (2)"},
+        {"Delete", [](TStrings& l) { l.Delete(2); }, "Índice fora dos limites da lista (2)"},
+        {"Insert past Count", [](TStrings& l) { l.Insert(3, "x"); }, "Índice fora dos limites da lista (3)"},
+        {"Insert(-1)", [](TStrings& l) { l.Insert(-1, "x"); }, "Índice fora dos limites da lista (-1)"},
+        {"Names", [](TStrings& l) { (void)l.Names(2); }, "Índice fora dos limites da lista (2)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

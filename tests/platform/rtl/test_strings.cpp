@@ -257,7 +257,7 @@ TEST(Strings, StrToIntRejectsWithConvertError) {
             StrToInt(s);
             ADD_FAILURE() << "no error";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message, "'" + String(s) + "' is not a valid integer value");
+            EXPECT_EQ(e.Message, "'" + String(s) + "' não é um número inteiro válido");
         }
         EXPECT_EQ(StrToIntDef(s, -99), -99);
         int v = 5;

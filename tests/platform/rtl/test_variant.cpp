@@ -64,7 +64,7 @@ TEST(Variant, ImpossibleConversionsSayWhatWasAsked) {
         (void)Null.AsInteger();
         FAIL();
     } catch (const EVariantTypeCastError& e) {
-        EXPECT_EQ(e.Message, "Could not convert variant of type (Null) into type (Integer)");
+        EXPECT_EQ(e.Message, "Não foi possível converter um valor do tipo (Null) para o tipo (Integer)");
     }
     EXPECT_THROW((void)Null.AsString(), EVariantTypeCastError);
     EXPECT_THROW((void)Variant("abc").AsDouble(), EVariantTypeCastError);

@@ -131,7 +131,7 @@ TEST(UiDataControls, AValueTheFieldRefusesKeepsTheFocusAndEscGivesTheFieldBack) 
     TScript script;
     Window w;
     TF_Produto& f = *w.form;
-    script.MessageContaining("'12x' is not a valid floating point value");
+    script.MessageContaining("'12x' não é um valor válido para o campo PRECO. Informe um número");
     w.user.Type("DBEdit2", "12x");
     w.user.Press(VK_TAB);
     EXPECT_EQ(f.ActiveControl(), f.DBEdit2);

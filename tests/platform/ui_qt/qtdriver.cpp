@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -246,6 +251,33 @@ QRect ShownIn(QWidget* widget, QWidget* top) {
     return r;
 }
 
+// The text of a button or a label that its widget shows cut ("" for none):
+// wider than the room inside it.
+std::string CutText(QWidget* widget) {
+    QString text;
+    int room = 0;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !qobject_cast<QCheckBox*>(widget) &&
+                                                               !qobject_cast<QRadioButton*>(widget)) {
+        text = button->text();
+        QStyleOptionButton option;
+        option.initFrom(button);
+        room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width() -
+               (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+    } else if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap() && label->pixmap().isNull()) {
+        text = label->text();
+        room = label->contentsRect().width() - 2 * label->margin() - label->indent() * (label->indent() > 0);
+    } else {
+        return {};
+    }
+    text.remove('&');
+    text = text.trimmed();
+    if (text.isEmpty() || text.contains('\n')) return {};
+    // Nor cut by the edge of what holds it (the window, a scrolling area).
+    if (const QRect seen = widget->visibleRegion().boundingRect(); !seen.isEmpty())
+        room = std::min(room, seen.right() + 1 - widget->contentsRect().left());
+    return widget->fontMetrics().horizontalAdvance(text) > room ? text.toStdString() : std::string();
+}
+
 }  // namespace
 
 std::vector<std::string> LayoutFaults(ui::qt::TWindow& window) {
@@ -267,6 +299,9 @@ std::vector<std::string> LayoutFaults(ui::qt::TWindow& window) {
                 break;
             }
     }
+    for (const auto& [control, widget] : shown)
+        if (const std::string cut = CutText(widget); !cut.empty())
+            faults.push_back(name(control) + " cuts its text \"" + cut + "\"");
     for (size_t i = 0; i < shown.size(); ++i)
         for (size_t j = 0; j < i; ++j) {
             QWidget* a = shown[i].second;

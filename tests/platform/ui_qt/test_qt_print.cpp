@@ -11,19 +11,26 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <variant>
 
 #include "framework/U_Preview.h"
 #include "platform/charprint/preview.h"
+#include "platform/report/pages.h"
 #include "platform/ui/application.h"
+#include "platform/ui/cxgrid.h"
+#include "platform/ui/useractions.h"
 #include "platform/ui_qt/binding.h"
 #include "platform/ui_qt/renderer.h"
 #include "platform/ui_qt/window.h"
+#include "platform/ui_qt/windows.h"
 #include "tests/platform/ui_qt/qtdriver.h"
 #include "tests/platform/ui_qt/qthost.h"
 #include "tests/support/readback.h"
@@ -127,6 +134,114 @@ TEST(QtPrint, TheListsPrintShowsItsListingAndThePreviewPrintsThroughThePrintDial
     ASSERT_GE(linhas.size(), 3u);
     std::istringstream produto(linhas[2]);
     for (std::string palavra; produto >> palavra;) EXPECT_NE(texto.find(palavra), std::string::npos) << palavra;
+}
+
+namespace {
+
+// The product list's grid as the user sees it: the first columns' titles and
+// texts in view, each column's cells top to bottom.
+struct TGradeVista {
+    std::vector<std::string> titulos;
+    std::vector<std::vector<std::string>> colunas;
+};
+
+TGradeVista GradeVista(ui::TForm& lista, int colunas) {
+    auto* grade = dynamic_cast<ui::TControl*>(lista.FindComponent("grdMaterial"));
+    auto* tabela = grade ? qt::WidgetOf(*grade)->findChild<QTableWidget*>() : nullptr;
+    TGradeVista vista;
+    if (!tabela) return vista;
+    for (int c = 0; c < std::min(colunas, tabela->columnCount()); ++c) {
+        vista.titulos.push_back(FromQt(tabela->horizontalHeaderItem(c)->text()));
+        vista.colunas.emplace_back();
+        for (int r = 0; r < tabela->rowCount(); ++r)
+            if (QTableWidgetItem* item = tabela->item(r, c); item && !item->text().isEmpty())
+                vista.colunas.back().push_back(FromQt(item->text()));
+    }
+    return vista;
+}
+
+// The product list printed from the desktop to a PDF file, after Steps in
+// the list: the grid's first columns as they showed, the paper's text, and
+// the texts the pages cut at their boxes' edges (a PDF reader still reads
+// those whole).
+struct TListaImpressa {
+    TGradeVista vista;
+    std::string papel;
+    std::set<std::string> cortados;
+};
+
+TListaImpressa ListaImpressa(const std::function<void(ui::TForm&)>& steps) {
+    TPasta pasta;
+    const std::string pdf = pasta.Path("lista.pdf");
+    testsupport::TestDatabase::Get().LoadDemoData();
+    auto ligado = HostLigado();
+    TListaImpressa lista;
+    auto driver = QtDriver();
+    driver->Window("TF_Produtos", [&](TDriver& d) {
+        steps(d.Form());
+        ui::qt::TWindows::Current()->SyncAll();
+        lista.vista = GradeVista(d.Form(), 5);
+        d.Click("B_Print");
+        d.CloseBox();
+    });
+    driver->Window("TF_Preview", [&](TDriver& d) {
+        for (const report::TPage& page : static_cast<framework::TF_Preview&>(d.Form()).ppViewer1->Pages())
+            for (const report::TPrimitive& item : page.Items)
+                if (const auto* run = std::get_if<report::TTextRun>(&item); run && run->Clip)
+                    lista.cortados.insert(run->Text);
+        TDialogoImpressao dialogo(pdf);
+        d.Click("B_Imprime");
+        d.Click("B_Sair");
+    });
+    driver->Run([&] { ligado->ExProdutos(true); });
+    ligado->LibExit();
+    ligado->Unload();
+    lista.papel = testsupport::Output("pdftotext -layout '" + pdf + "' -");
+    return lista;
+}
+
+ui::TcxGridDBColumn* ColunaDaLista(ui::TForm& lista, const char* campo) {
+    auto* visao = dynamic_cast<ui::TcxGridDBTableView*>(lista.FindComponent("grdMaterialDBTableView1"));
+    return visao ? visao->GetColumnByFieldName(campo) : nullptr;
+}
+
+}  // namespace
+
+// The listing takes each column at the width the screen shows it, so a text
+// the grid shows whole prints whole; a column dragged narrower prints cut,
+// as on the screen, and one dragged wider prints whole.
+TEST(QtPrint, TheListPrintsEveryTextTheGridShowsWholeAtTheWidthOnScreen) {
+    struct TCaso {
+        const char* nome;
+        int descricao;  // the width the description is dragged to (0: as fitted)
+        bool descricoesInteiras;
+    };
+    for (const TCaso& caso : {TCaso{"as fitted", 0, true}, TCaso{"dragged narrower", 40, false},
+                              TCaso{"dragged wider", 320, true}}) {
+        SCOPED_TRACE(caso.nome);
+        const TListaImpressa lista = ListaImpressa([&](ui::TForm& janela) {
+            if (caso.descricao == 0) return;
+            ui::TcxGridDBColumn* coluna = ColunaDaLista(janela, "DESCRICAO_PRODUTO");
+            ASSERT_NE(coluna, nullptr);
+            auto* grade = dynamic_cast<ui::TControl*>(janela.FindComponent("grdMaterial"));
+            ui::user::SizeColumn(*grade, coluna->Width, caso.descricao);
+        });
+        const TGradeVista& vista = lista.vista;
+        ASSERT_EQ(vista.titulos.size(), 5u);
+        ASSERT_EQ(vista.titulos[2], "Descrição");
+        for (size_t c = 0; c < vista.colunas.size(); ++c) {
+            ASSERT_FALSE(vista.colunas[c].empty()) << vista.titulos[c];
+            const bool inteiras = c != 2 || caso.descricoesInteiras;
+            for (const std::string& texto : vista.colunas[c]) {
+                if (inteiras) {
+                    EXPECT_EQ(lista.cortados.count(texto), 0u) << "cut: " << vista.titulos[c] << ": " << texto;
+                    EXPECT_NE(lista.papel.find(texto), std::string::npos) << vista.titulos[c] << ": " << texto;
+                } else if (texto.size() > 8) {
+                    EXPECT_EQ(lista.cortados.count(texto), 1u) << "not cut: " << texto;
+                }
+            }
+        }
+    }
 }
 
 // Two pages of a character report on the preview: it shows one page at a

@@ -311,3 +311,26 @@ TEST(ProdutoNoQt, ANewProductIsFilledInOnItsTabsAndSaved) {
               "7891234000097");
     RemoveErro();
 }
+
+// A caption the list changes as the rows scroll ("Desbloquear" for a blocked
+// product) shows whole: its button grows to hold it.
+TEST(JanelasNoQt, TheBlockButtonShowsEachCaptionTheListGivesItWhole) {
+    Sql(kRegistro);
+    InstalaErro();
+    testsupport::TestConnection conn;
+    ui::qt::TQtRenderer renderer;
+    rtl::TComponent owner;
+    auto* lista = CreateForm<TF_Produtos>(&owner);
+    ui::qt::TWindow window(*lista);
+    lista->Show();
+    int vistos = 0;
+    for (int sequencial : {5, 1}) {
+        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", rtl::Variant(sequencial)));
+        window.Sync();
+        vistos += lista->b_bloquear->Caption == "&Desbloquear";
+        for (const std::string& fault : windowtest::qt::LayoutFaults(window)) ADD_FAILURE() << fault;
+    }
+    EXPECT_EQ(vistos, 1) << "no blocked product among them";
+    lista->Free();
+    RemoveErro();
+}
