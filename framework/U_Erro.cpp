@@ -18,8 +18,8 @@ const char* const kConexaoPerdida =
     "A conexão com o banco de dados foi perdida. A última alteração não foi gravada: o que foi digitado continua na "
     "tela e pode ser gravado de novo quando a conexão for refeita.";
 const char* const kConexaoPerdidaSemDigitacao =
-    "A conexão com o banco de dados foi perdida e está sendo refeita. A última ação não foi feita; como nada havia "
-    "sido digitado, nada se perdeu: basta repeti-la.";
+    "A conexão com o banco de dados foi perdida. Ela está sendo refeita; a última ação não foi feita e, como nada "
+    "havia sido digitado, nada se perdeu: basta repeti-la.";
 
 namespace {
 

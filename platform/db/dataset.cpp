@@ -117,11 +117,16 @@ void TDataSet::TakeRows() {
     eof_ = rows_.empty();
 }
 
-void TDataSet::ReadAgain() {
-    CheckActive();
-    if (state_ != dsBrowse) Error("Dataset not in browse mode");
+std::unique_ptr<DriverResult> TDataSet::OpenRows() {
     std::unique_ptr<DriverResult> result = OpenCursor();
     if (!result->HasRows()) Error("Error creating cursor handle");
+    return result;
+}
+
+void TDataSet::ReadAgain() {
+    CheckActive();
+    Cancel();
+    std::unique_ptr<DriverResult> result = OpenRows();
     // The fields keep their columns: the statement is the same.
     std::swap(result_, result);
     try {

@@ -71,7 +71,7 @@ public:
     static constexpr int kRowsOnDemand = 100;
     // Reads every row still on the server, without moving.
     void FetchAll();
-    // Runs the statement again, in browse state, and takes its rows in
+    // Runs the statement again (an edit in progress is cancelled) and takes its rows in
     // place of those it held (cached changes not applied are dropped),
     // staying open: no open or close event runs, the controls show the new
     // rows from the first.
@@ -202,6 +202,8 @@ private:
     };
 
     void BindFields();
+    // The statement's rows; a statement that returns none is refused.
+    std::unique_ptr<DriverResult> OpenRows();
     // The rows of result_, the first one current.
     void TakeRows();
     // Reads up to COUNT more rows of an on-demand result (all when

@@ -32,8 +32,8 @@ const char* const kPerdida =
     "tela e pode ser gravado de novo quando a conexão for refeita.";
 
 const char* const kPerdidaSemDigitacao =
-    "A conexão com o banco de dados foi perdida e está sendo refeita. A última ação não foi feita; como nada havia "
-    "sido digitado, nada se perdeu: basta repeti-la.";
+    "A conexão com o banco de dados foi perdida. Ela está sendo refeita; a última ação não foi feita e, como nada "
+    "havia sido digitado, nada se perdeu: basta repeti-la.";
 
 // The server ends the host's session while it is idle.
 void Encerra(hoststandin::THost& host) {
