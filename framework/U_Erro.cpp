@@ -17,6 +17,9 @@ TF_Erro* F_Erro = nullptr;
 const char* const kConexaoPerdida =
     "A conexão com o banco de dados foi perdida. A última alteração não foi gravada: o que foi digitado continua na "
     "tela e pode ser gravado de novo quando a conexão for refeita.";
+const char* const kConexaoPerdidaSemDigitacao =
+    "A conexão com o banco de dados foi perdida. Ela está sendo refeita; a última ação não foi feita e, como nada "
+    "havia sido digitado, nada se perdeu: basta repeti-la.";
 
 namespace {
 
@@ -130,7 +133,9 @@ void TF_Erro::Translate(rtl::TComponent*, const rtl::Exception& e) {
         // Nothing can be asked of the database now, and its words mean
         // nothing to the user: what happened, and that the work is kept.
         sMensagemTecnica = e.Message;
-        Memo1->SetText(kConexaoPerdida);
+        db::TDatabase* compartilhada = db::TDatabase::FindDatabase("Data_Base");
+        const bool digitado = compartilhada && compartilhada->HoldsUnsavedChanges();
+        Memo1->SetText(digitado ? kConexaoPerdida : kConexaoPerdidaSemDigitacao);
         ShowModal();
         return;
     }

@@ -46,8 +46,10 @@ private:
 
 extern TF_Erro* F_Erro;
 
-// What the user reads when the database connection was lost.
+// What the user reads when the database connection was lost: with a change
+// typed and not saved, and with nothing typed.
 extern const char* const kConexaoPerdida;
+extern const char* const kConexaoPerdidaSemDigitacao;
 
 // The text a user reads for a failure, from the database's error-text
 // routine: a refusal of the server in the system's words, with what to do;

@@ -1,6 +1,10 @@
 #include "host/K40752_DV61830.h"
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "framework/C_PesquisaGlobal.h"
@@ -11,7 +15,9 @@
 #include "framework/U_Erro.h"
 #include "framework/U_TOREL.h"
 #include "platform/ui/application.h"
+#include "platform/ui/datamodule.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/forms.h"
 #include "printing/U_ImpressaoNotaEntradaCalvessa.h"
 #include "printing/U_ImpressaoNotaEntradaFerim.h"
 #include "printing/U_ImpressaoNotaEntradaNorbelTavelia.h"
@@ -39,24 +45,62 @@ namespace host {
 
 namespace {
 
-// What the library made that the application object owns: freed before the
-// library's code goes away with the unloading.
-std::vector<rtl::TComponent*> g_daBiblioteca;
-
 template <class T>
 T* Cria(T*& global) {
     global = ui::CreateForm<T>(ui::Application);
-    rtl::TComponent* c = global;
-    g_daBiblioteca.push_back(c);
-    c->AddFreeHandler([](rtl::TComponent* gone) { std::erase(g_daBiblioteca, gone); });
     return global;
+}
+
+// Frees a window or data module as the platform does, its destroy handler
+// first; any other component plainly.
+void Libera(rtl::TComponent* c) {
+    if (auto* janela = dynamic_cast<ui::TForm*>(c))
+        janela->Free();
+    else if (auto* modulo = dynamic_cast<ui::TDataModule*>(c))
+        modulo->Free();
+    else
+        delete c;
 }
 
 template <class T>
 void Libera(T*& global) {
     T* instancia = global;
     global = nullptr;
-    if (instancia) instancia->Free();
+    if (instancia) Libera(static_cast<rtl::TComponent*>(instancia));
+}
+
+// Whether the component is of one of the library's own classes: its code
+// leaves the process with the library, so the component must go first,
+// whoever owns it (the host's application object owns most windows the
+// library makes).
+bool DaBiblioteca(const rtl::TComponent& c) {
+    static const char marca = 0;
+    Dl_info biblioteca{}, classe{};
+    return dladdr(&marca, &biblioteca) && dladdr(&typeid(c), &classe) && classe.dli_fbase == biblioteca.dli_fbase;
+}
+
+// The library's component that C is, or that owns C, farthest out.
+rtl::TComponent* DaBibliotecaAcima(rtl::TComponent* c) {
+    rtl::TComponent* acima = nullptr;
+    for (; c; c = c->Owner())
+        if (DaBiblioteca(*c)) acima = c;
+    return acima;
+}
+
+// Frees, the oldest first, every component of the library's classes that
+// the application object owns or that is a window on the screen (with
+// what they own), except those in FICAM. Freeing one may free others (a
+// window frees the windows it made), so each is looked for anew.
+void LiberaDaBiblioteca(const std::vector<rtl::TComponent*>& ficam) {
+    auto proximo = [&]() -> rtl::TComponent* {
+        auto livre = [&](rtl::TComponent* c) { return c && std::find(ficam.begin(), ficam.end(), c) == ficam.end(); };
+        for (rtl::TComponent* c : ui::Application->ComponentList())
+            if (livre(DaBibliotecaAcima(c))) return DaBibliotecaAcima(c);
+        for (int i = 0; i < ui::Screen->FormCount(); ++i)
+            if (rtl::TComponent* c = DaBibliotecaAcima(ui::Screen->Forms(i)); livre(c)) return c;
+        return nullptr;
+    };
+    while (rtl::TComponent* c = proximo()) Libera(c);
 }
 
 }  // namespace
@@ -101,7 +145,7 @@ void FinalizaBiblioteca() {
     // A handler left by a host that unloads without LibExit would lead into
     // the library's code after it is gone.
     ui::Application->OnException = nullptr;
-    while (!g_daBiblioteca.empty()) delete g_daBiblioteca.back();
+    LiberaDaBiblioteca({});
 }
 
 }  // namespace host
@@ -111,25 +155,27 @@ void DBSync(void*, db::TDBHandle* handle, void*) {
         if (F_Erro) F_Erro->Translate(sender, e);
     };
     db::TDatabase* database = DataModule_Library->Database1;
+    String linhas;
     // The host hands over a new log-on when the server lost the one the
-    // library held: what the user typed and did not save stays in its
-    // dataset, to be saved on the new connection, instead of being closed
-    // away with the others.
-    const bool perdida = database->Handle() && !database->Handle()->Connection().Alive();
-    if (perdida) {
-        database->ReplaceLostHandle(handle);
+    // library held: what the user sees comes back on it (the lists and
+    // grids read their rows again and stand on their rows, once the
+    // parameter rows are read and gone), and what was typed and not saved
+    // stays, to be saved on the new connection.
+    if (database->Handle() && !database->Handle()->Connection().Alive()) {
+        database->ReplaceLostHandle(handle, [&] {
+            LeParametrosSessao(linhas);
+            database->Params.SetText(linhas);
+        });
     } else {
         database->CloseDataSets();
         database->Close();
         database->SetHandle(handle);
+        LeParametrosSessao(linhas);
+        // The parameters change only while the handle is let go.
+        database->SetHandle(nullptr);
+        database->Params.SetText(linhas);
+        database->SetHandle(handle);
     }
-    String linhas;
-    LeParametrosSessao(linhas);
-    // The parameters change only while the handle is let go (a replaced
-    // handle was never let go of what stays open on it).
-    if (!perdida) database->SetHandle(nullptr);
-    database->Params.SetText(linhas);
-    database->SetHandle(handle);
     int idioma = rtl::StrToIntDef(database->Params.Values("LANGUAGE"), 1);
     if (idioma < 1 || idioma > 3) idioma = 1;
     DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(idioma);
@@ -143,6 +189,11 @@ void Ex_F_Produtos(void*, bool modal) {
 void LibExit() {
     // Nothing may lead to the error window once it is gone.
     ui::Application->OnException = nullptr;
+    // The windows the library made since it was loaded (a product list left
+    // open, the detail and child-row windows it keeps), before what they
+    // use; the report search window stays until the library unloads.
+    host::LiberaDaBiblioteca({F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report, F_Erro,
+                              DataModule_Library});
     host::Libera(F_PesquisaGlobal);
     host::Libera(F_PesquisaGlobal2);
     host::Libera(F_PesquisaGlobal5);

@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/db/dataset.h"
 
@@ -100,19 +101,101 @@ DriverConnection& TDatabase::Connection() {
     return handle_->Connection();
 }
 
-void TDatabase::ReplaceLostHandle(TDBHandle* handle) {
+namespace {
+
+// Where a dataset stood, to stand there again once it is opened anew.
+struct TPosicao {
+    TDataSet* dataSet;
+    bool editing;
+    int recNo;
+    String keyFields;
+    std::vector<Variant> key;
+};
+
+TPosicao PosicaoDe(TDataSet& d) {
+    TPosicao p{&d, d.State() == dsEdit, d.RecNo(), String(), {}};
+    if (d.IsEmpty()) return p;
+    std::vector<TField*> fields;
+    if (d.UpdateObject())
+        for (const String& name : d.UpdateObject()->KeyFields()) fields.push_back(d.FindField(name));
+    if (fields.empty() || std::find(fields.begin(), fields.end(), nullptr) != fields.end()) {
+        // Without a key every value names the row, a picture's bytes aside.
+        fields.clear();
+        for (TField* f : d.FieldList())
+            if (f->DataType() != ftBlob && f->DataType() != ftMemo) fields.push_back(f);
+    }
+    for (TField* f : fields) {
+        p.keyFields += (p.keyFields.empty() ? "" : ";") + f->FieldName;
+        p.key.push_back(f->Value());
+    }
+    return p;
+}
+
+void VoltaA(const TPosicao& p) {
+    TDataSet& d = *p.dataSet;
+    if (p.key.empty()) return;
+    if (d.Locate(p.keyFields, p.key)) {
+        if (p.editing) d.Edit();
+        return;
+    }
+    // The row is gone (another station deleted or changed it): the one now
+    // at its place.
+    d.First();
+    if (p.recNo > 1) d.MoveBy(p.recNo - 1);
+}
+
+}  // namespace
+
+void TDatabase::ReplaceLostHandle(TDBHandle* handle, const std::function<void()>& adopted) {
     if (!handle_ || ownHandle_ || handle_->Connection().Alive())
         Error("Operação impossível: a conexão com o banco de dados não foi perdida");
     if (BeforeDisconnect) BeforeDisconnect(this);
-    for (TDataSet* d : std::vector<TDataSet*>(dataSets_)) {
-        const bool unsaved = d->State() == dsEdit || d->State() == dsInsert || (d->Active() && d->UpdatesPending());
-        if (!unsaved) d->Close();
-    }
+    // They stay open meanwhile, showing what they showed: a closed dataset
+    // would leave its window's handlers reading fields that are not there.
+    std::vector<TPosicao> relidos;
+    for (TDataSet* d : std::vector<TDataSet*>(dataSets_))
+        if (!d->HoldsUnsavedChange()) relidos.push_back(PosicaoDe(*d));
     handle_ = nullptr;
     savepointDepth_ = 0;
     Undone(0);
     if (AfterDisconnect) AfterDisconnect(this);
     handle_ = handle;
+
+    // A dataset freed meanwhile (by a handler that runs on the way) is
+    // passed over.
+    std::vector<std::pair<TDataSet*, int>> vigias;
+    for (TPosicao& p : relidos)
+        vigias.emplace_back(p.dataSet, p.dataSet->AddFreeHandler([&relidos](rtl::TComponent* c) {
+            for (TPosicao& q : relidos)
+                if (q.dataSet == c) q.dataSet = nullptr;
+        }));
+    std::exception_ptr falha;
+    try {
+        if (adopted) adopted();
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    for (const TPosicao& p : relidos) {
+        if (!p.dataSet || !p.dataSet->Active()) continue;
+        try {
+            // An edit without a change is taken up again on the row read anew.
+            p.dataSet->Cancel();
+            p.dataSet->ReadAgain();
+            VoltaA(p);
+        } catch (...) {
+            if (!falha) falha = std::current_exception();
+        }
+    }
+    for (const auto& [d, vigia] : vigias)
+        for (const TPosicao& p : relidos)
+            if (p.dataSet == d) d->RemoveFreeHandler(vigia);
+    if (falha) std::rethrow_exception(falha);
+}
+
+bool TDatabase::HoldsUnsavedChanges() {
+    for (TDataSet* d : std::vector<TDataSet*>(dataSets_))
+        if (d->HoldsUnsavedChange()) return true;
+    return false;
 }
 
 TDataSet* TDatabase::DataSets(int index) const {

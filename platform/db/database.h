@@ -50,11 +50,20 @@ public:
     TDataSet* DataSets(int index) const;
     void CloseDataSets();
     // Adopts HANDLE in place of an adopted one that was lost, as Close and
-    // SetHandle would, except that the datasets holding what the user
-    // changed and did not save (in edit or insert, or with cached changes
-    // not applied) stay open: their rows are the client's, and the changes
-    // apply on the new connection. The others are closed.
-    void ReplaceLostHandle(TDBHandle* handle);
+    // SetHandle would, except that what the user sees comes back: the
+    // datasets holding a change of the user's not stored (HoldsUnsavedChange)
+    // stay as they are, their rows being the client's, and the change
+    // applies on the new connection; the others stay open and, once ADOPTED
+    // has run on the new handle, read their rows again on it, in the order
+    // they were opened, each back on the record it stood on (found by its
+    // update object's key, else by all its values, else at the same
+    // position) and in edit state when it was editing. Every dataset is
+    // read again even when ADOPTED or another dataset fails; then the first
+    // failure is raised.
+    void ReplaceLostHandle(TDBHandle* handle, const std::function<void()>& adopted = nullptr);
+    // Whether any of its open datasets holds a change of the user's that is
+    // not stored.
+    bool HoldsUnsavedChanges();
     void RegisterDataSet(TDataSet* dataSet);
     void UnregisterDataSet(TDataSet* dataSet);
 

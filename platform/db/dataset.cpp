@@ -86,13 +86,8 @@ void TDataSet::SetActive(bool active) {
             CloseCursor();
             throw;
         }
-        rows_.clear();
-        rows_.reserve(size_t(result_->RowCount()));
-        for (int i = 0; i < result_->RowCount(); ++i) rows_.push_back(Row{nextId_++, i, usUnmodified, 0, nullptr, nullptr});
+        TakeRows();
         state_ = dsBrowse;
-        cur_ = rows_.empty() ? -1 : 0;
-        bof_ = true;
-        eof_ = rows_.empty();
         DataEvent(deUpdateState);
         if (AfterOpen) AfterOpen(this);
         if (!rows_.empty() && AfterScroll) AfterScroll(this);
@@ -111,6 +106,41 @@ void TDataSet::SetActive(bool active) {
         DataEvent(deUpdateState);
         if (AfterClose) AfterClose(this);
     }
+}
+
+void TDataSet::TakeRows() {
+    rows_.clear();
+    deleted_.clear();
+    rows_.reserve(size_t(result_->RowCount()));
+    for (int i = 0; i < result_->RowCount(); ++i) rows_.push_back(Row{nextId_++, i, usUnmodified, 0, nullptr, nullptr});
+    cur_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+}
+
+std::unique_ptr<DriverResult> TDataSet::OpenRows() {
+    std::unique_ptr<DriverResult> result = OpenCursor();
+    if (!result->HasRows()) Error("Error creating cursor handle");
+    return result;
+}
+
+void TDataSet::ReadAgain() {
+    CheckActive();
+    Cancel();
+    std::unique_ptr<DriverResult> result = OpenRows();
+    // The fields keep their columns: the statement is the same.
+    std::swap(result_, result);
+    try {
+        BindFields();
+    } catch (...) {
+        std::swap(result_, result);
+        BindFields();
+        throw;
+    }
+    result.reset();
+    TakeRows();
+    DataEvent(deDataSetChange);
+    if (!rows_.empty() && AfterScroll) AfterScroll(this);
 }
 
 bool TDataSet::FetchMoreRows(int count) {
@@ -517,6 +547,22 @@ void TDataSet::Edit() {
 void TDataSet::UpdateRecord() {
     if (state_ != dsEdit && state_ != dsInsert) Error("A consulta não está em edição nem em inclusão");
     DataEvent(deUpdateRecord);
+}
+
+bool TDataSet::HoldsUnsavedChange() {
+    if (state_ == dsInsert) return true;
+    if (state_ == dsEdit) {
+        try {
+            UpdateRecord();
+        } catch (const rtl::Exception&) {
+            return true;
+        }
+        // A handler may set a field to the value it has: that is no change.
+        if (modified_)
+            for (const TField* f : fields_)
+                if (!(f->Value() == f->OldValue())) return true;
+    }
+    return Active() && UpdatesPending();
 }
 
 void TDataSet::CheckRequired() const {

@@ -46,6 +46,9 @@ class TDataSetUpdateObject : public rtl::TComponent {
 public:
     using rtl::TComponent::TComponent;
     virtual void Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues& values) = 0;
+    // The names of the fields that name a stored row; none when the object
+    // does not say.
+    virtual std::vector<String> KeyFields() const { return {}; }
 };
 
 // The names of a list of fields separated by ';', blanks trimmed.
@@ -71,6 +74,11 @@ public:
     static constexpr int kRowsOnDemand = 100;
     // Reads every row still on the server, without moving.
     void FetchAll();
+    // Runs the statement again (an edit in progress is cancelled) and takes its rows in
+    // place of those it held (cached changes not applied are dropped),
+    // staying open: no open or close event runs, the controls show the new
+    // rows from the first.
+    void ReadAgain();
 
     // --- fields
     int FieldCount() const { return static_cast<int>(fields_.size()); }
@@ -125,6 +133,11 @@ public:
     void UpdateRecord();
     bool Modified() const { return modified_; }
     bool CanModify() const;
+    // Whether the dataset holds a change of the user's that is not stored:
+    // a record being inserted, an edit that changed a value (what the
+    // data-aware controls hold is written into the fields first; a text
+    // they cannot write counts as a change), or cached changes not applied.
+    bool HoldsUnsavedChange();
 
     // --- cached updates
     bool CachedUpdates() const { return cachedUpdates_; }
@@ -198,6 +211,10 @@ private:
     };
 
     void BindFields();
+    // The statement's rows; a statement that returns none is refused.
+    std::unique_ptr<DriverResult> OpenRows();
+    // The rows of result_, the first one current.
+    void TakeRows();
     // Reads up to COUNT more rows of an on-demand result (all when
     // negative); false when none was left.
     bool FetchMoreRows(int count);

@@ -236,4 +236,13 @@ void TUpdateSQL::Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues&
                                   " registros em vez de um");
 }
 
+std::vector<String> TUpdateSQL::KeyFields() const {
+    TParams params;
+    params.ParseSQL(DeleteSQL.Text());
+    std::vector<String> fields;
+    for (const auto& p : params)
+        if (rtl::SameText(p->Name.substr(0, 4), "OLD_")) fields.push_back(p->Name.substr(4));
+    return fields;
+}
+
 }  // namespace db

@@ -46,6 +46,9 @@ public:
     // one row fails (EDatabaseError, with the rows it touched), so that a
     // change never silently misses its row.
     void Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues& values) override;
+    // The fields whose stored values (":OLD_" parameters) the delete
+    // statement finds its row by.
+    std::vector<String> KeyFields() const override;
 
 private:
     struct TModify;

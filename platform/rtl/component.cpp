@@ -20,13 +20,19 @@ void EraseValue(V& v, const T& value) {
     v.erase(std::remove(v.begin(), v.end(), value), v.end());
 }
 
+long g_vivos = 0;
+
 }  // namespace
 
 TComponent::TComponent(TComponent* owner) {
     if (owner) owner->InsertComponent(this);
+    ++g_vivos;
 }
 
+long TComponent::LiveCount() { return g_vivos; }
+
 TComponent::~TComponent() {
+    --g_vivos;
     destroying_ = true;
     // Whoever holds a pointer to this component hears of it first, while the
     // owned components still exist.

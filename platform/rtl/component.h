@@ -58,6 +58,10 @@ public:
 
     bool Destroying() const { return destroying_; }
 
+    // Components alive in the process: what a program that frees all it
+    // made leaves as it found.
+    static long LiveCount();
+
 protected:
     virtual void Notification(TComponent* component, TOperation operation);
 

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/db/query.h"
 #include "platform/ui/application.h"
+#include "platform/ui/comctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/testing.h"
 #include "tests/support/testdb.h"
@@ -182,4 +184,55 @@ TEST(Library, AHostUnloadingWithoutLibExitIsLeftWithNothingOfTheLibrary) {
     h.host.Unload();
     EXPECT_TRUE(ui::Application->ComponentList().empty());
     EXPECT_FALSE(ui::Application->OnException);  // it would lead into code that is gone
+}
+
+// A hundred times in one process: the library loaded, attached, the product
+// list shown (modal, or modeless and left open), a product's detail window
+// shown on every tab and closed, LibExit, unloaded. Each time nothing of the
+// library is left: no window, no component, no server cursor, no
+// connection, and the host's connection is not left inside a transaction.
+TEST(Library, AHundredLoadsAndUnloadsLeaveNothingBehind) {
+    TestDatabase::Get().LoadDemoData();
+    Host h;
+    h.host.Unload();
+    const std::string conexoes = "SELECT count(*) FROM pg_stat_activity WHERE datname = '" + TestDatabase::Get().Name() + "'";
+    const long componentes = rtl::TComponent::LiveCount();
+    const std::string sessoes = TestDatabase::Get().Scalar(conexoes);
+    auto altera = [](ui::test::TUser& u) {
+        ASSERT_TRUE(u.Find<db::TQuery>("Q_Produto").Locate("SEQUENCIAL_PRODUTO", rtl::Variant(5)));
+        u.Click("B_Altera");
+    };
+    for (int ciclo = 1; ciclo <= 100; ++ciclo) {
+        const bool modal = ciclo % 2 == 1;
+        SCOPED_TRACE("cycle " + std::to_string(ciclo) + (modal ? ", modal" : ", modeless"));
+        h.host.Load();
+        h.host.DBSync();
+        ui::test::TScript script;
+        if (modal) script.Window("TF_Produtos").Do("the product's detail", altera).Close();
+        script.Window("TF_ProdutosDetalhe")
+            .Do("every tab",
+                [](ui::test::TUser& u) {
+                    for (rtl::TComponent* c : std::vector<rtl::TComponent*>(u.Form().ComponentList()))
+                        if (auto* paginas = dynamic_cast<ui::TPageControl*>(c))
+                            for (int i = 0; i < paginas->PageCount(); ++i) paginas->SelectTab(paginas->Pages(i));
+                })
+            .Close();
+        h.host.ExProdutos(modal);
+        if (!modal) {
+            ASSERT_EQ(std::string(ui::Screen->ActiveForm()->ClassName()), "TF_Produtos");
+            ui::test::TUser lista(*ui::Screen->ActiveForm());
+            altera(lista);
+        }
+        script.Verify();
+        h.host.LibExit();
+        h.host.Unload();
+        EXPECT_EQ(ui::Screen->FormCount(), 0);
+        EXPECT_TRUE(ui::Application->ComponentList().empty());
+        EXPECT_EQ(rtl::TComponent::LiveCount(), componentes);
+        // The statement asking is a cursor of its own, without a name.
+        EXPECT_EQ(h.Scalar("SELECT string_agg(statement, ' | ') FROM pg_cursors WHERE name <> ''"), "");
+        EXPECT_FALSE(h.host.Handle().Connection().InTransaction());
+        EXPECT_EQ(TestDatabase::Get().Scalar(conexoes), sessoes);
+        if (HasFailure()) break;
+    }
 }

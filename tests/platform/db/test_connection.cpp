@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/db/updatesql.h"
 #include "tests/support/testdb.h"
 
 using namespace db;
@@ -186,6 +187,68 @@ TEST(Connection, ALostAdoptedHandleKeepsFailingWithAClearError) {
                   "08003 A conexão com o banco de dados foi perdida");
     EXPECT_THROW(adopted.StartTransaction(), EDBEngineError);
     adopted.SetHandle(nullptr);
+}
+
+// A handle adopted in place of a lost one gives back what the datasets
+// showed, whatever another station did meanwhile: each reads its rows again
+// on the new log-on and stands on its record again, found by its update
+// object's key, else by all its values, else at the same place; one that
+// was editing without a change edits its row again while the row is there,
+// one holding a typed value keeps it, unsaved, with its rows.
+TEST(Connection, ALostHandleReplacedReadsEveryDataSetAgainOnItsRecord) {
+    const struct {
+        const char* meanwhile;
+        int byKey, byValues;
+    } cases[] = {
+        {"SELECT 1", 30, 30},
+        {"INSERT INTO lido VALUES (5, 'E')", 30, 30},
+        {"INSERT INTO lido VALUES (5, 'E'); UPDATE lido SET nome = 'X' WHERE n = 30", 30, 20},
+        {"DELETE FROM lido WHERE n = 30", 40, 40},
+    };
+    TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS lido (n numeric(9) PRIMARY KEY, nome varchar(20))");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        TestDatabase::Get().Exec("DELETE FROM lido; INSERT INTO lido VALUES (10, 'A'), (20, 'B'), (30, 'C'), (40, 'D')");
+        auto lost = TestDatabase::Get().NewHandle();
+        auto fresh = TestDatabase::Get().NewHandle();
+        TDatabase adopted;
+        adopted.SetDatabaseName("Adotada");
+        adopted.SetHandle(lost.get());
+        TUpdateSQL upd;
+        upd.DeleteSQL.SetText("DELETE FROM lido WHERE n = :OLD_N");
+        auto query = [&](bool keyed) {
+            auto q = std::make_unique<TQuery>();
+            q->DatabaseName = "Adotada";
+            q->SQL.SetText("SELECT n, nome FROM lido ORDER BY n");
+            q->SetCachedUpdates(true);
+            if (keyed) q->SetUpdateObject(&upd);
+            q->Open();
+            EXPECT_TRUE(q->Locate("N", Variant(30)));
+            return q;
+        };
+        auto byKey = query(true), byValues = query(false), editing = query(true), typed = query(true);
+        editing->Edit();
+        typed->Edit();
+        typed->FieldByName("NOME")->SetAsString("DIGITADO");
+
+        TerminateBackend(BackendOf("Adotada"));
+        TestDatabase::Get().Exec(c.meanwhile);
+        EXPECT_TRUE(adopted.HoldsUnsavedChanges());
+        bool ran = false;
+        adopted.ReplaceLostHandle(fresh.get(), [&] { ran = true; });
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(byKey->FieldByName("N")->AsInteger(), c.byKey);
+        EXPECT_EQ(byValues->FieldByName("N")->AsInteger(), c.byValues);
+        // A row deleted meanwhile is not edited: the one in its place is another.
+        EXPECT_EQ(editing->State(), c.byKey == 30 ? dsEdit : dsBrowse);
+        EXPECT_EQ(editing->FieldByName("N")->AsInteger(), c.byKey);
+        EXPECT_EQ(typed->State(), dsEdit);
+        EXPECT_EQ(typed->FieldByName("NOME")->AsString(), "DIGITADO");
+        EXPECT_EQ(std::to_string(byKey->RecordCount()), TestDatabase::Get().Scalar("SELECT count(*) FROM lido"));
+        typed->Cancel();
+        EXPECT_FALSE(adopted.HoldsUnsavedChanges());
+        adopted.SetHandle(nullptr);
+    }
 }
 
 // A transaction lost with the connection is not continued by a new one: the
