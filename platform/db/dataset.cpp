@@ -120,7 +120,7 @@ void TDataSet::TakeRows() {
 
 std::unique_ptr<DriverResult> TDataSet::OpenRows() {
     std::unique_ptr<DriverResult> result = OpenCursor();
-    if (!result->HasRows()) Error("Error creating cursor handle");
+    if (!result->HasRows()) Error("O comando não devolve registros");
     return result;
 }
 
