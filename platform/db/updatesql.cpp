@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/db/params.h"
 #include "platform/db/sqllexer.h"
 
 namespace db {
