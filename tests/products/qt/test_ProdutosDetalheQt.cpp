@@ -42,6 +42,12 @@ protected:
     rtl::TComponent owner;
     ui::qt::TQtRenderer renderer;
     products::TF_Produtos* lista = nullptr;
+    // The list shown, and "Altera" on product 5 (ACÉM BOVINO).
+    void AlteraOAcem() {
+        lista->Show();
+        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", rtl::Variant(5)));
+        ui::test::TUser(*lista).Click("B_Altera");
+    }
 };
 
 }  // namespace
@@ -62,11 +68,7 @@ TEST_F(ProdutosDetalheNoQt, ADescriptionRetypedAfterSelectingAllIsStoredAsTyped)
         EXPECT_EQ(line->text(), "ACÉM BOVINO PEÇA");
         d.Click("B_Grava");
     });
-    driver->Run([&] {
-        lista->Show();
-        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", rtl::Variant(5)));
-        ui::test::TUser(*lista).Click("B_Altera");
-    });
+    driver->Run([&] { AlteraOAcem(); });
     EXPECT_EQ(Valor("SELECT descricao FROM torel_ven.produto WHERE sequencial_produto = 5"), "ACÉM BOVINO PEÇA");
     EXPECT_TRUE(driver->Messages().empty());
 }
@@ -98,11 +100,7 @@ TEST_F(ProdutosDetalheNoQt, AClickOnADisabledFieldDoesNothingAndTheTypedCodeIsCh
     });
     driver->Message("Almoxarifado não cadastrado ou inativo no Sistema!", mrOk);
     driver->Message("Dados alterados. Deseja gravar o registro?", mrNo);
-    driver->Run([&] {
-        lista->Show();
-        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", rtl::Variant(5)));
-        ui::test::TUser(*lista).Click("B_Altera");
-    });
+    driver->Run([&] { AlteraOAcem(); });
     for (const char* desabilitado : {"DBEdit3", "DBRGTipoClassificacao"})
         EXPECT_NE(std::find(clicados.begin(), clicados.end(), desabilitado), clicados.end()) << desabilitado;
 }
@@ -124,11 +122,7 @@ TEST_F(ProdutosDetalheNoQt, ANameLookedUpAfterTheWindowShowedShowsWhole) {
         d.Press(VK_ESCAPE);
     });
     driver->Message("Dados alterados. Deseja gravar o registro?", mrNo);
-    driver->Run([&] {
-        lista->Show();
-        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", rtl::Variant(5)));
-        ui::test::TUser(*lista).Click("B_Altera");
-    });
+    driver->Run([&] { AlteraOAcem(); });
 }
 
 // A code typed and then saved with "Grava" at once is checked before the
@@ -142,10 +136,6 @@ TEST_F(ProdutosDetalheNoQt, ACodeTypedAndSavedAtOnceIsCheckedFirst) {
     });
     driver->Message("Almoxarifado não cadastrado ou inativo no Sistema!", mrOk);
     driver->Message("Dados alterados. Deseja gravar o registro?", mrNo);
-    driver->Run([&] {
-        lista->Show();
-        ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", rtl::Variant(5)));
-        ui::test::TUser(*lista).Click("B_Altera");
-    });
+    driver->Run([&] { AlteraOAcem(); });
     EXPECT_EQ(Valor("SELECT codigo_almoxarifado FROM torel_ven.produto WHERE sequencial_produto = 5"), "1");
 }
