@@ -126,12 +126,10 @@ TEST_P(Windows, LongWorkShowsWhatItReportsAndEndsOrIsCancelled) {
             while (!solta && !progresso.Cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             parou = progresso.Cancelled();
         };
-        // Until the window shows what is asked of it; a guard against a
-        // run that hangs, not a bound on its speed.
+        // Until the window shows what is asked of it (a run that hangs is
+        // ended by the test runner's own time-out).
         auto espera = [](TDriver& d, const std::function<bool()>& feito) {
-            const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-            while (!feito() && std::chrono::steady_clock::now() < limite) d.Idle();
-            EXPECT_TRUE(feito());
+            while (!feito()) d.Idle();
         };
         driver->Window("TF_Progresso", [&](TDriver& d) {
             auto* rotulo = dynamic_cast<TLabel*>(d.Form().FindComponent("lblProgresso"));
