@@ -6,7 +6,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "products/U_Familia_Detalhe.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/consulta.h"
 
 namespace products {
 

@@ -11,7 +11,7 @@
 #include "products/U_FichaTecnicaCopia.h"
 #include "products/U_FichaTecnicaDetalhe.h"
 #include "products/U_FichaTecnicaManutencao.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/consulta.h"
 
 namespace products {
 

@@ -8,7 +8,7 @@
 #include "platform/rtl/formats.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/keys.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/consulta.h"
 
 namespace products {
 

@@ -13,7 +13,7 @@
 #include "products/U_FichaTecnicaControles.h"
 #include "products/U_FichaTecnicaDetalheItem.h"
 #include "products/U_FichaTecnicaDetalheProcesso.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/consulta.h"
 
 namespace products {
 

@@ -9,7 +9,7 @@
 #include "products/U_FichaTecnicaControles.h"
 #include "products/U_FichaTecnicaDetalhe.h"
 #include "products/U_FichaTecnicaDetalheProcesso.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/consulta.h"
 
 namespace products {
 

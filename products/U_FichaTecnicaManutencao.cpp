@@ -11,7 +11,7 @@
 #include "platform/ui/keys.h"
 #include "products/U_FichaTecnica.h"
 #include "products/U_FichaTecnicaDetalhe.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/consulta.h"
 
 namespace products {
 

@@ -40,14 +40,6 @@ using namespace ui;
 
 TF_ProdutosDetalhe* F_ProdutosDetalhe = nullptr;
 
-db::TQuery* NovaConsulta(rtl::TComponent* dono, const char* nome, const String& sql) {
-    auto* q = new db::TQuery(dono);
-    q->SetName(nome);
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
-
 bool ProdutoNovo(const db::TDataSet* produto) { return produto && produto->UpdateStatus() == db::usInserted; }
 
 TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* dados)
@@ -206,6 +198,10 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* 
                                         {"PERCENTUAL_DIARIO", "Percentual Diário"}});
     CriaComposicao(*this);
     CriaSimilares(*this);
+    for (auto [q, nome] : {std::pair{&Q_Composicao, "Q_Composicao"}, {&Q_Grupo_Produto, "Q_Grupo_Produto"},
+                           {&Q_ComposicaoRastreabilidade, "Q_ComposicaoRastreabilidade"},
+                           {&Q_Similar_Pallet, "Q_Similar_Pallet"}})
+        *q = static_cast<db::TQuery*>(FindComponent(nome));
     for (const TTabelaFilha* t : {&kDescricao, &kComposicaoCertificado, &kRegistroRotulo, &kEan13, &kTabelaNutricional})
         CriaAbaFilha(*this, PageControl2, *t);
     Q_PadraoCodBar = NovaConsulta(this, "Q_PadraoCodBar",
@@ -300,6 +296,32 @@ TF_Produtos* TF_ProdutosDetalhe::Lista() const {
     if (F_Produtos) return F_Produtos;
     return dados_ ? dynamic_cast<TF_Produtos*>(dados_->Owner()) : nullptr;
 }
+
+bool TF_ProdutosDetalhe::PermissaoProdutoPD() const {
+    const TF_Produtos* lista = Lista();
+    return lista && lista->vPermissaoProdutoPD;
+}
+
+void TF_ProdutosDetalhe::ValidaCodigoProduto(double codigo, double sequencial) {
+    if (TF_Produtos* lista = Lista()) lista->validaCodigoProduto(codigo, sequencial);
+}
+
+void TF_ProdutosDetalhe::ValidarTabelasFilhas(bool validar) {
+    if (TF_Produtos* lista = Lista()) lista->ValidarTabelasFilhasProduto = validar;
+}
+
+void TF_ProdutosDetalhe::AtualizaRevisaoFichaTecnica(double sequencial) {
+    if (TF_Produtos* lista = Lista()) lista->atualizaNumeroRevisaoFichaTecnica(sequencial);
+}
+
+bool TF_ProdutosDetalhe::EstoqueComEtiquetas(double& almoxarifado) {
+    TF_Produtos* lista = Lista();
+    if (!lista || !lista->validarEstoqueProduto()) return false;
+    almoxarifado = lista->cod_almoxarifado;
+    return true;
+}
+
+IProdutosDetalhe* DetalheAberto() { return F_ProdutosDetalhe; }
 
 namespace {
 
@@ -625,19 +647,19 @@ void EnviaProdutoWebHooks(bool Exclusao) {
 
 // ---------------------------------------------------------------- helpers
 
-double TF_ProdutosDetalhe::arredondaValor(uint8_t, double Valor) {
+double IProdutosDetalhe::arredondaValor(uint8_t, double Valor) {
     // nearbyint rounds in the default mode: to nearest, halves to even.
     return std::nearbyint(Valor * 100) / 100;
 }
 
-void TF_ProdutosDetalhe::retornaTipoImagem(const String& Arquivo, String& Tipo) {
+void IProdutosDetalhe::retornaTipoImagem(const String& Arquivo, String& Tipo) {
     // Only a regular file of a sane size is read, and without waiting: a
     // pipe or a device chosen as a picture must not hold the window.
     const String tipo = TipoImagem(exporting::ReadFileStart(Arquivo, 2), Arquivo);
     if (!tipo.empty()) Tipo = tipo;
 }
 
-String TF_ProdutosDetalhe::TipoImagem(const String& Bytes, const String& Arquivo) {
+String IProdutosDetalhe::TipoImagem(const String& Bytes, const String& Arquivo) {
     if (Bytes.empty()) return {};
     const auto b0 = static_cast<unsigned char>(Bytes[0]);
     const auto b1 = Bytes.size() > 1 ? static_cast<unsigned char>(Bytes[1]) : 0;
@@ -649,7 +671,7 @@ String TF_ProdutosDetalhe::TipoImagem(const String& Bytes, const String& Arquivo
     return rtl::AnsiUpperCase(extensao);
 }
 
-bool TF_ProdutosDetalhe::somenteNumeros(const String& Texto) {
+bool IProdutosDetalhe::somenteNumeros(const String& Texto) {
     for (char c : Texto)
         if (c < '0' || c > '9') return false;
     return true;

@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "framework/C_DetailGrid2.h"
+#include "products/I_ProdutosDetalhe.h"
+#include "products/consulta.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/cxgrid.h"
@@ -30,7 +32,7 @@ class TRegrasMovimentacao;
 class TDocumentoFichaTecnica;
 class TRegrasCampos;
 
-class TF_ProdutosDetalhe : public framework::TF_DetailGrid2 {
+class TF_ProdutosDetalhe : public framework::TF_DetailGrid2, public IProdutosDetalhe {
 public:
     // DADOS: the list window's data source, which the controls show.
     TF_ProdutosDetalhe(rtl::TComponent* owner, db::TDataSource* dados);
@@ -60,7 +62,7 @@ public:
     ui::TTabSheet* tabGtin;
     ui::TTabSheet* TabGeral;
     ui::TTabSheet* tabEstoque;
-    ui::TTabSheet* Folha(const char* nome) const;
+    ui::TTabSheet* Folha(const char* nome) const override;
     ui::TPanel* Panel5;
     // The approval state of the product, shown with the approval workflow.
     ui::TPanel* pnlSituacao;
@@ -73,7 +75,7 @@ public:
     ui::TPanel* Panel28;
     // The panel NOME holding the buttons of a tab: found on the window, or
     // made on ABA (at its top) when the window has none.
-    ui::TWinControl* PainelBotoes(const char* nome, ui::TWinControl* aba);
+    ui::TWinControl* PainelBotoes(const char* nome, ui::TWinControl* aba) override;
     ui::TDBEdit* DBEdit1;
     ui::TDBEdit* DBEdit_Descricao;
     ui::TDBEdit* DBEdit2;
@@ -177,28 +179,26 @@ public:
     // Saves pending changes before the technical sheet is printed.
     void B_ImprimirFichaTecnicaClick(rtl::TComponent* Sender);
 
-    // VALOR to two decimal places, an exact half to the even neighbour;
-    // CASAS is not used (every caller asks for two).
-    static double arredondaValor(uint8_t Casas, double Valor);
-    // The picture kind by the file's first bytes (JPEG, BMP, PNG), else the
-    // extension in upper case; an empty file leaves TIPO as it was.
-    // rtl::Exception, without waiting, for what is not a regular file of a
-    // sane size (a pipe, a device, a folder).
-    static void retornaTipoImagem(const String& Arquivo, String& Tipo);
-    // The same judgement on the bytes of the picture (at least its first
-    // two) and its file's name; empty for no bytes.
-    static String TipoImagem(const String& Bytes, const String& Arquivo);
-    // Digits "0" to "9" only (true when empty): a key code typed into a
-    // code, such as a tab, a backspace or an escape, is no digit.
-    static bool somenteNumeros(const String& Texto);
     // True, after telling the user, when an order of the company has an
     // item of the product already shipped.
-    bool existePedidoExpedido(double SequencialProduto, double CodigoEmpresa);
-
+    bool existePedidoExpedido(double SequencialProduto, double CodigoEmpresa) override;
 
     // The list window whose data source the controls show.
     TF_Produtos* Lista() const;
-    db::TDataSource* Dados() const { return dados_; }
+    db::TDataSource* Dados() const override { return dados_; }
+
+    // What a tab sees of the window.
+    framework::TF_DetailGrid2& Janela() override { return *this; }
+    const framework::TF_DetailGrid2& Janela() const override { return *this; }
+    String SituacaoAprovacao() const override { return vSituacaoAprovacao; }
+    void AlterandoEstoque(bool alterando) override { V_ALTERANDO_ESTOQUE = alterando; }
+    double CodigoProdutoAnterior() const override { return v_codigo_produto_old; }
+    void CodigoProdutoAnterior(double codigo) override { v_codigo_produto_old = codigo; }
+    bool PermissaoProdutoPD() const override;
+    void ValidaCodigoProduto(double codigo, double sequencial) override;
+    void ValidarTabelasFilhas(bool validar) override;
+    void AtualizaRevisaoFichaTecnica(double sequencial) override;
+    bool EstoqueComEtiquetas(double& almoxarifado) override;
 
     // "A" approved, "P" pending, "R" rejected, read when the window shows.
     String vSituacaoAprovacao = "A";
@@ -222,13 +222,5 @@ extern TF_ProdutosDetalhe* F_ProdutosDetalhe;
 // product when the list window marked it, and raises when the web service
 // refuses it, which undoes the save.
 void EnviaProdutoWebHooks(bool Exclusao);
-
-// A query of the registry's windows on "Data_Base", owned by DONO.
-db::TQuery* NovaConsulta(rtl::TComponent* dono, const char* nome, const String& sql);
-
-// Whether the product row is a product not stored yet: being inserted, or
-// posted into the cache as an insert and not committed (a save that failed
-// leaves it so, back in edit). Such a row is saved as a new product.
-bool ProdutoNovo(const db::TDataSet* produto);
 
 }  // namespace products

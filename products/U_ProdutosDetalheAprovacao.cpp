@@ -4,8 +4,7 @@
 #include "platform/ui/cxgrid.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrids.h"
-#include "products/U_Produtos.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
 
 namespace products {
 
@@ -212,28 +211,27 @@ String PintaSituacaoAprovacao(TPanel* painel, bool workflow, db::TDataSet* produ
     return pintura.situacao;
 }
 
-void AplicaSituacaoAprovacao(TF_ProdutosDetalhe& janela, bool pendente, bool pesquisaDesenvolvimento, bool fiscal) {
+void AplicaSituacaoAprovacao(IProdutosDetalhe& janela, bool pendente, bool pesquisaDesenvolvimento, bool fiscal) {
     for (const TAreaEdicao& a : kAreasEdicao) {
         const bool permitida = a.permissao == P::PesquisaDesenvolvimento ? pesquisaDesenvolvimento : fiscal;
-        auto* area = dynamic_cast<TWinControl*>(janela.FindComponent(a.nome));
+        auto* area = janela.Componente<TWinControl>(a.nome);
         if (!area) continue;
         habilitaControles(area, !pendente && permitida);
         if (pendente || !permitida) TravaGrades(area);
     }
     const bool edita = !pendente && pesquisaDesenvolvimento;
-    for (const char* nome : kGradesEditaveis) PermiteEditarGrade(janela.FindComponent(nome), edita);
+    for (const char* nome : kGradesEditaveis) PermiteEditarGrade(janela.Janela().FindComponent(nome), edita);
     for (const char* nome : kRegistroRotulo)
-        if (auto* c = dynamic_cast<TControl*>(janela.FindComponent(nome))) c->SetEnabled(edita);
+        if (auto* c = janela.Componente<TControl>(nome)) c->SetEnabled(edita);
     for (const char* nome : kAbreImagem)
-        if (auto* c = dynamic_cast<TControl*>(janela.FindComponent(nome))) c->SetEnabled(true);
+        if (auto* c = janela.Componente<TControl>(nome)) c->SetEnabled(true);
 }
 
-bool PermiteEdicaoPD(const TF_ProdutosDetalhe& janela) {
-    const TF_Produtos* lista = janela.Lista();
-    return lista && lista->vPermissaoProdutoPD && janela.vSituacaoAprovacao != "P";
+bool PermiteEdicaoPD(const IProdutosDetalhe& janela) {
+    return janela.PermissaoProdutoPD() && janela.SituacaoAprovacao() != "P";
 }
 
-void HabilitaPelaRegra(const TF_ProdutosDetalhe& janela, TControl* controle, bool habilita) {
+void HabilitaPelaRegra(const IProdutosDetalhe& janela, TControl* controle, bool habilita) {
     controle->SetEnabled(habilita && PermiteEdicaoPD(janela));
 }
 
@@ -243,9 +241,9 @@ const char* AreaBotoesFilha(const String& dataset) {
     return nullptr;
 }
 
-void ReuneCamposNasAreas(TF_ProdutosDetalhe& janela) {
+void ReuneCamposNasAreas(IProdutosDetalhe& janela) {
     for (const auto& fa : kFolhasAreas) {
-        auto* folha = dynamic_cast<TTabSheet*>(janela.FindComponent(fa.folha));
+        auto* folha = janela.Componente<TTabSheet>(fa.folha);
         if (!folha) continue;
         TWinControl* area = janela.PainelBotoes(fa.area, folha);
         std::vector<TControl*> soltos;

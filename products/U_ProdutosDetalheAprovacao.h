@@ -13,7 +13,7 @@
 namespace products {
 
 using rtl::String;
-class TF_ProdutosDetalhe;
+class IProdutosDetalhe;
 
 // Every editing control inside CONTAINER, depth first: a single-line edit
 // (plain or data-aware) becomes editable with the window colour, or
@@ -44,16 +44,16 @@ extern const size_t kQuantasAreas;
 
 // PENDENTE: every area locked (the picture buttons still open pictures).
 // Otherwise each area by the user's permission of it.
-void AplicaSituacaoAprovacao(TF_ProdutosDetalhe& janela, bool pendente, bool pesquisaDesenvolvimento, bool fiscal);
+void AplicaSituacaoAprovacao(IProdutosDetalhe& janela, bool pendente, bool pesquisaDesenvolvimento, bool fiscal);
 
 // Whether the user's research-and-development permission and the product's
 // approval state let the window's field rules enable a control: the lock
 // and the permission modes decide last.
-bool PermiteEdicaoPD(const TF_ProdutosDetalhe& janela);
+bool PermiteEdicaoPD(const IProdutosDetalhe& janela);
 
 // A field rule's enabling of CONTROLE: disabling always holds, enabling
 // only while PermiteEdicaoPD allows it.
-void HabilitaPelaRegra(const TF_ProdutosDetalhe& janela, ui::TControl* controle, bool habilita);
+void HabilitaPelaRegra(const IProdutosDetalhe& janela, ui::TControl* controle, bool habilita);
 
 // The area, on the child table's tab, holding the add, change and delete
 // buttons of the child table DATASET; null when the buttons sit on the tab.
@@ -62,6 +62,6 @@ const char* AreaBotoesFilha(const String& dataset);
 // Gathers what sits on a tab besides its pages, grids and areas into the
 // tab's own area (made at its top when missing), so that no field of the
 // tab escapes its permission.
-void ReuneCamposNasAreas(TF_ProdutosDetalhe& janela);
+void ReuneCamposNasAreas(IProdutosDetalhe& janela);
 
 }  // namespace products

@@ -11,8 +11,8 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/stdctrls.h"
 #include "products/U_Familia.h"
-#include "products/U_Produtos.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
+#include "products/consulta.h"
 
 namespace products {
 
@@ -322,19 +322,19 @@ std::unique_ptr<db::TQuery> Abre(const String& sql, std::initializer_list<std::p
 
 }  // namespace
 
-TCamposCodigo::TCamposCodigo(TF_ProdutosDetalhe& janela) : rtl::TComponent(&janela), janela_(janela) {
+TCamposCodigo::TCamposCodigo(IProdutosDetalhe& janela) : rtl::TComponent(&janela.Janela()), janela_(janela) {
     SetName("CamposCodigo");
-    db::TDataSource* dados = janela.DBEdit1->DataSource();
+    db::TDataSource* dados = janela.Componente<ui::TDBEdit>("DBEdit1")->DataSource();
     auto acha = [&]<class T>(const char* nome, TWinControl* pai, auto&& cria) -> T* {
-        if (auto* existente = dynamic_cast<T*>(janela.FindComponent(nome))) return existente;
-        T* novo = NewControl<T>(&janela, pai, nome);
+        if (auto* existente = janela.Componente<T>(nome)) return existente;
+        T* novo = NewControl<T>(&janela.Janela(), pai, nome);
         cria(novo);
         return novo;
     };
     for (const TCampoCodigo& c : kCampos) {
         TTabSheet* folha = janela.Folha(c.folha);
         auto* edit = acha.template operator()<TDBEdit>(c.edit, folha, [&](TDBEdit* e) {
-            auto* rotulo = NewControl<TLabel>(&janela, folha, String("lbl_") + c.edit);
+            auto* rotulo = NewControl<TLabel>(&janela.Janela(), folha, String("lbl_") + c.edit);
             rotulo->Caption = c.rotulo;
             rotulo->SetFocusControl(e);
             e->SetDataSource(dados);
@@ -376,27 +376,27 @@ const TCampoCodigo& TCamposCodigo::Campo(const String& edit) const {
 void TCamposCodigo::Sai(const String& edit) { Sai(Campo(edit)); }
 void TCamposCodigo::Pesquisa(const String& edit) { Pesquisa(Campo(edit)); }
 
-db::TField* TCamposCodigo::Coluna(const char* nome) const { return janela_.MainTable->FieldByName(nome); }
+db::TField* TCamposCodigo::Coluna(const char* nome) const { return janela_.Produto()->FieldByName(nome); }
 
 void TCamposCodigo::Limpa(std::initializer_list<const char*> colunas) const {
     for (const char* c : colunas)
         if (c) Coluna(c)->Clear();
 }
 
-TDBEdit* TCamposCodigo::Edit(const char* nome) const { return static_cast<TDBEdit*>(janela_.FindComponent(nome)); }
+TDBEdit* TCamposCodigo::Edit(const char* nome) const { return janela_.Componente<TDBEdit>(nome); }
 
 void TCamposCodigo::Foca(const char* edit) const {
     // Its tab sheet comes into view; a disabled edit, or the one that has
     // the focus already, is left alone.
     TDBEdit* e = edit ? Edit(edit) : nullptr;
-    if (e && e->Enabled() && janela_.ActiveControl() != e) framework::FocaControle(e);
+    if (e && e->Enabled() && janela_.Janela().ActiveControl() != e) framework::FocaControle(e);
 }
 
-bool TCamposCodigo::Inserindo() const { return ProdutoNovo(janela_.MainTable); }
+bool TCamposCodigo::Inserindo() const { return ProdutoNovo(janela_.Produto()); }
 
 bool TCamposCodigo::Editando() const {
-    return janela_.MainTable &&
-           (janela_.MainTable->State() == db::dsEdit || janela_.MainTable->State() == db::dsInsert);
+    return janela_.Produto() &&
+           (janela_.Produto()->State() == db::dsEdit || janela_.Produto()->State() == db::dsInsert);
 }
 
 // ---------------------------------------------------------------- searches
@@ -432,12 +432,12 @@ void TCamposCodigo::Pesquisa(const TCampoCodigo& c) {
 }
 
 bool TCamposCodigo::LimpaFoco() {
-    janela_.SetActiveControl(nullptr);
+    janela_.Janela().SetActiveControl(nullptr);
     return true;
 }
 
 void TCamposCodigo::FocaUnidadePeso() {
-    if (janela_.DBEdit3->CanFocus()) janela_.DBEdit3->SetFocus();
+    if (janela_.Componente<ui::TDBEdit>("DBEdit3")->CanFocus()) janela_.Componente<ui::TDBEdit>("DBEdit3")->SetFocus();
 }
 
 bool TCamposCodigo::ExigeAlmoxarifado() {
@@ -461,7 +461,7 @@ bool TCamposCodigo::ExigeCamara() {
 void TCamposCodigo::Sai(const TCampoCodigo& c) {
     // A row that is only shown has nothing to resolve; the fiscal
     // classification still shows or hides its certificate panel.
-    if (!janela_.MainTable || (!Editando() && c.saida != &C::DBEdit16Exit)) return;
+    if (!janela_.Produto() || (!Editando() && c.saida != &C::DBEdit16Exit)) return;
     if (c.saida)
         (this->*c.saida)();
     else
@@ -566,11 +566,10 @@ void TCamposCodigo::DBEdit37Exit() {
 }
 
 void TCamposCodigo::edtFamiliaExit() {
-    TF_Produtos* lista = janela_.Lista();
     const double codigo = Coluna("CODIGO_FAMILIA")->AsFloat();
-    if (lista && lista->vPermissaoProdutoPD) {
+    if (janela_.PermissaoProdutoPD()) {
         // A family lacking any of its defaults is opened for completion.
-        auto* familias = CreateForm<TF_Familia>(&janela_);
+        auto* familias = CreateForm<TF_Familia>(&janela_.Janela());
         struct TLibera {
             TF_Familia* janela;
             ~TLibera() { janela->Free(); }

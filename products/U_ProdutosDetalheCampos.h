@@ -20,14 +20,14 @@
 namespace products {
 
 using rtl::String;
-class TF_ProdutosDetalhe;
+class IProdutosDetalhe;
 struct TCampoCodigo;
 
 class TCamposCodigo : public rtl::TComponent {
 public:
     // Binds the code fields of the window, making the edits, buttons and
     // description labels it does not have yet.
-    explicit TCamposCodigo(TF_ProdutosDetalhe& janela);
+    explicit TCamposCodigo(IProdutosDetalhe& janela);
 
     // The certificate description, shown for a fiscal classification of tax
     // type 1, and the IPI-in-ICMS-base flag cleared for any other.
@@ -71,7 +71,7 @@ private:
     bool Inserindo() const;
     bool Editando() const;
 
-    TF_ProdutosDetalhe& janela_;
+    IProdutosDetalhe& janela_;
 };
 
 }  // namespace products

@@ -5,37 +5,38 @@
 #include "framework/U_TOREL.h"
 #include "platform/rtl/formats.h"
 #include "platform/ui/dialogs.h"
-#include "products/U_Produtos.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "platform/ui/dbcontrols.h"
+#include "products/I_ProdutosDetalhe.h"
+#include "products/consulta.h"
 
 namespace products {
 
 using namespace ui;
 
-void LigaCodigoProduto(TF_ProdutosDetalhe& janela) {
-    janela.DBEdit1->OnEnter = [&janela](rtl::TComponent*) { DBEdit1Enter(janela); };
-    janela.DBEdit1->OnExit = [&janela](rtl::TComponent*) { DBEdit1Exit(janela); };
+void LigaCodigoProduto(IProdutosDetalhe& janela) {
+    janela.Componente<ui::TDBEdit>("DBEdit1")->OnEnter = [&janela](rtl::TComponent*) { DBEdit1Enter(janela); };
+    janela.Componente<ui::TDBEdit>("DBEdit1")->OnExit = [&janela](rtl::TComponent*) { DBEdit1Exit(janela); };
 }
 
-void DBEdit1Enter(TF_ProdutosDetalhe& janela) {
-    if (janela.MainTable) janela.v_codigo_produto_old = janela.MainTable->FieldByName("CODIGO_PRODUTO")->AsFloat();
+void DBEdit1Enter(IProdutosDetalhe& janela) {
+    if (janela.Produto()) janela.CodigoProdutoAnterior(janela.Produto()->FieldByName("CODIGO_PRODUTO")->AsFloat());
 }
 
-void DBEdit1Exit(TF_ProdutosDetalhe& janela) {
-    db::TDataSet* produto = janela.MainTable;
+void DBEdit1Exit(IProdutosDetalhe& janela) {
+    db::TDataSet* produto = janela.Produto();
     if (!produto) return;
     // The check refuses with its own message and abort, which keeps the
     // focus here and makes no barcode for a code that is taken.
-    if (janela.DBEdit1->CanFocus() && (produto->State() == db::dsEdit || produto->State() == db::dsInsert))
-        if (TF_Produtos* lista = janela.Lista())
-            lista->validaCodigoProduto(produto->FieldByName("CODIGO_PRODUTO")->AsFloat(),
-                                       produto->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
+    if (janela.Componente<ui::TDBEdit>("DBEdit1")->CanFocus() &&
+        (produto->State() == db::dsEdit || produto->State() == db::dsInsert))
+        janela.ValidaCodigoProduto(produto->FieldByName("CODIGO_PRODUTO")->AsFloat(),
+                                   produto->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
     GeraCodigoBarras(janela);
 }
 
-void GeraCodigoBarras(TF_ProdutosDetalhe& janela) {
+void GeraCodigoBarras(IProdutosDetalhe& janela) {
     if (rtl::VarToStr(framework::RetornaConfiguracao("VALIDAR_EAN_PRODUTO")) != "1") return;
-    db::TDataSet* produto = janela.MainTable;
+    db::TDataSet* produto = janela.Produto();
     if (!produto) return;
     // A new product follows every change of its code; a saved one keeps the
     // barcode it has.
@@ -52,7 +53,8 @@ void GeraCodigoBarras(TF_ProdutosDetalhe& janela) {
     q->Open();
     if (q->IsEmpty()) {
         MessageDlg("Contrato EAN não encontrado para o código do produto!", mtInformation, TMsgDlgButtons{mbOK}, 0);
-        TWinControl* foco = janela.DBEdit1->Enabled() ? static_cast<TWinControl*>(janela.DBEdit1) : janela.DBEdit_Descricao;
+        auto* codigo = janela.Componente<ui::TDBEdit>("DBEdit1");
+        TWinControl* foco = codigo->Enabled() ? codigo : janela.Componente<ui::TDBEdit>("DBEdit_Descricao");
         if (foco->CanFocus()) foco->SetFocus();
         rtl::Abort();
     }

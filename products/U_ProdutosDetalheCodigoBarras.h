@@ -9,22 +9,22 @@
 namespace products {
 
 using rtl::String;
-class TF_ProdutosDetalhe;
+class IProdutosDetalhe;
 
 // Binds the enter and exit handlers of the window's code field.
-void LigaCodigoProduto(TF_ProdutosDetalhe& janela);
+void LigaCodigoProduto(IProdutosDetalhe& janela);
 
 // Entering the code field remembers the code it holds.
-void DBEdit1Enter(TF_ProdutosDetalhe& janela);
+void DBEdit1Enter(IProdutosDetalhe& janela);
 // Leaving it checks the code (while the row is edited), then makes the
 // barcode.
-void DBEdit1Exit(TF_ProdutosDetalhe& janela);
+void DBEdit1Exit(IProdutosDetalhe& janela);
 
 // With VALIDAR_EAN_PRODUTO 1, a new product, or one without a barcode, gets
 // the contract of the range holding its code, the last three digits of the
 // code and the check digit. Without a range the user is told and the abort
 // keeps the focus in the code field; the barcode stays as it was.
-void GeraCodigoBarras(TF_ProdutosDetalhe& janela);
+void GeraCodigoBarras(IProdutosDetalhe& janela);
 
 // The check digit of CODIGO for a barcode of TIPO digits (13 for EAN-13),
 // as the database computes it.

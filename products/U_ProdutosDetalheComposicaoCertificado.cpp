@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/ui/dialogs.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheFilhas.h"
 
 namespace products {
@@ -41,7 +41,7 @@ void ValidaComposicaoCertificado(db::TDataSet* linha, double sequencialProduto) 
     // A changed line is still in the stored sum with its old percentage.
     if (linha->State() != db::dsInsert && F_ProdutosDetalheComposicaoCertificado)
         soma -= F_ProdutosDetalheComposicaoCertificado->porcentagem_anterior;
-    const double total = TF_ProdutosDetalhe::arredondaValor(2, soma + linha->FieldByName("PERCENTUAL")->AsFloat());
+    const double total = IProdutosDetalhe::arredondaValor(2, soma + linha->FieldByName("PERCENTUAL")->AsFloat());
     if (total > 100) {
         MessageDlg("Porcentagem não deve ultrapassar a 100% !", mtInformation, TMsgDlgButtons{mbOK}, 0);
         rtl::Abort();

@@ -6,8 +6,8 @@
 #include "platform/rtl/formats.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
-#include "products/U_Produtos.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
+#include "products/consulta.h"
 #include "products/U_ProdutosDetalheAprovacao.h"
 
 namespace products {
@@ -43,7 +43,7 @@ bool Editando(const db::TDataSet* d) { return d && (d->State() == db::dsEdit || 
 // product may take components from; the weight shares of its warehouse add
 // up to at most 100 (rounded to two places); the component exists; and a
 // product not shipped by composition gives each component a weight share.
-void ValidaComposicao(TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
+void ValidaComposicao(IProdutosDetalhe& produto, db::TDataSet* linha) {
     const Variant almoxarifado = linha->FieldByName("CODIGO_ALMOXARIFADO")->Value();
     {
         std::unique_ptr<db::TQuery> q(
@@ -69,7 +69,7 @@ void ValidaComposicao(TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
         q->ParamByName("sequencial_composicao")->SetValue(linha->FieldByName("SEQUENCIAL_COMPOSICAO")->Value());
         q->Open();
         const double soma = q->FieldByName("SOMA")->AsFloat();
-        if (TF_ProdutosDetalhe::arredondaValor(2, peso + soma) > TF_ProdutosDetalhe::arredondaValor(2, 100)) {
+        if (IProdutosDetalhe::arredondaValor(2, peso + soma) > IProdutosDetalhe::arredondaValor(2, 100)) {
             MessageDlg("A soma dos Percentuais para este produto e almoxarifado " + rtl::VarToStr(almoxarifado) +
                            " não pode ultrapassar 100%!",
                        mtError, TMsgDlgButtons{mbOK}, 0);
@@ -95,7 +95,7 @@ void ValidaComposicao(TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
     const bool pesoMudou = linha->State() == db::dsInsert || campoPeso->OldValue().IsNull() ||
                            campoPeso->OldValue().AsDouble() != peso;
     const bool porComposicao =
-        produto.MainTable && produto.MainTable->FieldByName("ROMANEIO_COMPOSICAO")->AsInteger() != 0;
+        produto.Produto() && produto.Produto()->FieldByName("ROMANEIO_COMPOSICAO")->AsInteger() != 0;
     if (pesoMudou && peso == 0 && !porComposicao) {
         Application->MessageBox("ATENÇÃO: É Necessário informar o Percentual de Peso para a Composição",
                                 ".:: Advertência ::.", MB_ICONWARNING | MB_OK);
@@ -134,7 +134,7 @@ const TTabelaFilha kComposicao = {
     {"b_add_composicao", "b_modifica_composicao", "b_exclui_composicao"},
     {TProdutoPrimeiro::Grava, TProdutoPrimeiro::Grava, TProdutoPrimeiro::NaoGrava},
     true,
-    [](TF_ProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheComposicaoProduto; },
+    [](IProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheComposicaoProduto; },
     false,
     ValidaComposicao,
     [](db::TDataSet* linhas) {
@@ -146,21 +146,20 @@ const TTabelaFilha kComposicao = {
 
 // ---------------------------------------------------------------- the tab
 
-void CriaComposicao(TF_ProdutosDetalhe& produto) {
+void CriaComposicao(IProdutosDetalhe& produto) {
     db::TQuery* q = CriaTabelaFilha(produto, kComposicao);
-    produto.Q_Composicao = q;
     // After the key and the product: neither written off nor a bonus, no
     // weight share yet.
     q->AfterInsert = [chave = q->AfterInsert](db::TDataSet* d) {
         chave(d);
         for (const char* c : {"BAIXA_ESTOQUE", "BONIFICADO", "PERCENTUAL_PESO"}) d->FieldByName(c)->SetAsInteger(0);
     };
-    TF_ProdutosDetalhe* janela = &produto;
-    CriaAbaFilha(produto, produto.pgProdutosComercial, kComposicao);
-    auto* grade = static_cast<TDBGrid*>(produto.FindComponent(kComposicao.grade));
+    IProdutosDetalhe* janela = &produto;
+    CriaAbaFilha(produto, produto.Componente<ui::TPageControl>("pgProdutosComercial"), kComposicao);
+    auto* grade = produto.Componente<TDBGrid>(kComposicao.grade);
     // The components fill the tab between its top and the traceability
     // group, in an editing area of their own.
-    auto* cortes = NewControl<TPanel>(&produto, grade->Parent(), "F_Produto_Detalhe_Cortes");
+    auto* cortes = NewControl<TPanel>(&produto.Janela(), grade->Parent(), "F_Produto_Detalhe_Cortes");
     cortes->Align = alClient;
     cortes->BevelOuter = bvNone;
     grade->SetParent(cortes);
@@ -177,7 +176,7 @@ void CriaComposicao(TF_ProdutosDetalhe& produto) {
         coluna->Title.SetCaption(c.titulo);
     }
     grade->ReadOnly = true;
-    static_cast<TControl*>(produto.FindComponent("b_exclui_composicao"))->OnClick =
+    produto.Componente<TControl>("b_exclui_composicao")->OnClick =
         [janela](rtl::TComponent*) { b_exclui_composicao_Click(*janela); };
     CriaMenuFilha(produto, grade, "pmComposicao",
                   {{"Adiciona3", "&Adiciona", ShortCut(VK_INSERT, {}), "b_add_composicao"},
@@ -185,9 +184,9 @@ void CriaComposicao(TF_ProdutosDetalhe& produto) {
                    {"Exclui3", "&Exclui", ShortCut(VK_DELETE, {ssCtrl}), "b_exclui_composicao"}});
 }
 
-void b_exclui_composicao_Click(TF_ProdutosDetalhe& produto) {
-    auto* botao = static_cast<TControl*>(produto.FindComponent("b_exclui_composicao"));
-    db::TQuery* q = produto.Q_Composicao;
+void b_exclui_composicao_Click(IProdutosDetalhe& produto) {
+    auto* botao = produto.Componente<TControl>("b_exclui_composicao");
+    db::TQuery* q = produto.Componente<db::TQuery>("Q_Composicao");
     if (!botao->Enabled() || !q->Active() || q->IsEmpty()) return;
     const Variant empresa = framework::RetornaValorCampo("TOREL_MAT.almoxarifado", "codigo_empresa",
                                                          "Codigo_Almoxarifado", "",
@@ -199,14 +198,14 @@ void b_exclui_composicao_Click(TF_ProdutosDetalhe& produto) {
     // Only the last row's delete, once written, clears the flag: a refused
     // or failed one leaves the product as it was.
     if (!q->IsEmpty()) return;
-    db::TField* flag = produto.MainTable ? produto.MainTable->FieldByName("ROMANEIO_COMPOSICAO") : nullptr;
+    db::TField* flag = produto.Produto() ? produto.Produto()->FieldByName("ROMANEIO_COMPOSICAO") : nullptr;
     if (!flag || flag->AsInteger() == 0) return;
-    if (!Editando(produto.MainTable)) produto.MainTable->Edit();
+    if (!Editando(produto.Produto())) produto.Produto()->Edit();
     flag->SetAsInteger(0);
 }
 
-void controlaBotoesComposicao(TF_ProdutosDetalhe& produto) {
-    if (!PermiteEdicaoPD(produto) || !produto.MainTable) return;
+void controlaBotoesComposicao(IProdutosDetalhe& produto) {
+    if (!PermiteEdicaoPD(produto) || !produto.Produto()) return;
     std::unique_ptr<db::TQuery> q(
         NovaConsulta(nullptr, "Q_ComposicaoOuSimilar",
                      "SELECT (SELECT COUNT(*) FROM TOREL_VEN.GRUPO_PRODUTO G\n"
@@ -220,7 +219,7 @@ void controlaBotoesComposicao(TF_ProdutosDetalhe& produto) {
     const bool composicoes = q->FieldByName("COMPOSICOES")->AsInteger() > 0;
     auto habilita = [&produto](std::initializer_list<const char*> nomes, bool sim) {
         for (const char* nome : nomes)
-            if (auto* b = dynamic_cast<TControl*>(produto.FindComponent(nome))) b->SetEnabled(sim);
+            if (auto* b = produto.Componente<TControl>(nome)) b->SetEnabled(sim);
     };
     habilita({"b_add_composicao", "b_modifica_composicao", "b_exclui_composicao"}, !similares);
     habilita({"b_add_grupo", "b_exclui_grupo"}, !composicoes);
@@ -271,7 +270,7 @@ void TF_ProdutosDetalheComposicaoProduto::FormCreate(rtl::TComponent* Sender) {
     // Inside the row's save or delete, once the row is applied: the buttons
     // then count it.
     OnCommit = [](bool) {
-        if (F_ProdutosDetalhe) controlaBotoesComposicao(*F_ProdutosDetalhe);
+        if (DetalheAberto()) controlaBotoesComposicao(*DetalheAberto());
     };
 }
 
@@ -307,7 +306,7 @@ void TF_ProdutosDetalheComposicaoProduto::DBEdit2Exit(rtl::TComponent*) {
 }
 
 void TF_ProdutosDetalheComposicaoProduto::b_almoxarifadoClick(rtl::TComponent*) {
-    const double sequencial = F_ProdutosDetalhe ? SequencialDoProduto(*F_ProdutosDetalhe) : 0;
+    const double sequencial = DetalheAberto() ? SequencialDoProduto(*DetalheAberto()) : 0;
     PesquisaCampoFilha(DBEdit1, AlmoxarifadosPermitidos("a.nome like :wordsearch"), [sequencial](db::TQuery* q) {
         q->ParamByName("sequencial_produto")->SetAsFloat(sequencial);
     });

@@ -11,7 +11,7 @@
 
 namespace products {
 
-class TF_ProdutosDetalhe;
+class IProdutosDetalhe;
 
 class TF_ProdutosDetalheComposicaoProduto : public framework::TF_DetailGrid2 {
 public:
@@ -47,17 +47,17 @@ extern const TTabelaFilha kComposicao;
 
 // The composition dataset with its tab, its grid's menu and the rules of
 // its rows; the rows' window is made by CriaJanelasFilhas.
-void CriaComposicao(TF_ProdutosDetalhe& produto);
+void CriaComposicao(IProdutosDetalhe& produto);
 
 // The composition delete: refused silently, after the warning, while an
 // order of the warehouse's company has the product shipped; otherwise the
 // row's window asks and deletes it. The last row's delete clears the
 // product's "Por Composição Produto".
-void b_exclui_composicao_Click(TF_ProdutosDetalhe& produto);
+void b_exclui_composicao_Click(IProdutosDetalhe& produto);
 
 // With the research-and-development permission: the composition buttons
 // are off while the product has similar products, the similar-product
 // buttons while it has a composition (a product has one or the other).
-void controlaBotoesComposicao(TF_ProdutosDetalhe& produto);
+void controlaBotoesComposicao(IProdutosDetalhe& produto);
 
 }  // namespace products

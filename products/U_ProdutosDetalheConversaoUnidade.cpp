@@ -5,7 +5,8 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
+#include "products/consulta.h"
 #include "products/U_ProdutosDetalheEnderecamento.h"
 
 namespace products {
@@ -19,7 +20,7 @@ namespace {
 // The places of TOREL_MAT.CONVERSAO_UNIDADE.FATOR_CONVERSAO, as a scale.
 constexpr double kCasasFator = 10000;
 
-void ValidaConversao(TF_ProdutosDetalhe&, db::TDataSet* linha) {
+void ValidaConversao(IProdutosDetalhe&, db::TDataSet* linha) {
     linha->FieldByName("DESCRICAO_DEFAULT")
         ->SetAsString(linha->FieldByName("UNIDADE_DEFAULT")->AsInteger() == 1 ? "Sim" : "Não");
     // The factor is judged as its column keeps it, to four places: a factor
@@ -61,11 +62,11 @@ const TTabelaFilha kConversaoUnidade = {
     {TProdutoPrimeiro::GravaAlterandoEstoque, TProdutoPrimeiro::GravaAlterandoEstoque,
      TProdutoPrimeiro::GravaAlterandoEstoque},
     false,
-    [](TF_ProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheConversaoUnidade; },
+    [](IProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheConversaoUnidade; },
     false,
     ValidaConversao,
     [](db::TDataSet* linhas) { linhas->FieldByName("FATOR_CONVERSAO")->DisplayFormat = "##,##0.0000"; },
-    [](TF_ProdutosDetalhe&, db::TDataSet* linha) { linha->FieldByName("UNIDADE_DEFAULT")->SetAsInteger(0); },
+    [](IProdutosDetalhe&, db::TDataSet* linha) { linha->FieldByName("UNIDADE_DEFAULT")->SetAsInteger(0); },
 };
 
 TF_ProdutosDetalheConversaoUnidade::TF_ProdutosDetalheConversaoUnidade(rtl::TComponent* owner, db::TDataSource* dados)
@@ -88,7 +89,7 @@ TF_ProdutosDetalheConversaoUnidade::TF_ProdutosDetalheConversaoUnidade(rtl::TCom
 void TF_ProdutosDetalheConversaoUnidade::FormShow(rtl::TComponent* Sender) {
     FirstTabField = DBEdit11;
     // The product's own unit converts to itself.
-    const db::TQuery* produto = F_ProdutosDetalhe ? F_ProdutosDetalhe->MainTable : nullptr;
+    const db::TQuery* produto = DetalheAberto() ? DetalheAberto()->Produto() : nullptr;
     const bool propria = MainTable && produto && MainTable->State() != db::dsInsert &&
                          MainTable->FieldByName("UNIDADE_MEDIDA_CONVERSAO")->AsString() ==
                              produto->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString();
@@ -102,13 +103,13 @@ void TF_ProdutosDetalheConversaoUnidade::FormShow(rtl::TComponent* Sender) {
 
 void TF_ProdutosDetalheConversaoUnidade::ValidaUnidadeDefault() {
     ExecutaOnExit();
-    if (!DBCheckBox1->Checked() || !F_ProdutosDetalhe || !F_ProdutosDetalhe->MainTable) return;
+    if (!DBCheckBox1->Checked() || !DetalheAberto() || !DetalheAberto()->Produto()) return;
     std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_UnidadeDefault",
                                                "SELECT *  FROM TOREL_MAT.Conversao_Unidade "
                                                " WHERE (codigo_material = :material"
                                                "   AND  unidade_medida_conversao <> :unidade "
                                                "   AND  unidade_default = 1)"));
-    q->ParamByName("material")->SetAsFloat(F_ProdutosDetalhe->MainTable->FieldByName("CODIGO_MATERIAL")->AsFloat());
+    q->ParamByName("material")->SetAsFloat(DetalheAberto()->Produto()->FieldByName("CODIGO_MATERIAL")->AsFloat());
     q->ParamByName("unidade")->SetAsString(MainTable->FieldByName("UNIDADE_MEDIDA_CONVERSAO")->AsString());
     q->Open();
     if (q->IsEmpty()) return;

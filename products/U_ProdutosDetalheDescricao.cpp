@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/U_TOREL.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheFilhas.h"
 
 namespace products {

@@ -7,7 +7,8 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/stdctrls.h"
 #include "products/U_DocumentoLink.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
+#include "products/consulta.h"
 
 namespace products {
 
@@ -38,11 +39,11 @@ void GravaDocumento(const String& codigo, const Variant& caminho) {
 
 }  // namespace
 
-TDocumentoFichaTecnica::TDocumentoFichaTecnica(TF_ProdutosDetalhe& produto)
-    : rtl::TComponent(&produto), produto_(produto) {
+TDocumentoFichaTecnica::TDocumentoFichaTecnica(IProdutosDetalhe& produto)
+    : rtl::TComponent(&produto.Janela()), produto_(produto) {
     SetName("DocumentoFichaTecnica");
     auto botao = [&produto](const char* nome, const char* caption, const char* dica) {
-        auto* b = NewControl<TSpeedButton>(&produto, produto.TabGeral, nome);
+        auto* b = NewControl<TSpeedButton>(&produto.Janela(), produto.Folha("TabGeral"), nome);
         b->Caption = caption;
         b->Hint = dica;
         b->ShowHint = true;
@@ -52,15 +53,15 @@ TDocumentoFichaTecnica::TDocumentoFichaTecnica(TF_ProdutosDetalhe& produto)
     btnExcDocumento = botao("btnExcDocumento", "-", "Remover documento da ficha técnica");
     btnAdicDocumento->OnClick = [this](rtl::TComponent* s) { btnAdicDocumentoClick(s); };
     btnExcDocumento->OnClick = [this](rtl::TComponent* s) { btnExcDocumentoClick(s); };
-    opdCaminhoDocumento = new TOpenDialog(&produto);
+    opdCaminhoDocumento = new TOpenDialog(&produto.Janela());
     opdCaminhoDocumento->SetName("opdCaminhoDocumento");
     opdCaminhoDocumento->Filter = "SomentePDF|*.pdf";
-    PareceLink(*produto.lblNomeDocumento);
-    produto.lblNomeDocumento->OnClick = [this](rtl::TComponent* s) { lblNomeDocumentoClick(s); };
+    PareceLink(*produto.Componente<ui::TLabel>("lblNomeDocumento"));
+    produto.Componente<ui::TLabel>("lblNomeDocumento")->OnClick = [this](rtl::TComponent* s) { lblNomeDocumentoClick(s); };
 }
 
 void TDocumentoFichaTecnica::ExigeFichaTecnica() {
-    auto* ficha = dynamic_cast<TDBEdit*>(produto_.FindComponent("edtFichaTecnica"));
+    auto* ficha = produto_.Componente<TDBEdit>("edtFichaTecnica");
     if (ficha && !rtl::Trim(ficha->Text()).empty()) return;
     if (ficha && ficha->CanFocus()) ficha->SetFocus();
     MessageDlg("É necessário existir uma ficha técnica relacionada ao produto!", mtError, TMsgDlgButtons{mbOK}, 0);
@@ -70,8 +71,8 @@ void TDocumentoFichaTecnica::ExigeFichaTecnica() {
 // The label and the product row's copy of the sheet's document, which is
 // shown only: the product's save does not write it.
 void TDocumentoFichaTecnica::Mostra(const String& caminho) {
-    produto_.lblNomeDocumento->Caption = NomeDocumento(caminho);
-    db::TQuery* linha = produto_.MainTable;
+    produto_.Componente<ui::TLabel>("lblNomeDocumento")->Caption = NomeDocumento(caminho);
+    db::TQuery* linha = produto_.Produto();
     if (!linha || (linha->State() != db::dsEdit && linha->State() != db::dsInsert)) return;
     db::TField* campo = linha->FieldByName("CAMINHO_DOCUMENTO");
     if (caminho.empty())
@@ -84,8 +85,8 @@ void TDocumentoFichaTecnica::btnAdicDocumentoClick(rtl::TComponent*) {
     ExigeFichaTecnica();
     const String caminho = EscolheDocumento(*opdCaminhoDocumento);
     if (caminho.empty()) return;
-    auto* ficha = dynamic_cast<TDBEdit*>(produto_.FindComponent("edtFichaTecnica"));
-    produto_.lblNomeDocumento->Caption = NomeDocumento(caminho);
+    auto* ficha = produto_.Componente<TDBEdit>("edtFichaTecnica");
+    produto_.Componente<ui::TLabel>("lblNomeDocumento")->Caption = NomeDocumento(caminho);
     try {
         GravaDocumento(rtl::Trim(ficha->Text()), Variant(caminho));
     } catch (const rtl::Exception& e) {
@@ -98,13 +99,13 @@ void TDocumentoFichaTecnica::btnAdicDocumentoClick(rtl::TComponent*) {
 
 void TDocumentoFichaTecnica::btnExcDocumentoClick(rtl::TComponent*) {
     ExigeFichaTecnica();
-    const String codigo = produto_.MainTable ? produto_.MainTable->FieldByName("CODIGO_FICHA_TECNICA")->AsString() : "";
+    const String codigo = produto_.Produto() ? produto_.Produto()->FieldByName("CODIGO_FICHA_TECNICA")->AsString() : "";
     GravaDocumento(codigo, Variant::Null());
     Mostra("");
 }
 
 void TDocumentoFichaTecnica::lblNomeDocumentoClick(rtl::TComponent* Sender) {
-    TLabel* rotulo = produto_.lblNomeDocumento;
+    TLabel* rotulo = produto_.Componente<ui::TLabel>("lblNomeDocumento");
     try {
         ExigeFichaTecnica();
     } catch (const rtl::EAbort&) {
@@ -117,7 +118,7 @@ void TDocumentoFichaTecnica::lblNomeDocumentoClick(rtl::TComponent* Sender) {
     }
     // The sheet holds the document: the product row's copy of it may be an
     // older one, undone with the product's changes.
-    auto* ficha = dynamic_cast<TDBEdit*>(produto_.FindComponent("edtFichaTecnica"));
+    auto* ficha = produto_.Componente<TDBEdit>("edtFichaTecnica");
     std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_DocumentoAberto",
                                                "SELECT CAMINHO_DOCUMENTO FROM TOREL_PCP.FICHA_TECNICA\n"
                                                " WHERE CODIGO_FICHA_TECNICA = :CODIGO_FICHA_TECNICA"));

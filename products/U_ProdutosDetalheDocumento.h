@@ -10,13 +10,13 @@
 
 namespace products {
 
-class TF_ProdutosDetalhe;
+class IProdutosDetalhe;
 
 // Owned by the detail window; the sheet code's edit and the label must
 // exist first.
 class TDocumentoFichaTecnica : public rtl::TComponent {
 public:
-    explicit TDocumentoFichaTecnica(TF_ProdutosDetalhe& produto);
+    explicit TDocumentoFichaTecnica(IProdutosDetalhe& produto);
     const char* ClassName() const override { return "TDocumentoFichaTecnica"; }
 
     ui::TSpeedButton* btnAdicDocumento;
@@ -31,7 +31,7 @@ public:
 private:
     void ExigeFichaTecnica();
     void Mostra(const rtl::String& caminho);
-    TF_ProdutosDetalhe& produto_;
+    IProdutosDetalhe& produto_;
 };
 
 }  // namespace products

@@ -6,8 +6,8 @@
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/U_TOREL.h"
 #include "platform/ui/dialogs.h"
-#include "products/U_Produtos.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
+#include "products/consulta.h"
 
 namespace products {
 
@@ -58,7 +58,7 @@ std::optional<TEndereco> LeEndereco(const String& descricao, const Variant& almo
 // The warehouse must be one of a company the user may work in; the address
 // typed, when there is one of that description in the warehouse, must be
 // active, and the row takes its key (none when there is no such address).
-void ValidaEstoque(TF_ProdutosDetalhe&, db::TDataSet* linha) {
+void ValidaEstoque(IProdutosDetalhe&, db::TDataSet* linha) {
     std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_Almoxarifado",
                                                "select Nome \"Nome\", codigo_almoxarifado \"Código\"  "
                                                "from torel_mat.v_almoxarifado  "
@@ -84,26 +84,25 @@ void ValidaEstoque(TF_ProdutosDetalhe&, db::TDataSet* linha) {
         id->Clear();
 }
 
-void DefaultsEstoque(TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
+void DefaultsEstoque(IProdutosDetalhe& produto, db::TDataSet* linha) {
     linha->FieldByName("ESTOQUE_MINIMO")->SetAsFloat(0);
     linha->FieldByName("ESTOQUE_MAXIMO")->SetAsFloat(0);
     linha->FieldByName("ATIVO")->SetAsInteger(1);
     linha->FieldByName("XYZ")->SetAsString("X");
     for (const char* c : {"CODIGO_IDENTIFICACAO", "DESCRICAO_IDENTIFICACAO"})
-        linha->FieldByName(c)->SetValue(produto.MainTable->FieldByName(c)->Value());
+        linha->FieldByName(c)->SetValue(produto.Produto()->FieldByName(c)->Value());
 }
 
 // A stock row of a company the user may not work in can be seen, not
 // changed or deleted. Where the user may not edit the product at all, or
 // its approval is pending, the window's own locks hold instead; a row
 // being entered leaves the buttons as they are.
-void BotoesEstoque(TF_ProdutosDetalhe& produto, db::TDataSet* linhas) {
-    const TF_Produtos* lista = produto.Lista();
-    if (!lista || !lista->vPermissaoProdutoPD || produto.vSituacaoAprovacao == "P") return;
+void BotoesEstoque(IProdutosDetalhe& produto, db::TDataSet* linhas) {
+    if (!produto.PermissaoProdutoPD() || produto.SituacaoAprovacao() == "P") return;
     if (linhas->State() == db::dsInsert) return;
     const bool permitido = linhas->FieldByName("PERMISSAO")->AsInteger() == 1;
     for (const char* nome : {"btnModificaAlmoxarifado", "btnExcluiAlmoxarifado"})
-        if (auto* botao = dynamic_cast<TControl*>(produto.FindComponent(nome))) botao->SetEnabled(permitido);
+        if (auto* botao = produto.Componente<TControl>(nome)) botao->SetEnabled(permitido);
 }
 
 }  // namespace
@@ -150,7 +149,7 @@ const TTabelaFilha kEstoque = {
     {TProdutoPrimeiro::GravaAlterandoEstoque, TProdutoPrimeiro::GravaAlterandoEstoque,
      TProdutoPrimeiro::GravaAlterandoEstoque},
     false,
-    [](TF_ProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheEnderecamento; },
+    [](IProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheEnderecamento; },
     false,
     ValidaEstoque,
     [](db::TDataSet* linhas) {

@@ -14,8 +14,8 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/stdctrls.h"
-#include "products/U_Produtos.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
+#include "products/consulta.h"
 #include "products/U_ProdutosDetalheAprovacao.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/U_ProdutosDetalheComposicaoProduto.h"
@@ -35,20 +35,16 @@ using P = TProdutoPrimeiro;
 
 namespace {
 
-db::TDataSource* Fonte(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela) {
-    return static_cast<db::TDataSource*>(produto.FindComponent(tabela.fonte));
+db::TDataSource* Fonte(IProdutosDetalhe& produto, const TTabelaFilha& tabela) {
+    return produto.Componente<db::TDataSource>(tabela.fonte);
 }
 
 // Turns the list window's check for a language and a GTIN row off while it
 // lives, and back on when it ends, on every path.
 struct TSemValidarFilhas {
-    explicit TSemValidarFilhas(TF_Produtos* lista) : lista(lista) {
-        if (lista) lista->ValidarTabelasFilhasProduto = false;
-    }
-    ~TSemValidarFilhas() {
-        if (lista) lista->ValidarTabelasFilhasProduto = true;
-    }
-    TF_Produtos* lista;
+    explicit TSemValidarFilhas(IProdutosDetalhe& produto) : produto(produto) { produto.ValidarTabelasFilhas(false); }
+    ~TSemValidarFilhas() { produto.ValidarTabelasFilhas(true); }
+    IProdutosDetalhe& produto;
 };
 
 }  // namespace
@@ -82,11 +78,11 @@ const TTabelaFilha kDescricao = {
     {"B_AdicionaDescricao", "B_ModificaDescricao", "B_ExcluiDescricao"},
     {P::GravaSemValidarFilhas, P::GravaSemValidarFilhas, P::NaoGrava},
     true,
-    [](TF_ProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheDescricao; },
+    [](IProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheDescricao; },
     false,
-    [](TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
+    [](IProdutosDetalhe& produto, db::TDataSet* linha) {
         db::TField* vinculo = linha->FieldByName("SEQUENCIAL_PRODUTO");
-        if (vinculo->IsNull()) vinculo->SetValue(produto.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->Value());
+        if (vinculo->IsNull()) vinculo->SetValue(produto.Produto()->FieldByName("SEQUENCIAL_PRODUTO")->Value());
     },
     nullptr,
     nullptr,
@@ -117,10 +113,10 @@ const TTabelaFilha kComposicaoCertificado = {
     {"btnAddCertificado", "btnAlteraCertificado", "btnExcluiCertificado"},
     {P::Grava, P::Grava, P::Grava},
     false,
-    [](TF_ProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheComposicaoCertificado; },
+    [](IProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheComposicaoCertificado; },
     false,
-    [](TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
-        ValidaComposicaoCertificado(linha, produto.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
+    [](IProdutosDetalhe& produto, db::TDataSet* linha) {
+        ValidaComposicaoCertificado(linha, produto.Produto()->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
     },
     [](db::TDataSet* linhas) {
         linhas->FieldByName("QUANTIDADE")->DisplayFormat = "##,###,##0.00";
@@ -154,8 +150,8 @@ const TTabelaFilha kRegistroRotulo = {
     {"pbtNovoRotulo", "sbtnAlteraRotulo", "sbtnExcluiRotulo"},
     {P::NaoGrava, P::NaoGrava, P::NaoGrava},
     true,
-    [](TF_ProdutosDetalhe& produto) -> framework::TF_DetailGrid2* {
-        return CreateForm<TF_ProdutosDetalhe_Rotulo>(&produto, Fonte(produto, kRegistroRotulo));
+    [](IProdutosDetalhe& produto) -> framework::TF_DetailGrid2* {
+        return CreateForm<TF_ProdutosDetalhe_Rotulo>(&produto.Janela(), Fonte(produto, kRegistroRotulo));
     },
     true,
     nullptr,
@@ -166,7 +162,7 @@ namespace {
 
 // The export template's label picture must be one of products, and its
 // technical sheet one of a finished product, whose key the row takes.
-void ValidaTemplateExportacao(TF_ProdutosDetalhe&, db::TDataSet* linha) {
+void ValidaTemplateExportacao(IProdutosDetalhe&, db::TDataSet* linha) {
     const Variant imagem = linha->FieldByName("ID_IMAGEM_ETIQUETA")->Value();
     if (!imagem.IsNull() &&
         framework::RetornaValorCampo("TOREL_VEN.IMAGEM_ETIQUETA", "1", "ID_IMAGEM_ETIQUETA", "TIPO = 'PR'", imagem)
@@ -237,29 +233,29 @@ const TTabelaFilha kTemplateExportacao = {
     },
 };
 
-db::TQuery* CriaTabelaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela) {
-    db::TQuery* dados = NovaConsulta(&produto, tabela.dataset, tabela.select);
+db::TQuery* CriaTabelaFilha(IProdutosDetalhe& produto, const TTabelaFilha& tabela) {
+    db::TQuery* dados = NovaConsulta(&produto.Janela(), tabela.dataset, tabela.select);
     dados->SetCachedUpdates(true);
     if (tabela.insere) {
-        auto* gravacao = new db::TUpdateSQL(&produto);
+        auto* gravacao = new db::TUpdateSQL(&produto.Janela());
         gravacao->SetName(String("Upd_") + tabela.dataset);
         gravacao->InsertSQL.SetText(tabela.insere);
         gravacao->ModifySQL.SetText(tabela.altera);
         gravacao->DeleteSQL.SetText(tabela.exclui);
         dados->SetUpdateObject(gravacao);
     }
-    auto* fonte = new db::TDataSource(&produto);
+    auto* fonte = new db::TDataSource(&produto.Janela());
     fonte->SetName(tabela.fonte);
     fonte->SetDataSet(dados);
-    TF_ProdutosDetalhe* janela = &produto;
+    IProdutosDetalhe* janela = &produto;
     const TTabelaFilha* t = &tabela;
     dados->BeforeOpen = [janela, t](db::TDataSet* d) {
-        if (janela->MainTable)
-            static_cast<db::TQuery*>(d)->ParamByName(t->vinculo)->SetValue(janela->MainTable->FieldByName(t->vinculo)->Value());
+        if (janela->Produto())
+            static_cast<db::TQuery*>(d)->ParamByName(t->vinculo)->SetValue(janela->Produto()->FieldByName(t->vinculo)->Value());
     };
     dados->AfterInsert = [janela, t](db::TDataSet* d) {
         if (t->sequencia) d->FieldByName(t->chave)->SetAsFloat(framework::ProximaSequencia(t->sequencia));
-        d->FieldByName(t->vinculo)->SetValue(janela->MainTable->FieldByName(t->vinculo)->Value());
+        d->FieldByName(t->vinculo)->SetValue(janela->Produto()->FieldByName(t->vinculo)->Value());
         if (t->depoisInserir) t->depoisInserir(*janela, d);
     };
     if (tabela.antesGravar) dados->BeforePost = [janela, t](db::TDataSet* d) { t->antesGravar(*janela, d); };
@@ -278,22 +274,22 @@ void MostraOperacao(TSpeedButton* botao, TOperacaoFilha operacao) {
     botao->ShowHint = true;
 }
 
-TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, TPageControl* paginas, const TTabelaFilha& tabela) {
-    auto* aba = dynamic_cast<TTabSheet*>(produto.FindComponent(tabela.aba));
+TTabSheet* CriaAbaFilha(IProdutosDetalhe& produto, TPageControl* paginas, const TTabelaFilha& tabela) {
+    auto* aba = produto.Componente<TTabSheet>(tabela.aba);
     if (!aba) {
-        aba = NewControl<TTabSheet>(&produto, paginas, tabela.aba);
+        aba = NewControl<TTabSheet>(&produto.Janela(), paginas, tabela.aba);
         aba->Caption = tabela.caption;
     }
     const TTabelaFilha* t = &tabela;
-    TF_ProdutosDetalhe* janela = &produto;
+    IProdutosDetalhe* janela = &produto;
     const char* area = AreaBotoesFilha(tabela.dataset);
     TWinControl* barra = area ? produto.PainelBotoes(area, aba) : aba;
     for (int op = opAdiciona; op <= opExclui; ++op) {
-        auto* botao = NewControl<TSpeedButton>(&produto, barra, t->botoes[op]);
+        auto* botao = NewControl<TSpeedButton>(&produto.Janela(), barra, t->botoes[op]);
         MostraOperacao(botao, TOperacaoFilha(op));
         botao->OnClick = [janela, t, op](rtl::TComponent*) { EditaLinhaFilha(*janela, *t, TOperacaoFilha(op)); };
     }
-    auto* grade = NewControl<TDBGrid>(&produto, aba, tabela.grade);
+    auto* grade = NewControl<TDBGrid>(&produto.Janela(), aba, tabela.grade);
     grade->SetDataSource(Fonte(produto, tabela));
     // The rows are edited through the child-row window. Where the
     // permission modes let a grid be typed in, what was typed is written
@@ -301,7 +297,7 @@ TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, TPageControl* paginas, cons
     // ends.
     grade->ReadOnly = true;
     grade->OnExit = [janela, t, grade](rtl::TComponent*) {
-        auto* dados = static_cast<db::TQuery*>(janela->FindComponent(t->dataset));
+        auto* dados = janela->Componente<db::TQuery>(t->dataset);
         if (grade->ReadOnly || !dados->Active()) return;
         if (dados->State() == db::dsEdit || dados->State() == db::dsInsert) dados->Post();
         if (dados->UpdatesPending()) GravaJa(dados);
@@ -309,13 +305,13 @@ TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, TPageControl* paginas, cons
     if (tabela.duploCliqueAltera)
         grade->OnDblClick = [janela, t](rtl::TComponent*) { EditaLinhaFilha(*janela, *t, opModifica); };
     if (tabela.menu[opAdiciona]) {
-        auto* menu = new TPopupMenu(&produto);
+        auto* menu = new TPopupMenu(&produto.Janela());
         menu->SetName(String("Popup_") + tabela.grade);
         const TShortCut atalhos[] = {ShortCut(VK_INSERT, {}), ShortCut(VK_RETURN, {}),
                                      tabela.excluiCtrlD ? ShortCut('D', {ssCtrl}) : ShortCut(VK_DELETE, {ssCtrl})};
         for (int op = opAdiciona; op <= opExclui; ++op)
-            ItemMenuBotao(&produto, menu, tabela.menu[op], kOperacoes[op], atalhos[op],
-                          [janela, t, op] { return dynamic_cast<TControl*>(janela->FindComponent(t->botoes[op])); });
+            ItemMenuBotao(&produto.Janela(), menu, tabela.menu[op], kOperacoes[op], atalhos[op],
+                          [janela, t, op] { return janela->Componente<TControl>(t->botoes[op]); });
         grade->SetPopupMenu(menu);
     }
     return aba;
@@ -371,29 +367,29 @@ void TitulosFilha(db::TDataSet* dados, std::initializer_list<TTituloFilha> titul
     };
 }
 
-void GravaProdutoPrimeiro(TF_ProdutosDetalhe& produto, TProdutoPrimeiro primeiro) {
+void GravaProdutoPrimeiro(IProdutosDetalhe& produto, TProdutoPrimeiro primeiro) {
     std::optional<TSemValidarFilhas> semValidar;
-    if (primeiro == P::GravaSemValidarFilhas) semValidar.emplace(produto.Lista());
-    db::TQuery* produtoRow = produto.MainTable;
+    if (primeiro == P::GravaSemValidarFilhas) semValidar.emplace(produto);
+    db::TQuery* produtoRow = produto.Produto();
     if (primeiro != P::NaoGrava && produtoRow &&
         (produtoRow->State() == db::dsInsert || produtoRow->State() == db::dsEdit)) {
-        produto.Grava();
+        produto.Janela().Grava();
         produtoRow->Edit();
     }
 }
 
-void EditaLinhaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela, TOperacaoFilha operacao) {
-    auto* botao = dynamic_cast<TControl*>(produto.FindComponent(tabela.botoes[operacao]));
+void EditaLinhaFilha(IProdutosDetalhe& produto, const TTabelaFilha& tabela, TOperacaoFilha operacao) {
+    auto* botao = produto.Componente<TControl>(tabela.botoes[operacao]);
     if (botao && !botao->Enabled()) return;
-    auto* dados = static_cast<db::TQuery*>(produto.FindComponent(tabela.dataset));
+    auto* dados = produto.Componente<db::TQuery>(tabela.dataset);
     const TProdutoPrimeiro primeiro = tabela.primeiro[operacao];
     struct TAlterandoEstoque {
-        bool* flag;
+        IProdutosDetalhe* produto;
         ~TAlterandoEstoque() {
-            if (flag) *flag = false;
+            if (produto) produto->AlterandoEstoque(false);
         }
-    } alterandoEstoque{primeiro == P::GravaAlterandoEstoque ? &produto.V_ALTERANDO_ESTOQUE : nullptr};
-    if (alterandoEstoque.flag) *alterandoEstoque.flag = true;
+    } alterandoEstoque{primeiro == P::GravaAlterandoEstoque ? &produto : nullptr};
+    if (alterandoEstoque.produto) alterandoEstoque.produto->AlterandoEstoque(true);
     GravaProdutoPrimeiro(produto, primeiro);
     framework::TF_DetailGrid2* janela = tabela.janela(produto);
     if (!janela) return;
@@ -415,8 +411,8 @@ void EditaLinhaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela, TO
     // A label registration revises the technical sheet, even when the
     // window was left without a change; a product not stored yet has no
     // sheet to revise.
-    if (tabela.porUso && produto.Lista() && produto.MainTable && !ProdutoNovo(produto.MainTable))
-        produto.Lista()->atualizaNumeroRevisaoFichaTecnica(produto.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
+    if (tabela.porUso && produto.Produto() && !ProdutoNovo(produto.Produto()))
+        produto.AtualizaRevisaoFichaTecnica(produto.Produto()->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
 }
 
 namespace {
@@ -440,7 +436,7 @@ public:
 
 }  // namespace
 
-void CriaJanelasFilhas(TF_ProdutosDetalhe& produto) {
+void CriaJanelasFilhas(IProdutosDetalhe& produto) {
     if (!F_ProdutosDetalheDescricao)
         F_ProdutosDetalheDescricao = CreateForm<TF_ProdutosDetalheDescricao>(Application, Fonte(produto, kDescricao));
     if (!F_ProdutosDetalheComposicaoCertificado)
@@ -462,7 +458,7 @@ void CriaJanelasFilhas(TF_ProdutosDetalhe& produto) {
     if (!F_ProdutosDetalheFornecimento)
         F_ProdutosDetalheFornecimento =
             CreateForm<TF_ProdutosDetalheFornecimento>(Application, Fonte(produto, kFornecimento));
-    new TJanelasFilhas(&produto);
+    new TJanelasFilhas(&produto.Janela());
 }
 
 void RotuloFilha(framework::TF_DetailGrid2* janela, TWinControl* controle, const char* nome, const char* rotulo) {
@@ -508,8 +504,8 @@ void PesquisaCampoFilha(ui::TDBEdit* campo, const String& sql, const std::functi
     if (campo->OnExit) campo->OnExit(campo);
 }
 
-double SequencialDoProduto(const TF_ProdutosDetalhe& produto) {
-    return produto.MainTable ? produto.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat() : 0;
+double SequencialDoProduto(const IProdutosDetalhe& produto) {
+    return produto.Produto() ? produto.Produto()->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat() : 0;
 }
 
 void GravaJa(db::TQuery* q, const std::function<void()>& antes, const std::function<void()>& desfaz) {
@@ -536,7 +532,7 @@ void Reabre(db::TQuery* q) {
     q->Open();
 }
 
-Variant PesquisaDoProduto(const TF_ProdutosDetalhe& produto, const String& sql, int resultado, int padrao,
+Variant PesquisaDoProduto(const IProdutosDetalhe& produto, const String& sql, int resultado, int padrao,
                           int operador) {
     framework::TF_PesquisaGlobal2* pesquisa = framework::F_PesquisaGlobal2;
     if (!pesquisa) return rtl::Null;
@@ -551,13 +547,13 @@ void LigaItemAoBotao(ui::TMenuItem* item, ui::TControl* botao) {
     };
 }
 
-ui::TPopupMenu* CriaMenuFilha(TF_ProdutosDetalhe& produto, ui::TControl* grade, const char* nome,
+ui::TPopupMenu* CriaMenuFilha(IProdutosDetalhe& produto, ui::TControl* grade, const char* nome,
                               std::initializer_list<TItemMenuFilha> itens) {
-    auto* menu = new ui::TPopupMenu(&produto);
+    auto* menu = new ui::TPopupMenu(&produto.Janela());
     menu->SetName(nome);
     for (const TItemMenuFilha& i : itens) {
-        auto* botao = i.botao ? static_cast<ui::TControl*>(produto.FindComponent(i.botao)) : nullptr;
-        ui::TMenuItem* item = ItemMenuBotao(&produto, menu, i.nome, i.caption, i.atalho, [botao] { return botao; });
+        auto* botao = i.botao ? produto.Componente<ui::TControl>(i.botao) : nullptr;
+        ui::TMenuItem* item = ItemMenuBotao(&produto.Janela(), menu, i.nome, i.caption, i.atalho, [botao] { return botao; });
         if (!botao) item->SetEnabled(false);
     }
     grade->SetPopupMenu(menu);

@@ -24,7 +24,7 @@
 namespace products {
 
 using rtl::String;
-class TF_ProdutosDetalhe;
+class IProdutosDetalhe;
 
 // What the add, change or delete button does with a product that has
 // unsaved changes.
@@ -64,14 +64,14 @@ struct TTabelaFilha {
     bool duploCliqueAltera;
     // The child-row window of a use. A kept window is returned as it is;
     // a window made for one use (POR_USO) is freed after it.
-    framework::TF_DetailGrid2* (*janela)(TF_ProdutosDetalhe& produto);
+    framework::TF_DetailGrid2* (*janela)(IProdutosDetalhe& produto);
     bool porUso;
     // Its own rules, when it has any: before a row is posted (the product
     // window's row given) and after the dataset opens.
-    void (*antesGravar)(TF_ProdutosDetalhe& produto, db::TDataSet* linha);
+    void (*antesGravar)(IProdutosDetalhe& produto, db::TDataSet* linha);
     void (*depoisAbrir)(db::TDataSet* linhas);
     // The defaults of a new row, after its key and link.
-    void (*depoisInserir)(TF_ProdutosDetalhe& produto, db::TDataSet* linha) = nullptr;
+    void (*depoisInserir)(IProdutosDetalhe& produto, db::TDataSet* linha) = nullptr;
     // The grid's pop-up menu: the names of its items "Adiciona" (Ins),
     // "Modifica" (Enter) and "Exclui" (Ctrl+Del, or Ctrl+D where
     // EXCLUICTRLD), each clicking its button only while the button is
@@ -79,7 +79,7 @@ struct TTabelaFilha {
     const char* menu[3] = {nullptr, nullptr, nullptr};
     bool excluiCtrlD = false;
     // What a move to another row changes in the window.
-    void (*depoisRolar)(TF_ProdutosDetalhe& produto, db::TDataSet* linhas) = nullptr;
+    void (*depoisRolar)(IProdutosDetalhe& produto, db::TDataSet* linhas) = nullptr;
 };
 
 extern const TTabelaFilha kDescricao;
@@ -90,12 +90,12 @@ extern const TTabelaFilha kTemplateExportacao;
 // The dataset of the child table (cached updates, its update object, the
 // new row's key and link, the link parameter taken from the product before
 // every open) and its data source, both owned by the window.
-db::TQuery* CriaTabelaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela);
+db::TQuery* CriaTabelaFilha(IProdutosDetalhe& produto, const TTabelaFilha& tabela);
 
 // The child table's tab on the page control: its grid and its three
 // buttons, which run EditaLinhaFilha. The tab sheet is made unless the
 // window already has one of that name.
-ui::TTabSheet* CriaAbaFilha(TF_ProdutosDetalhe& produto, ui::TPageControl* paginas, const TTabelaFilha& tabela);
+ui::TTabSheet* CriaAbaFilha(IProdutosDetalhe& produto, ui::TPageControl* paginas, const TTabelaFilha& tabela);
 
 // An add, change or delete button of a child table, which has no caption:
 // the picture of what it does and the hint its menu item's caption gives
@@ -105,14 +105,14 @@ void MostraOperacao(ui::TSpeedButton* botao, TOperacaoFilha operacao);
 // The product first, as a button asks: a product with unsaved changes is
 // saved (and published), then goes back into edit state. A failing save
 // ends the caller's work with the product still in edit.
-void GravaProdutoPrimeiro(TF_ProdutosDetalhe& produto, TProdutoPrimeiro primeiro);
+void GravaProdutoPrimeiro(IProdutosDetalhe& produto, TProdutoPrimeiro primeiro);
 
 using framework::ItemMenuBotao;
 
 // One button of a child table: nothing while the button is disabled;
 // otherwise the product first, as the table says, then the child-row window
 // opens the new row, the current row or the delete of the current row.
-void EditaLinhaFilha(TF_ProdutosDetalhe& produto, const TTabelaFilha& tabela, TOperacaoFilha operacao);
+void EditaLinhaFilha(IProdutosDetalhe& produto, const TTabelaFilha& tabela, TOperacaoFilha operacao);
 
 // The label ("lbl_" NOME) of a child-row window's CONTROLE, reading ROTULO,
 // that focuses it.
@@ -162,7 +162,7 @@ struct TItemMenuFilha {
     const char* botao;
 };
 // The pop-up menu NOME of the grid with these items.
-ui::TPopupMenu* CriaMenuFilha(TF_ProdutosDetalhe& produto, ui::TControl* grade, const char* nome,
+ui::TPopupMenu* CriaMenuFilha(IProdutosDetalhe& produto, ui::TControl* grade, const char* nome,
                               std::initializer_list<TItemMenuFilha> itens);
 // ITEM clicks BOTAO only while it is enabled.
 void LigaItemAoBotao(ui::TMenuItem* item, ui::TControl* botao);
@@ -181,7 +181,7 @@ void TitulosFilha(db::TDataSet* dados, std::initializer_list<TTituloFilha> titul
 String TituloDoCampo(const String& campo);
 
 // The key of the product the window holds (0 without a product row).
-double SequencialDoProduto(const TF_ProdutosDetalhe& produto);
+double SequencialDoProduto(const IProdutosDetalhe& produto);
 
 // A check's refusal: message, focus, silent abort.
 using framework::Recusa;
@@ -198,11 +198,11 @@ void Reabre(db::TQuery* q);
 // The search of the shared search window over SQL, whose
 // :SEQUENCIAL_PRODUTO is bound to the key of the product the window holds;
 // Null without the window or when the user cancels.
-rtl::Variant PesquisaDoProduto(const TF_ProdutosDetalhe& produto, const String& sql, int resultado, int padrao,
+rtl::Variant PesquisaDoProduto(const IProdutosDetalhe& produto, const String& sql, int resultado, int padrao,
                                int operador);
 
 // The kept child-row windows, made with the detail window (owned by the
 // application) and freed when it is freed.
-void CriaJanelasFilhas(TF_ProdutosDetalhe& produto);
+void CriaJanelasFilhas(IProdutosDetalhe& produto);
 
 }  // namespace products

@@ -5,7 +5,8 @@
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/U_TOREL.h"
 #include "platform/ui/dialogs.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
+#include "products/consulta.h"
 
 namespace products {
 
@@ -16,7 +17,7 @@ TF_ProdutosDetalheFornecimento* F_ProdutosDetalheFornecimento = nullptr;
 namespace {
 
 // A material has one row per supplier and supplier's code.
-void ValidaFornecimento(TF_ProdutosDetalhe&, db::TDataSet* linha) {
+void ValidaFornecimento(IProdutosDetalhe&, db::TDataSet* linha) {
     std::unique_ptr<db::TQuery> q(
         NovaConsulta(nullptr, "Q_MaterialFornecedor",
                      " select 1   "
@@ -68,14 +69,14 @@ const TTabelaFilha kFornecimento = {
     {TProdutoPrimeiro::GravaAlterandoEstoque, TProdutoPrimeiro::GravaAlterandoEstoque,
      TProdutoPrimeiro::GravaAlterandoEstoque},
     false,
-    [](TF_ProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheFornecimento; },
+    [](IProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheFornecimento; },
     false,
     ValidaFornecimento,
     nullptr,
     // The supplier's code starts as the material's own.
-    [](TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
+    [](IProdutosDetalhe& produto, db::TDataSet* linha) {
         linha->FieldByName("CODIGO_MATERIAL_FORNECEDOR")
-            ->SetAsString(produto.MainTable->FieldByName("CODIGO_MATERIAL")->AsString());
+            ->SetAsString(produto.Produto()->FieldByName("CODIGO_MATERIAL")->AsString());
     },
 };
 

@@ -5,7 +5,8 @@
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/U_TOREL.h"
 #include "platform/ui/dialogs.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
+#include "products/consulta.h"
 
 namespace products {
 
@@ -38,7 +39,7 @@ String ListaPadroes() {
 // control character is none), and is stored trimmed; an internal code (or
 // one of no known standard) is stored as it is. The row
 // then shows the description the window's list gives its standard.
-void ValidaGtin(TF_ProdutosDetalhe&, db::TDataSet* linha) {
+void ValidaGtin(IProdutosDetalhe&, db::TDataSet* linha) {
     const String padrao = linha->FieldByName("PADRAO")->AsString();
     String descricao = kDescricaoUsoInterno;
     for (const TPadraoGtin& p : kPadroes) {
@@ -47,7 +48,7 @@ void ValidaGtin(TF_ProdutosDetalhe&, db::TDataSet* linha) {
         if (rtl::Length(codigo) != p.tamanho)
             Recusa(String("É necessario que o código de Barras tenha ") + p.padrao + " caracteres para o padrão " +
                    p.descricao + "!");
-        if (!TF_ProdutosDetalhe::somenteNumeros(codigo))
+        if (!IProdutosDetalhe::somenteNumeros(codigo))
             Recusa(String("Para padrão ") + p.descricao + " é permitido somente números!");
         // What is stored is the code the checks passed, without its blanks.
         linha->FieldByName("CODIGO_EAN")->SetAsString(codigo);
@@ -87,11 +88,11 @@ const TTabelaFilha kEan13 = {
     {"btnAddGtin", "btnAlteraGtin", "btnExcluiGtin"},
     {P::GravaSemValidarFilhas, P::GravaSemValidarFilhas, P::GravaSemValidarFilhas},
     false,
-    [](TF_ProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheGuiaEan13; },
+    [](IProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheGuiaEan13; },
     false,
     ValidaGtin,
     nullptr,
-    [](TF_ProdutosDetalhe&, db::TDataSet* linha) { linha->FieldByName("PADRAO")->SetAsString(kUsoInterno); },
+    [](IProdutosDetalhe&, db::TDataSet* linha) { linha->FieldByName("PADRAO")->SetAsString(kUsoInterno); },
     {"Adiciona6", "Modifica5", "Exclui6"},
     true,
 };
@@ -153,9 +154,9 @@ void TF_ProdutosDetalheGuiaEan13::DBEdit1Exit(rtl::TComponent*) {
     if (db::TField* nome = MainTable->FindField("RAZAO_SOCIAL");
         nome && (MainTable->State() == db::dsInsert || MainTable->State() == db::dsEdit))
         nome->SetValue(Label4->Caption == "-" ? Variant() : Variant(Label4->Caption));
-    if (MainTable->State() != db::dsInsert || !F_ProdutosDetalhe || !F_ProdutosDetalhe->MainTable) return;
+    if (MainTable->State() != db::dsInsert || !DetalheAberto() || !DetalheAberto()->Produto()) return;
     // The product's own bar code, unless a row of the company has it already.
-    const Variant barra = F_ProdutosDetalhe->MainTable->FieldByName("CODIGO_BARRA")->Value();
+    const Variant barra = DetalheAberto()->Produto()->FieldByName("CODIGO_BARRA")->Value();
     std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_CodigoEan",
                                                "SELECT 1 FROM TOREL_VEN.PRODUTO_EAN P \n"
                                                "WHERE P.CODIGO_EAN = :CODIGO_EAN\n"

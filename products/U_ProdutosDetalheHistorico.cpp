@@ -1,30 +1,31 @@
 #include "products/U_ProdutosDetalheHistorico.h"
 
 #include "platform/ui/dialogs.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
+#include "products/consulta.h"
 #include "products/U_ProdutosDetalheFilhas.h"
 
 namespace products {
 
 using namespace ui;
 
-THistoricoAlteracao::THistoricoAlteracao(TF_ProdutosDetalhe& produto, TPageControl* paginas)
-    : rtl::TComponent(&produto), produto_(produto) {
+THistoricoAlteracao::THistoricoAlteracao(IProdutosDetalhe& produto, TPageControl* paginas)
+    : rtl::TComponent(&produto.Janela()), produto_(produto) {
     SetName("Historico");
     // The window's tab of that name, or a new one on PAGINAS.
-    auto* aba = dynamic_cast<TTabSheet*>(produto.FindComponent("tabHistoricoAlteracao"));
+    auto* aba = produto.Componente<TTabSheet>("tabHistoricoAlteracao");
     if (!aba) {
-        aba = NewControl<TTabSheet>(&produto, paginas, "tabHistoricoAlteracao");
+        aba = NewControl<TTabSheet>(&produto.Janela(), paginas, "tabHistoricoAlteracao");
         aba->Caption = "Histórico Alteração";
     }
-    dedtDataInicial = NewControl<TDateEdit>(&produto, aba, "dedtDataInicial");
-    dedtDataFinal = NewControl<TDateEdit>(&produto, aba, "dedtDataFinal");
-    b_executa = NewControl<TButton>(&produto, aba, "b_executa");
+    dedtDataInicial = NewControl<TDateEdit>(&produto.Janela(), aba, "dedtDataInicial");
+    dedtDataFinal = NewControl<TDateEdit>(&produto.Janela(), aba, "dedtDataFinal");
+    b_executa = NewControl<TButton>(&produto.Janela(), aba, "b_executa");
     b_executa->Caption = "Pesquisar";
     b_executa->OnClick = [this](rtl::TComponent* s) { b_executaClick(s); };
     // The product's code stands for its material's: the search finds the
     // changes of a product whose two codes are equal.
-    Q_Historico = NovaConsulta(&produto, "Q_Historico",
+    Q_Historico = NovaConsulta(&produto.Janela(), "Q_Historico",
                                "SELECT L.DATA_ALTERACAO, L.USUARIO_ALTERACAO, 'PRODUTO' NOME_TABELA, L.CHAVE_TABELA,\n"
                                "       L.NOME_CAMPO, L.VALOR_ANTERIOR, L.VALOR_NOVO\n"
                                "  FROM TOREL.PARAMETRO_LOG L,\n"
@@ -38,10 +39,10 @@ THistoricoAlteracao::THistoricoAlteracao(TF_ProdutosDetalhe& produto, TPageContr
     TitulosFilha(Q_Historico, {{"DATA_ALTERACAO", "Data"}, {"USUARIO_ALTERACAO", "Usuário"}, {"NOME_TABELA", "Tabela"},
                                {"CHAVE_TABELA", "Chave"}, {"NOME_CAMPO", "Campo"}, {"VALOR_ANTERIOR", "Valor Anterior"},
                                {"VALOR_NOVO", "Valor Novo"}});
-    DS_Historico = new db::TDataSource(&produto);
+    DS_Historico = new db::TDataSource(&produto.Janela());
     DS_Historico->SetName("DS_Historico");
     DS_Historico->SetDataSet(Q_Historico);
-    cxGridHistorico = NewControl<TDBGrid>(&produto, aba, "cxGridHistorico");
+    cxGridHistorico = NewControl<TDBGrid>(&produto.Janela(), aba, "cxGridHistorico");
     cxGridHistorico->SetDataSource(DS_Historico);
 }
 
@@ -57,7 +58,7 @@ void THistoricoAlteracao::b_executaClick(rtl::TComponent*) {
     if (final_ < inicial) recusa("A data inicial não pode ser maior que a data final.");
     Q_Historico->Close();
     Q_Historico->ParamByName("codigo_material")
-        ->SetAsString(produto_.MainTable ? produto_.MainTable->FieldByName("CODIGO_MATERIAL")->AsString() : String());
+        ->SetAsString(produto_.Produto() ? produto_.Produto()->FieldByName("CODIGO_MATERIAL")->AsString() : String());
     Q_Historico->ParamByName("data_alteracao_inicial")->SetAsDate(inicial);
     Q_Historico->ParamByName("data_alteracao_final")->SetAsDate(final_);
     Q_Historico->Open();

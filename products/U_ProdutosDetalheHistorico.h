@@ -12,13 +12,13 @@
 
 namespace products {
 
-class TF_ProdutosDetalhe;
+class IProdutosDetalhe;
 
 // The tab's controls and query, owned by the detail window.
 class THistoricoAlteracao : public rtl::TComponent {
 public:
     // Makes the tab on PAGINAS.
-    THistoricoAlteracao(TF_ProdutosDetalhe& produto, ui::TPageControl* paginas);
+    THistoricoAlteracao(IProdutosDetalhe& produto, ui::TPageControl* paginas);
 
     // The first and last days; blank ("  /  /    ") when none is given.
     ui::TDateEdit* dedtDataInicial;
@@ -32,7 +32,7 @@ public:
     void b_executaClick(rtl::TComponent* Sender);
 
 private:
-    TF_ProdutosDetalhe& produto_;
+    IProdutosDetalhe& produto_;
 };
 
 }  // namespace products

@@ -11,7 +11,8 @@
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/stdctrls.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
+#include "products/consulta.h"
 
 namespace products {
 
@@ -70,13 +71,13 @@ const TAbaImagem kAbas[] = {
       {"GroupBox13", "Informações Adicionais", "memObsAdicEmbSecundaria", "OBS_ADIC_EMB_SECUNDARIA"}}},
 };
 
-const TAbaImagem* AbaVisivel(const TF_ProdutosDetalhe& produto) {
+const TAbaImagem* AbaVisivel(const IProdutosDetalhe& produto) {
     for (const TAbaImagem& a : kAbas)
-        if (produto.pgFichaTecnica->ActivePage() == produto.Folha(a.folha)) return &a;
+        if (produto.Componente<ui::TPageControl>("pgFichaTecnica")->ActivePage() == produto.Folha(a.folha)) return &a;
     return nullptr;
 }
 
-void ValidaImagem(TF_ProdutosDetalhe&, db::TDataSet* linha) {
+void ValidaImagem(IProdutosDetalhe&, db::TDataSet* linha) {
     if (rtl::Trim(linha->FieldByName("DESCRICAO")->AsString()).empty()) {
         MessageDlg("Atenção! É Obrigatório Informar a Descrição da Foto. Por favro verifique.", mtWarning,
                    TMsgDlgButtons{mbOK}, 0);
@@ -124,26 +125,26 @@ const TTabelaFilha kImagemFichaTecnica = {
     false,
     ValidaImagem,
     nullptr,
-    [](TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
+    [](IProdutosDetalhe& produto, db::TDataSet* linha) {
         const TAbaImagem* aba = AbaVisivel(produto);
         linha->FieldByName("TIPO_IMAGEM")->SetAsString(aba ? aba->tipo : "ES");
     },
 };
 
-TImagensFichaTecnica::TImagensFichaTecnica(TF_ProdutosDetalhe& produto)
-    : rtl::TComponent(&produto), produto_(produto) {
+TImagensFichaTecnica::TImagensFichaTecnica(IProdutosDetalhe& produto)
+    : rtl::TComponent(&produto.Janela()), produto_(produto) {
     SetName("ImagensFichaTecnica");
     Q_ImagemFichaTecnica = CriaTabelaFilha(produto, kImagemFichaTecnica);
-    DS_ImagemFichaTecnica = static_cast<db::TDataSource*>(produto.FindComponent(kImagemFichaTecnica.fonte));
+    DS_ImagemFichaTecnica = produto.Componente<db::TDataSource>(kImagemFichaTecnica.fonte);
     Q_ImagemFichaTecnica->AfterPost = [this](db::TDataSet*) { DepoisGravar(); };
     // A row dropped with the dataset takes its chosen file with it, so the
     // file never reaches another row.
     Q_ImagemFichaTecnica->BeforeClose = [this](db::TDataSet*) { arquivoPendente_.reset(); };
-    opdImagem = new TOpenDialog(&produto);
+    opdImagem = new TOpenDialog(&produto.Janela());
     opdImagem->SetName("opdImagem");
     opdImagem->Filter = "All (*.png)|*.png;|Portable Network Graphics (*.png)|*.png";
 
-    PopupMenuImagens = new TPopupMenu(&produto);
+    PopupMenuImagens = new TPopupMenu(&produto.Janela());
     PopupMenuImagens->SetName("PopupMenuImagens");
     const struct {
         const char* nome;
@@ -155,10 +156,10 @@ TImagensFichaTecnica::TImagensFichaTecnica(TF_ProdutosDetalhe& produto)
                  {"AbrirImagem1", "Abrir Imagem", "Ctrl+A"}};
     // Each item clicks the visible tab's button.
     for (int i = 0; i < 4; ++i)
-        ItemMenuBotao(&produto, PopupMenuImagens, kMenu[i].nome, kMenu[i].caption, TextToShortCut(kMenu[i].atalho),
+        ItemMenuBotao(&produto.Janela(), PopupMenuImagens, kMenu[i].nome, kMenu[i].caption, TextToShortCut(kMenu[i].atalho),
                       [this, i]() -> TControl* {
                           const TAbaImagem* aba = AbaVisivel(produto_);
-                          return aba ? dynamic_cast<TControl*>(produto_.FindComponent(aba->botoes[i])) : nullptr;
+                          return aba ? produto_.Componente<TControl>(aba->botoes[i]) : nullptr;
                       });
 
     const TNotifyEvent acoes[4] = {
@@ -173,26 +174,26 @@ TImagensFichaTecnica::TImagensFichaTecnica(TF_ProdutosDetalhe& produto)
         // The texts above the pictures, each in its own group.
         for (const TTextoAba& t : a.textos) {
             if (!t.grupo) continue;
-            auto* grupo = NewControl<TGroupBox>(&produto, folha, t.grupo);
+            auto* grupo = NewControl<TGroupBox>(&produto.Janela(), folha, t.grupo);
             grupo->Caption = t.caption;
             grupo->Align = alTop;
-            auto* memo = NewControl<TDBMemo>(&produto, grupo, t.memo);
+            auto* memo = NewControl<TDBMemo>(&produto.Janela(), grupo, t.memo);
             memo->Align = alClient;
             memo->SetDataSource(produto.Dados());
             memo->SetDataField(t.coluna);
         }
-        auto* painel = NewControl<TPanel>(&produto, folha, a.painel);
+        auto* painel = NewControl<TPanel>(&produto.Janela(), folha, a.painel);
         painel->Align = alTop;
         for (int i = 0; i < 4; ++i) {
-            auto* b = NewControl<TSpeedButton>(&produto, painel, a.botoes[i]);
+            auto* b = NewControl<TSpeedButton>(&produto.Janela(), painel, a.botoes[i]);
             b->Caption = dicas[i];
             b->Hint = dicas[i];
             b->OnClick = acoes[i];
         }
-        auto* grade = NewControl<TcxGrid>(&produto, folha, a.grade);
+        auto* grade = NewControl<TcxGrid>(&produto.Janela(), folha, a.grade);
         grade->Align = alClient;
         grade->SetPopupMenu(PopupMenuImagens);
-        auto* visao = new TcxGridDBTableView(&produto);
+        auto* visao = new TcxGridDBTableView(&produto.Janela());
         visao->SetName(a.visao);
         visao->DataController.SetDataSource(DS_ImagemFichaTecnica);
         visao->OptionsView.GroupByBox = false;
@@ -211,7 +212,7 @@ TImagensFichaTecnica::TImagensFichaTecnica(TF_ProdutosDetalhe& produto)
                 Q_ImagemFichaTecnica->Post();
         };
     }
-    auto visao = [&produto](const char* nome) { return static_cast<TcxGridDBTableView*>(produto.FindComponent(nome)); };
+    auto visao = [&produto](const char* nome) { return produto.Componente<TcxGridDBTableView>(nome); };
     cxGridDBTableViewFotos = visao("cxGridDBTableViewFotos");
     cxGridDBTableViewEmbalagensFoto = visao("cxGridDBTableViewEmbalagensFoto");
     cxGridEmbalagemSecundariaDBTV = visao("cxGridEmbalagemSecundariaDBTV");
@@ -219,18 +220,18 @@ TImagensFichaTecnica::TImagensFichaTecnica(TF_ProdutosDetalhe& produto)
 
 bool TImagensFichaTecnica::Habilitado(rtl::TComponent* Sender) const {
     const auto* controle = dynamic_cast<const TControl*>(Sender);
-    return (!controle || controle->Enabled()) && produto_.MainTable;
+    return (!controle || controle->Enabled()) && produto_.Produto();
 }
 
 TcxGridDBTableView* TImagensFichaTecnica::GradeVisivel() const {
     const TAbaImagem* aba = AbaVisivel(produto_);
-    return aba ? static_cast<TcxGridDBTableView*>(produto_.FindComponent(aba->visao)) : nullptr;
+    return aba ? produto_.Componente<TcxGridDBTableView>(aba->visao) : nullptr;
 }
 
 void TImagensFichaTecnica::focaDescricaoImagem() {
     const TAbaImagem* aba = AbaVisivel(produto_);
     if (!aba) return;
-    auto* grade = static_cast<TcxGrid*>(produto_.FindComponent(aba->grade));
+    auto* grade = produto_.Componente<TcxGrid>(aba->grade);
     if (grade->CanFocus()) grade->SetFocus();
     TcxGridDBTableView* visao = GradeVisivel();
     visao->Controller.SetFocusedColumn(visao->GetColumnByFieldName("DESCRICAO"));
@@ -251,7 +252,7 @@ void TImagensFichaTecnica::DepoisGravar() {
     if (arquivoPendente_) {
         const String& caminho = arquivoPendente_->caminho;
         imagem = exporting::ReadRegularFile(caminho);
-        const String tipo = TF_ProdutosDetalhe::TipoImagem(imagem, caminho);
+        const String tipo = IProdutosDetalhe::TipoImagem(imagem, caminho);
         if (tipo != "PNG")
             throw rtl::Exception("A imagem " + caminho + " mudou depois de escolhida e não é mais uma imagem PNG (." +
                                  tipo + "); nada foi gravado. Escolha a imagem de novo.");
@@ -324,7 +325,7 @@ void TImagensFichaTecnica::cxGridDBColumn23PropertiesButtonClick(rtl::TComponent
     // anything else is not, before the row changes: a choice that could
     // not be read later would fail every action of the tab.
     try {
-        TF_ProdutosDetalhe::retornaTipoImagem(caminhoFisicoImagem, tipo);
+        IProdutosDetalhe::retornaTipoImagem(caminhoFisicoImagem, tipo);
     } catch (const rtl::Exception& e) {
         alterouImagem = false;
         framework::Recusa(e.Message);

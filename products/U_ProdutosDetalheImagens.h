@@ -19,7 +19,7 @@
 
 namespace products {
 
-class TF_ProdutosDetalhe;
+class IProdutosDetalhe;
 
 extern const TTabelaFilha kImagemFichaTecnica;
 
@@ -27,7 +27,7 @@ extern const TTabelaFilha kImagemFichaTecnica;
 // sheets must exist first.
 class TImagensFichaTecnica : public rtl::TComponent {
 public:
-    explicit TImagensFichaTecnica(TF_ProdutosDetalhe& produto);
+    explicit TImagensFichaTecnica(IProdutosDetalhe& produto);
     const char* ClassName() const override { return "TImagensFichaTecnica"; }
 
     // The rows of the product and of the visible kind (TIPO_IMAGEM).
@@ -69,7 +69,7 @@ private:
         String caminho;
     };
     std::optional<TArquivoPendente> arquivoPendente_;
-    TF_ProdutosDetalhe& produto_;
+    IProdutosDetalhe& produto_;
 };
 
 }  // namespace products

@@ -12,7 +12,8 @@
 #include "products/U_FichaTecnicaArvore.h"
 #include "products/U_FichaTecnicaDetalhe.h"
 #include "products/U_FichaTecnicaDetalheItem.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
+#include "products/consulta.h"
 #include "products/U_ProdutosDetalheCampos.h"
 #include "products/U_ProdutosDetalheFilhas.h"
 
@@ -34,30 +35,30 @@ Variant ChaveItem(db::TDataSet* itens) {
 
 }  // namespace
 
-TInsumos::TInsumos(TF_ProdutosDetalhe& produto) : rtl::TComponent(&produto), produto_(produto) {
+TInsumos::TInsumos(IProdutosDetalhe& produto) : rtl::TComponent(&produto.Janela()), produto_(produto) {
     SetName("Insumos");
     TTabSheet* aba = produto.Folha("tabInsumos");
-    pnlBotoesInsumos = NewControl<TPanel>(&produto, aba, "pnlBotoesInsumos");
+    pnlBotoesInsumos = NewControl<TPanel>(&produto.Janela(), aba, "pnlBotoesInsumos");
     pnlBotoesInsumos->Align = alRight;
     pnlBotoesInsumos->Width = 110;
-    btnAddFichaTecnica = BotaoFicha(&produto, pnlBotoesInsumos, "btnAddFichaTecnica", "Inclui Item",
+    btnAddFichaTecnica = BotaoFicha(&produto.Janela(), pnlBotoesInsumos, "btnAddFichaTecnica", "Inclui Item",
                                     [this](rtl::TComponent* s) { btnAddFichaTecnicaClick(s); });
-    btnAlteraFichaTecnica = BotaoFicha(&produto, pnlBotoesInsumos, "btnAlteraFichaTecnica", "Altera Item",
+    btnAlteraFichaTecnica = BotaoFicha(&produto.Janela(), pnlBotoesInsumos, "btnAlteraFichaTecnica", "Altera Item",
                                        [this](rtl::TComponent* s) { btnAlteraFichaTecnicaClick(s); });
-    btnExcluiFichaTecnica = BotaoFicha(&produto, pnlBotoesInsumos, "btnExcluiFichaTecnica", "Exclui Item",
+    btnExcluiFichaTecnica = BotaoFicha(&produto.Janela(), pnlBotoesInsumos, "btnExcluiFichaTecnica", "Exclui Item",
                                        [this](rtl::TComponent* s) { btnExcluiFichaTecnicaClick(s); });
-    ui::TImageList* imagens = CriaImagensItens(&produto, "ImageListInsumos");
-    TreeList1 = NewControl<TTreeList>(&produto, aba, "TreeList1");
+    ui::TImageList* imagens = CriaImagensItens(&produto.Janela(), "ImageListInsumos");
+    TreeList1 = NewControl<TTreeList>(&produto.Janela(), aba, "TreeList1");
     TreeList1->Align = alClient;
     PreparaArvoreItens(TreeList1, imagens);
     TreeList1->OnChange = [this](rtl::TComponent* s, TTreeNode* n) { TreeList1Change(s, n); };
-    Q_Item = NovaConsulta(&produto, "Q_Item", SqlItensFicha());
-    Q_ItemComponente = NovaConsulta(&produto, "Q_ItemComponente", SqlItensComponente());
-    produto.CamposCodigo->FichaTecnicaAlterada = [this] { Abre(); };
+    Q_Item = NovaConsulta(&produto.Janela(), "Q_Item", SqlItensFicha());
+    Q_ItemComponente = NovaConsulta(&produto.Janela(), "Q_ItemComponente", SqlItensComponente());
+    produto.Componente<TCamposCodigo>("CamposCodigo")->FichaTecnicaAlterada = [this] { Abre(); };
 }
 
 double TInsumos::FichaProduto() const {
-    return produto_.MainTable ? produto_.MainTable->FieldByName("ID_FICHA_TECNICA")->AsFloat() : 0;
+    return produto_.Produto() ? produto_.Produto()->FieldByName("ID_FICHA_TECNICA")->AsFloat() : 0;
 }
 
 void TInsumos::Abre() {
@@ -107,7 +108,7 @@ void TInsumos::TreeList1Change(rtl::TComponent*, TTreeNode* Node) {
 }
 
 TF_FichaTecnica* TInsumos::PreparaLista() {
-    TLista lista(CreateForm<TF_FichaTecnica>(&produto_));
+    TLista lista(CreateForm<TF_FichaTecnica>(&produto_.Janela()));
     db::TQuery* cabecalho = lista->MainTable;
     // The product's own sheet, where the list's criteria stand.
     cabecalho->SQL.Add("WHERE ID_FICHA_TECNICA = :ID_FICHA_TECNICA");
@@ -125,7 +126,7 @@ TF_FichaTecnica* TInsumos::PreparaLista() {
 }
 
 void TInsumos::CriaFichaTecnica() {
-    db::TQuery* produto = produto_.MainTable;
+    db::TQuery* produto = produto_.Produto();
     const double chave = framework::ProximaSequencia("TOREL_PCP.SQ_FICHA_TECNICA");
     const double codigo = rtl::StrToFloat(produto->FieldByName("CODIGO_PRODUTO")->AsString());
     ExigeCodigoFichaLivre(codigo, chave);
@@ -147,11 +148,11 @@ void TInsumos::CriaFichaTecnica() {
     if (produto->State() != db::dsEdit && produto->State() != db::dsInsert) produto->Edit();
     produto->FieldByName("CODIGO_FICHA_TECNICA")->SetAsFloat(codigo);
     produto->FieldByName("ID_FICHA_TECNICA")->SetAsFloat(chave);
-    produto_.CamposCodigo->Sai("edtFichaTecnica");
+    produto_.Componente<TCamposCodigo>("CamposCodigo")->Sai("edtFichaTecnica");
 }
 
 void TInsumos::CriaFichaComProduto() {
-    db::TQuery* produto = produto_.MainTable;
+    db::TQuery* produto = produto_.Produto();
     const char* const colunas[] = {"CODIGO_FICHA_TECNICA", "ID_FICHA_TECNICA", "DESCRICAO_FICHA_TECNICA",
                                    "CAMINHO_DOCUMENTO"};
     std::vector<Variant> antes;

@@ -17,13 +17,13 @@ namespace products {
 using rtl::String;
 using rtl::Variant;
 
-class TF_ProdutosDetalhe;
+class IProdutosDetalhe;
 class TF_FichaTecnica;
 
 class TInsumos : public rtl::TComponent {
 public:
     // Builds the tab's controls inside the window's "tabInsumos".
-    explicit TInsumos(TF_ProdutosDetalhe& produto);
+    explicit TInsumos(IProdutosDetalhe& produto);
     const char* ClassName() const override { return "TInsumos"; }
 
     ui::TTreeList* TreeList1;
@@ -67,7 +67,7 @@ private:
     // A new sheet and the product's save that takes it, all or nothing: a
     // refused product leaves no sheet whose code would block the next try.
     void CriaFichaComProduto();
-    TF_ProdutosDetalhe& produto_;
+    IProdutosDetalhe& produto_;
 };
 
 }  // namespace products

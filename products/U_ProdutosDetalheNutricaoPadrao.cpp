@@ -8,7 +8,8 @@
 #include "platform/rtl/formats.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
+#include "products/consulta.h"
 #include "products/U_ProdutosDetalheTabelaNutricional.h"
 
 namespace products {
@@ -18,13 +19,19 @@ using P = TProdutoPrimeiro;
 
 namespace {
 
+// "Q" while the quality standards' tab shows, else "M" (the nutrition table).
+String TipoDaAba(const IProdutosDetalhe& produto) {
+    auto* paginas = produto.Componente<ui::TPageControl>("pgFichaTecnica");
+    return paginas->ActivePage() == produto.Folha("tabCaracteristicasQualidade") ? "Q" : "M";
+}
+
 // The number after the highest of the product's stored lines.
-void NumeraLinhaNutricional(TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
+void NumeraLinhaNutricional(IProdutosDetalhe& produto, db::TDataSet* linha) {
     std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_Codigo",
                                                "select nvl(max(codigo),0) + 1 codigo\n"
                                                "  from torel_ven.tabela_nutricional\n"
                                                " where sequencial_produto = :sequencial_produto"));
-    q->ParamByName("sequencial_produto")->SetAsFloat(produto.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
+    q->ParamByName("sequencial_produto")->SetAsFloat(produto.Produto()->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
     q->Open();
     linha->FieldByName("CODIGO")->SetValue(q->FieldByName("CODIGO")->Value());
 }
@@ -60,9 +67,8 @@ const TTabelaFilha kPadraoProduto = {
     false,
     nullptr,
     nullptr,
-    [](TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
-        linha->FieldByName("TIPO_PADRAO")->SetAsString(
-            produto.pgFichaTecnica->ActivePage() == produto.Folha("tabCaracteristicasQualidade") ? "Q" : "M");
+    [](IProdutosDetalhe& produto, db::TDataSet* linha) {
+        linha->FieldByName("TIPO_PADRAO")->SetAsString(TipoDaAba(produto));
     },
 };
 
@@ -92,7 +98,7 @@ const TTabelaFilha kTabelaNutricional = {
     {"b_adiciona_tabela", "b_Modifica_tabela", "b_Exclui_tabela"},
     {P::Grava, P::Grava, P::Grava},
     true,
-    [](TF_ProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheTabelaNutricional; },
+    [](IProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheTabelaNutricional; },
     false,
     nullptr,
     nullptr,
@@ -100,20 +106,20 @@ const TTabelaFilha kTabelaNutricional = {
     {"Adiciona5", "Modifica2", "Exclui5"},
 };
 
-TNutricaoPadrao::TNutricaoPadrao(TF_ProdutosDetalhe& produto) : rtl::TComponent(&produto), produto_(produto) {
+TNutricaoPadrao::TNutricaoPadrao(IProdutosDetalhe& produto) : rtl::TComponent(&produto.Janela()), produto_(produto) {
     SetName("NutricaoPadrao");
     Q_PadraoProduto = CriaTabelaFilha(produto, kPadraoProduto);
     TitulosFilha(Q_PadraoProduto, {{"DESCRICAO", "Descrição"}});
     Q_PadraoProduto->AfterPost = [this](db::TDataSet*) { GravaJa(Q_PadraoProduto, nullptr, [this] { Q_PadraoProduto->Edit(); }); };
-    auto* fonte = static_cast<db::TDataSource*>(produto.FindComponent(kPadraoProduto.fonte));
+    auto* fonte = produto.Componente<db::TDataSource>(kPadraoProduto.fonte);
     auto botao = [&produto](const char* aba, const char* nome, const char* dica) {
-        auto* b = NewControl<TSpeedButton>(&produto, produto.Folha(aba), nome);
+        auto* b = NewControl<TSpeedButton>(&produto.Janela(), produto.Folha(aba), nome);
         b->Hint = dica;
         b->ShowHint = true;
         return b;
     };
     auto grade = [&produto, fonte](const char* aba, const char* nome) {
-        auto* g = NewControl<TDBGrid>(&produto, produto.Folha(aba), nome);
+        auto* g = NewControl<TDBGrid>(&produto.Janela(), produto.Folha(aba), nome);
         g->SetDataSource(fonte);
         return g;
     };
@@ -142,37 +148,37 @@ TNutricaoPadrao::TNutricaoPadrao(TF_ProdutosDetalhe& produto) : rtl::TComponent(
     for (TSpeedButton* b : {btnCopiaMicrobiologico, btnCopiaCaracteristicasQualidade})
         b->OnClick = [this](rtl::TComponent* s) { btnCopiaMicrobiologicoClick(s); };
     b_copiar->OnClick = [this](rtl::TComponent* s) { b_copiar_Click(s); };
-    auto* menuNutricao = static_cast<TPopupMenu*>(produto.FindComponent(String("Popup_") + kTabelaNutricional.grade));
-    ItemMenuBotao(&produto, menuNutricao, "Copiar1", "Copiar", ShortCut('C', {ssCtrl}), [this] { return b_copiar; });
+    auto* menuNutricao = produto.Componente<TPopupMenu>(String("Popup_") + kTabelaNutricional.grade);
+    ItemMenuBotao(&produto.Janela(), menuNutricao, "Copiar1", "Copiar", ShortCut('C', {ssCtrl}), [this] { return b_copiar; });
     // One menu for the two standards grids: only the visible one is reached.
-    PopupPadrao = new TPopupMenu(&produto);
+    PopupPadrao = new TPopupMenu(&produto.Janela());
     PopupPadrao->SetName("PopupPadrao");
     auto visivel = [this](TSpeedButton* micro, TSpeedButton* qualidade) {
         return [this, micro, qualidade]() -> TControl* { return TipoVisivel() == "Q" ? qualidade : micro; };
     };
-    ItemMenuBotao(&produto, PopupPadrao, "MenuItem7", "Adiciona", ShortCut(VK_INSERT, {}),
+    ItemMenuBotao(&produto.Janela(), PopupPadrao, "MenuItem7", "Adiciona", ShortCut(VK_INSERT, {}),
                   visivel(btnAddMicrobiologico, btnAddCaracteristicasQualidade));
-    ItemMenuBotao(&produto, PopupPadrao, "MenuItem8", "Modifica", ShortCut(VK_RETURN, {}),
+    ItemMenuBotao(&produto.Janela(), PopupPadrao, "MenuItem8", "Modifica", ShortCut(VK_RETURN, {}),
                   visivel(btnAlteraMicrobiologico, btnAlteraCaracteristicasQualidade));
-    ItemMenuBotao(&produto, PopupPadrao, "MenuItem9", "Exclui", ShortCut(VK_DELETE, {ssCtrl}),
+    ItemMenuBotao(&produto.Janela(), PopupPadrao, "MenuItem9", "Exclui", ShortCut(VK_DELETE, {ssCtrl}),
                   visivel(btnExcluiMicrobiologico, btnExcluiCaracteristicasQualidade));
     // Both copy buttons copy the visible type while the first is enabled.
-    ItemMenuBotao(&produto, PopupPadrao, "Copiar2", "Copiar", scNone, [this] { return btnCopiaMicrobiologico; });
+    ItemMenuBotao(&produto.Janela(), PopupPadrao, "Copiar2", "Copiar", scNone, [this] { return btnCopiaMicrobiologico; });
     for (TDBGrid* g : {cxGridPadraoMicrobiologico, cxGridCaracteristicasQualidade}) g->SetPopupMenu(PopupPadrao);
-    DBMemoIngredientes = NewControl<TDBMemo>(&produto, produto.Folha(kTabelaNutricional.aba), "DBMemoIngredientes");
-    DBMemoIngredientes->SetDataSource(produto.DBEdit1->DataSource());
+    DBMemoIngredientes = NewControl<TDBMemo>(&produto.Janela(), produto.Folha(kTabelaNutricional.aba), "DBMemoIngredientes");
+    DBMemoIngredientes->SetDataSource(produto.Componente<ui::TDBEdit>("DBEdit1")->DataSource());
     DBMemoIngredientes->SetDataField("INGREDIENTES");
-    auto* ingredientes = NewControl<TLabel>(&produto, produto.Folha(kTabelaNutricional.aba), "lbl_DBMemoIngredientes");
+    auto* ingredientes = NewControl<TLabel>(&produto.Janela(), produto.Folha(kTabelaNutricional.aba), "lbl_DBMemoIngredientes");
     ingredientes->Caption = "Ingredientes";
     ingredientes->SetFocusControl(DBMemoIngredientes);
 }
 
 String TNutricaoPadrao::TipoVisivel() const {
-    return produto_.pgFichaTecnica->ActivePage() == produto_.Folha("tabCaracteristicasQualidade") ? "Q" : "M";
+    return TipoDaAba(produto_);
 }
 
 void TNutricaoPadrao::EditaPadrao(TSpeedButton* botao, TOperacaoFilha operacao) {
-    if (!botao->Enabled() || !produto_.MainTable) return;
+    if (!botao->Enabled() || !produto_.Produto()) return;
     GravaProdutoPrimeiro(produto_, kPadraoProduto.primeiro[operacao]);
     db::TQuery* linhas = Q_PadraoProduto;
     switch (operacao) {
@@ -202,7 +208,7 @@ void TNutricaoPadrao::Copia(const char* bloco, const Variant& origem, const Stri
 }
 
 void TNutricaoPadrao::b_copiar_Click(rtl::TComponent*) {
-    if (!b_copiar->Enabled() || !produto_.MainTable) return;
+    if (!b_copiar->Enabled() || !produto_.Produto()) return;
     const Variant origem = EscolheOrigem(
         "SELECT /*PRG# 1737*/ p.codigo_produto \"Código\", p.descricao \"Descrição\", p.sequencial_produto "
         "\"Sequencial\"   FROM torel_ven.produto p  WHERE p.sequencial_produto <> :sequencial_produto");
@@ -217,11 +223,11 @@ void TNutricaoPadrao::b_copiar_Click(rtl::TComponent*) {
           "  commit; \n"
           "END;",
           origem, "");
-    Reabre(static_cast<db::TQuery*>(produto_.FindComponent(kTabelaNutricional.dataset)));
+    Reabre(produto_.Componente<db::TQuery>(kTabelaNutricional.dataset));
 }
 
 void TNutricaoPadrao::btnCopiaMicrobiologicoClick(rtl::TComponent*) {
-    if (!btnCopiaMicrobiologico->Enabled() || !produto_.MainTable) return;
+    if (!btnCopiaMicrobiologico->Enabled() || !produto_.Produto()) return;
     const String tipo = TipoVisivel();
     const Variant origem = EscolheOrigem(
         "SELECT P.CODIGO_PRODUTO \"Código\", P.DESCRICAO \"Descrição\", P.SEQUENCIAL_PRODUTO \"Sequencial\"   FROM "

@@ -15,7 +15,7 @@
 
 namespace products {
 
-class TF_ProdutosDetalhe;
+class IProdutosDetalhe;
 
 // The product's nutrition lines ("Tabela Nutricional" tab).
 extern const TTabelaFilha kTabelaNutricional;
@@ -25,7 +25,7 @@ extern const TTabelaFilha kTabelaNutricional;
 // button is put on it.
 class TNutricaoPadrao : public rtl::TComponent {
 public:
-    explicit TNutricaoPadrao(TF_ProdutosDetalhe& produto);
+    explicit TNutricaoPadrao(IProdutosDetalhe& produto);
 
     // The lines of the type whose tab is visible ("M" microbiological, "Q"
     // quality), by the product and TIPO_PADRAO.
@@ -66,7 +66,7 @@ private:
     rtl::Variant EscolheOrigem(const String& sql);
     // The copy block BLOCO with this product's key and the chosen one bound.
     void Copia(const char* bloco, const rtl::Variant& origem, const String& tipo);
-    TF_ProdutosDetalhe& produto_;
+    IProdutosDetalhe& produto_;
 };
 
 }  // namespace products

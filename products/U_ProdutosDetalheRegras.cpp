@@ -5,19 +5,19 @@
 
 #include "platform/rtl/formats.h"
 #include "platform/ui/dialogs.h"
-#include "products/U_Produtos.h"
+#include "products/consulta.h"
 #include "products/U_ProdutosDetalheAprovacao.h"
 
 namespace products {
 
 using namespace ui;
 
-bool ProdutoEditavel(const TF_ProdutosDetalhe& janela) {
-    const db::TQuery* linha = janela.MainTable;
+bool ProdutoEditavel(const IProdutosDetalhe& janela) {
+    const db::TQuery* linha = janela.Produto();
     return linha && (linha->State() == db::dsEdit || linha->State() == db::dsInsert);
 }
 
-TDBCheckBox* CaixaProduto(TF_ProdutosDetalhe& janela, TWinControl* pai, const char* nome, const char* caption,
+TDBCheckBox* CaixaProduto(IProdutosDetalhe& janela, TWinControl* pai, const char* nome, const char* caption,
                           const char* coluna) {
     auto* caixa = ControleProduto<TDBCheckBox>(janela, pai, nome, caption, coluna);
     caixa->ValueChecked = "1";
@@ -25,7 +25,7 @@ TDBCheckBox* CaixaProduto(TF_ProdutosDetalhe& janela, TWinControl* pai, const ch
     return caixa;
 }
 
-TDBRadioGroup* GrupoProduto(TF_ProdutosDetalhe& janela, TWinControl* pai, const char* nome, const char* caption,
+TDBRadioGroup* GrupoProduto(IProdutosDetalhe& janela, TWinControl* pai, const char* nome, const char* caption,
                             const char* coluna, std::initializer_list<std::pair<const char*, const char*>> itens) {
     auto* grupo = ControleProduto<TDBRadioGroup>(janela, pai, nome, caption, coluna);
     if (grupo->Items.Count() == 0) {
@@ -37,7 +37,7 @@ TDBRadioGroup* GrupoProduto(TF_ProdutosDetalhe& janela, TWinControl* pai, const 
     return grupo;
 }
 
-void GravaPelaRegra(const TF_ProdutosDetalhe& janela, TWinControl& controle, const String& valor) {
+void GravaPelaRegra(const IProdutosDetalhe& janela, TWinControl& controle, const String& valor) {
     auto* ligacao = dynamic_cast<TFieldBinding*>(&controle);
     db::TField* campo = ligacao ? ligacao->Field() : nullptr;
     if (!campo || !ProdutoEditavel(janela)) return;
@@ -59,10 +59,10 @@ void GravaPelaRegra(const TF_ProdutosDetalhe& janela, TWinControl& controle, con
 namespace {
 
 // A lookup combo box choosing a CODIGO of LISTA by its DESCRICAO.
-TDBLookupComboBox* ComboLista(TF_ProdutosDetalhe& janela, TWinControl* pai, const char* nome, const char* caption,
+TDBLookupComboBox* ComboLista(IProdutosDetalhe& janela, TWinControl* pai, const char* nome, const char* caption,
                               const char* coluna, db::TQuery* lista) {
     auto* combo = ControleProduto<TDBLookupComboBox>(janela, pai, nome, caption, coluna);
-    auto* fonte = new db::TDataSource(&janela);
+    auto* fonte = new db::TDataSource(&janela.Janela());
     fonte->SetName(String("DS") + lista->Name());
     fonte->SetDataSet(lista);
     combo->KeyField = "CODIGO";
@@ -73,17 +73,17 @@ TDBLookupComboBox* ComboLista(TF_ProdutosDetalhe& janela, TWinControl* pai, cons
 
 }  // namespace
 
-TRegrasMovimentacao::TRegrasMovimentacao(TF_ProdutosDetalhe& janela)
-    : rtl::TComponent(&janela), janela_(janela) {
+TRegrasMovimentacao::TRegrasMovimentacao(IProdutosDetalhe& janela)
+    : rtl::TComponent(&janela.Janela()), janela_(janela) {
     SetName("RegrasMovimentacao");
     TWinControl* movimentacao = janela.Folha("TabMovimentacao");
     TWinControl* expedicao = janela.Folha("tabExpedicao");
 
-    Q_movimentacao = NovaConsulta(&janela, "Q_movimentacao",
+    Q_movimentacao = NovaConsulta(&janela.Janela(), "Q_movimentacao",
                                   "SELECT 'M' CODIGO, 'Manual' DESCRICAO FROM DUAL\n"
                                   "UNION ALL\n"
                                   "SELECT 'A' CODIGO, 'Automático' DESCRICAO FROM DUAL");
-    Q_TipoPeca = NovaConsulta(&janela, "Q_TipoPeca",
+    Q_TipoPeca = NovaConsulta(&janela.Janela(), "Q_TipoPeca",
                               "SELECT NULL CODIGO, NULL DESCRICAO FROM DUAL\n"
                               "UNION ALL SELECT 1, 'Traseiro' FROM DUAL\n"
                               "UNION ALL SELECT 2, 'PA' FROM DUAL\n"
@@ -92,15 +92,15 @@ TRegrasMovimentacao::TRegrasMovimentacao(TF_ProdutosDetalhe& janela)
                               "UNION ALL SELECT 5, 'Corte Menor' FROM DUAL\n"
                               "UNION ALL SELECT 6, 'DI+TR+PA' FROM DUAL");
     Q_SugestaoRegraSaidaManual =
-        NovaConsulta(&janela, "Q_SugestaoRegraSaidaManual",
+        NovaConsulta(&janela.Janela(), "Q_SugestaoRegraSaidaManual",
                      "SELECT 0 CODIGO, 'Sugerir quantidade e permitir alterar' DESCRICAO FROM DUAL\n"
                      "UNION ALL SELECT 1, 'Sugerir quantidade e NÃO permitir alterar' FROM DUAL\n"
                      "UNION ALL SELECT 2, 'Não sugerir quantidade' FROM DUAL");
 
-    DBRGTipoClassificacao = GrupoProduto(janela, janela.TabInformacoesBasica, "DBRGTipoClassificacao",
+    DBRGTipoClassificacao = GrupoProduto(janela, janela.Folha("TabInformacoesBasica"), "DBRGTipoClassificacao",
                                          "Tipo Classificação", "TIPO_CLASSIFICACAO",
                                          {{"CCO", "Tendal"}, {"CSO", "Desossa"}, {"MIU", "Miúdos"}, {"SUB", "Sub - Produto"}});
-    cmbTipoPeca = ComboLista(janela, janela.TabInformacoesBasica, "cmbTipoPeca", "Tipo Peça", "TIPO_PECA", Q_TipoPeca);
+    cmbTipoPeca = ComboLista(janela, janela.Folha("TabInformacoesBasica"), "cmbTipoPeca", "Tipo Peça", "TIPO_PECA", Q_TipoPeca);
     DBLookupComboBoxmoviment = ComboLista(janela, movimentacao, "DBLookupComboBoxmoviment",
                                           "Movimentação Produção", "MOVIMENTACAO_PRODUCAO", Q_movimentacao);
     grbMovimentacaoProduto = GrupoProduto(
@@ -121,7 +121,7 @@ TRegrasMovimentacao::TRegrasMovimentacao(TF_ProdutosDetalhe& janela)
                                      {"MA", " Manual"},
                                      {"CI", " Codigo de Barras Individual (Serial)"},
                                      {"BA", " Balança"}});
-    comboCodigoBarras = janela.comboCodigoBarras;
+    comboCodigoBarras = janela.Componente<ui::TDBLookupComboBox>("comboCodigoBarras");
     comboSugestaoManual = ComboLista(janela, movimentacao, "comboSugestaoManual", "Sugestão Saída Manual",
                                      "SUGESTAO_REGRA_SAIDA_MANUAL", Q_SugestaoRegraSaidaManual);
     cbPaletizacaoObrigatoria = CaixaProduto(janela, movimentacao, "cbPaletizacaoObrigatoria",
@@ -154,7 +154,7 @@ TRegrasMovimentacao::TRegrasMovimentacao(TF_ProdutosDetalhe& janela)
     liga(cbPaletizacaoObrigatoria, &TRegrasMovimentacao::cbPaletizacaoObrigatoriaClick);
     liga(rgApuracaoExpedicao, &TRegrasMovimentacao::rgApuracaoExpedicaoClick);
     liga(chkMultiplasEtiquetas, &TRegrasMovimentacao::chkMultiplasEtiquetasClick);
-    janela.pgMovimentacao->OnChange = [this](rtl::TComponent* s) { pgMovimentacaoChange(s); };
+    janela.Componente<ui::TPageControl>("pgMovimentacao")->OnChange = [this](rtl::TComponent* s) { pgMovimentacaoChange(s); };
     comboCodigoBarras->OnDropDown = [this](rtl::TComponent* s) { comboCodigoBarrasPropertiesInitPopup(s); };
 }
 
@@ -166,7 +166,7 @@ void TRegrasMovimentacao::AbreListas() {
 }
 
 String TRegrasMovimentacao::Coluna(const char* nome) const {
-    return janela_.MainTable ? janela_.MainTable->FieldByName(nome)->AsString() : String();
+    return janela_.Produto() ? janela_.Produto()->FieldByName(nome)->AsString() : String();
 }
 
 bool TRegrasMovimentacao::Tendal() const { return DBRGTipoClassificacao->Value() == "CCO"; }
@@ -312,14 +312,14 @@ void TRegrasMovimentacao::aplicaRegrasMovimentacao() { Regras(false); }
 void TRegrasMovimentacao::inicializaRegrasMovimentacao() {
     // The movement type stays while labels of the product are in stock.
     bool emEstoque = false;
-    if (janela_.MainTable) {
+    if (janela_.Produto()) {
         std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_EtiquetasEstoque",
                                                    "SELECT 1\n"
                                                    "  FROM torel.v_posicao_etiqueta v\n"
                                                    " WHERE v.sequencial_produto = :sequencial_produto\n"
                                                    "   AND v.expedido = 0\n"
                                                    "   AND v.cancelado = 0"));
-        q->ParamByName("sequencial_produto")->SetAsFloat(janela_.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
+        q->ParamByName("sequencial_produto")->SetAsFloat(janela_.Produto()->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
         q->Open();
         emEstoque = !q->IsEmpty();
     }
@@ -355,12 +355,12 @@ void TRegrasMovimentacao::chkMultiplasEtiquetasClick(rtl::TComponent*) { control
 
 void TRegrasMovimentacao::DBLookupComboBoxmovimentCloseUp(rtl::TComponent*) {
     if (!ProdutoEditavel(janela_)) return;
-    TF_Produtos* lista = janela_.Lista();
-    if (Coluna("MOVIMENTACAO_PRODUCAO") == "M" && lista && lista->validarEstoqueProduto()) {
-        janela_.MainTable->FieldByName("MOVIMENTACAO_PRODUCAO")->SetAsString("A");
+    double almoxarifado = 0;
+    if (Coluna("MOVIMENTACAO_PRODUCAO") == "M" && janela_.EstoqueComEtiquetas(almoxarifado)) {
+        janela_.Produto()->FieldByName("MOVIMENTACAO_PRODUCAO")->SetAsString("A");
         MessageDlg("Não foi possível alterar o tipo de movimentação da produção para \"Manual\" pois existem etiquetas "
                    "ativas no estoque(Almoxarifado " +
-                       rtl::FormatFloat("0", lista->cod_almoxarifado) +
+                       rtl::FormatFloat("0", almoxarifado) +
                        "). Efetue um inventário para que as etiquetas sejam canceladas e então proceda com a alteração!",
                    mtError, TMsgDlgButtons{mbOK}, 0);
         rtl::Abort();
@@ -376,7 +376,7 @@ void TRegrasMovimentacao::grbMovimentacaoProdutoPropertiesEditValueChanged(rtl::
 void TRegrasMovimentacao::DBRGTipoClassificacaoPropertiesChange(rtl::TComponent*) {
     if (!Tendal()) {
         Habilita(cmbTipoPeca, false);
-        if (ProdutoEditavel(janela_)) janela_.MainTable->FieldByName("TIPO_PECA")->Clear();
+        if (ProdutoEditavel(janela_)) janela_.Produto()->FieldByName("TIPO_PECA")->Clear();
         return;
     }
     Habilita(cmbTipoPeca, true);
@@ -439,7 +439,7 @@ void TRegrasMovimentacao::cbPaletizacaoObrigatoriaClick(rtl::TComponent*) {
 }
 
 void TRegrasMovimentacao::rgApuracaoExpedicaoClick(rtl::TComponent*) {
-    if (rgApuracaoExpedicao->ItemIndex() != 0 || !janela_.MainTable) return;
+    if (rgApuracaoExpedicao->ItemIndex() != 0 || !janela_.Produto()) return;
     std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_ComposicaoProduto",
                                                "SELECT COUNT(*) QTD\n"
                                                "  FROM TOREL_VEN.COMPOSICAO C\n"
@@ -457,10 +457,10 @@ void TRegrasMovimentacao::rgApuracaoExpedicaoClick(rtl::TComponent*) {
 }
 
 void TRegrasMovimentacao::RecarregaPadroes() {
-    db::TQuery* padroes = janela_.Q_PadraoCodBar;
+    db::TQuery* padroes = janela_.Componente<db::TQuery>("Q_PadraoCodBar");
     padroes->Close();
     padroes->ParamByName("SEQUENCIAL_PRODUTO")->SetAsFloat(
-        janela_.MainTable ? janela_.MainTable->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat() : 0);
+        janela_.Produto() ? janela_.Produto()->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat() : 0);
     padroes->Open();
 }
 

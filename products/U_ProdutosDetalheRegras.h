@@ -16,23 +16,23 @@
 #include "platform/db/query.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/extctrls.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
 
 namespace products {
 
 // The product row is being edited or inserted.
-bool ProdutoEditavel(const TF_ProdutosDetalhe& janela);
+bool ProdutoEditavel(const IProdutosDetalhe& janela);
 
 // A control of the product window: the one of that name when the window
 // already has it, else a new one on PAI, bound to COLUNA of the product row
 // when one is given.
 // An edit or combo box gets a label with the caption, when one is given.
 template <class T>
-T* ControleProduto(TF_ProdutosDetalhe& janela, ui::TWinControl* pai, const char* nome, const char* caption,
+T* ControleProduto(IProdutosDetalhe& janela, ui::TWinControl* pai, const char* nome, const char* caption,
                    const char* coluna = nullptr) {
-    auto* controle = dynamic_cast<T*>(janela.FindComponent(nome));
+    auto* controle = janela.Componente<T>(nome);
     const bool novo = !controle;
-    if (novo) controle = ui::NewControl<T>(&janela, pai, nome);
+    if (novo) controle = ui::NewControl<T>(&janela.Janela(), pai, nome);
     if constexpr (std::is_base_of_v<ui::TFieldBinding, T>) {
         if (coluna && controle->DataField().empty()) {
             controle->SetDataSource(janela.Dados());
@@ -43,7 +43,7 @@ T* ControleProduto(TF_ProdutosDetalhe& janela, ui::TWinControl* pai, const char*
         if (caption && controle->Caption.empty()) controle->Caption = caption;
     } else if constexpr (std::is_base_of_v<ui::TWinControl, T>) {
         if (!novo || !caption) return controle;
-        auto* rotulo = ui::NewControl<ui::TLabel>(&janela, pai, String("lbl_") + nome);
+        auto* rotulo = ui::NewControl<ui::TLabel>(&janela.Janela(), pai, String("lbl_") + nome);
         rotulo->Caption = caption;
         rotulo->SetFocusControl(controle);
     }
@@ -51,23 +51,23 @@ T* ControleProduto(TF_ProdutosDetalhe& janela, ui::TWinControl* pai, const char*
 }
 
 // A check box storing "1" and "0" in COLUNA.
-ui::TDBCheckBox* CaixaProduto(TF_ProdutosDetalhe& janela, ui::TWinControl* pai, const char* nome,
+ui::TDBCheckBox* CaixaProduto(IProdutosDetalhe& janela, ui::TWinControl* pai, const char* nome,
                               const char* caption, const char* coluna);
 
 // A radio group storing in COLUNA the value of the chosen item; ITENS pairs
 // each value with its text.
-ui::TDBRadioGroup* GrupoProduto(TF_ProdutosDetalhe& janela, ui::TWinControl* pai, const char* nome,
+ui::TDBRadioGroup* GrupoProduto(IProdutosDetalhe& janela, ui::TWinControl* pai, const char* nome,
                                 const char* caption, const char* coluna,
                                 std::initializer_list<std::pair<const char*, const char*>> itens);
 
 // A rule's change of a bound control, while the row is editable: its
 // column takes VALOR and the control follows, without running the
 // control's own click handler (a rule's change is not the user's).
-void GravaPelaRegra(const TF_ProdutosDetalhe& janela, ui::TWinControl& controle, const String& valor);
+void GravaPelaRegra(const IProdutosDetalhe& janela, ui::TWinControl& controle, const String& valor);
 
 class TRegrasMovimentacao : public rtl::TComponent {
 public:
-    explicit TRegrasMovimentacao(TF_ProdutosDetalhe& janela);
+    explicit TRegrasMovimentacao(IProdutosDetalhe& janela);
     const char* ClassName() const override { return "TRegrasMovimentacao"; }
 
     // The classification and the stock ascertainment are the window's.
@@ -144,7 +144,7 @@ private:
     String Recebimento() const { return rgFormaRecebimento->Value(); }
     String Expedicao() const { return rgFormaExpedicao->Value(); }
 
-    TF_ProdutosDetalhe& janela_;
+    IProdutosDetalhe& janela_;
     bool inicial_ = false;
 };
 

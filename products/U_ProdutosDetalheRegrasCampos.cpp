@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/ui/dialogs.h"
+#include "products/consulta.h"
 #include "platform/ui/stdctrls.h"
 #include "products/U_ProdutosDetalheAprovacao.h"
 #include "products/U_ProdutosDetalheRegras.h"
@@ -23,7 +24,7 @@ int Conta(const char* sql, const char* parametro, const String& valor) {
 
 }  // namespace
 
-TRegrasCampos::TRegrasCampos(TF_ProdutosDetalhe& janela) : rtl::TComponent(&janela), janela_(janela) {
+TRegrasCampos::TRegrasCampos(IProdutosDetalhe& janela) : rtl::TComponent(&janela.Janela()), janela_(janela) {
     SetName("RegrasCampos");
     TWinControl* taras = janela.Folha("tabTaras");
     TWinControl* peso = janela.Folha("tabPeso");
@@ -33,7 +34,7 @@ TRegrasCampos::TRegrasCampos(TF_ProdutosDetalhe& janela) : rtl::TComponent(&jane
 
     dbCkGancheira = CaixaProduto(janela, taras, "dbCkGancheira", "Gancheira", "UTILIZA_GANCHEIRA");
     dbTaraGancheira = ControleProduto<TDBEdit>(janela, taras, "dbTaraGancheira", "Tara Gancheira", "TARA_GANCHEIRA");
-    DBCheckBox13 = CaixaProduto(janela, janela.TabGeral, "DBCheckBox13", "Utiliza Pré-Pesagem", "UTILIZA_PRE_PESAGEM");
+    DBCheckBox13 = CaixaProduto(janela, janela.Folha("TabGeral"), "DBCheckBox13", "Utiliza Pré-Pesagem", "UTILIZA_PRE_PESAGEM");
     chkUtilizaRecipienteIndustrial = CaixaProduto(janela, taras, "chkUtilizaRecipienteIndustrial",
                                                   "Utiliza Recipiente Industrial", "UTILIZA_RECIPIENTE_INDUSTRIAL");
 
@@ -42,7 +43,7 @@ TRegrasCampos::TRegrasCampos(TF_ProdutosDetalhe& janela) : rtl::TComponent(&jane
                                                 "Classificação de Peso por Peça");
     DBEdit15 = ControleProduto<TDBEdit>(janela, pesoPeca, "DBEdit15", "Peso Mínimo", "PESO_PECA_MINIMO");
     DBEdit17 = ControleProduto<TDBEdit>(janela, pesoPeca, "DBEdit17", "Peso Máximo", "PESO_PECA_MAXIMO");
-    for (rtl::TComponent* c : {static_cast<rtl::TComponent*>(DBEdit17), janela.FindComponent("lbl_DBEdit17")})
+    for (rtl::TComponent* c : {static_cast<rtl::TComponent*>(DBEdit17), janela.Janela().FindComponent("lbl_DBEdit17")})
         if (auto* controle = dynamic_cast<TControl*>(c)) controle->SetParent(pesoPeca);
 
     cbxPesoPadrao = CaixaProduto(janela, peso, "cbxPesoPadrao", "Permite Peso Padrão", "PERMITE_PESO_PADRAO");
@@ -91,7 +92,7 @@ TRegrasCampos::TRegrasCampos(TF_ProdutosDetalhe& janela) : rtl::TComponent(&jane
     liga({cxgTipoPeso}, &TRegrasCampos::cxgTipoPesoClick);
     liga({chkValidarFaixaPeso}, &TRegrasCampos::chkValidarFaixaPesoClick);
     // Completing the label after receiving runs the composed-yield check too.
-    liga({dbCkRendComposto, janela.RegrasMovimentacao->cbCompletarDadosEtqAposRecepcao},
+    liga({dbCkRendComposto, janela.Componente<TRegrasMovimentacao>("RegrasMovimentacao")->cbCompletarDadosEtqAposRecepcao},
          &TRegrasCampos::dbCkRendCompostoClick);
     liga({DBCheckBox1}, &TRegrasCampos::DBCheckBox1Click);
     liga({chkEnderecar}, &TRegrasCampos::chkEnderecarClick);
@@ -101,10 +102,10 @@ TRegrasCampos::TRegrasCampos(TF_ProdutosDetalhe& janela) : rtl::TComponent(&jane
     DBEdit17->OnExit = [this](rtl::TComponent* s) { DBEdit17Exit(s); };
 }
 
-db::TField* TRegrasCampos::Coluna(const char* nome) const { return janela_.MainTable->FieldByName(nome); }
+db::TField* TRegrasCampos::Coluna(const char* nome) const { return janela_.Produto()->FieldByName(nome); }
 
 void TRegrasCampos::controlaTaraGancheira() {
-    if (janela_.MainTable && janela_.MainTable->Active())
+    if (janela_.Produto() && janela_.Produto()->Active())
         HabilitaPelaRegra(janela_, dbTaraGancheira, Coluna("UTILIZA_GANCHEIRA")->AsInteger() == 1);
 }
 
@@ -120,14 +121,14 @@ void TRegrasCampos::RecusaPeso(TDBEdit* edit, const char* texto) {
 }
 
 void TRegrasCampos::DBEdit15Exit(rtl::TComponent*) {
-    if (!janela_.MainTable) return;
+    if (!janela_.Produto()) return;
     const db::TField* maximo = Coluna("PESO_PECA_MAXIMO");
     if (!maximo->IsNull() && maximo->AsFloat() < Coluna("PESO_PECA_MINIMO")->AsFloat())
         RecusaPeso(DBEdit15, "O Peso mínimo deverá ser menor que o Peso máximo!");
 }
 
 void TRegrasCampos::DBEdit17Exit(rtl::TComponent*) {
-    if (!janela_.MainTable) return;
+    if (!janela_.Produto()) return;
     // An empty maximum counts as 0 here.
     if (Coluna("PESO_PECA_MAXIMO")->AsFloat() < Coluna("PESO_PECA_MINIMO")->AsFloat())
         RecusaPeso(DBEdit17, "O Peso máximo deverá ser maior que o Peso mínino!");
@@ -155,7 +156,7 @@ void TRegrasCampos::chkValidarFaixaPesoClick(rtl::TComponent*) {
 }
 
 void TRegrasCampos::dbCkRendCompostoClick(rtl::TComponent*) {
-    if (!janela_.Visible() || alterandoRendimentoComposicao || !janela_.MainTable) return;
+    if (!janela_.Janela().Visible() || alterandoRendimentoComposicao || !janela_.Produto()) return;
     struct TGuarda {
         bool& alterando;
         ~TGuarda() { alterando = false; }
@@ -166,7 +167,7 @@ void TRegrasCampos::dbCkRendCompostoClick(rtl::TComponent*) {
                                   " WHERE F.SEQUENCIAL_PRODUTO = :sequencial_produto",
                                   "sequencial_produto", Coluna("SEQUENCIAL_PRODUTO")->AsString());
     if (composicoes == 0 || dbCkRendComposto->Checked()) return;
-    if (!ProdutoEditavel(janela_)) janela_.MainTable->Edit();
+    if (!ProdutoEditavel(janela_)) janela_.Produto()->Edit();
     Coluna("RENDIMENTO_COMPOSTO")->SetAsInteger(1);
     MessageDlg("Este Produto possui \"Rendimento Composto\" cadastrado nos parâmetros de Rendimentos.\r\n"
                "Exclua a composição de rendimento para poder desmarcá-lo!",
@@ -175,7 +176,7 @@ void TRegrasCampos::dbCkRendCompostoClick(rtl::TComponent*) {
 }
 
 void TRegrasCampos::DBCheckBox1Click(rtl::TComponent*) {
-    if (!janela_.Visible() || !DBCheckBox1->Checked() || !janela_.MainTable) return;
+    if (!janela_.Janela().Visible() || !DBCheckBox1->Checked() || !janela_.Produto()) return;
     const int composicoes = Conta("SELECT COUNT(*) QTD\n"
                                   "  FROM TOREL_VEN.COMPOSICAO C, TOREL_VEN.PRODUTO P\n"
                                   " WHERE C.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO\n"

@@ -13,7 +13,7 @@ namespace products {
 
 class TRegrasCampos : public rtl::TComponent {
 public:
-    explicit TRegrasCampos(TF_ProdutosDetalhe& janela);
+    explicit TRegrasCampos(IProdutosDetalhe& janela);
     const char* ClassName() const override { return "TRegrasCampos"; }
 
     // "Taras": the hook hanger and the boxes that re-apply its rule.
@@ -72,7 +72,7 @@ private:
     // The piece-weight range refused: the user stays in EDIT.
     [[noreturn]] void RecusaPeso(ui::TDBEdit* edit, const char* texto);
 
-    TF_ProdutosDetalhe& janela_;
+    IProdutosDetalhe& janela_;
     // The composed-yield check is running.
     bool alterandoRendimentoComposicao = false;
 };

@@ -10,7 +10,8 @@
 #include "platform/ui/cxgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
+#include "products/consulta.h"
 #include "products/U_ProdutosDetalheComposicaoProduto.h"
 
 namespace products {
@@ -20,21 +21,21 @@ using P = TProdutoPrimeiro;
 
 namespace {
 
-TControl* Botao(TF_ProdutosDetalhe& produto, const char* nome) {
-    return static_cast<TControl*>(produto.FindComponent(nome));
+TControl* Botao(IProdutosDetalhe& produto, const char* nome) {
+    return produto.Componente<TControl>(nome);
 }
 
-bool TemComposicao(const TF_ProdutosDetalhe& produto) {
+bool TemComposicao(const IProdutosDetalhe& produto) {
     return !framework::RetornaValorCampo("torel_ven.composicao", "1", "sequencial_produto", "",
                                          Variant(SequencialDoProduto(produto)))
                 .IsNull();
 }
 
-TcxGridDBTableView* VisaoSimilares(TF_ProdutosDetalhe& produto) {
-    return static_cast<TcxGridDBTableView*>(produto.FindComponent("cxGridSimilaresDBTableView"));
+TcxGridDBTableView* VisaoSimilares(IProdutosDetalhe& produto) {
+    return produto.Componente<TcxGridDBTableView>("cxGridSimilaresDBTableView");
 }
 
-bool JaSimilar(const TF_ProdutosDetalhe& produto, const Variant& substituido) {
+bool JaSimilar(const IProdutosDetalhe& produto, const Variant& substituido) {
     const double chave = SequencialDoProduto(produto);
     if (substituido.AsDouble() == chave) return true;
     std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_JaSimilar",
@@ -52,7 +53,7 @@ bool JaSimilar(const TF_ProdutosDetalhe& produto, const Variant& substituido) {
 // one; a row left without its product, or with the product itself or one
 // of its similar products, is refused silently. A product with
 // a composition takes no similar products.
-void ValidaGrupoProduto(TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
+void ValidaGrupoProduto(IProdutosDetalhe& produto, db::TDataSet* linha) {
     db::TField* substituido = linha->FieldByName("PRODUTO_SUBSTITUIDO");
     db::TField* codigo = linha->FieldByName("CODIGO_PRODUTO");
     db::TField* descricao = linha->FieldByName("DESCRICAO_PRODUTO");
@@ -85,26 +86,26 @@ void ValidaGrupoProduto(TF_ProdutosDetalhe& produto, db::TDataSet* linha) {
 
 // A group box at the bottom of a tab, with its buttons on the panel
 // PAINEL at its top (an editing area of its own) and its grid below.
-TDBGrid* Grupo(TF_ProdutosDetalhe& produto, TWinControl* aba, const char* nome, const char* caption,
+TDBGrid* Grupo(IProdutosDetalhe& produto, TWinControl* aba, const char* nome, const char* caption,
                const char* painel, std::initializer_list<std::pair<const char*, TOperacaoFilha>> botoes,
                const char* grade,
                const TTabelaFilha& tabela) {
-    auto* grupo = NewControl<TGroupBox>(&produto, aba, nome);
+    auto* grupo = NewControl<TGroupBox>(&produto.Janela(), aba, nome);
     grupo->Caption = caption;
     grupo->Align = alBottom;
-    auto* barra = NewControl<TPanel>(&produto, grupo, painel);
+    auto* barra = NewControl<TPanel>(&produto.Janela(), grupo, painel);
     barra->Align = alTop;
     barra->BevelOuter = bvNone;
-    for (auto [b, operacao] : botoes) MostraOperacao(NewControl<TSpeedButton>(&produto, barra, b), operacao);
-    auto* g = NewControl<TDBGrid>(&produto, grupo, grade);
+    for (auto [b, operacao] : botoes) MostraOperacao(NewControl<TSpeedButton>(&produto.Janela(), barra, b), operacao);
+    auto* g = NewControl<TDBGrid>(&produto.Janela(), grupo, grade);
     g->Align = alClient;
-    g->SetDataSource(static_cast<db::TDataSource*>(produto.FindComponent(tabela.fonte)));
+    g->SetDataSource(produto.Componente<db::TDataSource>(tabela.fonte));
     g->ReadOnly = true;
     return g;
 }
 
-void Liga(TF_ProdutosDetalhe& produto, const char* botao, void (*acao)(TF_ProdutosDetalhe&)) {
-    TF_ProdutosDetalhe* janela = &produto;
+void Liga(IProdutosDetalhe& produto, const char* botao, void (*acao)(IProdutosDetalhe&)) {
+    IProdutosDetalhe* janela = &produto;
     Botao(produto, botao)->OnClick = [janela, acao](rtl::TComponent*) { acao(*janela); };
 }
 
@@ -197,35 +198,35 @@ const TTabelaFilha kSimilarPallet = {
 
 // ---------------------------------------------------------------- the tabs
 
-void CriaSimilares(TF_ProdutosDetalhe& produto) {
-    TF_ProdutosDetalhe* janela = &produto;
-    produto.Q_Grupo_Produto = CriaTabelaFilha(produto, kGrupoProduto);
-    produto.Q_ComposicaoRastreabilidade = CriaTabelaFilha(produto, kComposicaoRastreabilidade);
-    TitulosFilha(produto.Q_ComposicaoRastreabilidade, {{"CODIGO_PRODUTO", "Código"}, {"DESCRICAO", "Descrição"}});
-    produto.Q_Similar_Pallet = CriaTabelaFilha(produto, kSimilarPallet);
-    TitulosFilha(produto.Q_Similar_Pallet, {{"PRODUTO_FILHO", "Produto"}, {"CODIGO_PRODUTO_FILHO", "Código"}});
+void CriaSimilares(IProdutosDetalhe& produto) {
+    IProdutosDetalhe* janela = &produto;
+    CriaTabelaFilha(produto, kGrupoProduto);
+    TitulosFilha(CriaTabelaFilha(produto, kComposicaoRastreabilidade),
+                 {{"CODIGO_PRODUTO", "Código"}, {"DESCRICAO", "Descrição"}});
+    TitulosFilha(CriaTabelaFilha(produto, kSimilarPallet),
+                 {{"PRODUTO_FILHO", "Produto"}, {"CODIGO_PRODUTO_FILHO", "Código"}});
     // Only the row being added is typed in the grid: a stored similar
     // product is never changed in place (there is nothing to write it with).
-    produto.Q_Grupo_Produto->BeforeEdit = [](db::TDataSet*) { rtl::Abort(); };
-    produto.Q_Grupo_Produto->AfterPost = [janela](db::TDataSet*) {
+    produto.Componente<db::TQuery>("Q_Grupo_Produto")->BeforeEdit = [](db::TDataSet*) { rtl::Abort(); };
+    produto.Componente<db::TQuery>("Q_Grupo_Produto")->AfterPost = [janela](db::TDataSet*) {
         VisaoSimilares(*janela)->OptionsData.Editing = false;
-        GravaJa(janela->Q_Grupo_Produto);
+        GravaJa(janela->Componente<db::TQuery>("Q_Grupo_Produto"));
         controlaBotoesComposicao(*janela);
     };
-    produto.Q_Grupo_Produto->AfterCancel = [janela](db::TDataSet*) {
+    produto.Componente<db::TQuery>("Q_Grupo_Produto")->AfterCancel = [janela](db::TDataSet*) {
         VisaoSimilares(*janela)->OptionsData.Editing = false;
     };
 
     // "Similares": the grid where similar products are typed or searched.
     TTabSheet* similares = produto.Folha("tabSimilares");
     for (auto [b, operacao] : {std::pair{"b_add_grupo", opAdiciona}, std::pair{"b_exclui_grupo", opExclui}})
-        MostraOperacao(NewControl<TSpeedButton>(&produto, similares, b), operacao);
+        MostraOperacao(NewControl<TSpeedButton>(&produto.Janela(), similares, b), operacao);
     Liga(produto, "b_add_grupo", b_add_grupo_Click);
     Liga(produto, "b_exclui_grupo", b_exclui_grupo_Click);
-    auto* grade = NewControl<TcxGrid>(&produto, similares, "cxGridSimilares");
-    auto* visao = new TcxGridDBTableView(&produto);
+    auto* grade = NewControl<TcxGrid>(&produto.Janela(), similares, "cxGridSimilares");
+    auto* visao = new TcxGridDBTableView(&produto.Janela());
     visao->SetName("cxGridSimilaresDBTableView");
-    visao->DataController.SetDataSource(static_cast<db::TDataSource*>(produto.FindComponent(kGrupoProduto.fonte)));
+    visao->DataController.SetDataSource(produto.Componente<db::TDataSource>(kGrupoProduto.fonte));
     visao->OptionsData.Editing = false;
     visao->OptionsData.Inserting = false;
     visao->OptionsData.Deleting = false;
@@ -267,14 +268,14 @@ void CriaSimilares(TF_ProdutosDetalhe& produto) {
               kComposicaoRastreabilidade);
     Liga(produto, "btnAddComposicaoRast", btnAddComposicaoRastClick);
     Liga(produto, "btnExcluiComposicaoRast", btnExcluiComposicaoRastClick);
-    LigaItemAoBotao(produto.Adiciona1, Botao(produto, "btnAddComposicaoRast"));
-    LigaItemAoBotao(produto.Exclui1, Botao(produto, "btnExcluiComposicaoRast"));
-    rastreabilidade->SetPopupMenu(produto.PopupMenu2);
+    LigaItemAoBotao(produto.Janela().Adiciona1, Botao(produto, "btnAddComposicaoRast"));
+    LigaItemAoBotao(produto.Janela().Exclui1, Botao(produto, "btnExcluiComposicaoRast"));
+    rastreabilidade->SetPopupMenu(produto.Janela().PopupMenu2);
 }
 
 // ---------------------------------------------------------------- similar products
 
-void b_add_grupo_Click(TF_ProdutosDetalhe& produto) {
+void b_add_grupo_Click(IProdutosDetalhe& produto) {
     if (!Botao(produto, "b_add_grupo")->Enabled()) return;
     GravaProdutoPrimeiro(produto, P::Grava);
     TcxGridDBTableView* visao = VisaoSimilares(produto);
@@ -285,12 +286,12 @@ void b_add_grupo_Click(TF_ProdutosDetalhe& produto) {
         visao->OptionsData.Editing = false;
         return;
     }
-    produto.Q_Grupo_Produto->Append();
+    produto.Componente<db::TQuery>("Q_Grupo_Produto")->Append();
     visao->OptionsData.Editing = true;
 }
 
-void b_exclui_grupo_Click(TF_ProdutosDetalhe& produto) {
-    db::TQuery* q = produto.Q_Grupo_Produto;
+void b_exclui_grupo_Click(IProdutosDetalhe& produto) {
+    db::TQuery* q = produto.Componente<db::TQuery>("Q_Grupo_Produto");
     if (!Botao(produto, "b_exclui_grupo")->Enabled() || !q->Active() || q->IsEmpty()) return;
     if (TemComposicao(produto)) return;
     if (MessageDlg("Deseja excluir registro?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
@@ -298,8 +299,8 @@ void b_exclui_grupo_Click(TF_ProdutosDetalhe& produto) {
     controlaBotoesComposicao(produto);
 }
 
-void cxGridDBColumn5PropertiesButtonClick(TF_ProdutosDetalhe& produto) {
-    db::TQuery* q = produto.Q_Grupo_Produto;
+void cxGridDBColumn5PropertiesButtonClick(IProdutosDetalhe& produto) {
+    db::TQuery* q = produto.Componente<db::TQuery>("Q_Grupo_Produto");
     // Only a new row takes a product: a similar product is never changed.
     if (!framework::F_PesquisaGlobal2 || q->State() != db::dsInsert) return;
     GravaProdutoPrimeiro(produto, P::Grava);
@@ -319,7 +320,7 @@ void cxGridDBColumn5PropertiesButtonClick(TF_ProdutosDetalhe& produto) {
 
 // ---------------------------------------------------------------- traceability
 
-void btnAddComposicaoRastClick(TF_ProdutosDetalhe& produto) {
+void btnAddComposicaoRastClick(IProdutosDetalhe& produto) {
     const Variant codigo = PesquisaDoProduto(produto,
                                              "SELECT /*PRG #7877 */ p.codigo_produto \"Código\", p.descricao \"Descrição\"\n"
                                              "  FROM torel_ven.produto p\n"
@@ -330,7 +331,7 @@ void btnAddComposicaoRastClick(TF_ProdutosDetalhe& produto) {
                                              1, 2, 2);
     if (codigo.IsNull()) return;
     GravaProdutoPrimeiro(produto, P::Grava);
-    db::TQuery* q = produto.Q_ComposicaoRastreabilidade;
+    db::TQuery* q = produto.Componente<db::TQuery>("Q_ComposicaoRastreabilidade");
     q->Insert();
     q->FieldByName("SEQUENCIAL_PRODUTO_FILHO")
         ->SetValue(framework::RetornaValorCampo("torel_ven.produto", "sequencial_produto", "codigo_produto", "", codigo));
@@ -339,20 +340,20 @@ void btnAddComposicaoRastClick(TF_ProdutosDetalhe& produto) {
     Reabre(q);
 }
 
-void btnExcluiComposicaoRastClick(TF_ProdutosDetalhe& produto) {
-    db::TQuery* q = produto.Q_ComposicaoRastreabilidade;
+void btnExcluiComposicaoRastClick(IProdutosDetalhe& produto) {
+    db::TQuery* q = produto.Componente<db::TQuery>("Q_ComposicaoRastreabilidade");
     if (!Botao(produto, "btnExcluiComposicaoRast")->Enabled() || !q->Active() || q->IsEmpty()) return;
     if (MessageDlg("Deseja excluir registro?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
     // A delete: the product's publication sends nothing for it.
     GravaJa(q, [&produto, q] {
         q->Delete();
-        if (produto.OnCommit) produto.OnCommit(true);
+        if (produto.Janela().OnCommit) produto.Janela().OnCommit(true);
     });
 }
 
 // ---------------------------------------------------------------- similar pallets
 
-void btnAddSimilaresPalletClick(TF_ProdutosDetalhe& produto) {
+void btnAddSimilaresPalletClick(IProdutosDetalhe& produto) {
     const Variant codigo = PesquisaDoProduto(produto,
                                              "SELECT /*PRG# 1737*/ p.descricao \"Produto\", p.codigo_produto \"Código\"\n"
                                              "  FROM torel_ven.produto p\n"
@@ -372,11 +373,11 @@ void btnAddSimilaresPalletClick(TF_ProdutosDetalhe& produto) {
     insere->ParamByName("sequencial_produto_filho")
         ->SetValue(framework::RetornaValorCampo("TOREL_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "", codigo));
     insere->Database()->RunCommitted([&] { insere->ExecSQL(); });
-    Reabre(produto.Q_Similar_Pallet);
+    Reabre(produto.Componente<db::TQuery>("Q_Similar_Pallet"));
 }
 
-void btnExcluiSimilaresPalletClick(TF_ProdutosDetalhe& produto) {
-    db::TQuery* q = produto.Q_Similar_Pallet;
+void btnExcluiSimilaresPalletClick(IProdutosDetalhe& produto) {
+    db::TQuery* q = produto.Componente<db::TQuery>("Q_Similar_Pallet");
     if (!q->Active() || q->IsEmpty()) return;
     if (MessageDlg("Deseja excluir o Registro? ", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
     std::unique_ptr<db::TQuery> exclui(NovaConsulta(

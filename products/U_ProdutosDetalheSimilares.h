@@ -8,7 +8,7 @@
 
 namespace products {
 
-class TF_ProdutosDetalhe;
+class IProdutosDetalhe;
 
 // Q_Grupo_Produto, Q_ComposicaoRastreabilidade and Q_Similar_Pallet.
 extern const TTabelaFilha kGrupoProduto;
@@ -18,21 +18,21 @@ extern const TTabelaFilha kSimilarPallet;
 // The three datasets, the "Similares" tab with its grid and the group
 // "Similares Pallet", and the group "Composição Rastreabilidade" at the
 // bottom of the "Composição" tab, with their buttons and menus.
-void CriaSimilares(TF_ProdutosDetalhe& produto);
+void CriaSimilares(IProdutosDetalhe& produto);
 
 // A product with a composition gets no similar products: refused with the
 // message and the grid's editing off; otherwise a new row in the grid.
-void b_add_grupo_Click(TF_ProdutosDetalhe& produto);
+void b_add_grupo_Click(IProdutosDetalhe& produto);
 // The current similar product goes, after the question, unless the
 // product has a composition.
-void b_exclui_grupo_Click(TF_ProdutosDetalhe& produto);
+void b_exclui_grupo_Click(IProdutosDetalhe& produto);
 // The button of the grid's "Produto" column: a product not yet similar
 // (nor the product itself) chosen in a search, and the row posted.
-void cxGridDBColumn5PropertiesButtonClick(TF_ProdutosDetalhe& produto);
+void cxGridDBColumn5PropertiesButtonClick(IProdutosDetalhe& produto);
 
-void btnAddComposicaoRastClick(TF_ProdutosDetalhe& produto);
-void btnExcluiComposicaoRastClick(TF_ProdutosDetalhe& produto);
-void btnAddSimilaresPalletClick(TF_ProdutosDetalhe& produto);
-void btnExcluiSimilaresPalletClick(TF_ProdutosDetalhe& produto);
+void btnAddComposicaoRastClick(IProdutosDetalhe& produto);
+void btnExcluiComposicaoRastClick(IProdutosDetalhe& produto);
+void btnAddSimilaresPalletClick(IProdutosDetalhe& produto);
+void btnExcluiSimilaresPalletClick(IProdutosDetalhe& produto);
 
 }  // namespace products

@@ -7,7 +7,7 @@
 #include "platform/rtl/formats.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/I_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheFilhas.h"
 
 namespace products {
@@ -18,7 +18,7 @@ TF_ProdutosDetalhe_Rotulo* F_ProdutosDetalhe_Rotulo = nullptr;
 
 namespace {
 
-double SequencialDoProduto() { return F_ProdutosDetalhe ? products::SequencialDoProduto(*F_ProdutosDetalhe) : 0; }
+double SequencialDoProduto() { return DetalheAberto() ? products::SequencialDoProduto(*DetalheAberto()) : 0; }
 
 }  // namespace
 
@@ -75,7 +75,7 @@ void TF_ProdutosDetalhe_Rotulo::B_GravaClick(rtl::TComponent* Sender) {
         Recusa("Código Empresa não encontrado. Por favor, verifique!", edtEmpresa, mtWarning);
     if (rtl::Trim(MainTable->FieldByName("REGISTRO_ROTULO")->AsString()).empty())
         Recusa("Registro Rótulo não encontrado. Por favor, verifique!", edtRotulo, mtWarning);
-    const bool produtoNovo = F_ProdutosDetalhe && ProdutoNovo(F_ProdutosDetalhe->MainTable);
+    const bool produtoNovo = DetalheAberto() && ProdutoNovo(DetalheAberto()->Produto());
     const bool outraEmpresa = MainTable->State() == db::dsInsert || empresa->OldValue().IsNull() ||
                               empresa->OldValue().AsDouble() != empresa->AsFloat();
     if ((outraEmpresa || produtoNovo) && ValidaEmpresaRotulo(SequencialDoProduto(), empresa->AsFloat()))
@@ -84,9 +84,9 @@ void TF_ProdutosDetalhe_Rotulo::B_GravaClick(rtl::TComponent* Sender) {
 }
 
 void TF_ProdutosDetalhe_Rotulo::btnEmpresaClick(rtl::TComponent*) {
-    if (!F_ProdutosDetalhe) return;
+    if (!DetalheAberto()) return;
     const Variant escolhido = PesquisaDoProduto(
-        *F_ProdutosDetalhe,
+        *DetalheAberto(),
         "SELECT E.CODIGO_EMPRESA \"Código\", E.RAZAO_SOCIAL \"Razão Social\" FROM TOREL_FIS.EMPRESA E WHERE NOT EXISTS "
         "(SELECT 1 FROM TOREL_VEN.PRODUTO_REGISTRO_ROTULO P WHERE P.CODIGO_EMPRESA = E.CODIGO_EMPRESA AND "
         "P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)",
