@@ -1,6 +1,5 @@
 #include "products/U_FichaTecnicaControles.h"
 
-#include "platform/ui/extctrls.h"
 
 namespace products {
 

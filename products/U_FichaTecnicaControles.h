@@ -7,7 +7,6 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/forms.h"
-#include "platform/ui/stdctrls.h"
 
 namespace products {
 

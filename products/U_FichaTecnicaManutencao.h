@@ -13,7 +13,6 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/cxgrid.h"
-#include "platform/ui/extctrls.h"
 #include "platform/ui/stdctrls.h"
 
 namespace products {

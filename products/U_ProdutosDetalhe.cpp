@@ -20,7 +20,6 @@
 #include "products/U_ProdutosDetalheComposicaoProduto.h"
 #include "products/U_ProdutosDetalheConversaoUnidade.h"
 #include "products/U_ProdutosDetalheAprovacao.h"
-#include "products/U_ProdutosDetalheFilhas.h"
 #include "products/U_ProdutosDetalheDocumento.h"
 #include "products/U_ProdutosDetalheEnderecamento.h"
 #include "products/U_ProdutosDetalheFilhas.h"

@@ -13,7 +13,6 @@
 #include <functional>
 
 #include "platform/db/query.h"
-#include "platform/ui/buttons.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/extctrls.h"
 

@@ -5,6 +5,7 @@
 #include "framework/U_TOREL.h"
 #include "platform/rtl/formats.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dbgrids.h"
 #include "platform/ui/dialogs.h"
 #include "products/I_ProdutosDetalhe.h"
 #include "products/consulta.h"

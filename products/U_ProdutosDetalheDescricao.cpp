@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "framework/U_TOREL.h"
-#include "products/I_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheFilhas.h"
 
 namespace products {

@@ -16,10 +16,8 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dbcontrols.h"
-#include "platform/ui/dbgrids.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/menus.h"
-#include "platform/ui/stdctrls.h"
 
 namespace products {
 

@@ -2,9 +2,7 @@
 
 #include <memory>
 
-#include "framework/C_PesquisaGlobal.h"
 #include "framework/U_TOREL.h"
-#include "platform/ui/dialogs.h"
 #include "products/I_ProdutosDetalhe.h"
 #include "products/consulta.h"
 

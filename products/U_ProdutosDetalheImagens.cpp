@@ -7,7 +7,6 @@
 #include "framework/U_TOREL.h"
 #include "platform/db/database.h"
 #include "platform/export/storedcopy.h"
-#include "platform/ui/application.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/stdctrls.h"

@@ -10,10 +10,8 @@
 
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
-#include "platform/ui/buttons.h"
 #include "platform/ui/cxgrid.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/extctrls.h"
 #include "platform/ui/menus.h"
 #include "products/U_ProdutosDetalheFilhas.h"
 

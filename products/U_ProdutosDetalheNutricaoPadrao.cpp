@@ -2,9 +2,7 @@
 
 #include <memory>
 
-#include "framework/C_PesquisaGlobal2.h"
 #include "framework/U_TOREL.h"
-#include "platform/db/database.h"
 #include "platform/rtl/formats.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"

@@ -6,7 +6,6 @@
 // the tab's grid, every posted line written at once), and the copy of
 // either list from another product.
 
-#include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/dbcontrols.h"

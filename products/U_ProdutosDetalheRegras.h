@@ -15,7 +15,6 @@
 
 #include "platform/db/query.h"
 #include "platform/ui/dbcontrols.h"
-#include "platform/ui/extctrls.h"
 #include "products/I_ProdutosDetalhe.h"
 
 namespace products {

@@ -6,7 +6,6 @@
 #include "framework/U_DetailGrid.h"
 #include "framework/U_TOREL.h"
 #include "platform/db/database.h"
-#include "platform/rtl/formats.h"
 #include "platform/ui/cxgrid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stdctrls.h"

@@ -2,11 +2,9 @@
 
 #include <memory>
 
-#include "framework/C_PesquisaGlobal2.h"
 #include "framework/U_TOREL.h"
 #include "platform/rtl/formats.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/stdctrls.h"
 #include "products/I_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheFilhas.h"
 

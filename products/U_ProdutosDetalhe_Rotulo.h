@@ -5,7 +5,6 @@
 #include "framework/C_DetailGrid2.h"
 #include "platform/db/datasource.h"
 #include "platform/ui/dbcontrols.h"
-#include "platform/ui/dialogs.h"
 
 namespace products {
 
