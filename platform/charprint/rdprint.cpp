@@ -113,6 +113,8 @@ void TRDprint::Abrir() {
     }
     aberto_ = true;
     atual_ = TRelatorio{TamanhoQteLinhas, TamanhoQteColunas, 1, {}};
+    // The installation's settings are read once a report, not once a text.
+    charset_ = &CharsetOfPages();
 }
 
 void TRDprint::Imp(int linha, int coluna, const String& texto) { ImpF(linha, coluna, texto, 0); }
@@ -129,7 +131,7 @@ void TRDprint::ImpF(int linha, int coluna, const String& texto, unsigned estilo)
         return;
     }
     // Placed as the printer will print it: one of its characters a cell.
-    atual_.textos.push_back({atual_.paginas, linha, coluna, CharsetOfPages().Cells(texto), estilo});
+    atual_.textos.push_back({atual_.paginas, linha, coluna, charset_->Cells(texto), estilo});
 }
 
 void TRDprint::NovaPagina() {
