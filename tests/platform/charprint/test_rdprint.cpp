@@ -88,6 +88,41 @@ TEST(RDprint, PagesAreTextGridsWithLaterTextsOverwritingCellByCell) {
     EXPECT_EQ(c.prints[0], "AAÇÃOAAAAA\n a b c\n\n\f\n\n         fim\n");
 }
 
+// A page as its lines, whether a row holds texts of a byte a cell only,
+// other characters, or both.
+TEST(RDprint, EachRowOfAPageIsItsTextsCellByCell) {
+    struct Caso {
+        const char* nome;
+        int linhas, colunas;
+        std::vector<TTextoImpresso> textos;
+        const char* pagina;
+    } casos[] = {
+        {"a later text over part of an earlier one", 1, 10, {{1, 1, 1, "ABCDEFGH", 0}, {1, 1, 3, "xy", 0}}, "ABxyEFGH\n"},
+        {"cut at the last column", 2, 5, {{1, 1, 3, "123456", 0}}, "  123\n\n"},
+        {"blanks at the end dropped, at the start kept", 1, 10, {{1, 1, 2, "ab   ", 0}}, " ab\n"},
+        {"blanks over a text", 1, 10, {{1, 1, 1, "ABCDEF", 0}, {1, 1, 4, "   ", 0}}, "ABC\n"},
+        {"plain letters over accented ones", 1, 10, {{1, 1, 1, "ÇÇÇÇ", 0}, {1, 1, 2, "ab", 0}}, "ÇabÇ\n"},
+        {"an accented letter over plain ones", 1, 10, {{1, 1, 1, "abcd", 0}, {1, 1, 2, "é", 0}}, "aécd\n"},
+        {"accented letters cut at the last column", 1, 3, {{1, 1, 2, "ÁÉÍ", 0}}, " ÁÉ\n"},
+        {"control characters as blanks", 1, 10, {{1, 1, 1, "a\tb\x7F" "c", 0}}, "a b c\n"},
+        {"rows no text reaches", 3, 10, {{1, 3, 2, "x", 0}}, "\n\n x\n"},
+        {"a row past the page size", 1, 10, {{1, 1, 1, "a", 0}, {1, 3, 1, "b", 0}}, "a\n\nb\n"},
+        {"rows of both kinds", 2, 10, {{1, 2, 1, "São", 0}, {1, 1, 1, "Sao", 0}, {1, 2, 2, "x", 0}}, "Sao\nSxo\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TRelatorio r;
+        r.linhas = c.linhas;
+        r.colunas = c.colunas;
+        r.paginas = 1;
+        r.textos = c.textos;
+        EXPECT_EQ(r.Texto(), c.pagina);
+        String linhas;
+        for (const String& l : r.Pagina(1)) linhas += l + "\n";
+        EXPECT_EQ(linhas, c.pagina);
+    }
+}
+
 TEST(RDprint, PreviewOrPrintAndACancelledSetupPrintsNothing) {
     Capture c;
     c.printer.OpcoesPreview.Preview = true;
