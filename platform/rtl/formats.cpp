@@ -80,6 +80,8 @@ String FractionDigits(const Decimal& d, int count) {
     return s;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The shortest decimal text that reads back as the same double.
 Decimal FromDouble(double value) {
     char buf[64];
@@ -89,8 +91,11 @@ Decimal FromDouble(double value) {
     d.negative = text.front() == '-';
     const size_t e = text.find('e');
     for (char c : text.substr(0, e))
-        if (c >= '0' && c <= '9') d.digits += c;
-    d.point = std::atoi(String(text.substr(e + 1)).c_str()) + 1;
+        if (IsDigit(c)) d.digits += c;
+    const char* exponent = text.data() + e + 1;
+    if (*exponent == '+') ++exponent;
+    std::from_chars(exponent, text.data() + text.size(), d.point);
+    ++d.point;
     Normalize(d);
     return d;
 }
@@ -113,8 +118,6 @@ std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Sign, digits with at most one decimal separator, optional exponent, blanks
 // around; nothing else.
@@ -230,10 +233,18 @@ size_t SkipQuoted(std::string_view s, size_t i) {
     return next;
 }
 
+struct Sections {
+    std::string_view text[3];
+    size_t count = 0;
+    size_t size() const { return count; }
+    std::string_view operator[](size_t k) const { return text[k]; }
+    void push_back(std::string_view section) { text[count++] = section; }
+};
+
 // Up to three sections "positive;negative;zero"; a ';' inside a literal does
 // not split, and a fourth section is ignored.
-std::vector<std::string_view> SplitSections(std::string_view mask) {
-    std::vector<std::string_view> sections;
+Sections SplitSections(std::string_view mask) {
+    Sections sections;
     size_t start = 0, i = 0;
     while (sections.size() < 3) {
         if (i >= mask.size() || mask[i] == ';') {
@@ -283,19 +294,25 @@ Mask ParseMask(std::string_view section) {
     return m;
 }
 
-// Lays out an already rounded, non-negative value on the mask.
-String RenderMask(const Mask& m, const Decimal& value, const TFormatSettings& fs) {
-    String integral = IntegerDigits(value);
-    if (int(integral.size()) < m.minIntDigits)
-        integral.insert(0, size_t(m.minIntDigits) - integral.size(), '0');
-    String fraction = FractionDigits(value, m.fracPlaces);
-    while (int(fraction.size()) > m.minFracDigits && fraction.back() == '0') fraction.pop_back();
+// Lays out an already rounded, non-negative value on the mask, after a
+// minus sign when asked.
+String RenderMask(const Mask& m, const Decimal& value, bool minus, const TFormatSettings& fs) {
+    // The integral digits with zeros in front up to the mask's least count,
+    // and the fraction's up to the mask's places without the trailing zeros
+    // past its least count, read from the value's digits where they stand.
+    const int own = std::max(value.point, 0);
+    const int len = std::max(own, m.minIntDigits);
+    auto digit = [&](int at) { return at >= 0 && at < int(value.digits.size()) ? value.digits[size_t(at)] : '0'; };
+    auto integral = [&](int j) { return digit(j - (len - own)); };
+    int fractionLen = m.fracPlaces;
+    while (fractionLen > m.minFracDigits && digit(value.point + fractionLen - 1) == '0') --fractionLen;
 
-    const int len = int(integral.size());
     String out;
+    out.reserve(size_t(len + len / 3 + fractionLen) + 2);
+    if (minus) out += '-';
     auto emitIntegral = [&](int from, int to) {
         for (int j = from; j < to; ++j) {
-            out += integral[size_t(j)];
+            out += integral(j);
             const int fromRight = len - 1 - j;
             if (m.grouping && fromRight > 0 && fromRight % 3 == 0) out += fs.ThousandSeparator;
         }
@@ -309,20 +326,20 @@ String RenderMask(const Mask& m, const Decimal& value, const TFormatSettings& fs
             out += part.text;
             break;
         case MaskToken::IntDigit: {
-            const int digit = len - m.intPlaces + intPlace;
+            const int at = len - m.intPlaces + intPlace;
             if (intPlace == 0)
-                emitIntegral(0, digit + 1);
-            else if (digit >= 0)
-                emitIntegral(digit, digit + 1);
+                emitIntegral(0, at + 1);
+            else if (at >= 0)
+                emitIntegral(at, at + 1);
             ++intPlace;
             break;
         }
         case MaskToken::Point:
             if (m.intPlaces == 0) emitIntegral(0, len);
-            if (!fraction.empty()) out += fs.DecimalSeparator;
+            if (fractionLen > 0) out += fs.DecimalSeparator;
             break;
         case MaskToken::FracDigit:
-            if (fracPlace < int(fraction.size())) out += fraction[size_t(fracPlace)];
+            if (fracPlace < fractionLen) out += digit(value.point + fracPlace);
             ++fracPlace;
             break;
         }
@@ -330,26 +347,30 @@ String RenderMask(const Mask& m, const Decimal& value, const TFormatSettings& fs
     return out;
 }
 
+struct MaskHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 // A program formats with a few masks over and over: each is read once per
 // thread. The masks a program writes are few; built ones are bounded.
 const Mask& ReadMask(std::string_view section) {
-    thread_local std::unordered_map<std::string, Mask> read;
-    auto it = read.find(std::string(section));
-    if (it != read.end()) return it->second;
+    thread_local std::unordered_map<std::string, Mask, MaskHash, std::equal_to<>> read;
+    if (auto it = read.find(section); it != read.end()) return it->second;
     if (read.size() >= 256) read.clear();
     return read.emplace(std::string(section), ParseMask(section)).first->second;
 }
 
 String FormatDecimal(std::string_view mask, const Decimal& value, int precision,
                      const TFormatSettings& fs) {
-    const std::vector<std::string_view> sections = SplitSections(mask);
+    const Sections sections = SplitSections(mask);
     auto given = [&](size_t k) { return k < sections.size() && !sections[k].empty(); };
     // A negative section shows the absolute value and carries its own sign.
     const bool negativeSection = value.negative && given(1);
     std::string_view section = negativeSection ? sections[1] : sections[0];
     // An empty section reads in general format, except that zero still
     // takes its own section (";; " leaves zero blank).
-    if (section.empty() && value.digits.empty() && given(2)) return RenderMask(ReadMask(sections[2]), Decimal{}, fs);
+    if (section.empty() && value.digits.empty() && given(2)) return RenderMask(ReadMask(sections[2]), Decimal{}, false, fs);
     if (section.empty()) return GeneralFormat(value, precision, fs);
 
     const Mask* m = &ReadMask(section);
@@ -363,7 +384,7 @@ String FormatDecimal(std::string_view mask, const Decimal& value, int precision,
         if (section.empty()) return GeneralFormat(rounded, precision, fs);
         m = &ReadMask(section);
     }
-    return (minus ? "-" : "") + RenderMask(*m, rounded, fs);
+    return RenderMask(*m, rounded, minus, fs);
 }
 
 // NaN and the infinities have no digits for a mask.
