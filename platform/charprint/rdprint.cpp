@@ -43,30 +43,36 @@ void Linhas(int linhas, int colunas, const std::vector<const TTextoImpresso*>& t
     String bytes(size_t(altura) * largura, ' ');
     static const String branco = " ";
     std::vector<std::vector<std::string_view>> celulas(static_cast<size_t>(altura));
+    // Past the last cell a text reached on each row only blanks stand.
+    std::vector<size_t> fim(static_cast<size_t>(altura), 0);
     for (const TTextoImpresso* t : textos)
         if (!UmBytePorCelula(t->texto)) celulas[size_t(t->linha - 1)].assign(largura, branco);
     for (const TTextoImpresso* t : textos) {
         const size_t row = size_t(t->linha - 1), col = size_t(t->coluna - 1);
         if (col >= largura) continue;
         auto& cells = celulas[row];
+        size_t c = col;
         if (cells.empty()) {
-            t->texto.copy(bytes.data() + row * largura + col, largura - col);
-            continue;
+            c += t->texto.copy(bytes.data() + row * largura + col, largura - col);
+        } else {
+            for (size_t i = 0; i < t->texto.size() && c < largura; ++c) {
+                const size_t start = i;
+                const char32_t ch = rtl::utf8::Next(t->texto, i);
+                cells[c] = ch < 32 || ch == 127 ? std::string_view(branco)
+                                                : std::string_view(t->texto).substr(start, i - start);
+            }
         }
-        for (size_t i = 0, c = col; i < t->texto.size() && c < largura; ++c) {
-            const size_t start = i;
-            const char32_t ch = rtl::utf8::Next(t->texto, i);
-            cells[c] = ch < 32 || ch == 127 ? std::string_view(branco) : std::string_view(t->texto).substr(start, i - start);
-        }
+        fim[row] = std::max(fim[row], c);
     }
     String junta;
     for (size_t row = 0; row < size_t(altura); ++row) {
-        if (celulas[row].empty()) {
-            linha(SemBrancosADireita(std::string_view(bytes).substr(row * largura, largura)));
+        const auto& cells = celulas[row];
+        if (cells.empty()) {
+            linha(SemBrancosADireita(std::string_view(bytes).substr(row * largura, fim[row])));
             continue;
         }
         junta.clear();
-        for (std::string_view c : celulas[row]) junta += c;
+        for (size_t c = 0; c < fim[row]; ++c) junta += cells[c];
         linha(SemBrancosADireita(junta));
     }
 }

@@ -82,8 +82,34 @@ String FractionDigits(const Decimal& d, int count) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The shortest decimal digits of a value of few decimals, the most of those
+// a program formats, found without writing the double out: at a number of
+// decimals whose step is wider than the double's own spacing, at most one
+// multiple of the step reads back as the value, and the first such number
+// of decimals has the fewest digits. False where that does not settle it.
+bool FewDecimals(double value, Decimal& d) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 0x1p52) || magnitude == 0) return false;
+    const double spacing = std::nextafter(magnitude, INFINITY) - magnitude;
+    double scale = 1;  // 10^decimals, exact
+    for (int decimals = 0; decimals <= 17 && spacing * scale < 1; ++decimals, scale *= 10) {
+        const double scaled = std::nearbyint(magnitude * scale);
+        if (scaled >= 0x1p53) return false;
+        if (scaled / scale != magnitude) continue;
+        char buf[24];
+        const auto res = std::to_chars(buf, buf + sizeof buf, uint64_t(scaled));
+        d.digits.assign(buf, res.ptr);
+        d.point = int(res.ptr - buf) - decimals;
+        Normalize(d);
+        d.negative = value < 0;
+        return true;
+    }
+    return false;
+}
+
 // The shortest decimal text that reads back as the same double.
 Decimal FromDouble(double value) {
+    if (Decimal d; FewDecimals(value, d)) return d;
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
     const std::string_view text(buf, size_t(res.ptr - buf));
