@@ -107,6 +107,13 @@ char32_t TPrinterCharset::Printable(char32_t c) {
 
 String TPrinterCharset::Cells(const String& text) {
     if (PrintableAscii(text)) return text;
+    if (auto known = cells_.find(text); known != cells_.end()) return known->second;
+    // The texts of a run are few; a long run keeps only the latest.
+    if (cells_.size() >= 4096) cells_.clear();
+    return cells_.emplace(text, Convert(text)).first->second;
+}
+
+String TPrinterCharset::Convert(const String& text) {
     icu::UnicodeString chars;
     for (size_t i = 0; i < text.size();) chars.append(UChar32(rtl::utf8::Next(text, i)));
     if (const icu::Normalizer2* composed = Normalizer(true)) {

@@ -373,44 +373,54 @@ String RenderMask(const Mask& m, const Decimal& value, bool minus, const TFormat
     return out;
 }
 
-struct MaskHash {
+// A format's sections read: whether each is given (not empty), and the
+// mask of each given one.
+struct Format {
+    bool given[3] = {};
+    Mask masks[3];
+};
+
+struct FormatHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-// A program formats with a few masks over and over: each is read once per
-// thread. The masks a program writes are few; built ones are bounded.
-const Mask& ReadMask(std::string_view section) {
-    thread_local std::unordered_map<std::string, Mask, MaskHash, std::equal_to<>> read;
-    if (auto it = read.find(section); it != read.end()) return it->second;
+// A program formats with a few formats over and over: each is read once per
+// thread. The formats a program writes are few; built ones are bounded.
+const Format& ReadFormat(std::string_view format) {
+    thread_local std::unordered_map<std::string, Format, FormatHash, std::equal_to<>> read;
+    if (auto it = read.find(format); it != read.end()) return it->second;
     if (read.size() >= 256) read.clear();
-    return read.emplace(std::string(section), ParseMask(section)).first->second;
+    Format f;
+    const Sections sections = SplitSections(format);
+    for (size_t k = 0; k < sections.size(); ++k) {
+        f.given[k] = !sections[k].empty();
+        if (f.given[k]) f.masks[k] = ParseMask(sections[k]);
+    }
+    return read.emplace(std::string(format), std::move(f)).first->second;
 }
 
-String FormatDecimal(std::string_view mask, const Decimal& value, int precision,
+String FormatDecimal(std::string_view format, const Decimal& value, int precision,
                      const TFormatSettings& fs) {
-    const Sections sections = SplitSections(mask);
-    auto given = [&](size_t k) { return k < sections.size() && !sections[k].empty(); };
+    const Format& f = ReadFormat(format);
     // A negative section shows the absolute value and carries its own sign.
-    const bool negativeSection = value.negative && given(1);
-    std::string_view section = negativeSection ? sections[1] : sections[0];
+    const bool negativeSection = value.negative && f.given[1];
+    size_t section = negativeSection ? 1 : 0;
     // An empty section reads in general format, except that zero still
     // takes its own section (";; " leaves zero blank).
-    if (section.empty() && value.digits.empty() && given(2)) return RenderMask(ReadMask(sections[2]), Decimal{}, false, fs);
-    if (section.empty()) return GeneralFormat(value, precision, fs);
+    if (!f.given[section] && value.digits.empty() && f.given[2]) return RenderMask(f.masks[2], Decimal{}, false, fs);
+    if (!f.given[section]) return GeneralFormat(value, precision, fs);
 
-    const Mask* m = &ReadMask(section);
-    Decimal rounded = Round(value, m->fracPlaces);
+    Decimal rounded = Round(value, f.masks[section].fracPlaces);
     bool minus = value.negative && !negativeSection;
     if (rounded.digits.empty()) {
         // Zero as shown: the zero section if any, and never a minus sign.
         minus = false;
         rounded = Decimal{};
-        section = given(2) ? sections[2] : sections[0];
-        if (section.empty()) return GeneralFormat(rounded, precision, fs);
-        m = &ReadMask(section);
+        section = f.given[2] ? 2 : 0;
+        if (!f.given[section]) return GeneralFormat(rounded, precision, fs);
     }
-    return RenderMask(*m, rounded, minus, fs);
+    return RenderMask(f.masks[section], rounded, minus, fs);
 }
 
 // NaN and the infinities have no digits for a mask.
