@@ -56,6 +56,10 @@ private:
     std::unordered_map<String, String> cells_;
 };
 
+// A text of printable ASCII only, the most of them: its cells are its bytes
+// in every character set.
+bool OneBytePerCell(std::string_view text);
+
 // The character set of the installation (TOREL_PRINTER_CHARSET, CP850 by
 // default), one per name for the process. rtl::Exception for a name the
 // system does not know.

@@ -20,13 +20,6 @@ namespace charprint {
 
 namespace {
 
-// Texts of printable ASCII only, the most of them: a byte a cell.
-bool UmBytePorCelula(const String& texto) {
-    for (unsigned char c : texto)
-        if (c < 32 || c >= 127) return false;
-    return true;
-}
-
 std::string_view SemBrancosADireita(std::string_view linha) {
     return linha.substr(0, linha.find_last_not_of(' ') + 1);
 }
@@ -46,7 +39,7 @@ void Linhas(int linhas, int colunas, const std::vector<const TTextoImpresso*>& t
     // Past the last cell a text reached on each row only blanks stand.
     std::vector<size_t> fim(static_cast<size_t>(altura), 0);
     for (const TTextoImpresso* t : textos)
-        if (!UmBytePorCelula(t->texto)) celulas[size_t(t->linha - 1)].assign(largura, branco);
+        if (!OneBytePerCell(t->texto)) celulas[size_t(t->linha - 1)].assign(largura, branco);
     for (const TTextoImpresso* t : textos) {
         const size_t row = size_t(t->linha - 1), col = size_t(t->coluna - 1);
         if (col >= largura) continue;
