@@ -243,6 +243,9 @@ struct Mask {
     int minFracDigits = 0;  // up to the last '0' after the point
     bool grouping = false;
     bool hasPoint = false;
+    // No literals, and a placeholder or the point: the integral digits, then
+    // the point and the fraction, whatever the placeholders' number.
+    bool plain = false;
 };
 
 // The text of the literal that opens at S[I] with a quote, up to the same
@@ -317,6 +320,8 @@ Mask ParseMask(std::string_view section) {
         ++i;
     }
     if (firstIntZero >= 0) m.minIntDigits = m.intPlaces - firstIntZero;
+    m.plain = (m.intPlaces > 0 || m.hasPoint) &&
+              std::none_of(m.parts.begin(), m.parts.end(), [](const MaskPart& p) { return p.kind == MaskToken::Literal; });
     return m;
 }
 
@@ -343,6 +348,12 @@ String RenderMask(const Mask& m, const Decimal& value, bool minus, const TFormat
             if (m.grouping && fromRight > 0 && fromRight % 3 == 0) out += fs.ThousandSeparator;
         }
     };
+    if (m.plain) {
+        emitIntegral(0, len);
+        if (fractionLen > 0) out += fs.DecimalSeparator;
+        for (int i = 0; i < fractionLen; ++i) out += digit(value.point + i);
+        return out;
+    }
     // Placeholders take the integral digits from the right; the first one
     // also takes every digit the mask has no room for.
     int intPlace = 0, fracPlace = 0;

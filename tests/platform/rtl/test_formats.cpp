@@ -48,6 +48,9 @@ const FloatCase kFormatFloat[] = {
     {"0.0#", 1.2, "1,2"},
     {"0.0#", 1.234, "1,23"},
     {".00", 12.5, "12,50"},
+    {".", 12.5, "13"},
+    {",", 5, ""},               // no placeholder: no digits
+    {"#.##.#", 1.2345, "1,235"},  // a later point is dropped, its placeholders stay
     // Rounding half away from zero on the decimal form.
     {"0.00", 2.675, "2,68"},
     {"0.00", 1.005, "1,01"},
