@@ -1,6 +1,7 @@
 #include "platform/rtl/formats.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -90,14 +91,17 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool FewDecimals(double value, Decimal& d) {
     const double magnitude = std::fabs(value);
     if (!(magnitude < 0x1p52) || magnitude == 0) return false;
-    const double spacing = std::nextafter(magnitude, INFINITY) - magnitude;
+    // The next double up, one unit further in its bits.
+    const double spacing = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) + 1) - magnitude;
     double scale = 1;  // 10^decimals, exact
     for (int decimals = 0; decimals <= 17 && spacing * scale < 1; ++decimals, scale *= 10) {
-        const double scaled = std::nearbyint(magnitude * scale);
-        if (scaled >= 0x1p53) return false;
-        if (scaled / scale != magnitude) continue;
+        const double scaled = magnitude * scale;
+        // Below 2^52 adding a half is exact, so this is the nearest integer.
+        if (!(scaled < 0x1p52)) return false;
+        const uint64_t candidate = uint64_t(scaled + 0.5);
+        if (double(candidate) / scale != magnitude) continue;
         char buf[24];
-        const auto res = std::to_chars(buf, buf + sizeof buf, uint64_t(scaled));
+        const auto res = std::to_chars(buf, buf + sizeof buf, candidate);
         d.digits.assign(buf, res.ptr);
         d.point = int(res.ptr - buf) - decimals;
         Normalize(d);
