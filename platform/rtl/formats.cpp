@@ -1,6 +1,7 @@
 #include "platform/rtl/formats.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -403,16 +404,29 @@ struct FormatHash {
 // A program formats with a few formats over and over: each is read once per
 // thread. The formats a program writes are few; built ones are bounded.
 const Format& ReadFormat(std::string_view format) {
-    thread_local std::unordered_map<std::string, Format, FormatHash, std::equal_to<>> read;
-    if (auto it = read.find(format); it != read.end()) return it->second;
-    if (read.size() >= 256) read.clear();
-    Format f;
-    const Sections sections = SplitSections(format);
-    for (size_t k = 0; k < sections.size(); ++k) {
-        f.given[k] = !sections[k].empty();
-        if (f.given[k]) f.masks[k] = ParseMask(sections[k]);
+    using Table = std::unordered_map<std::string, Format, FormatHash, std::equal_to<>>;
+    thread_local Table read;
+    // The formats asked last, looked at first: a layout goes round a few.
+    thread_local std::array<const Table::value_type*, 4> recent{};
+    for (const Table::value_type* r : recent)
+        if (r && r->first == format) return r->second;
+    auto it = read.find(format);
+    if (it == read.end()) {
+        if (read.size() >= 256) {
+            read.clear();
+            recent.fill(nullptr);
+        }
+        Format f;
+        const Sections sections = SplitSections(format);
+        for (size_t k = 0; k < sections.size(); ++k) {
+            f.given[k] = !sections[k].empty();
+            if (f.given[k]) f.masks[k] = ParseMask(sections[k]);
+        }
+        it = read.emplace(std::string(format), std::move(f)).first;
     }
-    return read.emplace(std::string(format), std::move(f)).first->second;
+    std::copy_backward(recent.begin(), recent.end() - 1, recent.end());
+    recent[0] = &*it;
+    return it->second;
 }
 
 String FormatDecimal(std::string_view format, const Decimal& value, int precision,
