@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 using namespace rtl;
 
@@ -116,6 +117,17 @@ TEST(FormatFloatTest, Table) {
         SCOPED_TRACE(testing::Message() << "mask '" << c.mask << "' value " << c.value);
         EXPECT_EQ(FormatFloat(c.mask, c.value), c.expected);
     }
+}
+
+// A program that writes more formats than are kept gets each as written,
+// the ones read again after the others too.
+TEST(FormatFloatTest, ManyFormatsInTurnEachReadAsWritten) {
+    for (int volta = 0; volta < 2; ++volta)
+        for (int i = 0; i < 600; ++i) {
+            const std::string n = std::to_string(i);
+            ASSERT_EQ(FormatFloat("'" + n + ":' 0.0", 7.25), n + ": 7,3");
+            ASSERT_EQ(FormatFloat("#,##0.00", 1234.5), "1.234,50");
+        }
 }
 
 TEST(FormatFloatTest, NotANumberAndInfinities) {
