@@ -135,6 +135,9 @@ void TRDprint::Abrir() {
     }
     aberto_ = true;
     atual_ = TRelatorio{TamanhoQteLinhas, TamanhoQteColunas, 1, {}};
+    // Room for as many texts as the last report took: a program prints the
+    // same kind of report again and again.
+    atual_.textos.reserve(textosAnteriores_);
     // The installation's settings are read once a report, not once a text.
     charset_ = &CharsetOfPages();
 }
@@ -175,6 +178,7 @@ void TRDprint::Fechar() {
     aberto_ = false;
     TRelatorio relatorio = std::move(atual_);
     atual_ = {};
+    textosAnteriores_ = relatorio.textos.size();
     // A page started by a last NovaPagina and left empty is not printed.
     int last = 0;
     for (const auto& t : relatorio.textos) last = std::max(last, t.pagina);

@@ -93,6 +93,7 @@ private:
     void Erro(const String& message);
     bool aberto_ = false;
     TRelatorio atual_;
+    size_t textosAnteriores_ = 0;
     TPrinterCharset* charset_ = nullptr;  // the pages' character set, while open
 };
 
