@@ -354,9 +354,18 @@ String RenderMask(const Mask& m, const Decimal& value, bool minus, const TFormat
         }
     };
     if (m.plain) {
-        emitIntegral(0, len);
-        if (fractionLen > 0) out += fs.DecimalSeparator;
-        for (int i = 0; i < fractionLen; ++i) out += digit(value.point + i);
+        // Written in place, its length known first.
+        const int groups = m.grouping && len > 0 ? (len - 1) / 3 : 0;
+        const size_t start = out.size();
+        out.resize(start + size_t(len + groups + (fractionLen > 0 ? fractionLen + 1 : 0)));
+        char* o = out.data() + start;
+        for (int j = 0; j < len; ++j) {
+            *o++ = integral(j);
+            const int fromRight = len - 1 - j;
+            if (groups && fromRight > 0 && fromRight % 3 == 0) *o++ = fs.ThousandSeparator;
+        }
+        if (fractionLen > 0) *o++ = fs.DecimalSeparator;
+        for (int i = 0; i < fractionLen; ++i) *o++ = digit(value.point + i);
         return out;
     }
     // Placeholders take the integral digits from the right; the first one
