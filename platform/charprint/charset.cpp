@@ -147,11 +147,12 @@ String TPrinterCharset::Encode(const String& cells) {
     String out;
     out.reserve(cells.size());
     for (size_t i = 0; i < cells.size();) {
+        // ASCII goes out as it stands, a run at a time.
+        const size_t run = i;
+        while (i < cells.size() && static_cast<unsigned char>(cells[i]) < 0x80) ++i;
+        out.append(cells, run, i - run);
+        if (i == cells.size()) break;
         const char32_t c = rtl::utf8::Next(cells, i);
-        if (c < 0x80) {
-            out += char(c);
-            continue;
-        }
         char bytes[16];
         const size_t n = Bytes(Control(c) ? U' ' : Printable(c), bytes);
         if (n == 0)

@@ -251,7 +251,9 @@ void PrintToDevice(const TRelatorio& relatorio) {
     if (!target.empty() && target.rfind("file:", 0) != 0 && target.rfind("command:", 0) != 0)
         throw rtl::Exception("TOREL_PRINTER não indica uma impressora: \"" + target +
                              "\" (use file:CAMINHO ou command:COMANDO)");
-    String bytes = InstalledCharset().Encode(relatorio.Texto() + "\f");
+    String texto = relatorio.Texto();
+    texto += '\f';
+    const String bytes = InstalledCharset().Encode(texto);
     String erro;
     if (target.rfind("file:", 0) == 0)
         erro = WriteToFile(target.substr(5).c_str(), bytes);
