@@ -19,6 +19,7 @@
 #include "framework/U_Erro.h"
 #include "platform/db/postgres/translate.h"
 #include "platform/ui/application.h"
+#include "platform/ui/cxfilterdialog.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_RFichaTecnica.h"
@@ -186,8 +187,8 @@ void BM_ListaInteira(benchmark::State& state) {
 // condition, each set by its dialog's OK), each step timed until the grid
 // shows its rows and the count under them, as the user waits for it. Each
 // iteration loads the products again (not timed), so that every step reads
-// its columns as the first one after a load does. Then the values the
-// description's filter offers to tick, as its dialog lists them.
+// its columns as the first one after a load does. Then the description's
+// filter dialog made, with every description to tick.
 void BM_FiltrosDinamicos(benchmark::State& state) {
     const int produtos = int(state.range(0));
     auto& db = testsupport::TestDatabase::Get();
@@ -228,7 +229,9 @@ void BM_FiltrosDinamicos(benchmark::State& state) {
         if (vista.ShownRecordCount() == 0 || vista.ShownRecordCount() >= produtos)
             state.SkipWithError("the filter kept no product or every one");
         const bench::Relogio v;
-        if (vista.FilterValues(descricao).size() != size_t(produtos)) state.SkipWithError("a description was not offered");
+        auto* dialogo = ui::CreateForm<ui::TcxFilterDialog>(nullptr, vista, *descricao);
+        if (dialogo->lstValores->Items.Count() != produtos) state.SkipWithError("a description was not offered");
+        dialogo->Free();
         soma(valores, v);
     }
     const double n = double(state.iterations());
