@@ -233,10 +233,8 @@ void TDataSet::RemoveField(TField* field) {
         }
 }
 
-TField* TDataSet::Fields(int index) const {
-    if (index < 0 || index >= FieldCount())
-        throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
-    return fields_[size_t(index)];
+void TDataSet::FieldIndexError(int index) {
+    throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
 }
 
 TField* TDataSet::FindField(const String& name) const {
