@@ -831,6 +831,7 @@ void TDataSet::DataEvent(TDataEvent event, TField* field) {
         changedWhileDisabled_ = true;
         return;
     }
+    if (dataSources_.empty()) return;
     for (TDataSource* source : std::vector<TDataSource*>(dataSources_)) source->DataEvent(event, field);
 }
 
