@@ -34,6 +34,22 @@ void ErroNoFiltro(const String& motivo) {
     Erro(String("Erro no filtro!") + "\r" + "Verifique se o CRITÉRIO DE SELEÇÃO não possui erros." + "\r" + motivo);
 }
 
+std::optional<String> TestaFiltro(db::TQuery& teste, const rtl::TStringList& comando,
+                                  const std::function<void(db::TQuery&)>& parametros) {
+    teste.UserCriterion = true;
+    try {
+        teste.SQL.Assign(comando);
+        parametros(teste);
+        teste.Open();
+        teste.Close();
+        return std::nullopt;
+    } catch (const rtl::EAbort&) {
+        throw;
+    } catch (const rtl::Exception& e) {
+        return TextoDoErro(e);
+    }
+}
+
 bool CampoData(const db::TField& field) { return field.DataType() == db::ftDateTime || field.DataType() == db::ftDate; }
 
 TF_FiltroGlobal::TF_FiltroGlobal(rtl::TComponent* owner) : ui::TForm(owner) {
@@ -135,7 +151,6 @@ TF_FiltroGlobal::TF_FiltroGlobal(rtl::TComponent* owner) : ui::TForm(owner) {
     Query1 = new db::TQuery(this);
     Query1->SetName("Query1");
     Query1->DatabaseName = "Data_Base";
-    Query1->UserCriterion = true;
 }
 
 String TF_FiltroGlobal::Filtro(db::TQuery& MainTable, bool Oculto) {
@@ -252,19 +267,17 @@ void TF_FiltroGlobal::MontaComando() {
     const String teste = base + (condicao.empty() ? String(" where 1 = 0") : onde + " and 1 = 0") + ordem;
     ResultCommand = base + onde + ordem;
 
-    try {
-        Query1->SQL.SetText(teste);
+    rtl::TStringList comando;
+    comando.SetText(teste);
+    const std::optional<String> recusa = TestaFiltro(*Query1, comando, [this](db::TQuery& q) {
         for (const TParametroFiltro& p : ParametersValues) {
-            db::TParam* param = Query1->ParamByName(p[1].AsString());
+            db::TParam* param = q.ParamByName(p[1].AsString());
             param->SetValue(p[0]);
             param->DataType = db::TFieldType(p[2].AsInteger());
         }
-        Query1->Open();
-        Query1->Close();
-    } catch (const rtl::EAbort&) {
-        throw;
-    } catch (const rtl::Exception& e) {
-        ErroNoFiltro(TextoDoErro(e));
+    });
+    if (recusa) {
+        ErroNoFiltro(*recusa);
         rtl::Abort();
     }
 }

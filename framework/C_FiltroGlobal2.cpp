@@ -188,7 +188,6 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(rtl::TComponent* owner) : ui::TForm(owner) {
     QryTeste = new db::TQuery(this);
     QryTeste->SetName("QryTeste");
     QryTeste->DatabaseName = "Data_Base";
-    QryTeste->UserCriterion = true;
 }
 
 String TF_FiltroGlobal2::Operador() const { return Trimmed(*Q_CriterioOPERADOR); }
@@ -263,23 +262,18 @@ bool TF_FiltroGlobal2::MontaSQL(db::TQuery& MTable, TSQLFiltro& sql) {
 }
 
 bool TF_FiltroGlobal2::Testa(const TSQLFiltro& sql) {
-    QryTeste->SQL.Assign(sql.linhas);
+    rtl::TStringList comando;
+    comando.Assign(sql.linhas);
     if (sql.linhaWhere < 0) {
-        QryTeste->SQL.Add("WHERE 1 = 0");
+        comando.Add("WHERE 1 = 0");
     } else {
         // The rows' condition in brackets: with an "OR" row the test would
         // otherwise run the real filter over the whole list.
-        QryTeste->SQL.SetStrings(sql.linhaWhere, "WHERE (");
-        QryTeste->SQL.Add(") AND 1 = 0");
+        comando.SetStrings(sql.linhaWhere, "WHERE (");
+        comando.Add(") AND 1 = 0");
     }
-    try {
-        AtribuiParametros(*QryTeste);
-        QryTeste->Open();
-        QryTeste->Close();
-        return true;
-    } catch (const rtl::Exception&) {
-        return false;  // the database's refusal is answered with one message
-    }
+    // The database's refusal is answered with one message.
+    return !TestaFiltro(*QryTeste, comando, [this](db::TQuery& q) { AtribuiParametros(q); });
 }
 
 void TF_FiltroGlobal2::Filtro(db::TQuery& MTable) {
