@@ -14,6 +14,7 @@
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
 #include "platform/db/database.h"
 #include "platform/export/opener.h"
@@ -65,6 +66,20 @@ INSERT INTO torel_ven.produto_pcp VALUES (1, 1, 1, 'PICANHA BOVINA RESFRIADA'), 
 INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo,
   situacao_aprovacao) VALUES (1, 101, '2025-01-01', 'B', 'A');
 SELECT setval('torel_ven.sq_produto', 100); SELECT setval('torel_mat.sq_codigo_material', 200);
+)";
+
+const char* const kSemFichas = R"(
+UPDATE torel_ven.produto SET id_ficha_tecnica = NULL;
+DELETE FROM torel.clausula_in_dados;
+DELETE FROM torel_pcp.ficha_tecnica_item_sub; DELETE FROM torel_pcp.ficha_tecnica_item_cor;
+UPDATE torel_pcp.ficha_tecnica_item SET id_ficha_tecnica_item_pai = NULL;
+DELETE FROM torel_pcp.ficha_tecnica_item; DELETE FROM torel_pcp.ficha_tecnica_unidade;
+DELETE FROM torel_pcp.ficha_tecnica_processo; DELETE FROM torel_pcp.ficha_tecnica_cor;
+DELETE FROM torel_pcp.ficha_tecnica;
+INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILO'), ('CX', 'CAIXA'), ('MT', 'METRO'), ('UN', 'UNIDADE')
+  ON CONFLICT DO NOTHING;
+INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida) VALUES
+  (2001, 'CARNE SUÍNA', 'KG'), (2002, 'SAL', 'KG'), (2003, 'FILME', 'MT'), (2004, 'PIMENTA', 'KG');
 )";
 
 void Sql(const std::string& sql) { TestDatabase::Get().Exec(sql); }
@@ -176,6 +191,12 @@ TJanelasPesquisa::~TJanelasPesquisa() {
     std::exchange(framework::F_PesquisaGlobal2, nullptr)->Free();
     std::exchange(framework::F_PesquisaGlobal, nullptr)->Free();
 }
+
+TPesquisa5::TPesquisa5() {
+    framework::F_PesquisaGlobal5 = ui::CreateForm<framework::TF_PesquisaGlobal5>(ui::Application);
+}
+
+TPesquisa5::~TPesquisa5() { std::exchange(framework::F_PesquisaGlobal5, nullptr)->Free(); }
 
 TPastaTemporaria::TPastaTemporaria(const std::string& nome)
     : pasta_(std::filesystem::path(::testing::TempDir()) / (nome + "_" + std::to_string(::getpid()))) {

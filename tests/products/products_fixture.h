@@ -27,6 +27,12 @@ namespace productstest {
 // every check: it is the one the rules are tried on.
 extern const char* const kRegistro;
 
+// No technical sheet: every sheet and its rows gone and no product
+// pointing at one; the units KG, CX, MT and UN, and the materials sheets
+// are made of: 2001 CARNE SUÍNA (KG), 2002 SAL (KG), 2003 FILME (MT) and
+// 2004 PIMENTA (KG).
+extern const char* const kSemFichas;
+
 void Sql(const std::string& sql);
 std::string Valor(const std::string& sql);
 // The integration API's URL, set by each test that publishes.
@@ -80,6 +86,16 @@ public:
     ~TJanelasPesquisa();
     TJanelasPesquisa(const TJanelasPesquisa&) = delete;
     TJanelasPesquisa& operator=(const TJanelasPesquisa&) = delete;
+};
+
+// The search window of the sheets and of the block reasons, made for a
+// test and freed after it.
+class TPesquisa5 {
+public:
+    TPesquisa5();
+    ~TPesquisa5();
+    TPesquisa5(const TPesquisa5&) = delete;
+    TPesquisa5& operator=(const TPesquisa5&) = delete;
 };
 
 // A folder of the test's own as $TMPDIR, and the desktop opener recording

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_TOREL.h"
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
@@ -78,12 +77,9 @@ protected:
         Sql(kRegistro);
         Sql(kMotivos);
         InstalaErro();
-        framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
     }
     void TearDown() override {
         if (janela) janela->Free();
-        framework::F_PesquisaGlobal5->Free();
-        framework::F_PesquisaGlobal5 = nullptr;
         RemoveErro();
         // Rows that would hold the next fixture's deletes back.
         Sql("DELETE FROM torel_mat.hist_bloqueio_material_anexos; DELETE FROM torel_ven.log_produto_fiscal;"
@@ -126,6 +122,7 @@ protected:
     PastaTemporaria temporaria;
     TestConnection conn;
     rtl::TComponent owner;
+    TPesquisa5 pesquisa;
     TF_Produtos* janela = nullptr;
 };
 

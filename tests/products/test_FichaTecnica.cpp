@@ -16,7 +16,6 @@
 #include <variant>
 #include <vector>
 
-#include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
 #include "framework/U_Preview.h"
 #include "platform/report/output.h"
@@ -57,17 +56,6 @@ namespace {
 // Sheet 60 is a component in KG with a conversion to CX, sheet 70 one in
 // KG alone.
 const char* const kFichas = R"(
-UPDATE torel_ven.produto SET id_ficha_tecnica = NULL;
-DELETE FROM torel.clausula_in_dados;
-DELETE FROM torel_pcp.ficha_tecnica_item_sub; DELETE FROM torel_pcp.ficha_tecnica_item_cor;
-UPDATE torel_pcp.ficha_tecnica_item SET id_ficha_tecnica_item_pai = NULL;
-DELETE FROM torel_pcp.ficha_tecnica_item; DELETE FROM torel_pcp.ficha_tecnica_unidade;
-DELETE FROM torel_pcp.ficha_tecnica_processo; DELETE FROM torel_pcp.ficha_tecnica_cor;
-DELETE FROM torel_pcp.ficha_tecnica;
-INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILO'), ('CX', 'CAIXA'), ('MT', 'METRO'), ('UN', 'UNIDADE')
-  ON CONFLICT DO NOTHING;
-INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida) VALUES
-  (2001, 'CARNE SUÍNA', 'KG'), (2002, 'SAL', 'KG'), (2003, 'FILME', 'MT'), (2004, 'PIMENTA', 'KG');
 INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao, codigo_unidade_medida, fator)
 VALUES (10, 12, 'P', 'LINGUIÇA', 'KG', 100), (20, 20, 'C', 'TEMPERO', 'KG', 1), (30, 30, 'C', 'SAL TEMPERADO', 'KG', 1),
        (40, 11, 'P', 'SEM PRODUTOS', 'KG', 1), (50, 50, 'P', 'PERNIL', 'KG', 1), (60, 60, 'C', 'TEMPERO CAIXA', 'KG', 1),
@@ -108,14 +96,12 @@ class ComFichas : public ::testing::Test {
 protected:
     void SetUp() override {
         Sql(kRegistro);
+        Sql(kSemFichas);
         Sql(kFichas);
         InstalaErro();
-        framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
     }
     void TearDown() override {
         if (janela) janela->Free();
-        framework::F_PesquisaGlobal5->Free();
-        framework::F_PesquisaGlobal5 = nullptr;
         RemoveErro();
     }
     template <class T>
@@ -128,6 +114,7 @@ protected:
 
     TestConnection conn;
     rtl::TComponent owner;
+    TPesquisa5 pesquisa;
     TForm* janela = nullptr;
 };
 

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
 #include "platform/export/opener.h"
 #include "platform/ui/application.h"
@@ -39,15 +38,7 @@ namespace {
 // converts to CX): group MISTURA with salt 2002, and component 30 (salt
 // 2002 alone). Components 50 and 60 hold each other, as older data may.
 const char* const kFichas = R"(
-DELETE FROM torel_pcp.ficha_tecnica_item_sub; DELETE FROM torel_pcp.ficha_tecnica_item_cor;
-UPDATE torel_pcp.ficha_tecnica_item SET id_ficha_tecnica_item_pai = NULL;
-DELETE FROM torel_pcp.ficha_tecnica_item; DELETE FROM torel_pcp.ficha_tecnica_unidade;
-DELETE FROM torel_pcp.ficha_tecnica_processo; DELETE FROM torel_pcp.ficha_tecnica_cor;
-DELETE FROM torel_pcp.ficha_tecnica; DELETE FROM torel_pcp.cor; DELETE FROM torel_pcp.processo;
-INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILO'), ('CX', 'CAIXA'), ('MT', 'METRO'), ('UN', 'UNIDADE')
-  ON CONFLICT DO NOTHING;
-INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida) VALUES
-  (2001, 'CARNE SUÍNA', 'KG'), (2002, 'SAL', 'KG'), (2003, 'FILME', 'MT'), (2004, 'PIMENTA', 'KG');
+DELETE FROM torel_pcp.cor; DELETE FROM torel_pcp.processo;
 INSERT INTO torel_pcp.cor VALUES (1, 'VERMELHO'), (2, 'AZUL');
 INSERT INTO torel_pcp.processo VALUES (1, 'MISTURA'), (2, 'EMBALAGEM');
 INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao, codigo_unidade_medida, fator)
@@ -93,9 +84,9 @@ class FichaTecnicaDetalhe : public ::testing::Test {
 protected:
     void SetUp() override {
         Sql(kRegistro);
+        Sql(kSemFichas);
         Sql(kFichas);
         InstalaErro();
-        framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
         cabecalho = CriaCabecalhoFichaTecnica(&owner);
         cabecalho->Open();
         editor = CreateForm<TF_FichaTecnicaDetalhe>(&owner);
@@ -103,8 +94,6 @@ protected:
     }
     void TearDown() override {
         editor->Free();
-        framework::F_PesquisaGlobal5->Free();
-        framework::F_PesquisaGlobal5 = nullptr;
         RemoveErro();
     }
     // The editor as the list opens it on a sheet, without showing it.
@@ -141,6 +130,7 @@ protected:
 
     TestConnection conn;
     rtl::TComponent owner;
+    TPesquisa5 pesquisa;
     db::TQuery* cabecalho = nullptr;
     TF_FichaTecnicaDetalhe* editor = nullptr;
     TF_FichaTecnicaDetalheItem* item = nullptr;

@@ -9,11 +9,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <sstream>
 #include <variant>
 
-#include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
 #include "framework/U_TOREL.h"
 #include "platform/report/fonts.h"
@@ -23,6 +21,7 @@
 #include "platform/ui/testing.h"
 #include "platform/ui/useractions.h"
 #include "products/U_RFichaTecnica.h"
+#include "tests/products/products_fixture.h"
 #include "tests/support/produtos_gerados.h"
 #include "tests/support/readback.h"
 #include "tests/support/testdb.h"
@@ -108,29 +107,14 @@ INSERT INTO torel_pcp.imagens_ficha_tecnica VALUES
 class FichaTecnica : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The PDF files of this program in a temporary folder of its own, as
-        // the tests run side by side under one user.
-        temporaria_ = std::filesystem::path(::testing::TempDir()) / ("ficha_tecnica_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(temporaria_);
-        const char* anterior = std::getenv("TMPDIR");
-        tmpdirAnterior_ = anterior ? std::optional<std::string>(anterior) : std::nullopt;
-        ::setenv("TMPDIR", temporaria_.c_str(), 1);
         TestDatabase::Get().Exec(kFicha);
         framework::F_Erro = CreateForm<framework::TF_Erro>(Application);
-        framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
         janela = CreateForm<TF_RFichaTecnica>(&owner);
     }
     void TearDown() override {
         janela->Free();
-        framework::F_PesquisaGlobal5->Free();
-        framework::F_PesquisaGlobal5 = nullptr;
         framework::F_Erro->Free();
         framework::F_Erro = nullptr;
-        if (tmpdirAnterior_)
-            ::setenv("TMPDIR", tmpdirAnterior_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-        std::filesystem::remove_all(temporaria_);
     }
     static std::string Texto(const std::string& pdf) {
         return testsupport::Output("pdftotext -layout '" + pdf + "' - 2>&1");
@@ -165,11 +149,13 @@ protected:
         return janela->ppRelatorio->Prepare();
     }
 
+    // The PDF files of this program in a temporary folder of its own, as
+    // the tests run side by side under one user.
+    productstest::TPastaTemporaria temporaria{"ficha_tecnica"};
     TestConnection conn;
     rtl::TComponent owner;
+    productstest::TPesquisa5 pesquisa;
     TF_RFichaTecnica* janela = nullptr;
-    std::filesystem::path temporaria_;
-    std::optional<std::string> tmpdirAnterior_;
 };
 
 TEST_F(FichaTecnica, ThePdfOfTheResearchLayoutHoldsItsSectionsAndIsWrittenToThePrivateFolder) {
@@ -199,7 +185,7 @@ TEST_F(FichaTecnica, ThePdfOfTheResearchLayoutHoldsItsSectionsAndIsWrittenToTheP
 }
 
 TEST_F(FichaTecnica, WithoutATemporaryFolderThePdfFailsAndSaysSo) {
-    ::setenv("TMPDIR", (temporaria_ / "nao_existe").c_str(), 1);
+    ::setenv("TMPDIR", (temporaria.Pasta() / "nao_existe").c_str(), 1);
     EXPECT_EQ(TF_RFichaTecnica::RetornaPastaTemporaria(), "");
     try {
         janela->gerarPDF(Variant(5), products::ltPD);
@@ -557,7 +543,7 @@ TEST(FichaTecnicaEmVolume, TheSheetReadsItsProductsNotTheWholeRegistry) {
     testsupport::GeraProdutos(TestDatabase::Get(), kProdutos);
     TestConnection conn;
     framework::F_Erro = CreateForm<framework::TF_Erro>(Application);
-    framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
+    productstest::TPesquisa5 pesquisa;
     rtl::TComponent dono;
     auto* janela = CreateForm<TF_RFichaTecnica>(&dono);
     auto lidas = conn.Query(
@@ -573,8 +559,6 @@ TEST(FichaTecnicaEmVolume, TheSheetReadsItsProductsNotTheWholeRegistry) {
     conn.Database().Rollback();
     std::filesystem::remove(arquivo);
     janela->Free();
-    framework::F_PesquisaGlobal5->Free();
-    framework::F_PesquisaGlobal5 = nullptr;
     framework::F_Erro->Free();
     framework::F_Erro = nullptr;
 }
