@@ -542,16 +542,19 @@ class ManutencaoFichas : public ListaFichas {
 protected:
     // The window's run: the origin kind, codes and ticks, then CONFIRM.
     TScript script;
-    // Component 30 replaced by DESTINO in every listed sheet, confirmed.
-    static void SubstituiEmTodas(TScript& s, double destino) {
-        s.Window("TF_FichaTecnicaManutencao")
+    // The window's opening: component 30 to be replaced by DESTINO, every
+    // listed sheet ticked.
+    static TWindowScript& TodasPara(TScript& s, double destino) {
+        return s.Window("TF_FichaTecnicaManutencao")
             .Type("edtOrigem", "30")
             .Focus("edtDestino")
             .Type("edtDestino", rtl::FloatToStr(destino))
             .Focus("edtOrigem")
-            .Click("btnSelecionarTodos")
-            .Click("btnConfirmar")
-            .Click("B_Sair");
+            .Click("btnSelecionarTodos");
+    }
+    // Component 30 replaced by DESTINO in every listed sheet, confirmed.
+    static void SubstituiEmTodas(TScript& s, double destino) {
+        TodasPara(s, destino).Click("btnConfirmar").Click("B_Sair");
         s.Message("Deseja Alterar os Registros Selecionados?").Answer(mrYes);
     }
 };
@@ -676,12 +679,7 @@ TEST_F(ManutencaoFichas, ASessionLostDuringTheReplacementIsToldInTheSystemsWords
     q->Open();
     const std::string sessao = q->Fields(0)->AsString();
     q->Close();
-    script.Window("TF_FichaTecnicaManutencao")
-        .Type("edtOrigem", "30")
-        .Focus("edtDestino")
-        .Type("edtDestino", "60")
-        .Focus("edtOrigem")
-        .Click("btnSelecionarTodos")
+    TodasPara(script, 60)
         .Do("the session ends",
             [&](TUser&) { testsupport::TestDatabase::Get().Exec("SELECT pg_terminate_backend(" + sessao + ", 60000)"); })
         .Click("btnConfirmar")
@@ -697,12 +695,7 @@ TEST_F(ManutencaoFichas, ASessionLostDuringTheReplacementIsToldInTheSystemsWords
 }
 
 TEST_F(ManutencaoFichas, AComponentIsReplacedWhenItsUnitsAndStructureAllowIt) {
-    script.Window("TF_FichaTecnicaManutencao")
-        .Type("edtOrigem", "30")
-        .Focus("edtDestino")
-        .Type("edtDestino", "60")
-        .Focus("edtOrigem")
-        .Click("btnSelecionarTodos")
+    TodasPara(script, 60)
         .Click("btnConfirmar")
         .Do("nothing left to list", [](TUser& u) {
             EXPECT_TRUE(static_cast<TF_FichaTecnicaManutencao&>(u.Form()).Q_Fichas->IsEmpty());
