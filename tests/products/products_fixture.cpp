@@ -134,6 +134,24 @@ products::TF_Produtos* AbreProduto(rtl::TComponent& owner, int sequencial) {
     return lista;
 }
 
+void TRegistroAberto::SetUp() {
+    Sql(kRegistro);
+    if (!cenario_.empty()) Sql(cenario_);
+    InstalaErro();
+    if (produto_) {
+        lista = AbreProduto(owner, produto_);
+    } else {
+        lista = ui::CreateForm<products::TF_Produtos>(&owner);
+        lista->Show();
+    }
+    detalhe = products::F_ProdutosDetalhe;
+}
+
+void TRegistroAberto::TearDown() {
+    lista->Free();
+    RemoveErro();
+}
+
 TOutraEstacao::TOutraEstacao(const std::vector<std::string>& comandos, bool segura) {
     std::vector<std::string> args = {TOREL_REGISTRY_STATION, TestDatabase::Get().Name()};
     if (segura) args.push_back("--hold");

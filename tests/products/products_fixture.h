@@ -3,22 +3,23 @@
 // publication inside the save runs under.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/component.h"
+#include "platform/rtl/rtl.h"
+#include "tests/support/testdb.h"
 
 namespace products {
 class TF_Produtos;
-}
-namespace testsupport {
-class TestConnection;
-}
-
-#include "platform/rtl/rtl.h"
+class TF_ProdutosDetalhe;
+}  // namespace products
 
 namespace productstest {
 
@@ -56,6 +57,27 @@ void EsquecePapel();
 // detail window left as the record-editing protocol leaves it while the
 // product is open; the child tables it has are opened on the product.
 products::TF_Produtos* AbreProduto(rtl::TComponent& owner, int sequencial);
+
+// A test of the registry: kRegistro and then CENARIO (the test's own rows),
+// the error window installed and the list window shown; with a PRODUTO,
+// that product open in the detail window as AbreProduto leaves it. The
+// windows go after the test.
+class TRegistroAberto : public ::testing::Test {
+protected:
+    explicit TRegistroAberto(std::string cenario = "", int produto = 0)
+        : cenario_(std::move(cenario)), produto_(produto) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    testsupport::TestConnection conn;
+    rtl::TComponent owner;
+    products::TF_Produtos* lista = nullptr;
+    products::TF_ProdutosDetalhe* detalhe = nullptr;
+
+private:
+    std::string cenario_;
+    int produto_;
+};
 
 // Another station of the plant: a process of its own, with its own
 // connection, that runs STATEMENTS (the system's dialect) as one unit of

@@ -52,32 +52,21 @@ INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, des
 UPDATE torel_ven.produto SET id_ficha_tecnica = 900 WHERE sequencial_produto IN (1, 5);
 )";
 
-class Documento : public ::testing::Test {
+class Documento : public TRegistroAberto {
 protected:
+    Documento() : TRegistroAberto(kFicha, 5) {}
     void SetUp() override {
-        Sql(kRegistro);
-        Sql(kFicha);
-        InstalaErro();
-        lista = AbreProduto(owner, 5);
-        detalhe = F_ProdutosDetalhe;
+        TRegistroAberto::SetUp();
         lista->Q_Produto->Edit();
         documento = detalhe->Documento;
         ficha = dynamic_cast<TDBEdit*>(detalhe->FindComponent("edtFichaTecnica"));
         ASSERT_NE(ficha, nullptr);
-    }
-    void TearDown() override {
-        lista->Free();
-        RemoveErro();
     }
     std::string Pdf(const char* nome) { return pasta.Arquivo("docs", nome, kPdf); }
     std::string Caminho() { return Valor("SELECT coalesce(caminho_documento, '-') FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 900"); }
     String Rotulo() const { return detalhe->lblNomeDocumento->Caption; }
     String NoProduto() const { return lista->Q_Produto->FieldByName("CAMINHO_DOCUMENTO")->AsString(); }
 
-    TestConnection conn;
-    rtl::TComponent owner;
-    TF_Produtos* lista = nullptr;
-    TF_ProdutosDetalhe* detalhe = nullptr;
     TDocumentoFichaTecnica* documento = nullptr;
     TDBEdit* ficha = nullptr;
     TPastaTemporaria pasta{"documento"};

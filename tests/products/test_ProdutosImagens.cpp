@@ -36,21 +36,15 @@ namespace fs = std::filesystem;
 const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
 const std::string kJpeg("\xFF\xD8\xFF\xE0\0\x10JFIF", 10);
 
-class Imagens : public ::testing::Test {
+class Imagens : public TRegistroAberto {
 protected:
+    Imagens() : TRegistroAberto(
+              "DELETE FROM torel_pcp.imagens_ficha_tecnica;"
+              "SELECT setval('torel_pcp.sq_imagens_ficha_tecnica', 20);", 5) {}
     void SetUp() override {
-        Sql(kRegistro);
-        Sql("DELETE FROM torel_pcp.imagens_ficha_tecnica;"
-            "SELECT setval('torel_pcp.sq_imagens_ficha_tecnica', 20);");
-        InstalaErro();
-        lista = AbreProduto(owner, 5);
-        detalhe = F_ProdutosDetalhe;
+        TRegistroAberto::SetUp();
         imagens = detalhe->Imagens;
         Aba("tabCaracteristicasProduto");
-    }
-    void TearDown() override {
-        lista->Free();
-        RemoveErro();
     }
     void Aba(const char* folha) {
         detalhe->pgFichaTecnica->SetActivePage(detalhe->Folha(folha));
@@ -74,10 +68,6 @@ protected:
         script.Verify();
     }
 
-    TestConnection conn;
-    rtl::TComponent owner;
-    TF_Produtos* lista = nullptr;
-    TF_ProdutosDetalhe* detalhe = nullptr;
     TImagensFichaTecnica* imagens = nullptr;
     TPastaTemporaria pasta{"imagens"};
     std::vector<String>& abertos_ = pasta.Abertos;

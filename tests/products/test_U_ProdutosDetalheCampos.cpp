@@ -81,19 +81,9 @@ UPDATE torel_ven.produto SET enderecar_automaticamente = 1 WHERE sequencial_prod
 const char* const kAntigo = "ANTIGO";
 constexpr double kAntigoNumero = 777;
 
-class CamposCodigo : public ::testing::Test {
+class CamposCodigo : public TRegistroAberto {
 protected:
-    void SetUp() override {
-        Sql(kRegistro);
-        Sql(kCadastros);
-        InstalaErro();
-        lista = CreateForm<TF_Produtos>(&owner);
-        lista->Show();
-    }
-    void TearDown() override {
-        lista->Free();
-        RemoveErro();
-    }
+    CamposCodigo() : TRegistroAberto(kCadastros) {}
     db::TQuery& Q() { return *lista->Q_Produto; }
     db::TField* F(const char* coluna) { return Q().FieldByName(coluna); }
     products::TCamposCodigo& Campos() { return *F_ProdutosDetalhe->CamposCodigo; }
@@ -175,10 +165,7 @@ protected:
         });
     }
 
-    TestConnection conn;
     TJanelasPesquisa pesquisas;
-    rtl::TComponent owner;
-    TF_Produtos* lista = nullptr;
 };
 
 const char* const kLayout = "Layout de Etiqueta não encontrado no Sistema!";
