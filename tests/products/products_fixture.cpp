@@ -114,6 +114,13 @@ void EsquecePapel() {
     for (const char* v : {"TOREL_ROLE_PASSWORD", "TOREL_WEBHOOKS_CA_FILE", "TOREL_WEBHOOKS_TIMEOUT"}) unsetenv(v);
 }
 
+TPublicacao::TPublicacao(const char* senha, int id, const char* nome, const char* procedimento) {
+    DefinePapel(senha);
+    DefineApi(id, nome, procedimento);
+}
+
+TPublicacao::~TPublicacao() { EsquecePapel(); }
+
 products::TF_Produtos* AbreProduto(rtl::TComponent& owner, int sequencial) {
     auto* lista = ui::CreateForm<products::TF_Produtos>(&owner);
     lista->Show();

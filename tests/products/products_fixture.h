@@ -53,6 +53,17 @@ void DefineApi(int id, const char* nome, const char* procedimento);
 void DefinePapel(const char* senha);
 void EsquecePapel();
 
+// The publication inside a save, for one test: the role and the timeout
+// (DefinePapel with SENHA) and the API's resource (DefineApi), forgotten
+// after the test (EsquecePapel).
+class TPublicacao {
+public:
+    TPublicacao(const char* senha, int id, const char* nome, const char* procedimento);
+    ~TPublicacao();
+    TPublicacao(const TPublicacao&) = delete;
+    TPublicacao& operator=(const TPublicacao&) = delete;
+};
+
 // The list window made by OWNER and shown on product SEQUENCIAL, and its
 // detail window left as the record-editing protocol leaves it while the
 // product is open; the child tables it has are opened on the product.

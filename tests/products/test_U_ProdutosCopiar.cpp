@@ -89,18 +89,13 @@ const char* const kFilhas =
 class ProdutosCopiar : public ::testing::Test {
 protected:
     void SetUp() override {
-        DefinePapel(kSenhaPapel);
         Sql(kProdutos);
-        DefineApi(10, "Produtos", "api/produtos");
         Application->OnException = [this](rtl::TComponent*, const rtl::Exception& e) {
             if (!dynamic_cast<const rtl::EAbort*>(&e)) erros.push_back(e.Message);
         };
         copia = CreateForm<TF_ProdutosCopiar>(&owner, "Produto");
     }
-    void TearDown() override {
-        Application->OnException = nullptr;
-        EsquecePapel();
-    }
+    void TearDown() override { Application->OnException = nullptr; }
     static std::string Produtos() { return Valor("SELECT count(*) FROM torel_ven.produto"); }
     // The captions and texts of the dialogs shown, one a line.
     static std::string Mostrados(const TScript& script) {
@@ -110,6 +105,7 @@ protected:
     }
 
     TestConnection conn;
+    TPublicacao publicacao{kSenhaPapel, 10, "Produtos", "api/produtos"};
     rtl::TComponent owner;
     TF_ProdutosCopiar* copia = nullptr;
     std::vector<String> erros;
@@ -132,8 +128,7 @@ TEST_F(ProdutosCopiar, TheDialogNeedsItsName) {
 }
 
 TEST_F(ProdutosCopiar, ACopyTakesAFreeKeyCodeAndBarCodeAndIsPublishedBeforeTheCommit) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     TScript script;
     script.Window("TF_ProdutosCopiar")
         .Type("edt_CodigoOrigem", "1234")

@@ -74,10 +74,8 @@ INSERT INTO torel_ven.produto_pcp VALUES (2, 5, 1, 'ACÉM BOVINO');
 class ProdutosDetalhe : public ::testing::Test {
 protected:
     void SetUp() override {
-        DefinePapel(kSenhaPapel);
         setenv("TOREL_WEBHOOKS_CA_FILE", testsupport::TCertificados::Get().ca.c_str(), 1);
         Sql(kProduto);
-        DefineApi(10, "Produtos", "api/produtos");
         InstalaErro();
         lista = CreateForm<TF_Produtos>(&owner);
         lista->Show();
@@ -86,7 +84,6 @@ protected:
     void TearDown() override {
         lista->Free();
         RemoveErro();
-        EsquecePapel();
     }
     static std::string Descricao() { return Valor("SELECT descricao FROM torel_ven.produto WHERE sequencial_produto = 5"); }
     static std::string Log() {
@@ -116,6 +113,7 @@ protected:
     }
 
     TestConnection conn;
+    TPublicacao publicacao{kSenhaPapel, 10, "Produtos", "api/produtos"};
     rtl::TComponent owner;
     TF_Produtos* lista = nullptr;
 };
@@ -123,8 +121,7 @@ protected:
 }  // namespace
 
 TEST_F(ProdutosDetalhe, AChangedDescriptionIsPublishedOnceInsideTheSaveAndCommitted) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     TScript script;
     script.Window("TF_ProdutosDetalhe")
         .Do("the window",
@@ -249,8 +246,7 @@ TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
 // the next try, with the code typed since: it is published as an insert and
 // stored under that code, as product and as material.
 TEST_F(ProdutosDetalhe, ANewProductSavedAgainAfterARefusedSaveIsStillInserted) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     ws.Responde(200, R"({"status":"ERRO","message":"Família não integrada"})");
     String gerado, sequencial;
     TScript script;
@@ -296,8 +292,7 @@ TEST_F(ProdutosDetalhe, ANewProductSavedAgainAfterARefusedSaveIsStillInserted) {
 // happens to the client's own session meanwhile: the client logs on again
 // for the log row, which keeps the answer.
 TEST_F(ProdutosDetalhe, AnAcceptedPublicationKeepsTheSaveThoughTheClientsSessionIsLostMeanwhile) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     const std::string resposta = R"({"status":"OK","message":"Recebido"})";
     ws.Responde(200, resposta);
     EncerraOClienteAoResponder(ws);
@@ -342,8 +337,7 @@ TEST_F(ProdutosDetalhe, WhenTheClientsSessionAndItsLogOnFailTheServicesAnswerSti
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         Sql("DELETE FROM torel_mat.integracao_log");
-        TWebService ws;
-        Url(ws.Url());
+        TApiLocal ws;
         ws.Responde(200, c.corpo);
         EncerraOClienteAoResponder(ws, c.entradaFalha);
         const bool aceita = c.corpo == aceito;
@@ -391,8 +385,7 @@ TEST_F(ProdutosDetalhe, WhenTheClientsSessionAndItsLogOnFailTheServicesAnswerSti
 
 // An accepted publication answered in Latin-1 keeps the save.
 TEST_F(ProdutosDetalhe, AnOKAnsweredInLatin1KeepsTheSave) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     ws.Responde(200, "{\"status\":\"OK\",\"message\":\"Integra\xE7\xE3o conclu\xED" "da\"}", "application/json; charset=ISO-8859-1");
     TScript script;
     script.Window("TF_ProdutosDetalhe").Type("DBEdit_Descricao", "ACÉM NOVO").Click("B_Grava");
@@ -435,8 +428,7 @@ TEST_F(ProdutosDetalhe, NothingIsPublishedUnlessAChangeOfAnEnabledResourceIsMark
 }
 
 TEST_F(ProdutosDetalhe, TheCloseQuestionSavesDropsOrStaysAndGivesTheFlagsBack) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     // Only the save revises the technical sheet.
     struct Caso {
         TModalResult resposta;
@@ -636,8 +628,7 @@ TEST_F(ProdutosDetalhe, TheOpeningLocksAndWarnsByPermissionSettingAndHistory) {
 }
 
 TEST_F(ProdutosDetalhe, ThePrintButtonSavesFirstAndOpensTheProductsTechnicalSheet) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     TScript script;
     script.Window("TF_ProdutosDetalhe")
         .Type("DBEdit_Descricao", "ACÉM PARA IMPRIMIR")
@@ -803,8 +794,7 @@ TEST_F(ProdutosDetalhe, TwoStationsSavingOneProductNeverLoseTheOthersChange) {
         Q().Close();
         Q().Open();
         ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
-        TWebService ws;
-        Url(ws.Url());
+        TApiLocal ws;
         TScript script;
         auto& janela = script.Window("TF_ProdutosDetalhe")
                            .Type("DBEdit_Descricao", "ACÉM DESTA")
@@ -839,8 +829,7 @@ TEST_F(ProdutosDetalhe, TwoStationsSavingOneProductNeverLoseTheOthersChange) {
 // a code in use, in Portuguese; what was typed stays on screen and nothing
 // is published; the other's product stays.
 TEST_F(ProdutosDetalhe, ANewCodeAnotherStationTakesMeanwhileIsRefusedAsInUse) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     std::unique_ptr<TOutraEstacao> outra;
     String codigo;
     TScript script;

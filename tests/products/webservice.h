@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/products/products_fixture.h"
+
 namespace testsupport {
 
 struct TRecebido {
@@ -271,3 +273,13 @@ private:
 };
 
 }  // namespace testsupport
+
+namespace productstest {
+
+// A web service on loopback that the integration API's URL points at.
+class TApiLocal : public testsupport::TWebService {
+public:
+    explicit TApiLocal(TTipo tipo = TTipo::Http) : TWebService(tipo) { productstest::Url(TWebService::Url()); }
+};
+
+}  // namespace productstest
