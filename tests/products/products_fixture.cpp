@@ -159,7 +159,10 @@ void TRegistroAberto::TearDown() {
     RemoveErro();
 }
 
-TOutraEstacao::TOutraEstacao(const std::vector<std::string>& comandos, bool segura) {
+TOutraEstacao::TOutraEstacao(const std::vector<std::string>& comandos, bool segura) { Comeca(comandos, segura); }
+
+void TOutraEstacao::Comeca(const std::vector<std::string>& comandos, bool segura) {
+    if (pid_ > 0) throw std::logic_error("the other station runs already");
     std::vector<std::string> args = {TOREL_REGISTRY_STATION, TestDatabase::Get().Name()};
     if (segura) args.push_back("--hold");
     args.insert(args.end(), comandos.begin(), comandos.end());
@@ -197,6 +200,7 @@ TOutraEstacao::~TOutraEstacao() {
 
 bool TOutraEstacao::Termina() {
     if (entrada_ >= 0) close(std::exchange(entrada_, -1));
+    if (pid_ <= 0) return false;
     int status = 0;
     if (waitpid(std::exchange(pid_, -1), &status, 0) < 0) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -205,6 +209,11 @@ bool TOutraEstacao::Termina() {
 void OutraEstacao(const std::vector<std::string>& comandos) {
     TOutraEstacao estacao(comandos);
     EXPECT_TRUE(estacao.Termina()) << "the other station failed";
+}
+
+std::string ProdutoDaOutra(const std::string& codigo) {
+    return "INSERT INTO TOREL_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, CODIGO_PRODUTO, DESCRICAO)"
+           " VALUES (900, 1, '" + codigo + "', 'DA OUTRA')";
 }
 
 TJanelasPesquisa::TJanelasPesquisa() {

@@ -98,10 +98,14 @@ private:
 class TOutraEstacao {
 public:
     explicit TOutraEstacao(const std::vector<std::string>& comandos, bool segura = false);
+    // One that a test starts later, in a step of its own (Comeca).
+    TOutraEstacao() = default;
     ~TOutraEstacao();
     TOutraEstacao(const TOutraEstacao&) = delete;
     TOutraEstacao& operator=(const TOutraEstacao&) = delete;
-    // Lets it commit and waits for its end: true when its work was stored.
+    void Comeca(const std::vector<std::string>& comandos, bool segura = false);
+    // Lets it commit and waits for its end: true when its work was stored
+    // (false when it never started).
     bool Termina();
 
 private:
@@ -110,6 +114,9 @@ private:
 };
 // Another station's work, run to its end.
 void OutraEstacao(const std::vector<std::string>& comandos);
+// The other station's statement storing its product 900 "DA OUTRA" of
+// company 1 under CODIGO.
+std::string ProdutoDaOutra(const std::string& codigo);
 
 // The shared search windows the code fields open, made for a test and freed
 // after it.

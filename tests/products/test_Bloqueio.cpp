@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -456,27 +455,24 @@ TEST_F(Bloqueio, TwoStationsBlockingOrAskingForTheUnblockAtOnceStoreItOnce) {
         TScript script;
         TF_Produtos& f = Abre();
         VaiPara(5);
-        std::unique_ptr<TOutraEstacao> outra;
+        TOutraEstacao outra;
         script.Window("TF_Motivo_Bloqueio")
             .Type("edtMotivo", c.motivo)
             .Do("the other station does the same and holds its work",
                 [&](TUser&) {
-                    outra = std::make_unique<TOutraEstacao>(
-                        std::vector<std::string>{
-                            "SELECT SEQUENCIAL_PRODUTO FROM TOREL_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 5 FOR UPDATE",
-                            std::string("INSERT INTO TOREL_MAT.HISTORICO_BLOQUEIO_MATERIAL SELECT 90, 106, SYSDATE, "
-                                        "M.DESCRICAO, '") +
-                                c.tipo + "', USER, M.ID_MOTIVO_BLOQUEIO_MATERIAL, '" + c.situacao +
-                                "', NULL, NULL, 'A', 1 FROM TOREL_MAT.MOTIVO_BLOQUEIO_MATERIAL M"
-                                " WHERE M.ID_MOTIVO_BLOQUEIO_MATERIAL = " +
-                                c.motivo},
+                    outra.Comeca(
+                        {"SELECT SEQUENCIAL_PRODUTO FROM TOREL_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 5 FOR UPDATE",
+                         std::string("INSERT INTO TOREL_MAT.HISTORICO_BLOQUEIO_MATERIAL SELECT 90, 106, SYSDATE, "
+                                     "M.DESCRICAO, '") +
+                             c.tipo + "', USER, M.ID_MOTIVO_BLOQUEIO_MATERIAL, '" + c.situacao +
+                             "', NULL, NULL, 'A', 1 FROM TOREL_MAT.MOTIVO_BLOQUEIO_MATERIAL M"
+                             " WHERE M.ID_MOTIVO_BLOQUEIO_MATERIAL = " + c.motivo},
                         true);
                 })
             .Click("B_OK");
         script.Message(c.mensagem).Answer(mrOk);
         TUser(f).Click("b_bloquear");
-        ASSERT_TRUE(outra);
-        EXPECT_TRUE(outra->Termina());
+        EXPECT_TRUE(outra.Termina());
         script.Verify();
         EXPECT_EQ(Valor("SELECT string_agg(id_historico_bloqueio_material || ' ' || tipo || ' ' || situacao_aprovacao, ',')"
                         " FROM torel_mat.historico_bloqueio_material WHERE id_historico_bloqueio_material > 40"),

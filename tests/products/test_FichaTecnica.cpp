@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -1075,13 +1074,13 @@ TEST_F(ListaFichas, TwoStationsStoringOneSheetCodeAtOnceLeaveOneSheetPerCode) {
     {
         SCOPED_TRACE("typed in both");
         Sql("DELETE FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 900");
-        std::unique_ptr<TOutraEstacao> outra;
+        TOutraEstacao outra;
         TScript script;
         script.Window("F_FichaTecnicaDetalhe")
             .Type("edtCodigo", "101")
             .Type("edtDescricao", "TEMPERO DESTA")
             .Do("the other station stores its sheet of code 101 and holds it",
-                [&](TUser&) { outra = std::make_unique<TOutraEstacao>(outraFicha, true); })
+                [&](TUser&) { outra.Comeca(outraFicha, true); })
             .Click("B_Grava")
             .Do("still open with what was typed",
                 [&](TUser&) {
@@ -1093,8 +1092,7 @@ TEST_F(ListaFichas, TwoStationsStoringOneSheetCodeAtOnceLeaveOneSheetPerCode) {
         script.Message("O código 101 já pertence à Ficha Técnica 900 - DA OUTRA! Informe outro código.").Answer(mrOk);
         script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
         TUser(*lista).Click("B_Novo");
-        ASSERT_TRUE(outra);
-        EXPECT_TRUE(outra->Termina());
+        EXPECT_TRUE(outra.Termina());
         script.Verify();
         EXPECT_EQ(Valor("SELECT string_agg(id_ficha_tecnica || ' ' || descricao, ',') FROM torel_pcp.ficha_tecnica"
                         " WHERE codigo_ficha_tecnica = 101"),

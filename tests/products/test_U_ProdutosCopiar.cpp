@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
@@ -348,25 +347,19 @@ CREATE VIEW torel_ven.layout_exp AS SELECT * FROM torel_ven.layout_exp_guardado 
 // nothing of it is stored, and the other's product stays.
 TEST_F(ProdutosCopiar, ANewCodeAnotherStationTakesDuringTheCopyIsRefusedAsTaken) {
     Url("");
-    std::unique_ptr<TOutraEstacao> outra;
+    TOutraEstacao outra;
     TScript script;
     script.Window("TF_ProdutosCopiar")
         .Type("edt_CodigoOrigem", "1234")
         .Focus("edt_NovoCodigo")
         .Type("edt_NovoCodigo", "888")
         .Do("the other station stores a product of that code and holds it",
-            [&](TUser&) {
-                outra = std::make_unique<TOutraEstacao>(
-                    std::vector<std::string>{"INSERT INTO TOREL_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
-                                             "CODIGO_PRODUTO, DESCRICAO) VALUES (900, 1, '888', 'DA OUTRA')"},
-                    true);
-            })
+            [&](TUser&) { outra.Comeca({ProdutoDaOutra("888")}, true); })
         .Click("SpeedButton2")
         .Click("SpeedButton1");
     script.Message(std::string(kProblemas) + "Código digitado já existe.").Answer(mrOk);
     copia->ShowModal();
-    ASSERT_TRUE(outra);
-    EXPECT_TRUE(outra->Termina());
+    EXPECT_TRUE(outra.Termina());
     script.Verify();
     EXPECT_EQ(Valor("SELECT string_agg(sequencial_produto || ' ' || descricao, ',') FROM torel_ven.produto"
                     " WHERE codigo_produto = '888'"),

@@ -830,7 +830,7 @@ TEST_F(ProdutosDetalhe, TwoStationsSavingOneProductNeverLoseTheOthersChange) {
 // is published; the other's product stays.
 TEST_F(ProdutosDetalhe, ANewCodeAnotherStationTakesMeanwhileIsRefusedAsInUse) {
     TApiLocal ws;
-    std::unique_ptr<TOutraEstacao> outra;
+    TOutraEstacao outra;
     String codigo;
     TScript script;
     script.Window("TF_ProdutosDetalhe")
@@ -839,11 +839,7 @@ TEST_F(ProdutosDetalhe, ANewCodeAnotherStationTakesMeanwhileIsRefusedAsInUse) {
             [&](TUser&) {
                 PreencheNovo();
                 codigo = Q().FieldByName("CODIGO_PRODUTO")->AsString();
-                outra = std::make_unique<TOutraEstacao>(
-                    std::vector<std::string>{"INSERT INTO TOREL_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
-                                             "CODIGO_PRODUTO, DESCRICAO) VALUES (900, 1, '" +
-                                             codigo + "', 'DA OUTRA')"},
-                    true);
+                outra.Comeca({ProdutoDaOutra(codigo)}, true);
                 F_ProdutosDetalhe->PageControl2->SetActivePage(F_ProdutosDetalhe->TabFichaTecnica);
                 F_ProdutosDetalhe->pgFichaTecnica->SetActivePage(F_ProdutosDetalhe->TabIdiomas);
             })
@@ -859,8 +855,7 @@ TEST_F(ProdutosDetalhe, ANewCodeAnotherStationTakesMeanwhileIsRefusedAsInUse) {
     script.MessageContaining("Operação não permitida! Já existe um produto cadastrado com este código (").Answer(mrOk);
     script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
     TUser(*lista).Click("B_Novo");
-    ASSERT_TRUE(outra);
-    EXPECT_TRUE(outra->Termina());
+    EXPECT_TRUE(outra.Termina());
     script.Verify();
     EXPECT_EQ(script.Shown().front().Request.Text,
               "Operação não permitida! Já existe um produto cadastrado com este código (" + codigo + ").");
