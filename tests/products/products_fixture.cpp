@@ -28,7 +28,18 @@ namespace productstest {
 
 using testsupport::TestDatabase;
 
-const char* const kRegistro = R"(
+const char* const kUsuario = R"(
+INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
+  VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
+)";
+
+std::string Permissao(int pesquisa, int fiscal) {
+    return "DELETE FROM torel_ven.permissao_produto WHERE usuario = upper(session_user);"
+           "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), " +
+           std::to_string(pesquisa) + ", " + std::to_string(fiscal) + ");";
+}
+
+const std::string kRegistro = std::string(R"(
 DELETE FROM torel.etiqueta; DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp;
 DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_mat.estoque;
 DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material; DELETE FROM torel_mat.endereco_almoxarifado;
@@ -36,9 +47,7 @@ DELETE FROM torel_mat.camara; DELETE FROM torel_ven.categoria_sif; DELETE FROM t
 DELETE FROM torel_ven.permissao_produto; DELETE FROM torel.config_torel; DELETE FROM torel_mat.familia;
 DELETE FROM torel_mat.grupo; DELETE FROM torel_pcp.idioma; DELETE FROM torel_ven.linha;
 INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) VALUES (1);
-INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
-  VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
-INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);
+)") + kUsuario + Permissao(1, 0) + R"(
 INSERT INTO torel_mat.familia VALUES (1, 'CORTES BOVINOS'), (2, 'EMBUTIDOS');
 INSERT INTO torel_mat.grupo VALUES (1, 1, 'RESFRIADOS', 1);
 INSERT INTO torel_pcp.idioma VALUES (1, 'PORTUGUÊS');

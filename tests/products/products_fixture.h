@@ -23,10 +23,17 @@ class TF_ProdutosDetalhe;
 
 namespace productstest {
 
+// The test's user: company 1 its default, no administrator.
+extern const char* const kUsuario;
+// The test's user's product permissions, in place of any it had: research
+// and development (PESQUISA) and fiscal (FISCAL), 1 or 0 each.
+std::string Permissao(int pesquisa, int fiscal);
+
 // Company 1: five products, one blocked, one whose code is not its
 // material's; material 150 has no product. Product 5 (code 106) passes
-// every check: it is the one the rules are tried on.
-extern const char* const kRegistro;
+// every check: it is the one the rules are tried on. The test's user may
+// do research and development.
+extern const std::string kRegistro;
 
 // No technical sheet: every sheet and its rows gone and no product
 // pointing at one; the units KG, CX, MT and UN, and the materials sheets

@@ -38,8 +38,6 @@ const char* const kProdutos = R"(
 DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp; DELETE FROM torel_ven.tabela_nutricional;
 DELETE FROM torel_ven.composicao_certificado; DELETE FROM torel_pcp.idioma;
 DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material; DELETE FROM torel_ven.layout_exp;
-INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
-  VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
 INSERT INTO torel_ven.layout_exp (id_layout_exp, descricao, ativo) VALUES (1, 'CAIXA', 1), (4, 'ANTIGA', 0);
 INSERT INTO torel_mat.material (codigo_material, nome, id_layout_exp) VALUES
   (1234, 'PICANHA', 1), (66, 'ACÉM', 4), (777, 'EMBALAGEM', NULL), (900, 'X', NULL), (901, 'Y', NULL);
@@ -89,6 +87,7 @@ class ProdutosCopiar : public ::testing::Test {
 protected:
     void SetUp() override {
         Sql(kProdutos);
+        Sql(kUsuario);
         Application->OnException = [this](rtl::TComponent*, const rtl::Exception& e) {
             if (!dynamic_cast<const rtl::EAbort*>(&e)) erros.push_back(e.Message);
         };

@@ -53,11 +53,8 @@ DELETE FROM torel_ven.permissao_produto; DELETE FROM torel.config_torel; DELETE 
 DELETE FROM torel_mat.familia; DELETE FROM torel_mat.grupo; DELETE FROM torel_pcp.idioma;
 INSERT INTO torel_pcp.idioma VALUES (1, 'PORTUGUÊS');
 INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) VALUES (1);
-INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
-  VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
 INSERT INTO torel_mat.familia VALUES (1, 'CORTES BOVINOS');
 INSERT INTO torel_mat.grupo VALUES (1, 1, 'RESFRIADOS', 1);
-INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);
 DELETE FROM torel_ven.linha; INSERT INTO torel_ven.linha VALUES (1, 10, 'LINHA BOVINA');
 INSERT INTO torel_mat.material (codigo_material, nome) VALUES (106, 'ACÉM');
 INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material, descricao,
@@ -76,6 +73,7 @@ protected:
     void SetUp() override {
         setenv("TOREL_WEBHOOKS_CA_FILE", testsupport::TCertificados::Get().ca.c_str(), 1);
         Sql(kProduto);
+        Sql(kUsuario + Permissao(1, 0));
         InstalaErro();
         lista = CreateForm<TF_Produtos>(&owner);
         lista->Show();
@@ -559,19 +557,18 @@ TEST_F(ProdutosDetalhe, TheHelpers) {
 TEST_F(ProdutosDetalhe, TheOpeningLocksAndWarnsByPermissionSettingAndHistory) {
     struct Caso {
         const char* nome;
-        const char* preparo;
+        std::string preparo;
         bool pendente;  // the pending-approval warning
         bool taraEditavel, barraHabilitada, apuracaoSomenteLeitura;
     } casos[] = {
         {"plain user", "", false, false, false, false},
         {"research user allowed to change tares",
-         "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);"
-         "INSERT INTO torel_rh.funcionario (codigo_funcionario, nome, username, permite_alterar_tara_produto)"
-         " VALUES (1, 'TESTE', upper(session_user), 1);",
+         Permissao(1, 0) +
+             "INSERT INTO torel_rh.funcionario (codigo_funcionario, nome, username, permite_alterar_tara_produto)"
+             " VALUES (1, 'TESTE', upper(session_user), 1);",
          false, true, true, false},
         {"research user, barcode generated",
-         "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);"
-         "UPDATE torel.config_torel SET validar_ean_produto = 1;",
+         Permissao(1, 0) + "UPDATE torel.config_torel SET validar_ean_produto = 1;",
          false, false, false, false},
         {"stock movements", "INSERT INTO torel_ven.conta_corrente_produto VALUES (1, 5, 10);", false, false, false, true},
         {"pending approval",
@@ -585,7 +582,7 @@ TEST_F(ProdutosDetalhe, TheOpeningLocksAndWarnsByPermissionSettingAndHistory) {
         Sql("DELETE FROM torel_ven.permissao_produto; DELETE FROM torel_rh.funcionario;"
             "DELETE FROM torel_ven.conta_corrente_produto; DELETE FROM torel_mat.parametro_materiais;"
             "DELETE FROM torel_mat.historico_bloqueio_material; UPDATE torel.config_torel SET validar_ean_produto = NULL;");
-        if (*c.preparo) Sql(c.preparo);
+        if (!c.preparo.empty()) Sql(c.preparo);
         lista->Free();
         lista = CreateForm<TF_Produtos>(&owner);
         lista->Show();
@@ -713,9 +710,7 @@ TEST(ProdutosDemonstracao, OpeningAndClosingWithoutTypingAsksNothingAndWritesNot
     TestConnection conn;
     TestDatabase::Get().LoadDemoData();
     Sql("UPDATE torel_fis.classificacao_fiscal SET descricao = 'carnes de bovino, frescas ou refrigeradas, desossadas' ||"
-        " repeat(', em peças', 30) WHERE id_classificacao_fiscal = 5;"
-        "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 1) ON CONFLICT (usuario) DO UPDATE"
-        " SET pesquisa_desenvolvimento = 1, fiscal = 1;");
+        " repeat(', em peças', 30) WHERE id_classificacao_fiscal = 5;" + Permissao(1, 1));
     const std::string kProdutos =
         "SELECT string_agg(row_to_json(p)::text, E'\\n' ORDER BY sequencial_produto) FROM torel_ven.produto p";
     const std::string antes = Valor(kProdutos);

@@ -55,8 +55,7 @@ DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_ven.log_pro
 DELETE FROM torel_ven.produto WHERE sequencial_produto IN (4, 5);
 DELETE FROM torel_mat.material WHERE codigo_material BETWEEN 501 AND 506 OR codigo_material IN (105, 106);
 DELETE FROM torel_pcp.idioma;
-INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
-  VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
+)") + productstest::kUsuario + R"(
 INSERT INTO torel_mat.material (codigo_material, nome) VALUES (105, 'COSTELA'), (106, 'ACÉM'),
   (501, 'CAIXA PAPELÃO 20 KG'), (502, 'SACO VÁCUO'), (503, 'FITA ADESIVA'), (504, 'ETIQUETA TÉRMICA'),
   (505, 'BOBINA STRETCH'), (506, 'SAL GROSSO');
@@ -99,7 +98,7 @@ INSERT INTO torel_ven.log_produto_fiscal (id_log_produto_fiscal, sequencial_prod
   (2, 5, '2025-03-01 09:30', 'FISCAL1', 'HAM', '1', '2', 'A');
 INSERT INTO torel_pcp.padrao_produto VALUES (1, 5, 'Q', 'pH', '5,4 a 5,8'), (2, 5, 'M', 'Salmonella', 'Ausente');
 INSERT INTO torel_pcp.imagens_ficha_tecnica VALUES
-  (1, 5, 'PR', decode(')") + kPng + R"(', 'hex'), 'Peça inteira', 'foto_peca.jpg'),
+  (1, 5, 'PR', decode(')" + kPng + R"(', 'hex'), 'Peça inteira', 'foto_peca.jpg'),
   (2, 5, 'EP', decode(')" + kPng + R"(', 'hex'), 'Saco fechado', 'saco.png'),
   (3, 4, 'PR', decode(')" + kPng + R"(', 'hex'), 'Costela', 'costela.png');
 )";
