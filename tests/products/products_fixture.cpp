@@ -26,8 +26,6 @@
 
 namespace productstest {
 
-using testsupport::TestDatabase;
-
 const char* const kUsuario = R"(
 INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
   VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;

@@ -14,6 +14,7 @@
 
 #include "platform/rtl/component.h"
 #include "platform/rtl/rtl.h"
+#include "platform/ui/testing.h"
 #include "tests/support/testdb.h"
 
 namespace products {
@@ -22,6 +23,14 @@ class TF_ProdutosDetalhe;
 }  // namespace products
 
 namespace productstest {
+
+// The names every product test uses, with the namespace.
+using rtl::String;
+using rtl::Variant;
+using testsupport::TestConnection;
+using testsupport::TestDatabase;
+using ui::test::TScript;
+using ui::test::TUser;
 
 // The test's user: company 1 its default, no administrator.
 extern const char* const kUsuario;

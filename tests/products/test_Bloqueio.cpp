@@ -26,11 +26,6 @@ using namespace ui;
 using products::TF_Motivo_Bloqueio;
 using products::TF_Produtos;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 

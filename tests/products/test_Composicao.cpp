@@ -21,11 +21,6 @@
 using namespace ui;
 using namespace products;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 

@@ -39,12 +39,7 @@
 using namespace ui;
 using namespace products;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
 using ui::test::TWindowScript;
-using ui::test::TUser;
 
 namespace {
 

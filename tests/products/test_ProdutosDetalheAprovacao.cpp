@@ -31,11 +31,6 @@ using products::F_ProdutosDetalhe;
 using products::TF_Produtos;
 using products::TF_ProdutosDetalhe;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 

@@ -23,12 +23,6 @@
 using namespace ui;
 using namespace products;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using testsupport::TestDatabase;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 

@@ -24,10 +24,6 @@
 using namespace ui;
 using namespace products;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
 
 namespace {
 

@@ -22,12 +22,6 @@ using namespace ui;
 using products::F_Familia_Detalhe;
 using products::TF_Familia;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using testsupport::TestDatabase;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 

@@ -29,12 +29,6 @@ using namespace ui;
 using products::F_ProdutosDetalhe;
 using products::TF_Produtos;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using testsupport::TestDatabase;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 

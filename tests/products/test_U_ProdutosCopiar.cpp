@@ -17,12 +17,7 @@
 using namespace ui;
 using products::TF_ProdutosCopiar;
 using namespace productstest;
-using rtl::String;
-using testsupport::TestConnection;
-using testsupport::TestDatabase;
 using testsupport::TWebService;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 

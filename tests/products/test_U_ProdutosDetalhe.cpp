@@ -29,13 +29,7 @@ using products::F_ProdutosDetalhe;
 using products::TF_Produtos;
 using products::TF_ProdutosDetalhe;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using testsupport::TestDatabase;
 using testsupport::TWebService;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 

@@ -18,10 +18,7 @@ using integration::TFamilia;
 using integration::TMetodoHttp;
 using integration::TProdutos;
 using namespace productstest;
-using testsupport::TestConnection;
-using testsupport::TestDatabase;
 using testsupport::TWebService;
-using rtl::String;
 
 namespace {
 
