@@ -29,12 +29,7 @@
 using namespace ui;
 using products::TF_RFichaTecnica;
 using products::TLayoutType;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using testsupport::TestDatabase;
-using ui::test::TScript;
-using ui::test::TUser;
+using namespace productstest;
 
 namespace {
 
@@ -55,7 +50,7 @@ DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_ven.log_pro
 DELETE FROM torel_ven.produto WHERE sequencial_produto IN (4, 5);
 DELETE FROM torel_mat.material WHERE codigo_material BETWEEN 501 AND 506 OR codigo_material IN (105, 106);
 DELETE FROM torel_pcp.idioma;
-)") + productstest::kUsuario + R"(
+)") + kUsuario + R"(
 INSERT INTO torel_mat.material (codigo_material, nome) VALUES (105, 'COSTELA'), (106, 'ACÉM'),
   (501, 'CAIXA PAPELÃO 20 KG'), (502, 'SACO VÁCUO'), (503, 'FITA ADESIVA'), (504, 'ETIQUETA TÉRMICA'),
   (505, 'BOBINA STRETCH'), (506, 'SAL GROSSO');
@@ -106,7 +101,7 @@ INSERT INTO torel_pcp.imagens_ficha_tecnica VALUES
 class FichaTecnica : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestDatabase::Get().Exec(kFicha);
+        Sql(kFicha);
         framework::F_Erro = CreateForm<framework::TF_Erro>(Application);
         janela = CreateForm<TF_RFichaTecnica>(&owner);
     }
@@ -150,10 +145,10 @@ protected:
 
     // The PDF files of this program in a temporary folder of its own, as
     // the tests run side by side under one user.
-    productstest::TPastaTemporaria temporaria{"ficha_tecnica"};
+    TPastaTemporaria temporaria{"ficha_tecnica"};
     TestConnection conn;
     rtl::TComponent owner;
-    productstest::TPesquisa5 pesquisa;
+    TPesquisa5 pesquisa;
     TF_RFichaTecnica* janela = nullptr;
 };
 
@@ -542,7 +537,7 @@ TEST(FichaTecnicaEmVolume, TheSheetReadsItsProductsNotTheWholeRegistry) {
     testsupport::GeraProdutos(TestDatabase::Get(), kProdutos);
     TestConnection conn;
     framework::F_Erro = CreateForm<framework::TF_Erro>(Application);
-    productstest::TPesquisa5 pesquisa;
+    TPesquisa5 pesquisa;
     rtl::TComponent dono;
     auto* janela = CreateForm<TF_RFichaTecnica>(&dono);
     auto lidas = conn.Query(
