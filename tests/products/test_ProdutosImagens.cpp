@@ -63,6 +63,16 @@ protected:
         imagens->Q_ImagemFichaTecnica->Post();
         script.Verify();
     }
+    // A new picture "Some" whose chosen file (of BYTES) is gone before the
+    // row is posted: the post fails. SCRIPT answers the file dialog.
+    void SemArquivo(TScript& script, const std::string& bytes) {
+        const std::string origem = Arquivo("some.png", bytes);
+        script.OpenFile().Answer(origem);
+        Escolhe("btnAdicionarFotoProduto", "Some");
+        script.Verify();
+        fs::remove(origem);
+        EXPECT_THROW(imagens->Q_ImagemFichaTecnica->Post(), rtl::Exception);
+    }
 
     TImagensFichaTecnica* imagens = nullptr;
     TPastaTemporaria pasta{"imagens"};
@@ -195,15 +205,8 @@ TEST_F(Imagens, ChangingOnlyTheDescriptionKeepsTheStoredPicture) {
 }
 
 TEST_F(Imagens, APictureThatCannotBeReadLeavesNoRowBehind) {
-    const std::string origem = Arquivo("some.png", kPng);
     TScript script;
-    script.OpenFile().Answer(origem);
-    Botao("btnAdicionarFotoProduto")->Click();
-    imagens->Q_ImagemFichaTecnica->FieldByName("DESCRICAO")->SetAsString("Some");
-    imagens->cxGridDBColumn23PropertiesButtonClick(nullptr);
-    script.Verify();
-    fs::remove(origem);
-    EXPECT_THROW(imagens->Q_ImagemFichaTecnica->Post(), rtl::Exception);
+    SemArquivo(script, kPng);
     EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.imagens_ficha_tecnica"), "0");
     // The row waits in the grid; once the file is back it is written with it.
     Arquivo("some.png", kPng);
@@ -252,15 +255,8 @@ TEST_F(Imagens, APictureChangedBetweenTheChoiceAndTheSaveIsNotStored) {
 
 TEST_F(Imagens, ARowDroppedWithItsTabTakesItsChosenFileAlong) {
     Insere("btnAdicionarFotoProduto", "Peça", Arquivo("peca.png", kPng));
-    const std::string origem = Arquivo("some.png", kPng + "outra");
     TScript script;
-    script.OpenFile().Answer(origem);
-    Botao("btnAdicionarFotoProduto")->Click();
-    imagens->Q_ImagemFichaTecnica->FieldByName("DESCRICAO")->SetAsString("Some");
-    imagens->cxGridDBColumn23PropertiesButtonClick(nullptr);
-    script.Verify();
-    fs::remove(origem);
-    EXPECT_THROW(imagens->Q_ImagemFichaTecnica->Post(), rtl::Exception);
+    SemArquivo(script, kPng + "outra");
     // Another tab and back: the unwritten row is gone, and so is its file.
     Aba("tabFichaEmbalagemPrimaria");
     Aba("tabCaracteristicasProduto");
