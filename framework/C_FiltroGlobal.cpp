@@ -30,6 +30,10 @@ String LiteralData(const String& value, const String& formatLine) {
     return "TO_DATE('" + rtl::FormatDateTime("dd/mm/yyyy", date) + "', 'DD-MM-YYYY')";
 }
 
+String PadraoLike(int opcao, const String& valor) {
+    return opcao == 1 ? valor + "%" : opcao == 2 ? "%" + valor + "%" : "%" + valor;
+}
+
 void ErroNoFiltro(const String& motivo) {
     Erro(String("Erro no filtro!") + "\r" + "Verifique se o CRITÉRIO DE SELEÇÃO não possui erros." + "\r" + motivo);
 }
@@ -206,9 +210,7 @@ String TF_FiltroGlobal::ExpressaoLike(int opcao) {
     static const char* const kTitulos[] = {"Iniciado por", "Contendo", "Finalizado por"};
     const String valor = ui::InputBox(kTitulos[opcao - 1], "", "");
     if (valor.empty()) return "";
-    const String v = rtl::Trim(valor);
-    const String padrao = opcao == 1 ? v + "%" : opcao == 2 ? "%" + v + "%" : "%" + v;
-    return " " + NomeCitado(CampoSelecionado()) + " like " + LiteralTexto(padrao);
+    return " " + NomeCitado(CampoSelecionado()) + " like " + LiteralTexto(PadraoLike(opcao, rtl::Trim(valor)));
 }
 
 void TF_FiltroGlobal::B_PeriodoClick(rtl::TComponent*) {

@@ -38,6 +38,9 @@ inline String LiteralTexto(const String& value) { return rtl::QuotedStr(value); 
 // dd/mm/yyyy; otherwise the message "Data Inválida!" with FormatLine on the
 // next line, and the silent abort.
 String LiteralData(const String& value, const String& formatLine);
+// The LIKE pattern of a typed value: 1 starting with it, 2 containing it,
+// 3 ending with it.
+String PadraoLike(int opcao, const String& valor);
 // Whether a field compares as a date (its value is written by LiteralData).
 bool CampoData(const db::TField& field);
 // The refusal of a criterion, with the database's reason (error dialog).

@@ -83,9 +83,8 @@ String ValorTexto(const String& operador, const db::TField& field, const String&
         return "(" + list + ")";
     }
     const String v = rtl::Trim(valor1);
-    if (operador == "INICIADO") return Literal(field, v + "%", true);
-    if (operador == "FINALIZADO") return Literal(field, "%" + v, true);
-    if (operador == "CONTENDO") return Literal(field, "%" + v + "%", true);
+    const int like = operador == "INICIADO" ? 1 : operador == "CONTENDO" ? 2 : operador == "FINALIZADO" ? 3 : 0;
+    if (like) return Literal(field, PadraoLike(like, v), true);
     String text = Literal(field, v, false);
     if (operador == "ENTRE") text += " AND " + Literal(field, rtl::Trim(valor2), false);
     return text;
