@@ -1,6 +1,8 @@
-// What the product tests share: the registry most of them start from, the
-// error window the host installs, and the role and web-service settings the
-// publication inside the save runs under.
+// What the product tests share: the registry most of them start from (its
+// products, the test's user and permissions, the sheets' materials), the
+// windows they open on it, the error window the host installs, the role and
+// web-service settings the publication inside the save runs under, and the
+// other station of the tests of two stations at once.
 #pragma once
 
 #include <gtest/gtest.h>
