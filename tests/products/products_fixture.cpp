@@ -87,6 +87,20 @@ INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILO'), ('CX', 'CAIXA'), ('
   ON CONFLICT DO NOTHING;
 INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida) VALUES
   (2001, 'CARNE SUÍNA', 'KG'), (2002, 'SAL', 'KG'), (2003, 'FILME', 'MT'), (2004, 'PIMENTA', 'KG');
+SELECT setval('torel_pcp.sq_ficha_tecnica', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_item', 1000);
+SELECT setval('torel_pcp.sq_ficha_tecnica_unidade', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_processo', 100);
+SELECT setval('torel_pcp.sq_ficha_tecnica_item_sub', 100);
+SELECT setval('torel_pcp.sq_ficha_tecnica_item_cor', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_cor', 100);
+)";
+const char* const kInsereFichas = R"(
+INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao, codigo_unidade_medida, fator)
+VALUES
+)";
+const char* const kInsereItensDeFicha = R"(
+INSERT INTO torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, id_ficha_tecnica_item_pai, tipo,
+       id_ficha_tecnica_componente, codigo_material, codigo_unidade_medida, descricao, quantidade, consumo_real,
+       tipo_consumo_previsto, tipo_consumo_real, especie, forma_consumo, alteracao_producao, sequencia,
+       gera_item_sub_op, tipo_embalagem) VALUES
 )";
 
 void Sql(const std::string& sql) { TestDatabase::Get().Exec(sql); }

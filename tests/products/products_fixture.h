@@ -49,8 +49,16 @@ extern const std::string kRegistro;
 // No technical sheet: every sheet and its rows gone and no product
 // pointing at one; the units KG, CX, MT and UN, and the materials sheets
 // are made of: 2001 CARNE SUÍNA (KG), 2002 SAL (KG), 2003 FILME (MT) and
-// 2004 PIMENTA (KG).
+// 2004 PIMENTA (KG). The sheets' keys start again after 100, their items'
+// after 1000.
 extern const char* const kSemFichas;
+// The heads of the statements storing a test's own sheets and items: a
+// sheet as (key, code, kind, description, unit, factor); an item as (key,
+// sheet, parent item, kind, component sheet, material, unit, description,
+// quantity, real consumption, foreseen and real consumption kinds, species,
+// consumption form, production change, sequence, sub-order item, packaging).
+extern const char* const kInsereFichas;
+extern const char* const kInsereItensDeFicha;
 
 void Sql(const std::string& sql);
 std::string Valor(const std::string& sql);

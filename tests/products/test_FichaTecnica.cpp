@@ -49,16 +49,12 @@ namespace {
 // 103 use sheet 10. Sheet 30 holds salt alone; sheet 50 holds pork twice.
 // Sheet 60 is a component in KG with a conversion to CX, sheet 70 one in
 // KG alone.
-const char* const kFichas = R"(
-INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao, codigo_unidade_medida, fator)
-VALUES (10, 12, 'P', 'LINGUIÇA', 'KG', 100), (20, 20, 'C', 'TEMPERO', 'KG', 1), (30, 30, 'C', 'SAL TEMPERADO', 'KG', 1),
+const std::string kFichas = std::string(kInsereFichas) + R"(
+  (10, 12, 'P', 'LINGUIÇA', 'KG', 100), (20, 20, 'C', 'TEMPERO', 'KG', 1), (30, 30, 'C', 'SAL TEMPERADO', 'KG', 1),
        (40, 11, 'P', 'SEM PRODUTOS', 'KG', 1), (50, 50, 'P', 'PERNIL', 'KG', 1), (60, 60, 'C', 'TEMPERO CAIXA', 'KG', 1),
        (70, 70, 'C', 'CONDIMENTO', 'KG', 1);
 INSERT INTO torel_pcp.ficha_tecnica_unidade VALUES (1, 60, 'CX', 5);
-INSERT INTO torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, id_ficha_tecnica_item_pai, tipo,
-       id_ficha_tecnica_componente, codigo_material, codigo_unidade_medida, descricao, quantidade, consumo_real,
-       tipo_consumo_previsto, tipo_consumo_real, especie, forma_consumo, alteracao_producao, sequencia,
-       gera_item_sub_op, tipo_embalagem) VALUES
+)" + kInsereItensDeFicha + R"(
   (101, 10, NULL, 'M', NULL, 2001, 'KG', NULL, 92, 93.5, 'F', 'F', 'M', 'R', 0, 1, 0, 'P'),
   (102, 10, NULL, 'C', 20, NULL, 'KG', NULL, 3, 3, 'F', 'U', 'I', 'R', 0, 2, 0, 'P'),
   (103, 10, NULL, 'G', NULL, NULL, NULL, 'EMBALAGEM', 0, 0, 'F', 'F', 'E', 'R', 0, 3, 0, 'P'),
@@ -71,10 +67,6 @@ INSERT INTO torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnic
   (502, 50, NULL, 'M', NULL, 2001, 'KG', NULL, 3, 3, 'F', 'F', 'M', 'R', 0, 2, 0, 'P'),
   (503, 50, NULL, 'C', 30, NULL, 'CX', NULL, 1, 1, 'F', 'F', 'I', 'R', 0, 3, 0, 'P');
 UPDATE torel_ven.produto SET id_ficha_tecnica = 10 WHERE sequencial_produto IN (1, 3);
-SELECT setval('torel_pcp.sq_ficha_tecnica', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_item', 1000);
-SELECT setval('torel_pcp.sq_ficha_tecnica_unidade', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_processo', 100);
-SELECT setval('torel_pcp.sq_ficha_tecnica_item_sub', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_item_cor', 100);
-SELECT setval('torel_pcp.sq_ficha_tecnica_cor', 100);
 )";
 
 // The items of a sheet as key:component-or-material, by key.
