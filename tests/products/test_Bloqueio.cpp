@@ -152,7 +152,7 @@ TEST_F(Bloqueio, WithoutTheWorkflowABlockAndAnUnblockAreApprovedWithBothSheetsAt
     EXPECT_EQ(f.b_bloquear->Hint, "Desbloquear Produto Selecionado.");
 
     // A user with the fiscal permission alone may unblock it again.
-    Sql("UPDATE torel_ven.permissao_produto SET pesquisa_desenvolvimento = 0, fiscal = 1");
+    Sql(Permissao(0, 1));
     script.Window("TF_Motivo_Bloqueio")
         .Do("an unblock's reasons",
             [](TUser& u) { EXPECT_EQ(static_cast<TF_Motivo_Bloqueio&>(u.Form()).tipoMotivo, "D"); })

@@ -787,7 +787,7 @@ TEST_F(Produtos, AStockChangeKeepsTheFieldChecksButNotThoseOfTheStockRows) {
 }
 
 TEST_F(Produtos, AFiscalUserMustFillTheFiscalFieldsOnly) {
-    Sql("UPDATE torel_ven.permissao_produto SET pesquisa_desenvolvimento = 0, fiscal = 1");
+    Sql(Permissao(0, 1));
     TScript script;
     Abre();
     Edita(5);

@@ -379,8 +379,7 @@ TEST_F(CamposCodigo, AnIncompleteFamilyIsOpenedForCompletion) {
         EXPECT_FALSE(Sai("edtFamilia", "3", nullptr));
     });
     EXPECT_EQ(Valor("SELECT especie_volume FROM torel_mat.familia WHERE codigo_familia = 5"), "FARDO");
-    Sql("UPDATE torel_mat.familia SET especie_volume = NULL WHERE codigo_familia = 5;"
-        "UPDATE torel_ven.permissao_produto SET pesquisa_desenvolvimento = 0");
+    Sql("UPDATE torel_mat.familia SET especie_volume = NULL WHERE codigo_familia = 5;" + Permissao(0, 0));
     lista->Free();
     lista = CreateForm<TF_Produtos>(&owner);
     lista->Show();
