@@ -30,8 +30,28 @@ String LiteralData(const String& value, const String& formatLine) {
     return "TO_DATE('" + rtl::FormatDateTime("dd/mm/yyyy", date) + "', 'DD-MM-YYYY')";
 }
 
+String PadraoLike(int opcao, const String& valor) {
+    return opcao == 1 ? valor + "%" : opcao == 2 ? "%" + valor + "%" : "%" + valor;
+}
+
 void ErroNoFiltro(const String& motivo) {
     Erro(String("Erro no filtro!") + "\r" + "Verifique se o CRITÉRIO DE SELEÇÃO não possui erros." + "\r" + motivo);
+}
+
+std::optional<String> TestaFiltro(db::TQuery& teste, const rtl::TStringList& comando,
+                                  const std::function<void(db::TQuery&)>& parametros) {
+    teste.UserCriterion = true;
+    try {
+        teste.SQL.Assign(comando);
+        parametros(teste);
+        teste.Open();
+        teste.Close();
+        return std::nullopt;
+    } catch (const rtl::EAbort&) {
+        throw;
+    } catch (const rtl::Exception& e) {
+        return TextoDoErro(e);
+    }
 }
 
 bool CampoData(const db::TField& field) { return field.DataType() == db::ftDateTime || field.DataType() == db::ftDate; }
@@ -135,7 +155,6 @@ TF_FiltroGlobal::TF_FiltroGlobal(rtl::TComponent* owner) : ui::TForm(owner) {
     Query1 = new db::TQuery(this);
     Query1->SetName("Query1");
     Query1->DatabaseName = "Data_Base";
-    Query1->UserCriterion = true;
 }
 
 String TF_FiltroGlobal::Filtro(db::TQuery& MainTable, bool Oculto) {
@@ -191,9 +210,7 @@ String TF_FiltroGlobal::ExpressaoLike(int opcao) {
     static const char* const kTitulos[] = {"Iniciado por", "Contendo", "Finalizado por"};
     const String valor = ui::InputBox(kTitulos[opcao - 1], "", "");
     if (valor.empty()) return "";
-    const String v = rtl::Trim(valor);
-    const String padrao = opcao == 1 ? v + "%" : opcao == 2 ? "%" + v + "%" : "%" + v;
-    return " " + NomeCitado(CampoSelecionado()) + " like " + LiteralTexto(padrao);
+    return " " + NomeCitado(CampoSelecionado()) + " like " + LiteralTexto(PadraoLike(opcao, rtl::Trim(valor)));
 }
 
 void TF_FiltroGlobal::B_PeriodoClick(rtl::TComponent*) {
@@ -252,19 +269,17 @@ void TF_FiltroGlobal::MontaComando() {
     const String teste = base + (condicao.empty() ? String(" where 1 = 0") : onde + " and 1 = 0") + ordem;
     ResultCommand = base + onde + ordem;
 
-    try {
-        Query1->SQL.SetText(teste);
+    rtl::TStringList comando;
+    comando.SetText(teste);
+    const std::optional<String> recusa = TestaFiltro(*Query1, comando, [this](db::TQuery& q) {
         for (const TParametroFiltro& p : ParametersValues) {
-            db::TParam* param = Query1->ParamByName(p[1].AsString());
+            db::TParam* param = q.ParamByName(p[1].AsString());
             param->SetValue(p[0]);
             param->DataType = db::TFieldType(p[2].AsInteger());
         }
-        Query1->Open();
-        Query1->Close();
-    } catch (const rtl::EAbort&) {
-        throw;
-    } catch (const rtl::Exception& e) {
-        ErroNoFiltro(TextoDoErro(e));
+    });
+    if (recusa) {
+        ErroNoFiltro(*recusa);
         rtl::Abort();
     }
 }

@@ -8,9 +8,12 @@
 // which goes to the server as one statement.
 //
 // The routines shared with TF_FiltroGlobal2 (how a value typed for a field
-// becomes a literal) are declared here as well.
+// becomes a literal, and how a built statement is tried on the database)
+// are declared here as well.
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "framework/C_Filter.h"
@@ -35,10 +38,21 @@ inline String LiteralTexto(const String& value) { return rtl::QuotedStr(value); 
 // dd/mm/yyyy; otherwise the message "Data Inválida!" with FormatLine on the
 // next line, and the silent abort.
 String LiteralData(const String& value, const String& formatLine);
+// The LIKE pattern of a typed value: 1 starting with it, 2 containing it,
+// 3 ending with it.
+String PadraoLike(int opcao, const String& valor);
 // Whether a field compares as a date (its value is written by LiteralData).
 bool CampoData(const db::TField& field);
 // The refusal of a criterion, with the database's reason (error dialog).
 void ErroNoFiltro(const String& motivo);
+
+// A filter's statement tried on the database before the list gets it: its
+// condition ends in "1 = 0", so it returns no row. TESTE runs it as a typed
+// criterion (read-only, one statement), with the list's parameters set by
+// PARAMETROS. The database's refusal, in the system's words; nothing when
+// it accepts.
+std::optional<String> TestaFiltro(db::TQuery& teste, const rtl::TStringList& comando,
+                                  const std::function<void(db::TQuery&)>& parametros);
 
 // One parameter of the list query: value, name, and the ordinal of its
 // field type.

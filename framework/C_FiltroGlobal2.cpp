@@ -83,9 +83,8 @@ String ValorTexto(const String& operador, const db::TField& field, const String&
         return "(" + list + ")";
     }
     const String v = rtl::Trim(valor1);
-    if (operador == "INICIADO") return Literal(field, v + "%", true);
-    if (operador == "FINALIZADO") return Literal(field, "%" + v, true);
-    if (operador == "CONTENDO") return Literal(field, "%" + v + "%", true);
+    const int like = operador == "INICIADO" ? 1 : operador == "CONTENDO" ? 2 : operador == "FINALIZADO" ? 3 : 0;
+    if (like) return Literal(field, PadraoLike(like, v), true);
     String text = Literal(field, v, false);
     if (operador == "ENTRE") text += " AND " + Literal(field, rtl::Trim(valor2), false);
     return text;
@@ -188,7 +187,6 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(rtl::TComponent* owner) : ui::TForm(owner) {
     QryTeste = new db::TQuery(this);
     QryTeste->SetName("QryTeste");
     QryTeste->DatabaseName = "Data_Base";
-    QryTeste->UserCriterion = true;
 }
 
 String TF_FiltroGlobal2::Operador() const { return Trimmed(*Q_CriterioOPERADOR); }
@@ -263,23 +261,18 @@ bool TF_FiltroGlobal2::MontaSQL(db::TQuery& MTable, TSQLFiltro& sql) {
 }
 
 bool TF_FiltroGlobal2::Testa(const TSQLFiltro& sql) {
-    QryTeste->SQL.Assign(sql.linhas);
+    rtl::TStringList comando;
+    comando.Assign(sql.linhas);
     if (sql.linhaWhere < 0) {
-        QryTeste->SQL.Add("WHERE 1 = 0");
+        comando.Add("WHERE 1 = 0");
     } else {
         // The rows' condition in brackets: with an "OR" row the test would
         // otherwise run the real filter over the whole list.
-        QryTeste->SQL.SetStrings(sql.linhaWhere, "WHERE (");
-        QryTeste->SQL.Add(") AND 1 = 0");
+        comando.SetStrings(sql.linhaWhere, "WHERE (");
+        comando.Add(") AND 1 = 0");
     }
-    try {
-        AtribuiParametros(*QryTeste);
-        QryTeste->Open();
-        QryTeste->Close();
-        return true;
-    } catch (const rtl::Exception&) {
-        return false;  // the database's refusal is answered with one message
-    }
+    // The database's refusal is answered with one message.
+    return !TestaFiltro(*QryTeste, comando, [this](db::TQuery& q) { AtribuiParametros(q); });
 }
 
 void TF_FiltroGlobal2::Filtro(db::TQuery& MTable) {

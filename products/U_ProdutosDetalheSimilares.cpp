@@ -47,31 +47,32 @@ bool JaSimilar(const IProdutosDetalhe& produto, const Variant& substituido) {
     return !q->IsEmpty();
 }
 
-// A row of similar products takes the product of the typed code, whatever
-// the grid reports as its selected column, unless a search already chose
-// one; a row left without its product, or with the product itself or one
-// of its similar products, is refused silently. A product with
-// a composition takes no similar products.
-void ValidaGrupoProduto(IProdutosDetalhe& produto, db::TDataSet* linha) {
-    db::TField* substituido = linha->FieldByName("PRODUTO_SUBSTITUIDO");
-    db::TField* codigo = linha->FieldByName("CODIGO_PRODUTO");
-    db::TField* descricao = linha->FieldByName("DESCRICAO_PRODUTO");
-    if (substituido->IsNull() && codigo->IsNull()) rtl::Abort();
-    if (descricao->AsString().empty()) {
-        substituido->SetValue(framework::RetornaValorCampo("TOREL_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO",
-                                                           "", codigo->Value()));
-        descricao->SetValue(framework::RetornaValorCampo("TOREL_VEN.PRODUTO", "DESCRICAO", "CODIGO_PRODUTO", "",
-                                                         codigo->Value()));
-    }
+// The code and description of the product of key CHAVE, into a row of
+// similar products; a key that finds no product leaves them as they are.
+void ProdutoDaChave(db::TDataSet* linha, const Variant& chave) {
     std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_ProdutoSimilar",
                                                "SELECT /*PRG# 1737*/ codigo_produto, descricao FROM torel_ven.produto "
                                                " WHERE sequencial_produto = :sequencial_produto "));
-    q->ParamByName("sequencial_produto")->SetValue(substituido->Value());
+    q->ParamByName("sequencial_produto")->SetValue(chave);
     q->Open();
-    if (!q->IsEmpty()) {
-        codigo->SetValue(q->FieldByName("CODIGO_PRODUTO")->Value());
-        descricao->SetValue(q->FieldByName("DESCRICAO")->Value());
-    }
+    if (q->IsEmpty()) return;
+    linha->FieldByName("CODIGO_PRODUTO")->SetValue(q->FieldByName("CODIGO_PRODUTO")->Value());
+    linha->FieldByName("DESCRICAO_PRODUTO")->SetValue(q->FieldByName("DESCRICAO")->Value());
+}
+
+// A row of similar products takes the product of the typed code, whatever
+// the grid reports as its selected column, unless a search already chose
+// one (and gave the row its description); a row left without its product,
+// or with the product itself or one of its similar products, is refused
+// silently. A product with a composition takes no similar products.
+void ValidaGrupoProduto(IProdutosDetalhe& produto, db::TDataSet* linha) {
+    db::TField* substituido = linha->FieldByName("PRODUTO_SUBSTITUIDO");
+    db::TField* codigo = linha->FieldByName("CODIGO_PRODUTO");
+    if (substituido->IsNull() && codigo->IsNull()) rtl::Abort();
+    if (linha->FieldByName("DESCRICAO_PRODUTO")->AsString().empty())
+        substituido->SetValue(framework::RetornaValorCampo("TOREL_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO",
+                                                           "", codigo->Value()));
+    ProdutoDaChave(linha, substituido->Value());
     // The product itself, or one it already has, is refused like a code
     // that finds no product: the search offers neither.
     if (substituido->IsNull() || JaSimilar(produto, substituido->Value())) rtl::Abort();
@@ -312,8 +313,7 @@ void cxGridDBColumn5PropertiesButtonClick(IProdutosDetalhe& produto) {
         3, 2, 1);
     if (escolhido.IsNull()) return;
     q->FieldByName("PRODUTO_SUBSTITUIDO")->SetValue(escolhido);
-    q->FieldByName("DESCRICAO_PRODUTO")
-        ->SetValue(framework::RetornaValorCampo("TOREL_VEN.PRODUTO", "DESCRICAO", "SEQUENCIAL_PRODUTO", "", escolhido));
+    ProdutoDaChave(q, escolhido);
     q->Post();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/paging.h"
+
 namespace charprint {
 
 using namespace ui;
@@ -94,14 +96,14 @@ TRDpreview::TRDpreview(rtl::TComponent* owner, TRDprint& printer, const TRelator
 
 void TRDpreview::MostraPagina(int pagina) {
     const int total = std::max(relatorio_.paginas, 1);
-    pagina = std::clamp(pagina, 1, total);
+    pagina = PaginaMaisProxima(pagina, total);
     if (pagina != pagina_) {
         String texto;
         for (const String& linha : relatorio_.Pagina(pagina)) texto += linha + "\n";
         MemoPagina->Lines.SetText(texto);
         pagina_ = pagina;
     }
-    L_Pagina->Caption = "Página " + std::to_string(pagina_) + " de " + std::to_string(total);
+    L_Pagina->Caption = LegendaDaPagina(pagina_, total);
     B_Primeira->SetEnabled(pagina_ > 1);
     B_Anterior->SetEnabled(pagina_ > 1);
     B_Proxima->SetEnabled(pagina_ < total);

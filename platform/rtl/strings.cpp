@@ -104,6 +104,10 @@ String MapLetters(std::string_view s, char32_t (*map)(char32_t)) {
     String out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
+        if (Byte(s[i]) < 0x80) {
+            out += static_cast<char>(map(Byte(s[i++])));
+            continue;
+        }
         const size_t start = i;
         const char32_t c = utf8::Next(s, i);
         if (i - start == 1 && c >= 0x80) {
@@ -193,6 +197,8 @@ int Length(std::string_view s) {
 String Copy(std::string_view s, int index, int count) {
     if (count <= 0) return {};
     const size_t from = utf8::ByteOffset(s, index);
+    // No more bytes left than characters asked: all of them, uncounted.
+    if (s.size() - from <= size_t(count)) return String(s.substr(from));
     return String(s.substr(from, Advance(s, from, count) - from));
 }
 

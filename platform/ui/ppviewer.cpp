@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/report/report.h"
+#include "platform/ui/paging.h"
 
 namespace ui {
 
@@ -53,15 +54,15 @@ void TppViewer::Print() {
 const report::TPage* TppViewer::CurrentPage() const { return page_ > 0 ? &pages_[page_ - 1] : nullptr; }
 
 void TppViewer::GotoPage(int page) {
-    if (pages_.empty()) return;
-    page = std::clamp(page, 1, PageCount());
+    // A report without pages lands on page 0, where it already is.
+    page = PaginaMaisProxima(page, PageCount());
     if (page == page_) return;
     page_ = page;
     // A page of another size keeps the scroll positions inside its ranges.
     VertScrollBar.SetPosition(VertScrollBar.position_);
     HorzScrollBar.SetPosition(HorzScrollBar.position_);
     if (OnPageChange) OnPageChange(this);
-    SetStatus("Página " + std::to_string(page_) + " de " + std::to_string(PageCount()));
+    SetStatus(LegendaDaPagina(page_, PageCount()));
 }
 
 void TppViewer::SetZoomSetting(TppZoomSetting setting) {

@@ -14,6 +14,7 @@
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
 #include "platform/db/database.h"
 #include "platform/export/opener.h"
@@ -25,9 +26,18 @@
 
 namespace productstest {
 
-using testsupport::TestDatabase;
+const char* const kUsuario = R"(
+INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
+  VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
+)";
 
-const char* const kRegistro = R"(
+std::string Permissao(int pesquisa, int fiscal) {
+    return "DELETE FROM torel_ven.permissao_produto WHERE usuario = upper(session_user);"
+           "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), " +
+           std::to_string(pesquisa) + ", " + std::to_string(fiscal) + ");";
+}
+
+const std::string kRegistro = std::string(R"(
 DELETE FROM torel.etiqueta; DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp;
 DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_mat.estoque;
 DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material; DELETE FROM torel_mat.endereco_almoxarifado;
@@ -35,9 +45,7 @@ DELETE FROM torel_mat.camara; DELETE FROM torel_ven.categoria_sif; DELETE FROM t
 DELETE FROM torel_ven.permissao_produto; DELETE FROM torel.config_torel; DELETE FROM torel_mat.familia;
 DELETE FROM torel_mat.grupo; DELETE FROM torel_pcp.idioma; DELETE FROM torel_ven.linha;
 INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) VALUES (1);
-INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
-  VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
-INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);
+)") + kUsuario + Permissao(1, 0) + R"(
 INSERT INTO torel_mat.familia VALUES (1, 'CORTES BOVINOS'), (2, 'EMBUTIDOS');
 INSERT INTO torel_mat.grupo VALUES (1, 1, 'RESFRIADOS', 1);
 INSERT INTO torel_pcp.idioma VALUES (1, 'PORTUGUÊS');
@@ -65,6 +73,34 @@ INSERT INTO torel_ven.produto_pcp VALUES (1, 1, 1, 'PICANHA BOVINA RESFRIADA'), 
 INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo,
   situacao_aprovacao) VALUES (1, 101, '2025-01-01', 'B', 'A');
 SELECT setval('torel_ven.sq_produto', 100); SELECT setval('torel_mat.sq_codigo_material', 200);
+)";
+
+const char* const kSemFichas = R"(
+UPDATE torel_ven.produto SET id_ficha_tecnica = NULL;
+DELETE FROM torel.clausula_in_dados;
+DELETE FROM torel_pcp.ficha_tecnica_item_sub; DELETE FROM torel_pcp.ficha_tecnica_item_cor;
+UPDATE torel_pcp.ficha_tecnica_item SET id_ficha_tecnica_item_pai = NULL;
+DELETE FROM torel_pcp.ficha_tecnica_item; DELETE FROM torel_pcp.ficha_tecnica_unidade;
+DELETE FROM torel_pcp.ficha_tecnica_processo; DELETE FROM torel_pcp.ficha_tecnica_cor;
+DELETE FROM torel_pcp.ficha_tecnica;
+INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILO'), ('CX', 'CAIXA'), ('MT', 'METRO'), ('UN', 'UNIDADE')
+  ON CONFLICT DO NOTHING;
+INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida) VALUES
+  (2001, 'CARNE SUÍNA', 'KG'), (2002, 'SAL', 'KG'), (2003, 'FILME', 'MT'), (2004, 'PIMENTA', 'KG');
+SELECT setval('torel_pcp.sq_ficha_tecnica', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_item', 1000);
+SELECT setval('torel_pcp.sq_ficha_tecnica_unidade', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_processo', 100);
+SELECT setval('torel_pcp.sq_ficha_tecnica_item_sub', 100);
+SELECT setval('torel_pcp.sq_ficha_tecnica_item_cor', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_cor', 100);
+)";
+const char* const kInsereFichas = R"(
+INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao, codigo_unidade_medida, fator)
+VALUES
+)";
+const char* const kInsereItensDeFicha = R"(
+INSERT INTO torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, id_ficha_tecnica_item_pai, tipo,
+       id_ficha_tecnica_componente, codigo_material, codigo_unidade_medida, descricao, quantidade, consumo_real,
+       tipo_consumo_previsto, tipo_consumo_real, especie, forma_consumo, alteracao_producao, sequencia,
+       gera_item_sub_op, tipo_embalagem) VALUES
 )";
 
 void Sql(const std::string& sql) { TestDatabase::Get().Exec(sql); }
@@ -99,6 +135,13 @@ void EsquecePapel() {
     for (const char* v : {"TOREL_ROLE_PASSWORD", "TOREL_WEBHOOKS_CA_FILE", "TOREL_WEBHOOKS_TIMEOUT"}) unsetenv(v);
 }
 
+TPublicacao::TPublicacao(const char* senha, int id, const char* nome, const char* procedimento) {
+    DefinePapel(senha);
+    DefineApi(id, nome, procedimento);
+}
+
+TPublicacao::~TPublicacao() { EsquecePapel(); }
+
 products::TF_Produtos* AbreProduto(rtl::TComponent& owner, int sequencial) {
     auto* lista = ui::CreateForm<products::TF_Produtos>(&owner);
     lista->Show();
@@ -119,7 +162,28 @@ products::TF_Produtos* AbreProduto(rtl::TComponent& owner, int sequencial) {
     return lista;
 }
 
-TOutraEstacao::TOutraEstacao(const std::vector<std::string>& comandos, bool segura) {
+void TRegistroAberto::SetUp() {
+    Sql(kRegistro);
+    if (!cenario_.empty()) Sql(cenario_);
+    InstalaErro();
+    if (produto_) {
+        lista = AbreProduto(owner, produto_);
+    } else {
+        lista = ui::CreateForm<products::TF_Produtos>(&owner);
+        lista->Show();
+    }
+    detalhe = products::F_ProdutosDetalhe;
+}
+
+void TRegistroAberto::TearDown() {
+    lista->Free();
+    RemoveErro();
+}
+
+TOutraEstacao::TOutraEstacao(const std::vector<std::string>& comandos, bool segura) { Comeca(comandos, segura); }
+
+void TOutraEstacao::Comeca(const std::vector<std::string>& comandos, bool segura) {
+    if (pid_ > 0) throw std::logic_error("the other station runs already");
     std::vector<std::string> args = {TOREL_REGISTRY_STATION, TestDatabase::Get().Name()};
     if (segura) args.push_back("--hold");
     args.insert(args.end(), comandos.begin(), comandos.end());
@@ -157,6 +221,7 @@ TOutraEstacao::~TOutraEstacao() {
 
 bool TOutraEstacao::Termina() {
     if (entrada_ >= 0) close(std::exchange(entrada_, -1));
+    if (pid_ <= 0) return false;
     int status = 0;
     if (waitpid(std::exchange(pid_, -1), &status, 0) < 0) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -165,6 +230,11 @@ bool TOutraEstacao::Termina() {
 void OutraEstacao(const std::vector<std::string>& comandos) {
     TOutraEstacao estacao(comandos);
     EXPECT_TRUE(estacao.Termina()) << "the other station failed";
+}
+
+std::string ProdutoDaOutra(const std::string& codigo) {
+    return "INSERT INTO TOREL_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, CODIGO_PRODUTO, DESCRICAO)"
+           " VALUES (900, 1, '" + codigo + "', 'DA OUTRA')";
 }
 
 TJanelasPesquisa::TJanelasPesquisa() {
@@ -176,6 +246,12 @@ TJanelasPesquisa::~TJanelasPesquisa() {
     std::exchange(framework::F_PesquisaGlobal2, nullptr)->Free();
     std::exchange(framework::F_PesquisaGlobal, nullptr)->Free();
 }
+
+TPesquisa5::TPesquisa5() {
+    framework::F_PesquisaGlobal5 = ui::CreateForm<framework::TF_PesquisaGlobal5>(ui::Application);
+}
+
+TPesquisa5::~TPesquisa5() { std::exchange(framework::F_PesquisaGlobal5, nullptr)->Free(); }
 
 TPastaTemporaria::TPastaTemporaria(const std::string& nome)
     : pasta_(std::filesystem::path(::testing::TempDir()) / (nome + "_" + std::to_string(::getpid()))) {

@@ -9,12 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_TOREL.h"
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
@@ -28,11 +26,6 @@ using namespace ui;
 using products::TF_Motivo_Bloqueio;
 using products::TF_Produtos;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 
@@ -78,12 +71,9 @@ protected:
         Sql(kRegistro);
         Sql(kMotivos);
         InstalaErro();
-        framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
     }
     void TearDown() override {
         if (janela) janela->Free();
-        framework::F_PesquisaGlobal5->Free();
-        framework::F_PesquisaGlobal5 = nullptr;
         RemoveErro();
         // Rows that would hold the next fixture's deletes back.
         Sql("DELETE FROM torel_mat.hist_bloqueio_material_anexos; DELETE FROM torel_ven.log_produto_fiscal;"
@@ -126,6 +116,7 @@ protected:
     PastaTemporaria temporaria;
     TestConnection conn;
     rtl::TComponent owner;
+    TPesquisa5 pesquisa;
     TF_Produtos* janela = nullptr;
 };
 
@@ -161,7 +152,7 @@ TEST_F(Bloqueio, WithoutTheWorkflowABlockAndAnUnblockAreApprovedWithBothSheetsAt
     EXPECT_EQ(f.b_bloquear->Hint, "Desbloquear Produto Selecionado.");
 
     // A user with the fiscal permission alone may unblock it again.
-    Sql("UPDATE torel_ven.permissao_produto SET pesquisa_desenvolvimento = 0, fiscal = 1");
+    Sql(Permissao(0, 1));
     script.Window("TF_Motivo_Bloqueio")
         .Do("an unblock's reasons",
             [](TUser& u) { EXPECT_EQ(static_cast<TF_Motivo_Bloqueio&>(u.Form()).tipoMotivo, "D"); })
@@ -459,27 +450,24 @@ TEST_F(Bloqueio, TwoStationsBlockingOrAskingForTheUnblockAtOnceStoreItOnce) {
         TScript script;
         TF_Produtos& f = Abre();
         VaiPara(5);
-        std::unique_ptr<TOutraEstacao> outra;
+        TOutraEstacao outra;
         script.Window("TF_Motivo_Bloqueio")
             .Type("edtMotivo", c.motivo)
             .Do("the other station does the same and holds its work",
                 [&](TUser&) {
-                    outra = std::make_unique<TOutraEstacao>(
-                        std::vector<std::string>{
-                            "SELECT SEQUENCIAL_PRODUTO FROM TOREL_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 5 FOR UPDATE",
-                            std::string("INSERT INTO TOREL_MAT.HISTORICO_BLOQUEIO_MATERIAL SELECT 90, 106, SYSDATE, "
-                                        "M.DESCRICAO, '") +
-                                c.tipo + "', USER, M.ID_MOTIVO_BLOQUEIO_MATERIAL, '" + c.situacao +
-                                "', NULL, NULL, 'A', 1 FROM TOREL_MAT.MOTIVO_BLOQUEIO_MATERIAL M"
-                                " WHERE M.ID_MOTIVO_BLOQUEIO_MATERIAL = " +
-                                c.motivo},
+                    outra.Comeca(
+                        {"SELECT SEQUENCIAL_PRODUTO FROM TOREL_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 5 FOR UPDATE",
+                         std::string("INSERT INTO TOREL_MAT.HISTORICO_BLOQUEIO_MATERIAL SELECT 90, 106, SYSDATE, "
+                                     "M.DESCRICAO, '") +
+                             c.tipo + "', USER, M.ID_MOTIVO_BLOQUEIO_MATERIAL, '" + c.situacao +
+                             "', NULL, NULL, 'A', 1 FROM TOREL_MAT.MOTIVO_BLOQUEIO_MATERIAL M"
+                             " WHERE M.ID_MOTIVO_BLOQUEIO_MATERIAL = " + c.motivo},
                         true);
                 })
             .Click("B_OK");
         script.Message(c.mensagem).Answer(mrOk);
         TUser(f).Click("b_bloquear");
-        ASSERT_TRUE(outra);
-        EXPECT_TRUE(outra->Termina());
+        EXPECT_TRUE(outra.Termina());
         script.Verify();
         EXPECT_EQ(Valor("SELECT string_agg(id_historico_bloqueio_material || ' ' || tipo || ' ' || situacao_aprovacao, ',')"
                         " FROM torel_mat.historico_bloqueio_material WHERE id_historico_bloqueio_material > 40"),

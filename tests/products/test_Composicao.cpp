@@ -21,11 +21,6 @@
 using namespace ui;
 using namespace products;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 
@@ -47,23 +42,15 @@ SELECT setval('torel_ven.sq_composicao', 10); SELECT setval('torel_ven.sq_grupo_
 SELECT setval('torel_ven.sq_composicao_rastreabilidade', 10); SELECT setval('torel_ven.sq_produto_similar_pallet', 10);
 )";
 
-class Composicao : public ::testing::Test {
+class Composicao : public TRegistroAberto {
 protected:
+    Composicao() : TRegistroAberto(kLinhas) {}
     void SetUp() override {
-        Sql(kRegistro);
-        Sql(kLinhas);
-        InstalaErro();
-        lista = CreateForm<TF_Produtos>(&owner);
-        lista->Show();
+        TRegistroAberto::SetUp();
         ASSERT_TRUE(lista->Q_Produto->Locate("SEQUENCIAL_PRODUTO", Variant(5)));
-        detalhe = F_ProdutosDetalhe;
         // As the record-editing protocol leaves it while the product is open.
         detalhe->MainTable = lista->Q_Produto;
         Reabre();
-    }
-    void TearDown() override {
-        lista->Free();
-        RemoveErro();
     }
     void Reabre() {
         for (db::TQuery* q : {detalhe->Q_Composicao, detalhe->Q_Grupo_Produto, detalhe->Q_ComposicaoRastreabilidade,
@@ -80,11 +67,7 @@ protected:
     }
     TControl* Botao(const char* nome) const { return static_cast<TControl*>(detalhe->FindComponent(nome)); }
 
-    TestConnection conn;
     TJanelasPesquisa pesquisas;
-    rtl::TComponent owner;
-    TF_Produtos* lista = nullptr;
-    TF_ProdutosDetalhe* detalhe = nullptr;
 };
 
 const char* const kSomaExcedida = "A soma dos Percentuais para este produto e almoxarifado 1 não pode ultrapassar 100%!";

@@ -24,11 +24,6 @@
 
 using namespace ui;
 using namespace productstest;
-using rtl::String;
-using testsupport::TestConnection;
-using testsupport::TestDatabase;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 

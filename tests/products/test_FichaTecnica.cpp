@@ -10,13 +10,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
 #include "framework/U_Preview.h"
 #include "platform/report/output.h"
@@ -41,12 +39,7 @@
 using namespace ui;
 using namespace products;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
 using ui::test::TWindowScript;
-using ui::test::TUser;
 
 namespace {
 
@@ -56,27 +49,12 @@ namespace {
 // 103 use sheet 10. Sheet 30 holds salt alone; sheet 50 holds pork twice.
 // Sheet 60 is a component in KG with a conversion to CX, sheet 70 one in
 // KG alone.
-const char* const kFichas = R"(
-UPDATE torel_ven.produto SET id_ficha_tecnica = NULL;
-DELETE FROM torel.clausula_in_dados;
-DELETE FROM torel_pcp.ficha_tecnica_item_sub; DELETE FROM torel_pcp.ficha_tecnica_item_cor;
-UPDATE torel_pcp.ficha_tecnica_item SET id_ficha_tecnica_item_pai = NULL;
-DELETE FROM torel_pcp.ficha_tecnica_item; DELETE FROM torel_pcp.ficha_tecnica_unidade;
-DELETE FROM torel_pcp.ficha_tecnica_processo; DELETE FROM torel_pcp.ficha_tecnica_cor;
-DELETE FROM torel_pcp.ficha_tecnica;
-INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILO'), ('CX', 'CAIXA'), ('MT', 'METRO'), ('UN', 'UNIDADE')
-  ON CONFLICT DO NOTHING;
-INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida) VALUES
-  (2001, 'CARNE SUÍNA', 'KG'), (2002, 'SAL', 'KG'), (2003, 'FILME', 'MT'), (2004, 'PIMENTA', 'KG');
-INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao, codigo_unidade_medida, fator)
-VALUES (10, 12, 'P', 'LINGUIÇA', 'KG', 100), (20, 20, 'C', 'TEMPERO', 'KG', 1), (30, 30, 'C', 'SAL TEMPERADO', 'KG', 1),
+const std::string kFichas = std::string(kInsereFichas) + R"(
+  (10, 12, 'P', 'LINGUIÇA', 'KG', 100), (20, 20, 'C', 'TEMPERO', 'KG', 1), (30, 30, 'C', 'SAL TEMPERADO', 'KG', 1),
        (40, 11, 'P', 'SEM PRODUTOS', 'KG', 1), (50, 50, 'P', 'PERNIL', 'KG', 1), (60, 60, 'C', 'TEMPERO CAIXA', 'KG', 1),
        (70, 70, 'C', 'CONDIMENTO', 'KG', 1);
 INSERT INTO torel_pcp.ficha_tecnica_unidade VALUES (1, 60, 'CX', 5);
-INSERT INTO torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, id_ficha_tecnica_item_pai, tipo,
-       id_ficha_tecnica_componente, codigo_material, codigo_unidade_medida, descricao, quantidade, consumo_real,
-       tipo_consumo_previsto, tipo_consumo_real, especie, forma_consumo, alteracao_producao, sequencia,
-       gera_item_sub_op, tipo_embalagem) VALUES
+)" + kInsereItensDeFicha + R"(
   (101, 10, NULL, 'M', NULL, 2001, 'KG', NULL, 92, 93.5, 'F', 'F', 'M', 'R', 0, 1, 0, 'P'),
   (102, 10, NULL, 'C', 20, NULL, 'KG', NULL, 3, 3, 'F', 'U', 'I', 'R', 0, 2, 0, 'P'),
   (103, 10, NULL, 'G', NULL, NULL, NULL, 'EMBALAGEM', 0, 0, 'F', 'F', 'E', 'R', 0, 3, 0, 'P'),
@@ -89,10 +67,6 @@ INSERT INTO torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnic
   (502, 50, NULL, 'M', NULL, 2001, 'KG', NULL, 3, 3, 'F', 'F', 'M', 'R', 0, 2, 0, 'P'),
   (503, 50, NULL, 'C', 30, NULL, 'CX', NULL, 1, 1, 'F', 'F', 'I', 'R', 0, 3, 0, 'P');
 UPDATE torel_ven.produto SET id_ficha_tecnica = 10 WHERE sequencial_produto IN (1, 3);
-SELECT setval('torel_pcp.sq_ficha_tecnica', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_item', 1000);
-SELECT setval('torel_pcp.sq_ficha_tecnica_unidade', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_processo', 100);
-SELECT setval('torel_pcp.sq_ficha_tecnica_item_sub', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_item_cor', 100);
-SELECT setval('torel_pcp.sq_ficha_tecnica_cor', 100);
 )";
 
 // The items of a sheet as key:component-or-material, by key.
@@ -108,14 +82,12 @@ class ComFichas : public ::testing::Test {
 protected:
     void SetUp() override {
         Sql(kRegistro);
+        Sql(kSemFichas);
         Sql(kFichas);
         InstalaErro();
-        framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
     }
     void TearDown() override {
         if (janela) janela->Free();
-        framework::F_PesquisaGlobal5->Free();
-        framework::F_PesquisaGlobal5 = nullptr;
         RemoveErro();
     }
     template <class T>
@@ -128,6 +100,7 @@ protected:
 
     TestConnection conn;
     rtl::TComponent owner;
+    TPesquisa5 pesquisa;
     TForm* janela = nullptr;
 };
 
@@ -555,16 +528,19 @@ class ManutencaoFichas : public ListaFichas {
 protected:
     // The window's run: the origin kind, codes and ticks, then CONFIRM.
     TScript script;
-    // Component 30 replaced by DESTINO in every listed sheet, confirmed.
-    static void SubstituiEmTodas(TScript& s, double destino) {
-        s.Window("TF_FichaTecnicaManutencao")
+    // The window's opening: component 30 to be replaced by DESTINO, every
+    // listed sheet ticked.
+    static TWindowScript& TodasPara(TScript& s, double destino) {
+        return s.Window("TF_FichaTecnicaManutencao")
             .Type("edtOrigem", "30")
             .Focus("edtDestino")
             .Type("edtDestino", rtl::FloatToStr(destino))
             .Focus("edtOrigem")
-            .Click("btnSelecionarTodos")
-            .Click("btnConfirmar")
-            .Click("B_Sair");
+            .Click("btnSelecionarTodos");
+    }
+    // Component 30 replaced by DESTINO in every listed sheet, confirmed.
+    static void SubstituiEmTodas(TScript& s, double destino) {
+        TodasPara(s, destino).Click("btnConfirmar").Click("B_Sair");
         s.Message("Deseja Alterar os Registros Selecionados?").Answer(mrYes);
     }
 };
@@ -689,12 +665,7 @@ TEST_F(ManutencaoFichas, ASessionLostDuringTheReplacementIsToldInTheSystemsWords
     q->Open();
     const std::string sessao = q->Fields(0)->AsString();
     q->Close();
-    script.Window("TF_FichaTecnicaManutencao")
-        .Type("edtOrigem", "30")
-        .Focus("edtDestino")
-        .Type("edtDestino", "60")
-        .Focus("edtOrigem")
-        .Click("btnSelecionarTodos")
+    TodasPara(script, 60)
         .Do("the session ends",
             [&](TUser&) { testsupport::TestDatabase::Get().Exec("SELECT pg_terminate_backend(" + sessao + ", 60000)"); })
         .Click("btnConfirmar")
@@ -710,12 +681,7 @@ TEST_F(ManutencaoFichas, ASessionLostDuringTheReplacementIsToldInTheSystemsWords
 }
 
 TEST_F(ManutencaoFichas, AComponentIsReplacedWhenItsUnitsAndStructureAllowIt) {
-    script.Window("TF_FichaTecnicaManutencao")
-        .Type("edtOrigem", "30")
-        .Focus("edtDestino")
-        .Type("edtDestino", "60")
-        .Focus("edtOrigem")
-        .Click("btnSelecionarTodos")
+    TodasPara(script, 60)
         .Click("btnConfirmar")
         .Do("nothing left to list", [](TUser& u) {
             EXPECT_TRUE(static_cast<TF_FichaTecnicaManutencao&>(u.Form()).Q_Fichas->IsEmpty());
@@ -1095,13 +1061,13 @@ TEST_F(ListaFichas, TwoStationsStoringOneSheetCodeAtOnceLeaveOneSheetPerCode) {
     {
         SCOPED_TRACE("typed in both");
         Sql("DELETE FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 900");
-        std::unique_ptr<TOutraEstacao> outra;
+        TOutraEstacao outra;
         TScript script;
         script.Window("F_FichaTecnicaDetalhe")
             .Type("edtCodigo", "101")
             .Type("edtDescricao", "TEMPERO DESTA")
             .Do("the other station stores its sheet of code 101 and holds it",
-                [&](TUser&) { outra = std::make_unique<TOutraEstacao>(outraFicha, true); })
+                [&](TUser&) { outra.Comeca(outraFicha, true); })
             .Click("B_Grava")
             .Do("still open with what was typed",
                 [&](TUser&) {
@@ -1113,8 +1079,7 @@ TEST_F(ListaFichas, TwoStationsStoringOneSheetCodeAtOnceLeaveOneSheetPerCode) {
         script.Message("O código 101 já pertence à Ficha Técnica 900 - DA OUTRA! Informe outro código.").Answer(mrOk);
         script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
         TUser(*lista).Click("B_Novo");
-        ASSERT_TRUE(outra);
-        EXPECT_TRUE(outra->Termina());
+        EXPECT_TRUE(outra.Termina());
         script.Verify();
         EXPECT_EQ(Valor("SELECT string_agg(id_ficha_tecnica || ' ' || descricao, ',') FROM torel_pcp.ficha_tecnica"
                         " WHERE codigo_ficha_tecnica = 101"),

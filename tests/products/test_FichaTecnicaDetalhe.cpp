@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
 #include "platform/export/opener.h"
 #include "platform/ui/application.h"
@@ -26,11 +25,6 @@
 using namespace ui;
 using namespace products;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 
@@ -38,27 +32,16 @@ namespace {
 // group EMBALAGEM with film 2003, the empty component 40. Component 20 (1 KG,
 // converts to CX): group MISTURA with salt 2002, and component 30 (salt
 // 2002 alone). Components 50 and 60 hold each other, as older data may.
-const char* const kFichas = R"(
-DELETE FROM torel_pcp.ficha_tecnica_item_sub; DELETE FROM torel_pcp.ficha_tecnica_item_cor;
-UPDATE torel_pcp.ficha_tecnica_item SET id_ficha_tecnica_item_pai = NULL;
-DELETE FROM torel_pcp.ficha_tecnica_item; DELETE FROM torel_pcp.ficha_tecnica_unidade;
-DELETE FROM torel_pcp.ficha_tecnica_processo; DELETE FROM torel_pcp.ficha_tecnica_cor;
-DELETE FROM torel_pcp.ficha_tecnica; DELETE FROM torel_pcp.cor; DELETE FROM torel_pcp.processo;
-INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILO'), ('CX', 'CAIXA'), ('MT', 'METRO'), ('UN', 'UNIDADE')
-  ON CONFLICT DO NOTHING;
-INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida) VALUES
-  (2001, 'CARNE SUÍNA', 'KG'), (2002, 'SAL', 'KG'), (2003, 'FILME', 'MT'), (2004, 'PIMENTA', 'KG');
+const std::string kFichas = std::string(R"(
+DELETE FROM torel_pcp.cor; DELETE FROM torel_pcp.processo;
 INSERT INTO torel_pcp.cor VALUES (1, 'VERMELHO'), (2, 'AZUL');
 INSERT INTO torel_pcp.processo VALUES (1, 'MISTURA'), (2, 'EMBALAGEM');
-INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao, codigo_unidade_medida, fator)
-VALUES (10, 10, 'P', 'LINGUIÇA', 'KG', 100), (20, 20, 'C', 'TEMPERO', 'KG', 1), (30, 30, 'C', 'SAL TEMPERADO', 'KG', 1),
+)") + kInsereFichas + R"(
+  (10, 10, 'P', 'LINGUIÇA', 'KG', 100), (20, 20, 'C', 'TEMPERO', 'KG', 1), (30, 30, 'C', 'SAL TEMPERADO', 'KG', 1),
        (40, 40, 'C', 'VAZIO', 'KG', 1), (50, 50, 'C', 'CICLO A', 'KG', 1), (60, 60, 'C', 'CICLO B', 'KG', 1);
 INSERT INTO torel_pcp.ficha_tecnica_cor VALUES (1, 10, 1);
 INSERT INTO torel_pcp.ficha_tecnica_unidade VALUES (1, 20, 'CX', 5);
-INSERT INTO torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, id_ficha_tecnica_item_pai, tipo,
-       id_ficha_tecnica_componente, codigo_material, codigo_unidade_medida, descricao, quantidade, consumo_real,
-       tipo_consumo_previsto, tipo_consumo_real, especie, forma_consumo, alteracao_producao, sequencia,
-       gera_item_sub_op, tipo_embalagem) VALUES
+)" + kInsereItensDeFicha + R"(
   (101, 10, NULL, 'M', NULL, 2001, 'KG', NULL, 92, 93.5, 'F', 'F', 'M', 'R', 0, 1, 0, 'P'),
   (102, 10, NULL, 'C', 20, NULL, 'KG', NULL, 3, 3, 'F', 'U', 'I', 'R', 0, 2, 0, 'P'),
   (103, 10, NULL, 'G', NULL, NULL, NULL, 'EMBALAGEM', 0, 0, 'F', 'F', 'E', 'R', 0, 3, 0, 'P'),
@@ -71,9 +54,6 @@ INSERT INTO torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnic
   (501, 50, NULL, 'C', 60, NULL, 'KG', NULL, 1, 1, 'F', 'F', 'I', 'R', 0, 1, 0, 'P'),
   (601, 60, NULL, 'C', 50, NULL, 'KG', NULL, 1, 1, 'F', 'F', 'I', 'R', 0, 1, 0, 'P');
 INSERT INTO torel_pcp.ficha_tecnica_item_sub VALUES (1, 104, 2004);
-SELECT setval('torel_pcp.sq_ficha_tecnica', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_item', 1000);
-SELECT setval('torel_pcp.sq_ficha_tecnica_unidade', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_processo', 100);
-SELECT setval('torel_pcp.sq_ficha_tecnica_item_sub', 100);
 )";
 
 // Every row the search window lists, by its "Descrição".
@@ -93,9 +73,9 @@ class FichaTecnicaDetalhe : public ::testing::Test {
 protected:
     void SetUp() override {
         Sql(kRegistro);
+        Sql(kSemFichas);
         Sql(kFichas);
         InstalaErro();
-        framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
         cabecalho = CriaCabecalhoFichaTecnica(&owner);
         cabecalho->Open();
         editor = CreateForm<TF_FichaTecnicaDetalhe>(&owner);
@@ -103,8 +83,6 @@ protected:
     }
     void TearDown() override {
         editor->Free();
-        framework::F_PesquisaGlobal5->Free();
-        framework::F_PesquisaGlobal5 = nullptr;
         RemoveErro();
     }
     // The editor as the list opens it on a sheet, without showing it.
@@ -141,6 +119,7 @@ protected:
 
     TestConnection conn;
     rtl::TComponent owner;
+    TPesquisa5 pesquisa;
     db::TQuery* cabecalho = nullptr;
     TF_FichaTecnicaDetalhe* editor = nullptr;
     TF_FichaTecnicaDetalheItem* item = nullptr;

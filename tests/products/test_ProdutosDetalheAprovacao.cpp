@@ -31,11 +31,6 @@ using products::F_ProdutosDetalhe;
 using products::TF_Produtos;
 using products::TF_ProdutosDetalhe;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 
@@ -234,8 +229,8 @@ TEST_F(AprovacaoJanela, ThePanelAndTheLockByApprovalState) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         Sql("DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_mat.parametro_materiais;"
-            "INSERT INTO torel_mat.parametro_materiais VALUES (1, 1);"
-            "DELETE FROM torel_ven.permissao_produto; INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 1);");
+            "INSERT INTO torel_mat.parametro_materiais VALUES (1, 1);" +
+            Permissao(1, 1));
         if (*c.preparo) Sql(c.preparo);
         Abre(c.aba, c.novo, [&](TF_ProdutosDetalhe& f) {
             EXPECT_EQ(f.pnlSituacao->Visible(), c.visivel);
@@ -257,20 +252,19 @@ TEST_F(AprovacaoJanela, ThePanelAndTheLockByApprovalState) {
 TEST_F(AprovacaoJanela, EachAreaIsEditableByItsPermission) {
     struct Caso {
         const char* nome;
-        const char* permissao;
+        std::string permissao;
         bool pesquisa, fiscal;
     } casos[] = {
-        {"both", "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 1);", true, true},
-        {"research and development", "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);", true,
-         false},
-        {"fiscal only", "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 0, 1);", false, true},
-        {"neither", "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 0, 0);", false, false},
+        {"both", Permissao(1, 1), true, true},
+        {"research and development", Permissao(1, 0), true, false},
+        {"fiscal only", Permissao(0, 1), false, true},
+        {"neither", Permissao(0, 0), false, false},
         {"no permission row", "", false, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         Sql("DELETE FROM torel_ven.permissao_produto;");
-        if (*c.permissao) Sql(c.permissao);
+        if (!c.permissao.empty()) Sql(c.permissao);
         Abre(0, false, [&](TF_ProdutosDetalhe& f) {
             for (const char* nome : kPesquisa) EXPECT_EQ(Editavel(f, nome), c.pesquisa) << nome;
             for (const char* nome : kFiscal) EXPECT_EQ(Editavel(f, nome), c.fiscal) << nome;
@@ -285,7 +279,7 @@ TEST_F(AprovacaoJanela, EachAreaIsEditableByItsPermission) {
 // The change log offers the last thirty days; the conservation shows its
 // kind; the block history's columns fit their texts without the workflow.
 TEST_F(AprovacaoJanela, TheOpeningSetsUpTheChangeLogConservationAndHistory) {
-    Sql("INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);"
+    Sql(Permissao(1, 0) +
         "INSERT INTO torel_ven.tipo_conservacao VALUES (1, 'RESFRIADO') ON CONFLICT (id_tipo_conservacao)"
         " DO UPDATE SET descricao = 'RESFRIADO';"
         "INSERT INTO torel_mat.historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data, tipo,"
@@ -307,23 +301,21 @@ TEST_F(AprovacaoJanela, TheOpeningSetsUpTheChangeLogConservationAndHistory) {
 TEST_F(AprovacaoJanela, ThePackagingFieldsAreDimmedForABoxOfMoreThanOne) {
     struct Caso {
         const char* nome;
-        const char* permissao;
+        int permissao[2];
         const char* caixa;
         bool pendente;
         bool esmaecido;
     } casos[] = {
-        {"two to a box", "1, 0", "2", false, true},
-        {"no box quantity", "1, 0", "NULL", false, true},
-        {"one to a box", "1, 0", "1", false, false},
-        {"fiscal user", "0, 1", "2", false, false},
-        {"awaiting approval", "1, 0", "2", true, false},
+        {"two to a box", {1, 0}, "2", false, true},
+        {"no box quantity", {1, 0}, "NULL", false, true},
+        {"one to a box", {1, 0}, "1", false, false},
+        {"fiscal user", {0, 1}, "2", false, false},
+        {"awaiting approval", {1, 0}, "2", true, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        Sql(std::string("DELETE FROM torel_ven.permissao_produto; DELETE FROM torel_mat.historico_bloqueio_material;"
-                        "DELETE FROM torel_mat.parametro_materiais;"
-                        "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), ") +
-            c.permissao + "); UPDATE torel_ven.produto SET quantidade_caixa = " + c.caixa +
+        Sql("DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_mat.parametro_materiais;" +
+            Permissao(c.permissao[0], c.permissao[1]) + "UPDATE torel_ven.produto SET quantidade_caixa = " + c.caixa +
             " WHERE sequencial_produto = 5;");
         if (c.pendente) Sql(std::string("INSERT INTO torel_mat.parametro_materiais VALUES (1, 1);") + kPendente);
         Abre(c.pendente ? 1 : 0, false, [&](TF_ProdutosDetalhe& f) {
@@ -386,7 +378,7 @@ bool Dentro(TF_ProdutosDetalhe& f, const String& nome, std::initializer_list<con
 // changes the fiscal tabs and nothing else, a user with neither permission
 // nothing at all.
 TEST_F(AprovacaoJanela, NoFieldOfTheWindowEscapesThePermissions) {
-    Sql("INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 0, 1);");
+    Sql(Permissao(0, 1));
     Abre(0, false, [&](TF_ProdutosDetalhe& f) {
         const std::vector<String> editaveis = Editaveis(f);
         EXPECT_FALSE(editaveis.empty());
@@ -515,29 +507,27 @@ TEST_F(AprovacaoJanela, TheMovementTabAndTheNewAreasFollowTheLock) {
         " tipo, situacao_aprovacao) VALUES (1, 106, '2025-01-01', 'B', 'A'), (2, 106, '2025-02-02', 'D', 'R');";
     const struct {
         const char* nome;
-        const char* permissao;  // research and development, fiscal
+        int permissao[2];  // research and development, fiscal
         const char* historico;
         int aba;
         bool novo;
         bool pd, fiscal;  // what the window opens
     } casos[] = {
-        {"fiscal only", "0, 1", "", 0, false, false, true},
-        {"neither permission", "0, 0", "", 0, false, false, false},
-        {"research and development", "1, 0", "", 0, false, true, false},
-        {"pending, both permissions", "1, 1", kPendente, 1, false, false, false},
-        {"rejected, research and development", "1, 0", kRejeitado, 2, false, true, false},
-        {"new, research and development", "1, 0", "", 0, true, true, false},
+        {"fiscal only", {0, 1}, "", 0, false, false, true},
+        {"neither permission", {0, 0}, "", 0, false, false, false},
+        {"research and development", {1, 0}, "", 0, false, true, false},
+        {"pending, both permissions", {1, 1}, kPendente, 1, false, false, false},
+        {"rejected, research and development", {1, 0}, kRejeitado, 2, false, true, false},
+        {"new, research and development", {1, 0}, "", 0, true, true, false},
     };
     // What the fiscal user's save requires.
     Sql("INSERT INTO torel_fis.tipo_item_efd VALUES (1, '00', 'MERCADORIA PARA REVENDA') ON CONFLICT DO NOTHING;"
         "INSERT INTO torel_ven.grupo_icms VALUES (1, 10, 'TRIBUTADO') ON CONFLICT DO NOTHING;");
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        Sql(std::string("DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_mat.parametro_materiais;"
-                        "INSERT INTO torel_mat.parametro_materiais VALUES (1, 1);"
-                        "DELETE FROM torel_ven.permissao_produto;"
-                        "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), ") +
-            c.permissao + ");" + c.historico +
+        Sql("DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_mat.parametro_materiais;"
+            "INSERT INTO torel_mat.parametro_materiais VALUES (1, 1);" +
+            Permissao(c.permissao[0], c.permissao[1]) + c.historico +
             "UPDATE torel_ven.produto SET movimentacao_producao = 'A', forma_movimentacao = 'L', forma_recebimento = 'EL',"
             " regra_saida = 'EL',"
             " permite_peso_padrao = 1, tipo_peso_padrao = 'A', paletizacao_obrigatoria = 0,"
@@ -606,7 +596,7 @@ TEST_F(AprovacaoJanela, TheMovementTabAndTheNewAreasFollowTheLock) {
 // The product's texts on the technical-sheet tabs and its fuel fields are
 // typed, saved, read back and printed on the technical sheet.
 TEST_F(AprovacaoJanela, TheTextsAndTheFuelAreTypedSavedReadBackAndPrinted) {
-    Sql("INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 1);");
+    Sql(Permissao(1, 1));
     const struct {
         const char* aba;
         const char* controle;
@@ -681,7 +671,7 @@ TEST_F(AprovacaoJanela, TheTextsAndTheFuelAreTypedSavedReadBackAndPrinted) {
 // A nutrition line typed in its grid is stored when the grid is left; the
 // same grid takes nothing while the product awaits approval.
 TEST_F(AprovacaoJanela, ANutritionLineTypedInItsGridIsStoredWhenTheGridIsLeft) {
-    Sql("INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);"
+    Sql(Permissao(1, 0) +
         "DELETE FROM torel_ven.tabela_nutricional;"
         "INSERT INTO torel_ven.tabela_nutricional (id_tabela_nutricional, sequencial_produto, codigo, descricao)"
         " VALUES (1, 5, 1, 'PROTEINAS');");
@@ -711,7 +701,7 @@ TEST_F(AprovacaoJanela, ANutritionLineTypedInItsGridIsStoredWhenTheGridIsLeft) {
 
 // The child tables open once each, in their order, with the product's keys.
 TEST_F(AprovacaoJanela, TheChildTablesOpenInTheirOrderWithTheProductsKeys) {
-    Sql("INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);");
+    Sql(Permissao(1, 0));
     const char* const ordem[] = {"Q_TipoPeca",       "Q_Composicao",     "Q_Grupo_Produto",
                                  "Q_Descricao",      "Q_Composicao_Certificado", "Q_Tabela_Nutricional",
                                  "Q_EAN13",          "Q_Tipo_Conservacao", "Q_movimentacao",

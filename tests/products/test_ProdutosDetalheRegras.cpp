@@ -19,11 +19,6 @@
 using namespace ui;
 using namespace products;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 
@@ -90,23 +85,17 @@ struct TCaso {
 
 String Texto(const char* v) { return *v ? "'" + String(v) + "'" : String("NULL"); }
 
-class RegrasProduto : public ::testing::Test {
+class RegrasProduto : public TRegistroAberto {
 protected:
+    RegrasProduto() : TRegistroAberto(
+              "DELETE FROM torel_ven.composicao; DELETE FROM torel.etiqueta; DELETE FROM "
+              "torel_pcp.familia_composicao_produto;"
+              "INSERT INTO torel_mat.almoxarifado VALUES (1, 'CENTRAL') ON CONFLICT DO NOTHING;") {}
     void SetUp() override {
-        Sql(kRegistro);
-        Sql("DELETE FROM torel_ven.composicao; DELETE FROM torel.etiqueta; DELETE FROM torel_pcp.familia_composicao_produto;"
-            "INSERT INTO torel_mat.almoxarifado VALUES (1, 'CENTRAL') ON CONFLICT DO NOTHING;");
-        InstalaErro();
-        lista = CreateForm<TF_Produtos>(&owner);
-        lista->Show();
-        detalhe = F_ProdutosDetalhe;
+        TRegistroAberto::SetUp();
         regras = detalhe->RegrasMovimentacao;
         campos = detalhe->RegrasCampos;
         regras->AbreListas();
-    }
-    void TearDown() override {
-        lista->Free();
-        RemoveErro();
     }
     db::TQuery& Q() { return *lista->Q_Produto; }
     // Saves P as product 5 and opens it for a change, as the window shows it.
@@ -137,10 +126,6 @@ protected:
         return s;
     }
 
-    TestConnection conn;
-    rtl::TComponent owner;
-    TF_Produtos* lista = nullptr;
-    TF_ProdutosDetalhe* detalhe = nullptr;
     TRegrasMovimentacao* regras = nullptr;
     TRegrasCampos* campos = nullptr;
 };

@@ -32,11 +32,6 @@
 using namespace ui;
 using namespace products;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
-using ui::test::TUser;
 using ui::test::TWindowScript;
 
 namespace {
@@ -52,32 +47,21 @@ INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, des
 UPDATE torel_ven.produto SET id_ficha_tecnica = 900 WHERE sequencial_produto IN (1, 5);
 )";
 
-class Documento : public ::testing::Test {
+class Documento : public TRegistroAberto {
 protected:
+    Documento() : TRegistroAberto(kFicha, 5) {}
     void SetUp() override {
-        Sql(kRegistro);
-        Sql(kFicha);
-        InstalaErro();
-        lista = AbreProduto(owner, 5);
-        detalhe = F_ProdutosDetalhe;
+        TRegistroAberto::SetUp();
         lista->Q_Produto->Edit();
         documento = detalhe->Documento;
         ficha = dynamic_cast<TDBEdit*>(detalhe->FindComponent("edtFichaTecnica"));
         ASSERT_NE(ficha, nullptr);
-    }
-    void TearDown() override {
-        lista->Free();
-        RemoveErro();
     }
     std::string Pdf(const char* nome) { return pasta.Arquivo("docs", nome, kPdf); }
     std::string Caminho() { return Valor("SELECT coalesce(caminho_documento, '-') FROM torel_pcp.ficha_tecnica WHERE id_ficha_tecnica = 900"); }
     String Rotulo() const { return detalhe->lblNomeDocumento->Caption; }
     String NoProduto() const { return lista->Q_Produto->FieldByName("CAMINHO_DOCUMENTO")->AsString(); }
 
-    TestConnection conn;
-    rtl::TComponent owner;
-    TF_Produtos* lista = nullptr;
-    TF_ProdutosDetalhe* detalhe = nullptr;
     TDocumentoFichaTecnica* documento = nullptr;
     TDBEdit* ficha = nullptr;
     TPastaTemporaria pasta{"documento"};
@@ -225,40 +209,30 @@ TEST_F(Documento, TheLinkOpensACopyOrAttachesWhenThereIsNone) {
 // A web server on 127.0.0.1 that keeps the plant's documents: a PDF, a
 // page that is no PDF, one moved to another address, one that is not
 // there and one far too large to be a document.
-class TServidorDocumentos {
+class TServidorDocumentos : public testsupport::TServidorLocal {
 public:
     TServidorDocumentos() {
-        servidor_.Get("/fichas/ficha12.pdf", [](const httplib::Request&, httplib::Response& r) {
+        Servidor().Get("/fichas/ficha12.pdf", [](const httplib::Request&, httplib::Response& r) {
             r.set_content(kPdf, "application/pdf");
         });
-        servidor_.Get("/fichas/pagina.pdf", [](const httplib::Request&, httplib::Response& r) {
+        Servidor().Get("/fichas/pagina.pdf", [](const httplib::Request&, httplib::Response& r) {
             r.set_content("<html>Acesso negado</html>", "text/html");
         });
-        servidor_.Get("/antigo/ficha.pdf", [](const httplib::Request&, httplib::Response& r) {
+        Servidor().Get("/antigo/ficha.pdf", [](const httplib::Request&, httplib::Response& r) {
             r.set_redirect("/fichas/ficha12.pdf");
         });
-        servidor_.Get("/fichas/enorme.pdf", [](const httplib::Request&, httplib::Response& r) {
+        Servidor().Get("/fichas/enorme.pdf", [](const httplib::Request&, httplib::Response& r) {
             r.set_content_provider(size_t(1) << 30, "application/pdf",
                                    [](size_t, size_t tamanho, httplib::DataSink& sink) {
                                        const std::string bloco(std::min<size_t>(tamanho, 65536), 'x');
                                        return sink.write(bloco.data(), bloco.size());
                                    });
         });
-        porta_ = servidor_.bind_to_any_port("127.0.0.1");
-        linha_ = std::thread([this] { servidor_.listen_after_bind(); });
-    }
-    ~TServidorDocumentos() {
-        servidor_.stop();
-        linha_.join();
+        Inicia();
     }
     std::string Url(const std::string& caminho) const {
-        return "http://127.0.0.1:" + std::to_string(porta_) + caminho;
+        return "http://127.0.0.1:" + std::to_string(Porta()) + caminho;
     }
-
-private:
-    httplib::Server servidor_;
-    int porta_ = 0;
-    std::thread linha_;
 };
 
 // A document stored as an address is fetched and opened like a file of

@@ -20,11 +20,6 @@
 using namespace ui;
 using namespace products;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 
@@ -55,29 +50,15 @@ INSERT INTO torel_mat.material_fornecedor (sequencial_material_fornecedor, codig
 SELECT setval('torel_mat.sq_material_fornecedor', 10);
 )";
 
-class Estoque : public ::testing::Test {
+class Estoque : public TRegistroAberto {
 protected:
-    void SetUp() override {
-        Sql(kRegistro);
-        Sql(kMaterial);
-        InstalaErro();
-        lista = AbreProduto(owner, 5);
-        detalhe = F_ProdutosDetalhe;
-    }
-    void TearDown() override {
-        lista->Free();
-        RemoveErro();
-    }
+    Estoque() : TRegistroAberto(kMaterial, 5) {}
 
     bool Habilitado(const char* botao) const {
         return dynamic_cast<TControl*>(detalhe->FindComponent(botao))->Enabled();
     }
 
-    TestConnection conn;
     TJanelasPesquisa pesquisas;
-    rtl::TComponent owner;
-    TF_Produtos* lista = nullptr;
-    TF_ProdutosDetalhe* detalhe = nullptr;
 };
 
 // ---------------------------------------------------------------- stock rows

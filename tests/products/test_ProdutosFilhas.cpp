@@ -23,12 +23,6 @@
 using namespace ui;
 using namespace products;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using testsupport::TestDatabase;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 
@@ -45,24 +39,10 @@ SELECT setval('torel_ven.sq_composicao_certificado', 10); SELECT setval('torel_v
 SELECT setval('torel_ven.sq_produto_pcp', 10);
 )";
 
-class Filhas : public ::testing::Test {
+class Filhas : public TRegistroAberto {
 protected:
-    void SetUp() override {
-        Sql(kRegistro);
-        Sql(kFilhas);
-        InstalaErro();
-        lista = AbreProduto(owner, 5);
-        detalhe = F_ProdutosDetalhe;
-    }
-    void TearDown() override {
-        lista->Free();
-        RemoveErro();
-    }
+    Filhas() : TRegistroAberto(kFilhas, 5) {}
 
-    TestConnection conn;
-    rtl::TComponent owner;
-    TF_Produtos* lista = nullptr;
-    TF_ProdutosDetalhe* detalhe = nullptr;
 };
 
 TEST_F(Filhas, AUnicodeLanguageStoresTheHexOfItsTextsAndShowsThemAgainAsTyped) {

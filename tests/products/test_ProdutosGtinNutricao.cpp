@@ -29,11 +29,6 @@
 using namespace ui;
 using namespace products;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 
@@ -53,20 +48,12 @@ SELECT setval('torel_ven.sq_tabela_nutricional', 10); SELECT setval('torel_pcp.s
 SELECT setval('torel_ven.sq_produto_ean', 10);
 )";
 
-class GtinNutricao : public ::testing::Test {
+class GtinNutricao : public TRegistroAberto {
 protected:
+    GtinNutricao() : TRegistroAberto(kGtinNutricao) {}
     void SetUp() override {
-        Sql(kRegistro);
-        Sql(kGtinNutricao);
-        InstalaErro();
-        lista = CreateForm<TF_Produtos>(&owner);
-        lista->Show();
-        detalhe = F_ProdutosDetalhe;
+        TRegistroAberto::SetUp();
         Produto(5);
-    }
-    void TearDown() override {
-        lista->Free();
-        RemoveErro();
     }
     // The detail window on product SEQUENCIAL, as its opening leaves it.
     void Produto(int sequencial) {
@@ -99,11 +86,7 @@ protected:
     }
     static std::string Descricao() { return Valor("SELECT descricao FROM torel_ven.produto WHERE sequencial_produto = 5"); }
 
-    TestConnection conn;
     TJanelasPesquisa pesquisas;
-    rtl::TComponent owner;
-    TF_Produtos* lista = nullptr;
-    TF_ProdutosDetalhe* detalhe = nullptr;
 };
 
 TEST_F(GtinNutricao, ACodeIsCheckedForTheLengthAndDigitsOfItsStandard) {

@@ -24,10 +24,6 @@
 using namespace ui;
 using namespace products;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
 
 namespace {
 
@@ -36,21 +32,15 @@ namespace fs = std::filesystem;
 const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
 const std::string kJpeg("\xFF\xD8\xFF\xE0\0\x10JFIF", 10);
 
-class Imagens : public ::testing::Test {
+class Imagens : public TRegistroAberto {
 protected:
+    Imagens() : TRegistroAberto(
+              "DELETE FROM torel_pcp.imagens_ficha_tecnica;"
+              "SELECT setval('torel_pcp.sq_imagens_ficha_tecnica', 20);", 5) {}
     void SetUp() override {
-        Sql(kRegistro);
-        Sql("DELETE FROM torel_pcp.imagens_ficha_tecnica;"
-            "SELECT setval('torel_pcp.sq_imagens_ficha_tecnica', 20);");
-        InstalaErro();
-        lista = AbreProduto(owner, 5);
-        detalhe = F_ProdutosDetalhe;
+        TRegistroAberto::SetUp();
         imagens = detalhe->Imagens;
         Aba("tabCaracteristicasProduto");
-    }
-    void TearDown() override {
-        lista->Free();
-        RemoveErro();
     }
     void Aba(const char* folha) {
         detalhe->pgFichaTecnica->SetActivePage(detalhe->Folha(folha));
@@ -73,11 +63,17 @@ protected:
         imagens->Q_ImagemFichaTecnica->Post();
         script.Verify();
     }
+    // A new picture "Some" whose chosen file (of BYTES) is gone before the
+    // row is posted: the post fails. SCRIPT answers the file dialog.
+    void SemArquivo(TScript& script, const std::string& bytes) {
+        const std::string origem = Arquivo("some.png", bytes);
+        script.OpenFile().Answer(origem);
+        Escolhe("btnAdicionarFotoProduto", "Some");
+        script.Verify();
+        fs::remove(origem);
+        EXPECT_THROW(imagens->Q_ImagemFichaTecnica->Post(), rtl::Exception);
+    }
 
-    TestConnection conn;
-    rtl::TComponent owner;
-    TF_Produtos* lista = nullptr;
-    TF_ProdutosDetalhe* detalhe = nullptr;
     TImagensFichaTecnica* imagens = nullptr;
     TPastaTemporaria pasta{"imagens"};
     std::vector<String>& abertos_ = pasta.Abertos;
@@ -209,15 +205,8 @@ TEST_F(Imagens, ChangingOnlyTheDescriptionKeepsTheStoredPicture) {
 }
 
 TEST_F(Imagens, APictureThatCannotBeReadLeavesNoRowBehind) {
-    const std::string origem = Arquivo("some.png", kPng);
     TScript script;
-    script.OpenFile().Answer(origem);
-    Botao("btnAdicionarFotoProduto")->Click();
-    imagens->Q_ImagemFichaTecnica->FieldByName("DESCRICAO")->SetAsString("Some");
-    imagens->cxGridDBColumn23PropertiesButtonClick(nullptr);
-    script.Verify();
-    fs::remove(origem);
-    EXPECT_THROW(imagens->Q_ImagemFichaTecnica->Post(), rtl::Exception);
+    SemArquivo(script, kPng);
     EXPECT_EQ(Valor("SELECT count(*) FROM torel_pcp.imagens_ficha_tecnica"), "0");
     // The row waits in the grid; once the file is back it is written with it.
     Arquivo("some.png", kPng);
@@ -266,15 +255,8 @@ TEST_F(Imagens, APictureChangedBetweenTheChoiceAndTheSaveIsNotStored) {
 
 TEST_F(Imagens, ARowDroppedWithItsTabTakesItsChosenFileAlong) {
     Insere("btnAdicionarFotoProduto", "Peça", Arquivo("peca.png", kPng));
-    const std::string origem = Arquivo("some.png", kPng + "outra");
     TScript script;
-    script.OpenFile().Answer(origem);
-    Botao("btnAdicionarFotoProduto")->Click();
-    imagens->Q_ImagemFichaTecnica->FieldByName("DESCRICAO")->SetAsString("Some");
-    imagens->cxGridDBColumn23PropertiesButtonClick(nullptr);
-    script.Verify();
-    fs::remove(origem);
-    EXPECT_THROW(imagens->Q_ImagemFichaTecnica->Post(), rtl::Exception);
+    SemArquivo(script, kPng + "outra");
     // Another tab and back: the unwritten row is gone, and so is its file.
     Aba("tabFichaEmbalagemPrimaria");
     Aba("tabCaracteristicasProduto");

@@ -22,13 +22,6 @@ using namespace ui;
 using products::F_Familia_Detalhe;
 using products::TF_Familia;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using testsupport::TestDatabase;
-using testsupport::TWebService;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 
@@ -58,9 +51,7 @@ INSERT INTO torel_mat.familia (codigo_familia, nome, codigo_identificacao, codig
 class Familia : public ::testing::Test {
 protected:
     void SetUp() override {
-        DefinePapel(kSenhaPapel);
         Sql(kFamilias);
-        DefineApi(11, "Familia", "api/familias");
         InstalaErro();
         framework::F_PesquisaGlobal = CreateForm<framework::TF_PesquisaGlobal>(Application);
         lista = CreateForm<TF_Familia>(&owner);
@@ -69,7 +60,6 @@ protected:
         lista->Free();
         std::exchange(framework::F_PesquisaGlobal, nullptr)->Free();
         RemoveErro();
-        EsquecePapel();
     }
     static std::string Nome(int codigo = 1) {
         return Valor("SELECT nome FROM torel_mat.familia WHERE codigo_familia = " + std::to_string(codigo));
@@ -88,6 +78,7 @@ protected:
     void Apaga(const char* campo) { lista->Q_Familia->FieldByName(campo)->Clear(); }
 
     TestConnection conn;
+    TPublicacao publicacao{kSenhaPapel, 11, "Familia", "api/familias"};
     rtl::TComponent owner;
     TF_Familia* lista = nullptr;
 };
@@ -97,8 +88,7 @@ const char* const kInformacoes = "Informações Iniciais";
 }  // namespace
 
 TEST_F(Familia, ARenameIsPublishedAsTheFamilyDocumentInsideTheSave) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     Mostra();
     TScript script;
     script.Window("TF_Familia_Detalhe")
@@ -123,8 +113,7 @@ TEST_F(Familia, ARenameIsPublishedAsTheFamilyDocumentInsideTheSave) {
 }
 
 TEST_F(Familia, ANewFamilyTakesItsDefaultsAndLookupsAndIsPublishedAsAnInsert) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     Mostra();
     const std::string proxima = Valor("SELECT CASE WHEN is_called THEN last_value + 1 ELSE last_value END FROM torel_mat.sq_familia");
     TScript script;
@@ -165,8 +154,7 @@ TEST_F(Familia, ANewFamilyTakesItsDefaultsAndLookupsAndIsPublishedAsAnInsert) {
 }
 
 TEST_F(Familia, AWarehouseChangeAloneOrADeleteIsNotPublished) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     Mostra();
     {
         TScript script;
@@ -185,9 +173,8 @@ TEST_F(Familia, AWarehouseChangeAloneOrADeleteIsNotPublished) {
 }
 
 TEST_F(Familia, ARefusedPublicationUndoesTheSaveAndKeepsTheLog) {
-    TWebService ws;
+    TApiLocal ws;
     ws.Responde(200, R"({"status":"ERRO","message":"Família recusada"})");
-    Url(ws.Url());
     Mostra();
     String mostrada;
     TScript script;
@@ -214,8 +201,7 @@ TEST_F(Familia, ARefusedPublicationUndoesTheSaveAndKeepsTheLog) {
 }
 
 TEST_F(Familia, ARenameSavedFromTheCloseQuestionIsPublished) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     Mostra();
     {
         TScript script;
@@ -337,8 +323,7 @@ TEST_F(Familia, UnknownCodesAreToldOrClearedAndAnEmptyCodeClearsItsKey) {
 }
 
 TEST_F(Familia, AnIncompleteFamilyOpensForCompletionWithoutPublishing) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     // Hidden, as the product window creates it: complete and unknown
     // families open nothing.
     lista->ValidarAbrirModoEdicao(1);
@@ -395,8 +380,7 @@ TEST_F(Familia, ASearchWritesTheChosenCodeAndLooksItUp) {
 // typed name stays on screen, nothing is published, and the other's name
 // stays stored.
 TEST_F(Familia, TwoStationsRenamingOneFamilyKeepTheOthersNameAndSaySo) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     Mostra();
     TScript script;
     script.Window("TF_Familia_Detalhe")

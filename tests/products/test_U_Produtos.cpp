@@ -29,12 +29,6 @@ using namespace ui;
 using products::F_ProdutosDetalhe;
 using products::TF_Produtos;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using testsupport::TestDatabase;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 
@@ -793,7 +787,7 @@ TEST_F(Produtos, AStockChangeKeepsTheFieldChecksButNotThoseOfTheStockRows) {
 }
 
 TEST_F(Produtos, AFiscalUserMustFillTheFiscalFieldsOnly) {
-    Sql("UPDATE torel_ven.permissao_produto SET pesquisa_desenvolvimento = 0, fiscal = 1");
+    Sql(Permissao(0, 1));
     TScript script;
     Abre();
     Edita(5);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 
 #include "platform/ui/application.h"
 #include "platform/ui/testing.h"
@@ -18,12 +17,7 @@
 using namespace ui;
 using products::TF_ProdutosCopiar;
 using namespace productstest;
-using rtl::String;
-using testsupport::TestConnection;
-using testsupport::TestDatabase;
 using testsupport::TWebService;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 
@@ -39,8 +33,6 @@ const char* const kProdutos = R"(
 DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp; DELETE FROM torel_ven.tabela_nutricional;
 DELETE FROM torel_ven.composicao_certificado; DELETE FROM torel_pcp.idioma;
 DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material; DELETE FROM torel_ven.layout_exp;
-INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
-  VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
 INSERT INTO torel_ven.layout_exp (id_layout_exp, descricao, ativo) VALUES (1, 'CAIXA', 1), (4, 'ANTIGA', 0);
 INSERT INTO torel_mat.material (codigo_material, nome, id_layout_exp) VALUES
   (1234, 'PICANHA', 1), (66, 'ACÉM', 4), (777, 'EMBALAGEM', NULL), (900, 'X', NULL), (901, 'Y', NULL);
@@ -89,18 +81,14 @@ const char* const kFilhas =
 class ProdutosCopiar : public ::testing::Test {
 protected:
     void SetUp() override {
-        DefinePapel(kSenhaPapel);
         Sql(kProdutos);
-        DefineApi(10, "Produtos", "api/produtos");
+        Sql(kUsuario);
         Application->OnException = [this](rtl::TComponent*, const rtl::Exception& e) {
             if (!dynamic_cast<const rtl::EAbort*>(&e)) erros.push_back(e.Message);
         };
         copia = CreateForm<TF_ProdutosCopiar>(&owner, "Produto");
     }
-    void TearDown() override {
-        Application->OnException = nullptr;
-        EsquecePapel();
-    }
+    void TearDown() override { Application->OnException = nullptr; }
     static std::string Produtos() { return Valor("SELECT count(*) FROM torel_ven.produto"); }
     // The captions and texts of the dialogs shown, one a line.
     static std::string Mostrados(const TScript& script) {
@@ -110,6 +98,7 @@ protected:
     }
 
     TestConnection conn;
+    TPublicacao publicacao{kSenhaPapel, 10, "Produtos", "api/produtos"};
     rtl::TComponent owner;
     TF_ProdutosCopiar* copia = nullptr;
     std::vector<String> erros;
@@ -132,8 +121,7 @@ TEST_F(ProdutosCopiar, TheDialogNeedsItsName) {
 }
 
 TEST_F(ProdutosCopiar, ACopyTakesAFreeKeyCodeAndBarCodeAndIsPublishedBeforeTheCommit) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     TScript script;
     script.Window("TF_ProdutosCopiar")
         .Type("edt_CodigoOrigem", "1234")
@@ -353,25 +341,19 @@ CREATE VIEW torel_ven.layout_exp AS SELECT * FROM torel_ven.layout_exp_guardado 
 // nothing of it is stored, and the other's product stays.
 TEST_F(ProdutosCopiar, ANewCodeAnotherStationTakesDuringTheCopyIsRefusedAsTaken) {
     Url("");
-    std::unique_ptr<TOutraEstacao> outra;
+    TOutraEstacao outra;
     TScript script;
     script.Window("TF_ProdutosCopiar")
         .Type("edt_CodigoOrigem", "1234")
         .Focus("edt_NovoCodigo")
         .Type("edt_NovoCodigo", "888")
         .Do("the other station stores a product of that code and holds it",
-            [&](TUser&) {
-                outra = std::make_unique<TOutraEstacao>(
-                    std::vector<std::string>{"INSERT INTO TOREL_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
-                                             "CODIGO_PRODUTO, DESCRICAO) VALUES (900, 1, '888', 'DA OUTRA')"},
-                    true);
-            })
+            [&](TUser&) { outra.Comeca({ProdutoDaOutra("888")}, true); })
         .Click("SpeedButton2")
         .Click("SpeedButton1");
     script.Message(std::string(kProblemas) + "Código digitado já existe.").Answer(mrOk);
     copia->ShowModal();
-    ASSERT_TRUE(outra);
-    EXPECT_TRUE(outra->Termina());
+    EXPECT_TRUE(outra.Termina());
     script.Verify();
     EXPECT_EQ(Valor("SELECT string_agg(sequencial_produto || ' ' || descricao, ',') FROM torel_ven.produto"
                     " WHERE codigo_produto = '888'"),

@@ -29,13 +29,7 @@ using products::F_ProdutosDetalhe;
 using products::TF_Produtos;
 using products::TF_ProdutosDetalhe;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using testsupport::TestDatabase;
 using testsupport::TWebService;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 
@@ -53,11 +47,8 @@ DELETE FROM torel_ven.permissao_produto; DELETE FROM torel.config_torel; DELETE 
 DELETE FROM torel_mat.familia; DELETE FROM torel_mat.grupo; DELETE FROM torel_pcp.idioma;
 INSERT INTO torel_pcp.idioma VALUES (1, 'PORTUGUÊS');
 INSERT INTO torel.config_torel (ativa_cad_produto_suprimento) VALUES (1);
-INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
-  VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
 INSERT INTO torel_mat.familia VALUES (1, 'CORTES BOVINOS');
 INSERT INTO torel_mat.grupo VALUES (1, 1, 'RESFRIADOS', 1);
-INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);
 DELETE FROM torel_ven.linha; INSERT INTO torel_ven.linha VALUES (1, 10, 'LINHA BOVINA');
 INSERT INTO torel_mat.material (codigo_material, nome) VALUES (106, 'ACÉM');
 INSERT INTO torel_ven.produto (sequencial_produto, codigo_empresa, codigo_produto, codigo_material, descricao,
@@ -74,10 +65,9 @@ INSERT INTO torel_ven.produto_pcp VALUES (2, 5, 1, 'ACÉM BOVINO');
 class ProdutosDetalhe : public ::testing::Test {
 protected:
     void SetUp() override {
-        DefinePapel(kSenhaPapel);
         setenv("TOREL_WEBHOOKS_CA_FILE", testsupport::TCertificados::Get().ca.c_str(), 1);
         Sql(kProduto);
-        DefineApi(10, "Produtos", "api/produtos");
+        Sql(kUsuario + Permissao(1, 0));
         InstalaErro();
         lista = CreateForm<TF_Produtos>(&owner);
         lista->Show();
@@ -86,7 +76,6 @@ protected:
     void TearDown() override {
         lista->Free();
         RemoveErro();
-        EsquecePapel();
     }
     static std::string Descricao() { return Valor("SELECT descricao FROM torel_ven.produto WHERE sequencial_produto = 5"); }
     static std::string Log() {
@@ -116,6 +105,7 @@ protected:
     }
 
     TestConnection conn;
+    TPublicacao publicacao{kSenhaPapel, 10, "Produtos", "api/produtos"};
     rtl::TComponent owner;
     TF_Produtos* lista = nullptr;
 };
@@ -123,8 +113,7 @@ protected:
 }  // namespace
 
 TEST_F(ProdutosDetalhe, AChangedDescriptionIsPublishedOnceInsideTheSaveAndCommitted) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     TScript script;
     script.Window("TF_ProdutosDetalhe")
         .Do("the window",
@@ -249,8 +238,7 @@ TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
 // the next try, with the code typed since: it is published as an insert and
 // stored under that code, as product and as material.
 TEST_F(ProdutosDetalhe, ANewProductSavedAgainAfterARefusedSaveIsStillInserted) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     ws.Responde(200, R"({"status":"ERRO","message":"Família não integrada"})");
     String gerado, sequencial;
     TScript script;
@@ -296,8 +284,7 @@ TEST_F(ProdutosDetalhe, ANewProductSavedAgainAfterARefusedSaveIsStillInserted) {
 // happens to the client's own session meanwhile: the client logs on again
 // for the log row, which keeps the answer.
 TEST_F(ProdutosDetalhe, AnAcceptedPublicationKeepsTheSaveThoughTheClientsSessionIsLostMeanwhile) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     const std::string resposta = R"({"status":"OK","message":"Recebido"})";
     ws.Responde(200, resposta);
     EncerraOClienteAoResponder(ws);
@@ -342,8 +329,7 @@ TEST_F(ProdutosDetalhe, WhenTheClientsSessionAndItsLogOnFailTheServicesAnswerSti
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         Sql("DELETE FROM torel_mat.integracao_log");
-        TWebService ws;
-        Url(ws.Url());
+        TApiLocal ws;
         ws.Responde(200, c.corpo);
         EncerraOClienteAoResponder(ws, c.entradaFalha);
         const bool aceita = c.corpo == aceito;
@@ -391,8 +377,7 @@ TEST_F(ProdutosDetalhe, WhenTheClientsSessionAndItsLogOnFailTheServicesAnswerSti
 
 // An accepted publication answered in Latin-1 keeps the save.
 TEST_F(ProdutosDetalhe, AnOKAnsweredInLatin1KeepsTheSave) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     ws.Responde(200, "{\"status\":\"OK\",\"message\":\"Integra\xE7\xE3o conclu\xED" "da\"}", "application/json; charset=ISO-8859-1");
     TScript script;
     script.Window("TF_ProdutosDetalhe").Type("DBEdit_Descricao", "ACÉM NOVO").Click("B_Grava");
@@ -435,8 +420,7 @@ TEST_F(ProdutosDetalhe, NothingIsPublishedUnlessAChangeOfAnEnabledResourceIsMark
 }
 
 TEST_F(ProdutosDetalhe, TheCloseQuestionSavesDropsOrStaysAndGivesTheFlagsBack) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     // Only the save revises the technical sheet.
     struct Caso {
         TModalResult resposta;
@@ -567,19 +551,18 @@ TEST_F(ProdutosDetalhe, TheHelpers) {
 TEST_F(ProdutosDetalhe, TheOpeningLocksAndWarnsByPermissionSettingAndHistory) {
     struct Caso {
         const char* nome;
-        const char* preparo;
+        std::string preparo;
         bool pendente;  // the pending-approval warning
         bool taraEditavel, barraHabilitada, apuracaoSomenteLeitura;
     } casos[] = {
         {"plain user", "", false, false, false, false},
         {"research user allowed to change tares",
-         "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);"
-         "INSERT INTO torel_rh.funcionario (codigo_funcionario, nome, username, permite_alterar_tara_produto)"
-         " VALUES (1, 'TESTE', upper(session_user), 1);",
+         Permissao(1, 0) +
+             "INSERT INTO torel_rh.funcionario (codigo_funcionario, nome, username, permite_alterar_tara_produto)"
+             " VALUES (1, 'TESTE', upper(session_user), 1);",
          false, true, true, false},
         {"research user, barcode generated",
-         "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 0);"
-         "UPDATE torel.config_torel SET validar_ean_produto = 1;",
+         Permissao(1, 0) + "UPDATE torel.config_torel SET validar_ean_produto = 1;",
          false, false, false, false},
         {"stock movements", "INSERT INTO torel_ven.conta_corrente_produto VALUES (1, 5, 10);", false, false, false, true},
         {"pending approval",
@@ -593,7 +576,7 @@ TEST_F(ProdutosDetalhe, TheOpeningLocksAndWarnsByPermissionSettingAndHistory) {
         Sql("DELETE FROM torel_ven.permissao_produto; DELETE FROM torel_rh.funcionario;"
             "DELETE FROM torel_ven.conta_corrente_produto; DELETE FROM torel_mat.parametro_materiais;"
             "DELETE FROM torel_mat.historico_bloqueio_material; UPDATE torel.config_torel SET validar_ean_produto = NULL;");
-        if (*c.preparo) Sql(c.preparo);
+        if (!c.preparo.empty()) Sql(c.preparo);
         lista->Free();
         lista = CreateForm<TF_Produtos>(&owner);
         lista->Show();
@@ -636,8 +619,7 @@ TEST_F(ProdutosDetalhe, TheOpeningLocksAndWarnsByPermissionSettingAndHistory) {
 }
 
 TEST_F(ProdutosDetalhe, ThePrintButtonSavesFirstAndOpensTheProductsTechnicalSheet) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     TScript script;
     script.Window("TF_ProdutosDetalhe")
         .Type("DBEdit_Descricao", "ACÉM PARA IMPRIMIR")
@@ -722,9 +704,7 @@ TEST(ProdutosDemonstracao, OpeningAndClosingWithoutTypingAsksNothingAndWritesNot
     TestConnection conn;
     TestDatabase::Get().LoadDemoData();
     Sql("UPDATE torel_fis.classificacao_fiscal SET descricao = 'carnes de bovino, frescas ou refrigeradas, desossadas' ||"
-        " repeat(', em peças', 30) WHERE id_classificacao_fiscal = 5;"
-        "INSERT INTO torel_ven.permissao_produto VALUES (upper(session_user), 1, 1) ON CONFLICT (usuario) DO UPDATE"
-        " SET pesquisa_desenvolvimento = 1, fiscal = 1;");
+        " repeat(', em peças', 30) WHERE id_classificacao_fiscal = 5;" + Permissao(1, 1));
     const std::string kProdutos =
         "SELECT string_agg(row_to_json(p)::text, E'\\n' ORDER BY sequencial_produto) FROM torel_ven.produto p";
     const std::string antes = Valor(kProdutos);
@@ -803,8 +783,7 @@ TEST_F(ProdutosDetalhe, TwoStationsSavingOneProductNeverLoseTheOthersChange) {
         Q().Close();
         Q().Open();
         ASSERT_TRUE(Q().Locate("SEQUENCIAL_PRODUTO", Variant(5)));
-        TWebService ws;
-        Url(ws.Url());
+        TApiLocal ws;
         TScript script;
         auto& janela = script.Window("TF_ProdutosDetalhe")
                            .Type("DBEdit_Descricao", "ACÉM DESTA")
@@ -839,9 +818,8 @@ TEST_F(ProdutosDetalhe, TwoStationsSavingOneProductNeverLoseTheOthersChange) {
 // a code in use, in Portuguese; what was typed stays on screen and nothing
 // is published; the other's product stays.
 TEST_F(ProdutosDetalhe, ANewCodeAnotherStationTakesMeanwhileIsRefusedAsInUse) {
-    TWebService ws;
-    Url(ws.Url());
-    std::unique_ptr<TOutraEstacao> outra;
+    TApiLocal ws;
+    TOutraEstacao outra;
     String codigo;
     TScript script;
     script.Window("TF_ProdutosDetalhe")
@@ -850,11 +828,7 @@ TEST_F(ProdutosDetalhe, ANewCodeAnotherStationTakesMeanwhileIsRefusedAsInUse) {
             [&](TUser&) {
                 PreencheNovo();
                 codigo = Q().FieldByName("CODIGO_PRODUTO")->AsString();
-                outra = std::make_unique<TOutraEstacao>(
-                    std::vector<std::string>{"INSERT INTO TOREL_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
-                                             "CODIGO_PRODUTO, DESCRICAO) VALUES (900, 1, '" +
-                                             codigo + "', 'DA OUTRA')"},
-                    true);
+                outra.Comeca({ProdutoDaOutra(codigo)}, true);
                 F_ProdutosDetalhe->PageControl2->SetActivePage(F_ProdutosDetalhe->TabFichaTecnica);
                 F_ProdutosDetalhe->pgFichaTecnica->SetActivePage(F_ProdutosDetalhe->TabIdiomas);
             })
@@ -870,8 +844,7 @@ TEST_F(ProdutosDetalhe, ANewCodeAnotherStationTakesMeanwhileIsRefusedAsInUse) {
     script.MessageContaining("Operação não permitida! Já existe um produto cadastrado com este código (").Answer(mrOk);
     script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
     TUser(*lista).Click("B_Novo");
-    ASSERT_TRUE(outra);
-    EXPECT_TRUE(outra->Termina());
+    EXPECT_TRUE(outra.Termina());
     script.Verify();
     EXPECT_EQ(script.Shown().front().Request.Text,
               "Operação não permitida! Já existe um produto cadastrado com este código (" + codigo + ").");

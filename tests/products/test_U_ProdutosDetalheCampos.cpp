@@ -23,11 +23,6 @@ using namespace ui;
 using products::F_ProdutosDetalhe;
 using products::TF_Produtos;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 
@@ -81,19 +76,9 @@ UPDATE torel_ven.produto SET enderecar_automaticamente = 1 WHERE sequencial_prod
 const char* const kAntigo = "ANTIGO";
 constexpr double kAntigoNumero = 777;
 
-class CamposCodigo : public ::testing::Test {
+class CamposCodigo : public TRegistroAberto {
 protected:
-    void SetUp() override {
-        Sql(kRegistro);
-        Sql(kCadastros);
-        InstalaErro();
-        lista = CreateForm<TF_Produtos>(&owner);
-        lista->Show();
-    }
-    void TearDown() override {
-        lista->Free();
-        RemoveErro();
-    }
+    CamposCodigo() : TRegistroAberto(kCadastros) {}
     db::TQuery& Q() { return *lista->Q_Produto; }
     db::TField* F(const char* coluna) { return Q().FieldByName(coluna); }
     products::TCamposCodigo& Campos() { return *F_ProdutosDetalhe->CamposCodigo; }
@@ -175,10 +160,7 @@ protected:
         });
     }
 
-    TestConnection conn;
     TJanelasPesquisa pesquisas;
-    rtl::TComponent owner;
-    TF_Produtos* lista = nullptr;
 };
 
 const char* const kLayout = "Layout de Etiqueta não encontrado no Sistema!";
@@ -397,8 +379,7 @@ TEST_F(CamposCodigo, AnIncompleteFamilyIsOpenedForCompletion) {
         EXPECT_FALSE(Sai("edtFamilia", "3", nullptr));
     });
     EXPECT_EQ(Valor("SELECT especie_volume FROM torel_mat.familia WHERE codigo_familia = 5"), "FARDO");
-    Sql("UPDATE torel_mat.familia SET especie_volume = NULL WHERE codigo_familia = 5;"
-        "UPDATE torel_ven.permissao_produto SET pesquisa_desenvolvimento = 0");
+    Sql("UPDATE torel_mat.familia SET especie_volume = NULL WHERE codigo_familia = 5;" + Permissao(0, 0));
     lista->Free();
     lista = CreateForm<TF_Produtos>(&owner);
     lista->Show();

@@ -16,31 +16,17 @@ using namespace ui;
 using products::F_ProdutosDetalhe;
 using products::TF_Produtos;
 using namespace productstest;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using ui::test::TScript;
-using ui::test::TUser;
 
 namespace {
 
 const char* const kContratoNaoEncontrado = "Contrato EAN não encontrado para o código do produto!";
 
-class CodigoBarras : public ::testing::Test {
+class CodigoBarras : public TRegistroAberto {
 protected:
-    void SetUp() override {
-        Sql(kRegistro);
-        Sql("DELETE FROM torel_mat.ean_homologado;"
-            "UPDATE torel.config_torel SET validar_ean_produto = 1;"
-            "INSERT INTO torel_mat.ean_homologado VALUES (1, '789123456', 1, 99999);");
-        InstalaErro();
-        lista = CreateForm<TF_Produtos>(&owner);
-        lista->Show();
-    }
-    void TearDown() override {
-        lista->Free();
-        RemoveErro();
-    }
+    CodigoBarras() : TRegistroAberto(
+              "DELETE FROM torel_mat.ean_homologado;"
+              "UPDATE torel.config_torel SET validar_ean_produto = 1;"
+              "INSERT INTO torel_mat.ean_homologado VALUES (1, '789123456', 1, 99999);") {}
     db::TQuery& Q() { return *lista->Q_Produto; }
     String Barra() { return Q().FieldByName("CODIGO_BARRA")->AsString(); }
     // Types the code and leaves the field for the description.
@@ -71,9 +57,6 @@ protected:
         products::GeraCodigoBarras(*F_ProdutosDetalhe);
     }
 
-    TestConnection conn;
-    rtl::TComponent owner;
-    TF_Produtos* lista = nullptr;
 };
 
 }  // namespace

@@ -9,11 +9,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <sstream>
 #include <variant>
 
-#include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
 #include "framework/U_TOREL.h"
 #include "platform/report/fonts.h"
@@ -23,6 +21,7 @@
 #include "platform/ui/testing.h"
 #include "platform/ui/useractions.h"
 #include "products/U_RFichaTecnica.h"
+#include "tests/products/products_fixture.h"
 #include "tests/support/produtos_gerados.h"
 #include "tests/support/readback.h"
 #include "tests/support/testdb.h"
@@ -30,12 +29,7 @@
 using namespace ui;
 using products::TF_RFichaTecnica;
 using products::TLayoutType;
-using rtl::String;
-using rtl::Variant;
-using testsupport::TestConnection;
-using testsupport::TestDatabase;
-using ui::test::TScript;
-using ui::test::TUser;
+using namespace productstest;
 
 namespace {
 
@@ -56,8 +50,7 @@ DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_ven.log_pro
 DELETE FROM torel_ven.produto WHERE sequencial_produto IN (4, 5);
 DELETE FROM torel_mat.material WHERE codigo_material BETWEEN 501 AND 506 OR codigo_material IN (105, 106);
 DELETE FROM torel_pcp.idioma;
-INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)
-  VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT (usuario) DO UPDATE SET codigo_empresa_padrao = 1;
+)") + kUsuario + R"(
 INSERT INTO torel_mat.material (codigo_material, nome) VALUES (105, 'COSTELA'), (106, 'ACÉM'),
   (501, 'CAIXA PAPELÃO 20 KG'), (502, 'SACO VÁCUO'), (503, 'FITA ADESIVA'), (504, 'ETIQUETA TÉRMICA'),
   (505, 'BOBINA STRETCH'), (506, 'SAL GROSSO');
@@ -100,7 +93,7 @@ INSERT INTO torel_ven.log_produto_fiscal (id_log_produto_fiscal, sequencial_prod
   (2, 5, '2025-03-01 09:30', 'FISCAL1', 'HAM', '1', '2', 'A');
 INSERT INTO torel_pcp.padrao_produto VALUES (1, 5, 'Q', 'pH', '5,4 a 5,8'), (2, 5, 'M', 'Salmonella', 'Ausente');
 INSERT INTO torel_pcp.imagens_ficha_tecnica VALUES
-  (1, 5, 'PR', decode(')") + kPng + R"(', 'hex'), 'Peça inteira', 'foto_peca.jpg'),
+  (1, 5, 'PR', decode(')" + kPng + R"(', 'hex'), 'Peça inteira', 'foto_peca.jpg'),
   (2, 5, 'EP', decode(')" + kPng + R"(', 'hex'), 'Saco fechado', 'saco.png'),
   (3, 4, 'PR', decode(')" + kPng + R"(', 'hex'), 'Costela', 'costela.png');
 )";
@@ -108,29 +101,14 @@ INSERT INTO torel_pcp.imagens_ficha_tecnica VALUES
 class FichaTecnica : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The PDF files of this program in a temporary folder of its own, as
-        // the tests run side by side under one user.
-        temporaria_ = std::filesystem::path(::testing::TempDir()) / ("ficha_tecnica_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(temporaria_);
-        const char* anterior = std::getenv("TMPDIR");
-        tmpdirAnterior_ = anterior ? std::optional<std::string>(anterior) : std::nullopt;
-        ::setenv("TMPDIR", temporaria_.c_str(), 1);
-        TestDatabase::Get().Exec(kFicha);
+        Sql(kFicha);
         framework::F_Erro = CreateForm<framework::TF_Erro>(Application);
-        framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
         janela = CreateForm<TF_RFichaTecnica>(&owner);
     }
     void TearDown() override {
         janela->Free();
-        framework::F_PesquisaGlobal5->Free();
-        framework::F_PesquisaGlobal5 = nullptr;
         framework::F_Erro->Free();
         framework::F_Erro = nullptr;
-        if (tmpdirAnterior_)
-            ::setenv("TMPDIR", tmpdirAnterior_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-        std::filesystem::remove_all(temporaria_);
     }
     static std::string Texto(const std::string& pdf) {
         return testsupport::Output("pdftotext -layout '" + pdf + "' - 2>&1");
@@ -165,11 +143,13 @@ protected:
         return janela->ppRelatorio->Prepare();
     }
 
+    // The PDF files of this program in a temporary folder of its own, as
+    // the tests run side by side under one user.
+    TPastaTemporaria temporaria{"ficha_tecnica"};
     TestConnection conn;
     rtl::TComponent owner;
+    TPesquisa5 pesquisa;
     TF_RFichaTecnica* janela = nullptr;
-    std::filesystem::path temporaria_;
-    std::optional<std::string> tmpdirAnterior_;
 };
 
 TEST_F(FichaTecnica, ThePdfOfTheResearchLayoutHoldsItsSectionsAndIsWrittenToThePrivateFolder) {
@@ -199,7 +179,7 @@ TEST_F(FichaTecnica, ThePdfOfTheResearchLayoutHoldsItsSectionsAndIsWrittenToTheP
 }
 
 TEST_F(FichaTecnica, WithoutATemporaryFolderThePdfFailsAndSaysSo) {
-    ::setenv("TMPDIR", (temporaria_ / "nao_existe").c_str(), 1);
+    ::setenv("TMPDIR", (temporaria.Pasta() / "nao_existe").c_str(), 1);
     EXPECT_EQ(TF_RFichaTecnica::RetornaPastaTemporaria(), "");
     try {
         janela->gerarPDF(Variant(5), products::ltPD);
@@ -557,7 +537,7 @@ TEST(FichaTecnicaEmVolume, TheSheetReadsItsProductsNotTheWholeRegistry) {
     testsupport::GeraProdutos(TestDatabase::Get(), kProdutos);
     TestConnection conn;
     framework::F_Erro = CreateForm<framework::TF_Erro>(Application);
-    framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
+    TPesquisa5 pesquisa;
     rtl::TComponent dono;
     auto* janela = CreateForm<TF_RFichaTecnica>(&dono);
     auto lidas = conn.Query(
@@ -573,8 +553,6 @@ TEST(FichaTecnicaEmVolume, TheSheetReadsItsProductsNotTheWholeRegistry) {
     conn.Database().Rollback();
     std::filesystem::remove(arquivo);
     janela->Free();
-    framework::F_PesquisaGlobal5->Free();
-    framework::F_PesquisaGlobal5 = nullptr;
     framework::F_Erro->Free();
     framework::F_Erro = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "integration/Webhooks.API.Conn.h"
 #include "integration/Webhooks.API.Familia.h"
 #include "integration/Webhooks.API.Produtos.h"
+#include "tests/products/products_fixture.h"
 #include "tests/products/webservice.h"
 #include "tests/support/testdb.h"
 
@@ -16,10 +17,8 @@ using integration::TConexao;
 using integration::TFamilia;
 using integration::TMetodoHttp;
 using integration::TProdutos;
-using testsupport::TestConnection;
-using testsupport::TestDatabase;
+using namespace productstest;
 using testsupport::TWebService;
-using rtl::String;
 
 namespace {
 
@@ -50,14 +49,7 @@ protected:
         TestDatabase::Get().DefineRolePassword(kSenhaPapel);
         Sql(kCadastro);
     }
-    void TearDown() override {
-        unsetenv("TOREL_ROLE_PASSWORD");
-        unsetenv("TOREL_WEBHOOKS_CA_FILE");
-        unsetenv("TOREL_WEBHOOKS_TIMEOUT");
-    }
-    static void Sql(const std::string& sql) { TestDatabase::Get().Exec(sql); }
-    static std::string Valor(const std::string& sql) { return TestDatabase::Get().Scalar(sql); }
-    static void Url(const std::string& url) { Sql("UPDATE torel_mat.integracao_api SET url = '" + url + "'"); }
+    void TearDown() override { EsquecePapel(); }
     // The log rows as "status situation|resolve|resolved by" lines, oldest first.
     static std::string Log() {
         return Valor(
@@ -103,8 +95,7 @@ TEST_F(Webhooks, AProductIsPostedAsItsDocumentWithTheHeadersAndCredentialsAndLog
 }
 
 TEST_F(Webhooks, TheMaterialAndTheFamilyGoOutAsTheirOwnDocuments) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     {
         TProdutos produtos(nullptr);
         EXPECT_EQ(produtos.Post_Produto("106", "I", "N"), "OK");
@@ -154,8 +145,7 @@ TEST_F(Webhooks, TheAnswerDecidesTheResultAndTheLogRows) {
     for (const auto& c : casos) {
         SCOPED_TRACE(std::to_string(c.status) + " " + c.corpo);
         Sql("DELETE FROM torel_mat.integracao_log");
-        TWebService ws;
-        Url(ws.Url());
+        TApiLocal ws;
         ws.Responde(c.status, c.corpo);
         EXPECT_EQ(Produto(), c.resultado);
         EXPECT_EQ(ws.Recebidos().size(), 1u);
@@ -194,8 +184,7 @@ TEST_F(Webhooks, AnAnswerInLatin1IsReadAsTextLoggedAndReturned) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         Sql("DELETE FROM torel_mat.integracao_log");
-        TWebService ws;
-        Url(ws.Url());
+        TApiLocal ws;
         ws.Responde(c.status, c.corpo, c.tipo);
         EXPECT_EQ(Produto(), c.resultado);
         EXPECT_EQ(ws.Recebidos().size(), 1u);
@@ -225,8 +214,7 @@ TEST_F(Webhooks, ACallHeldWhileASessionIsLostLeavesItsRowWithTheAnswer) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         Sql("DELETE FROM torel_mat.integracao_log");
-        TWebService ws;
-        Url(ws.Url());
+        TApiLocal ws;
         ws.Responde(200, resposta);
         ws.AntesDeResponder([&] {
             Sql("SELECT pg_terminate_backend(pid, 60000) FROM pg_stat_activity"
@@ -286,8 +274,7 @@ TEST_F(Webhooks, ALongAnswerIsReadUpToABoundAndOnlyItsHeadIsLoggedAndShown) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.status);
         Sql("DELETE FROM torel_mat.integracao_log");
-        TWebService ws;
-        Url(ws.Url());
+        TApiLocal ws;
         ws.RespondeLonga(c.status, corpo, tamanho);
         testsupport::TPicoMemoria memoria;
         const String resultado = Produto();
@@ -312,8 +299,7 @@ TEST_F(Webhooks, ALongAnswerIsReadUpToABoundAndOnlyItsHeadIsLoggedAndShown) {
 // An answer within the bound but longer than the head is read whole; the
 // log keeps its head once and says how long it was.
 TEST_F(Webhooks, AnAnswerLongerThanTheHeadIsLoggedByItsHeadOnce) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     const std::string texto(10000, 'x');
     ws.Responde(200, R"({"status":"ERRO","message":")" + texto + R"("})");
     const String resultado = Produto();
@@ -326,8 +312,7 @@ TEST_F(Webhooks, AnAnswerLongerThanTheHeadIsLoggedByItsHeadOnce) {
 TEST_F(Webhooks, OverHttpsTheCertificateMustBeTrusted) {
     setenv("TOREL_WEBHOOKS_CA_FILE", testsupport::TCertificados::Get().ca.c_str(), 1);
     {
-        TWebService ws(TWebService::TTipo::Https);
-        Url(ws.Url());
+        TApiLocal ws(TApiLocal::TTipo::Https);
         EXPECT_EQ(Produto(), "OK");
         EXPECT_EQ(ws.Recebidos().size(), 1u);
     }
@@ -357,8 +342,7 @@ TEST_F(Webhooks, NothingIsSentForADisabledResourceAMissingRowOrACodeThatIsNoNumb
 }
 
 TEST_F(Webhooks, TheLogSurvivesTheRollbackOfTheCallersTransaction) {
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     ws.Responde(200, R"({"status":"ERRO","message":"recusado"})");
     conn.Database().StartTransaction();
     auto q = conn.Query("UPDATE torel_ven.produto SET descricao = 'NOVA' WHERE sequencial_produto = 5");
@@ -373,8 +357,7 @@ TEST_F(Webhooks, TheLogSurvivesTheRollbackOfTheCallersTransaction) {
 TEST_F(Webhooks, TheCredentialsReachNoLogRowAndNoResult) {
     Url("http://127.0.0.1:" + std::to_string(testsupport::PortaFechada()));
     String recusada = Produto();
-    TWebService ws;
-    Url(ws.Url());
+    TApiLocal ws;
     ws.Responde(401, "");
     String negada = Produto();
     for (const String& texto : {recusada, negada}) EXPECT_EQ(texto.find("s3cret"), String::npos) << texto;

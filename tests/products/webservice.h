@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/products/products_fixture.h"
+
 namespace testsupport {
 
 struct TRecebido {
@@ -66,17 +68,41 @@ private:
     }
 };
 
-class TWebService {
+// A server of the test's on 127.0.0.1, answering on a thread of its own
+// from Inicia until Para (or its end). A subclass sets its routes on
+// Servidor(), then calls Inicia; it calls Para first thing in its own
+// destructor, so that no call is answered with its members gone.
+class TServidorLocal {
+public:
+    TServidorLocal(const TServidorLocal&) = delete;
+    TServidorLocal& operator=(const TServidorLocal&) = delete;
+    int Porta() const { return port_; }
+
+protected:
+    explicit TServidorLocal(std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>())
+        : server_(std::move(server)) {}
+    ~TServidorLocal() { Para(); }
+    httplib::Server& Servidor() { return *server_; }
+    void Inicia() {
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+    }
+    void Para() {
+        if (!thread_.joinable()) return;
+        server_->stop();
+        thread_.join();
+    }
+
+private:
+    std::unique_ptr<httplib::Server> server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+class TWebService : public TServidorLocal {
 public:
     enum class TTipo { Http, Https, HttpsEstranho };
-    explicit TWebService(TTipo tipo = TTipo::Http) : tipo_(tipo) {
-        const auto& c = TCertificados::Get();
-        if (tipo == TTipo::Http)
-            server_ = std::make_unique<httplib::Server>();
-        else if (tipo == TTipo::Https)
-            server_ = std::make_unique<httplib::SSLServer>(c.certificado.c_str(), c.chave.c_str());
-        else
-            server_ = std::make_unique<httplib::SSLServer>(c.certificadoEstranho.c_str(), c.chaveEstranha.c_str());
+    explicit TWebService(TTipo tipo = TTipo::Http) : TServidorLocal(NovoServidor(tipo)), tipo_(tipo) {
         auto handler = [this](const httplib::Request& req, httplib::Response& res) {
             std::function<void()> antes;
             {
@@ -115,18 +141,14 @@ public:
                                          return true;
                                      });
         };
-        server_->Post(".*", handler);
-        server_->Put(".*", handler);
-        server_->Delete(".*", handler);
-        port_ = server_->bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        Servidor().Post(".*", handler);
+        Servidor().Put(".*", handler);
+        Servidor().Delete(".*", handler);
+        Inicia();
     }
-    ~TWebService() {
-        server_->stop();
-        thread_.join();
-    }
+    ~TWebService() { Para(); }
     std::string Url() const {
-        return std::string(tipo_ == TTipo::Http ? "http" : "https") + "://127.0.0.1:" + std::to_string(port_);
+        return std::string(tipo_ == TTipo::Http ? "http" : "https") + "://127.0.0.1:" + std::to_string(Porta());
     }
     // The answer's status and bytes, sent with that content type.
     void Responde(int status, std::string corpo, std::string tipo = "application/json") {
@@ -167,10 +189,14 @@ public:
     }
 
 private:
+    static std::unique_ptr<httplib::Server> NovoServidor(TTipo tipo) {
+        const auto& c = TCertificados::Get();
+        if (tipo == TTipo::Http) return std::make_unique<httplib::Server>();
+        if (tipo == TTipo::Https) return std::make_unique<httplib::SSLServer>(c.certificado.c_str(), c.chave.c_str());
+        return std::make_unique<httplib::SSLServer>(c.certificadoEstranho.c_str(), c.chaveEstranha.c_str());
+    }
+
     TTipo tipo_;
-    std::unique_ptr<httplib::Server> server_;
-    int port_ = 0;
-    std::thread thread_;
     std::mutex mutex_;
     std::vector<TRecebido> recebidos_;
     int status_ = 200;
@@ -271,3 +297,13 @@ private:
 };
 
 }  // namespace testsupport
+
+namespace productstest {
+
+// A web service on loopback that the integration API's URL points at.
+class TApiLocal : public testsupport::TWebService {
+public:
+    explicit TApiLocal(TTipo tipo = TTipo::Http) : TWebService(tipo) { productstest::Url(TWebService::Url()); }
+};
+
+}  // namespace productstest

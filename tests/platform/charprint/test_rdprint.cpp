@@ -88,6 +88,44 @@ TEST(RDprint, PagesAreTextGridsWithLaterTextsOverwritingCellByCell) {
     EXPECT_EQ(c.prints[0], "AAÇÃOAAAAA\n a b c\n\n\f\n\n         fim\n");
 }
 
+// A page as its lines, whether a row holds texts of a byte a cell only,
+// other characters, or both.
+TEST(RDprint, EachRowOfAPageIsItsTextsCellByCell) {
+    struct Caso {
+        const char* nome;
+        int linhas, colunas;
+        std::vector<TTextoImpresso> textos;
+        const char* pagina;
+    } casos[] = {
+        {"a later text over part of an earlier one", 1, 10, {{1, 1, 1, "ABCDEFGH", 0}, {1, 1, 3, "xy", 0}}, "ABxyEFGH\n"},
+        {"cut at the last column", 2, 5, {{1, 1, 3, "123456", 0}}, "  123\n\n"},
+        {"blanks at the end dropped, at the start kept", 1, 10, {{1, 1, 2, "ab   ", 0}}, " ab\n"},
+        {"blanks over a text", 1, 10, {{1, 1, 1, "ABCDEF", 0}, {1, 1, 4, "   ", 0}}, "ABC\n"},
+        {"plain letters over accented ones", 1, 10, {{1, 1, 1, "ÇÇÇÇ", 0}, {1, 1, 2, "ab", 0}}, "ÇabÇ\n"},
+        {"an accented letter over plain ones", 1, 10, {{1, 1, 1, "abcd", 0}, {1, 1, 2, "é", 0}}, "aécd\n"},
+        {"accented letters cut at the last column", 1, 3, {{1, 1, 2, "ÁÉÍ", 0}}, " ÁÉ\n"},
+        {"control characters as blanks", 1, 10, {{1, 1, 1, "a\tb\x7F" "c", 0}}, "a b c\n"},
+        {"control characters in long texts", 2, 24,
+         {{1, 1, 1, "Rua das Flores ~ 1200\x7F" "A", 0}, {1, 2, 1, "Rua das Flores\x1F" "fundos", 0}},
+         "Rua das Flores ~ 1200 A\nRua das Flores fundos\n"},
+        {"rows no text reaches", 3, 10, {{1, 3, 2, "x", 0}}, "\n\n x\n"},
+        {"a row past the page size", 1, 10, {{1, 1, 1, "a", 0}, {1, 3, 1, "b", 0}}, "a\n\nb\n"},
+        {"rows of both kinds", 2, 10, {{1, 2, 1, "São", 0}, {1, 1, 1, "Sao", 0}, {1, 2, 2, "x", 0}}, "Sao\nSxo\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TRelatorio r;
+        r.linhas = c.linhas;
+        r.colunas = c.colunas;
+        r.paginas = 1;
+        r.textos = c.textos;
+        EXPECT_EQ(r.Texto(), c.pagina);
+        String linhas;
+        for (const String& l : r.Pagina(1)) linhas += l + "\n";
+        EXPECT_EQ(linhas, c.pagina);
+    }
+}
+
 TEST(RDprint, PreviewOrPrintAndACancelledSetupPrintsNothing) {
     Capture c;
     c.printer.OpcoesPreview.Preview = true;
@@ -176,6 +214,8 @@ TEST(RDprint, EachTextTakesOnePrinterCharacterPerCell) {
         {"CP850", "東京 Ltda", "?? Ltda"},
         {"CP850", "q\u0303 \uFF21\uFF22", "q AB"},
         {"CP850", "Tab\tfim", "Tab fim"},
+        {"CP850", "Rua das Flores\t~ 12\x7F" "A", "Rua das Flores ~ 12 A"},
+        {"CP850", "Av. Brasil 1200\x1F" "fundos", "Av. Brasil 1200 fundos"},
         {"ASCII", "Açaí Ñandú ª", "Acai Nandu a"},
         {"ISO-8859-1", "São € Œ", "São ? ?"},
         {"UTF-8", "Łódź € E\u0301\u200B", "Łódź € É"},

@@ -5,7 +5,6 @@
 
 #include <QTreeWidget>
 
-#include "framework/C_PesquisaGlobal5.h"
 #include "platform/ui/application.h"
 #include "platform/ui_qt/renderer.h"
 #include "platform/ui_qt/windows.h"
@@ -25,15 +24,6 @@ namespace {
 // Sheet 10: the component 20 (holding salt), the group EMBALAGEM with film,
 // and pork.
 const char* const kFicha = R"(
-UPDATE torel_ven.produto SET id_ficha_tecnica = NULL;
-DELETE FROM torel_pcp.ficha_tecnica_item_sub; DELETE FROM torel_pcp.ficha_tecnica_item_cor;
-UPDATE torel_pcp.ficha_tecnica_item SET id_ficha_tecnica_item_pai = NULL;
-DELETE FROM torel_pcp.ficha_tecnica_item; DELETE FROM torel_pcp.ficha_tecnica_unidade;
-DELETE FROM torel_pcp.ficha_tecnica_processo; DELETE FROM torel_pcp.ficha_tecnica_cor;
-DELETE FROM torel_pcp.ficha_tecnica;
-INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILO'), ('MT', 'METRO') ON CONFLICT DO NOTHING;
-INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida) VALUES
-  (2001, 'CARNE SUÍNA', 'KG'), (2002, 'SAL', 'KG'), (2003, 'FILME', 'MT') ON CONFLICT DO NOTHING;
 INSERT INTO torel_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao, codigo_unidade_medida, fator)
 VALUES (10, 10, 'P', 'LINGUIÇA', 'KG', 100), (20, 20, 'C', 'TEMPERO', 'KG', 1);
 INSERT INTO torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, id_ficha_tecnica_item_pai, tipo,
@@ -48,12 +38,13 @@ INSERT INTO torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnic
 
 TEST(FichaTecnicaNoQt, TheTreeDrawsThePictureOfEachItemsKindBeforeItsDescription) {
     Sql(kRegistro);
+    Sql(kSemFichas);
     Sql(kFicha);
     InstalaErro();
     testsupport::TestConnection conn;
     rtl::TComponent owner;
     ui::qt::TQtRenderer renderer;
-    framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
+    TPesquisa5 pesquisa;
     db::TQuery* cabecalho = CriaCabecalhoFichaTecnica(&owner);
     cabecalho->Open();
     ASSERT_TRUE(cabecalho->Locate("ID_FICHA_TECNICA", rtl::Variant(10)));
@@ -99,8 +90,6 @@ TEST(FichaTecnicaNoQt, TheTreeDrawsThePictureOfEachItemsKindBeforeItsDescription
     });
     driver->Run([&] { editor->ShowModal(); });
     editor->Free();
-    framework::F_PesquisaGlobal5->Free();
-    framework::F_PesquisaGlobal5 = nullptr;
     RemoveErro();
 }
 
