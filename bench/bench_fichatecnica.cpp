@@ -11,7 +11,6 @@
 #include "bench/pares.h"
 #include "framework/U_TOREL.h"
 #include "platform/db/query.h"
-#include "platform/ui/application.h"
 #include "products/U_FichaTecnica.h"
 #include "products/U_FichaTecnicaArvore.h"
 #include "products/U_FichaTecnicaDetalhe.h"

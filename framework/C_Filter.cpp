@@ -1,7 +1,6 @@
 #include "framework/C_Filter.h"
 
 #include "framework/C_Form5.h"
-#include "platform/ui/stdctrls.h"
 
 namespace framework {
 

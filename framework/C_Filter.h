@@ -11,7 +11,6 @@
 
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
-#include "platform/ui/dbgrids.h"
 #include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
 

@@ -21,7 +21,6 @@
 #include "platform/db/query.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/comctrls.h"
-#include "platform/ui/extctrls.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/stdctrls.h"
 

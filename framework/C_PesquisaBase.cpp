@@ -2,7 +2,6 @@
 
 #include "framework/U_OrdenaTitulo.h"
 #include "framework/U_TOREL.h"
-#include "platform/ui/application.h"
 
 namespace framework {
 

@@ -5,7 +5,6 @@
 // the note (with its printed mark), the stock movements that the note's
 // items made, and the row of the host's entry-note window.
 
-#include "platform/rtl/rtl.h"
 #include "printing/U_JanelaNotaEntrada.h"
 
 namespace printing {

@@ -12,7 +12,6 @@
 
 #include <functional>
 
-#include "platform/db/query.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/extctrls.h"
 

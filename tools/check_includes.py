@@ -119,18 +119,19 @@ class Headers:
         """What the header itself declares, also ahead."""
         return self.read(path) | self.ahead[path]
 
-    def names(self, path, seen=None):
+    def names(self, path):
         """What the header and the project headers it includes declare."""
-        if path in self.all:
-            return self.all[path]
-        seen = seen or set()
-        seen.add(path)
-        names = self.read(path) | self.ahead[path]
-        for sub in self.includes[path]:
-            if sub not in seen:
-                names |= self.names(sub, seen)
-        self.all[path] = names
-        return names
+        if path not in self.all:
+            names, seen, todo = set(), {path}, [path]
+            while todo:
+                header = todo.pop()
+                names |= self.declared(header)
+                for sub in self.includes[header]:
+                    if sub not in seen:
+                        seen.add(sub)
+                        todo.append(sub)
+            self.all[path] = names
+        return self.all[path]
 
 
 def allowed():

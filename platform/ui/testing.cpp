@@ -5,7 +5,6 @@
 #include <iostream>
 #include <thread>
 
-#include "platform/ui/buttons.h"
 #include "platform/ui/checklistbox.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dbcontrols.h"

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "platform/db/field.h"
-#include "platform/rtl/rtl.h"
 
 namespace ui {
 

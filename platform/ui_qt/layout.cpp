@@ -12,7 +12,6 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrids.h"
 #include "platform/ui/extctrls.h"
-#include "platform/ui/forms.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/treelist.h"
 

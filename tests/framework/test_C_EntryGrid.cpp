@@ -13,7 +13,6 @@
 #include "platform/db/datasource.h"
 #include "platform/db/updatesql.h"
 #include "platform/report/report.h"
-#include "platform/ui/application.h"
 #include "platform/ui/dbgrids.h"
 #include "platform/ui/stdctrls.h"
 #include "tests/support/testdb.h"

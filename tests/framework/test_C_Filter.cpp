@@ -3,6 +3,7 @@
 #include "framework/C_Filter.h"
 #include "framework/C_Filter5.h"
 #include "platform/db/datasource.h"
+#include "platform/ui/dbgrids.h"
 #include "platform/ui/stdctrls.h"
 #include "tests/support/uitest.h"
 

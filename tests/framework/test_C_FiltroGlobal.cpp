@@ -5,7 +5,6 @@
 
 #include "framework/C_FiltroGlobal.h"
 #include "framework/C_FiltroGlobal2.h"
-#include "platform/ui/application.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
 

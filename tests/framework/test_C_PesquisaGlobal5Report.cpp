@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "framework/C_PesquisaGlobal5Report.h"
-#include "platform/ui/application.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uitest.h"
 

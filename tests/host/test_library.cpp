@@ -10,10 +10,8 @@
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 #include "platform/ui/comctrls.h"
-#include "platform/ui/forms.h"
 #include "platform/ui/testing.h"
 #include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 #include "tests/tools/program.h"
 #include "tools/host/host.h"
 

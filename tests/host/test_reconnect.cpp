@@ -18,7 +18,6 @@
 #include "platform/ui/testing.h"
 #include "tests/support/testdb.h"
 #include "tests/platform/ui_qt/qthost.h"
-#include "tests/support/uitest.h"
 #include "tools/host/host.h"
 
 using testsupport::TestDatabase;

@@ -23,7 +23,6 @@
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Umbrosa.h"
 #include "tests/printing/layout_fixture.h"
 #include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace printing;
 using namespace layouttest;

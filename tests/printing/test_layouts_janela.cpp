@@ -22,7 +22,6 @@
 #include "printing/U_NumeracaoNotaEntrada.h"
 #include "tests/printing/layout_fixture.h"
 #include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace printing;
 using charprint::TRDprint;

@@ -20,7 +20,6 @@
 #include "printing/U_Impressao_Nota_Entrada_Zelcora.h"
 #include "tests/printing/layout_fixture.h"
 #include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace printing;
 using namespace layouttest;

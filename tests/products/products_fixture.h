@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/rtl/component.h"
-#include "platform/rtl/rtl.h"
 #include "platform/ui/testing.h"
 #include "tests/support/testdb.h"
 

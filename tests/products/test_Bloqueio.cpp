@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "framework/U_TOREL.h"
-#include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "products/U_Motivo_Bloqueio.h"
 #include "products/U_Produtos.h"

@@ -6,17 +6,13 @@
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
-#include "platform/ui/application.h"
 #include "platform/ui/cxgrid.h"
-#include "platform/ui/dbgrids.h"
 #include "platform/ui/dialogs.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheComposicaoProduto.h"
 #include "products/U_ProdutosDetalheSimilares.h"
 #include "tests/products/products_fixture.h"
-#include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace ui;
 using namespace products;

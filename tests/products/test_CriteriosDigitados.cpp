@@ -12,15 +12,12 @@
 #include <functional>
 
 #include "framework/C_FiltroGlobal2.h"
-#include "framework/U_Erro.h"
-#include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "products/U_Familia.h"
 #include "products/U_FichaTecnica.h"
 #include "products/U_Produtos.h"
 #include "tests/products/products_fixture.h"
 #include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace ui;
 using namespace productstest;

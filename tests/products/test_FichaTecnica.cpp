@@ -15,17 +15,14 @@
 #include <variant>
 #include <vector>
 
-#include "framework/U_Erro.h"
 #include "framework/U_Preview.h"
 #include "platform/report/output.h"
 #include "platform/report/picture.h"
 #include "platform/report/report.h"
-#include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/useractions.h"
 #include "products/U_FichaTecnica.h"
 #include "products/U_FichaTecnicaArvore.h"
-#include "products/U_FichaTecnicaCopia.h"
 #include "products/U_FichaTecnicaManutencao.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"

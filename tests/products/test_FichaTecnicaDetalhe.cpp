@@ -9,18 +9,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "framework/U_Erro.h"
 #include "platform/export/opener.h"
-#include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "platform/ui/useractions.h"
 #include "products/U_FichaTecnicaCopia.h"
 #include "products/U_FichaTecnicaDetalhe.h"
 #include "products/U_FichaTecnicaDetalheItem.h"
-#include "products/U_FichaTecnicaDetalheProcesso.h"
 #include "tests/products/products_fixture.h"
 #include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace ui;
 using namespace products;

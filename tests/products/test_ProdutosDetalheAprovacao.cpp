@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/cxgrid.h"
 #include "platform/ui/dateedit.h"

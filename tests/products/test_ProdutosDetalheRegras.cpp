@@ -5,16 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/U_Erro.h"
-#include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheRegras.h"
 #include "products/U_ProdutosDetalheRegrasCampos.h"
 #include "tests/products/products_fixture.h"
-#include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace ui;
 using namespace products;

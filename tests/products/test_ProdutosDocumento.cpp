@@ -14,7 +14,6 @@
 #include <optional>
 #include <thread>
 
-#include "platform/export/opener.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/stdctrls.h"
@@ -26,8 +25,6 @@
 #include "products/U_ProdutosDetalheDocumento.h"
 #include "tests/products/products_fixture.h"
 #include "tests/products/webservice.h"
-#include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace ui;
 using namespace products;

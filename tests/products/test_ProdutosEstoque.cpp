@@ -7,7 +7,6 @@
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
-#include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
@@ -15,7 +14,6 @@
 #include "products/U_ProdutosDetalheEnderecamento.h"
 #include "products/U_ProdutosDetalheFornecimento.h"
 #include "tests/products/products_fixture.h"
-#include "tests/support/testdb.h"
 
 using namespace ui;
 using namespace products;

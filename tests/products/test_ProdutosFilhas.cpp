@@ -3,22 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/U_Erro.h"
 #include "framework/U_TOREL.h"
-#include "platform/ui/application.h"
 #include "platform/ui/cxgrid.h"
 #include "platform/ui/dbgrids.h"
 #include "platform/ui/testing.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
-#include "products/U_ProdutosDetalheDescricao.h"
 #include "products/U_ProdutosDetalheFilhas.h"
 #include "products/U_ProdutosDetalheHistorico.h"
 #include "products/U_ProdutosDetalhe_Rotulo.h"
 #include "tests/products/products_fixture.h"
-#include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace ui;
 using namespace products;

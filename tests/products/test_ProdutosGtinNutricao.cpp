@@ -9,22 +9,15 @@
 #include <set>
 #include <string>
 
-#include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
 #include "platform/ui/dbgrids.h"
-#include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
-#include "products/U_ProdutosDetalheDescricao.h"
 #include "products/U_ProdutosDetalheFilhas.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/U_ProdutosDetalheNutricaoPadrao.h"
-#include "products/U_ProdutosDetalheTabelaNutricional.h"
-#include "products/U_ProdutosDetalhe_Rotulo.h"
 #include "tests/products/products_fixture.h"
-#include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace ui;
 using namespace products;

@@ -11,15 +11,10 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/export/opener.h"
-#include "platform/ui/application.h"
 #include "platform/ui/testing.h"
-#include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheImagens.h"
 #include "tests/products/products_fixture.h"
-#include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace ui;
 using namespace products;

@@ -9,7 +9,6 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/NumEdit.h"
 
-#include "framework/U_Erro.h"
 #include "framework/U_Listagem5.h"
 #include "framework/U_Preview.h"
 #include "framework/U_TOREL.h"
@@ -23,7 +22,6 @@
 #include "tests/products/products_fixture.h"
 #include "tests/support/produtos_gerados.h"
 #include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace ui;
 using products::F_ProdutosDetalhe;

@@ -12,7 +12,6 @@
 #include "tests/products/products_fixture.h"
 #include "tests/products/webservice.h"
 #include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace ui;
 using products::TF_ProdutosCopiar;

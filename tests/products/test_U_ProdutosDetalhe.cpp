@@ -12,7 +12,6 @@
 #include <set>
 
 #include "framework/U_Erro.h"
-#include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
@@ -22,7 +21,6 @@
 #include "tests/products/products_fixture.h"
 #include "tests/products/webservice.h"
 #include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace ui;
 using products::F_ProdutosDetalhe;

@@ -9,7 +9,6 @@
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
-#include "platform/ui/application.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/testing.h"
 #include "products/U_Produtos.h"
@@ -17,7 +16,6 @@
 #include "products/U_ProdutosDetalheCampos.h"
 #include "tests/products/products_fixture.h"
 #include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace ui;
 using products::F_ProdutosDetalhe;

@@ -3,14 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheCodigoBarras.h"
 #include "tests/products/products_fixture.h"
-#include "tests/support/testdb.h"
-#include "tests/support/uitest.h"
 
 using namespace ui;
 using products::F_ProdutosDetalhe;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/rtl/formats.h"
 #include "platform/rtl/variant.h"
 
 using namespace rtl;

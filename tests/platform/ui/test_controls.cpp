@@ -2,7 +2,6 @@
 
 #include "platform/ui/comctrls.h"
 #include "platform/ui/dateedit.h"
-#include "platform/ui/extctrls.h"
 #include "platform/ui/useractions.h"
 #include "tests/support/uitest.h"
 

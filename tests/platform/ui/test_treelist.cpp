@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/application.h"
 #include "platform/ui/treelist.h"
 #include "platform/ui/useractions.h"
 #include "tests/support/uitest.h"

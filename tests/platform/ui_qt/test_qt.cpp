@@ -38,6 +38,7 @@
 #include <unistd.h>
 
 #include "framework/C_PesquisaGlobal5Report.h"
+#include "framework/U_Erro.h"
 #include "platform/charprint/rdprint.h"
 #include "platform/ui/application.h"
 #include "platform/ui/comctrls.h"

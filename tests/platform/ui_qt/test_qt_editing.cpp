@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include "platform/ui/application.h"
 #include "platform/ui_qt/renderer.h"
 #include "platform/ui_qt/windows.h"
 #include "tests/platform/ui_qt/qtdriver.h"

@@ -14,7 +14,6 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "platform/ui/application.h"
 #include "platform/ui/cxgrid.h"
 #include "platform/ui/dbgrids.h"
 #include "platform/ui/treelist.h"

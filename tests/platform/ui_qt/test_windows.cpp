@@ -8,12 +8,11 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/ui/application.h"
+#include "framework/U_Erro.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/stdctrls.h"
 #include "tests/platform/ui_qt/driver.h"
 #include "tests/platform/ui_qt/windows_fixture.h"
-#include "tests/support/uitest.h"
 
 using namespace ui;
 

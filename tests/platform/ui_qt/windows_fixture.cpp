@@ -1,5 +1,6 @@
 #include "tests/platform/ui_qt/windows_fixture.h"
 
+#include "framework/U_Erro.h"
 #include "platform/ui/application.h"
 
 namespace windowtest {

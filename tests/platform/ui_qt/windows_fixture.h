@@ -7,7 +7,6 @@
 
 #include "framework/C_DetailGrid5.h"
 #include "framework/C_EntryGrid2.h"
-#include "framework/U_Erro.h"
 #include "platform/db/datasource.h"
 #include "platform/db/query.h"
 #include "platform/ui/dbcontrols.h"

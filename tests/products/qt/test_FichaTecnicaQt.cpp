@@ -5,7 +5,6 @@
 
 #include <QTreeWidget>
 
-#include "platform/ui/application.h"
 #include "platform/ui_qt/renderer.h"
 #include "platform/ui_qt/windows.h"
 #include "products/U_FichaTecnicaArvore.h"

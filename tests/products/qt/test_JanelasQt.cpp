@@ -32,7 +32,6 @@
 #include "framework/U_Preview.h"
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 #include "framework/U_RelatorioExportar.h"
-#include "platform/ui/application.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui_qt/renderer.h"
 #include "platform/ui_qt/window.h"

@@ -7,7 +7,6 @@
 
 #include <optional>
 
-#include "platform/ui/application.h"
 #include "platform/ui/testing.h"
 #include "platform/ui_qt/renderer.h"
 #include "platform/ui_qt/windows.h"

@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
-#include "platform/ui/application.h"
 #include "platform/ui/comctrls.h"
 #include "platform/ui_qt/binding.h"
 #include "platform/ui_qt/renderer.h"
