@@ -80,10 +80,13 @@ double TopOf(const TPrimitive& p) {
 
 void Block::Append(Block&& other, double dx, double dy) {
     const size_t base = Items.size();
-    for (auto& p : other.Items) {
-        Move(p, dx, dy);
-        Items.push_back(std::move(p));
-    }
+    // A band's first item, or a sub-report's rows, hand their items over whole.
+    if (Items.empty())
+        Items = std::move(other.Items);
+    else
+        Items.insert(Items.end(), std::make_move_iterator(other.Items.begin()),
+                     std::make_move_iterator(other.Items.end()));
+    for (size_t i = base; i < Items.size(); ++i) Move(Items[i], dx, dy);
     for (auto& t : other.PageTexts) {
         Move(t.Box, dx, dy);
         t.Item += base;
@@ -92,60 +95,70 @@ void Block::Append(Block&& other, double dx, double dy) {
     for (double y : other.Breaks) Breaks.push_back(y + dy);
 }
 
-// Splits B at Y: what starts above Y stays, the rest is returned, moved up.
-// TOPS holds the top of each item of B (measured once for a block cut into
-// many pages) and is left holding those of the rest.
-Block SplitAt(Block& b, double y, std::vector<double>& tops) {
-    Block rest;
-    rest.Height = b.Height - y;
+// Takes from B, whose items before FIRST are gone, what starts above Y,
+// and leaves B holding the rest, moved up, from FIRST on. TOPS holds the
+// top of each item of B (measured once for a block cut into many pages).
+// Rows come in order, so what goes is mostly at the front: only the items
+// up to the last that goes are moved about, not the whole rest at each page.
+Block TakeAbove(Block& b, double y, std::vector<double>& tops, size_t& first) {
     if (tops.size() != b.Items.size()) {
         tops.clear();
         tops.reserve(b.Items.size());
         for (const TPrimitive& p : b.Items) tops.push_back(TopOf(p));
     }
-    std::vector<size_t> moved(b.Items.size());  // new index of each item
-    std::vector<bool> below(b.Items.size());
-    size_t down = 0;
-    for (size_t i = 0; i < b.Items.size(); ++i) {
-        below[i] = tops[i] >= y - kEps;
-        if (below[i]) ++down;
+    const size_t n = b.Items.size();
+    auto stays = [&](size_t i) { return tops[i] < y - kEps; };
+    size_t end = first;  // after the last item that goes with the head
+    for (size_t i = first; i < n; ++i)
+        if (stays(i)) end = i + 1;
+    // The items of [first, end) that go below keep their order right before END.
+    std::vector<bool> up(end - first);
+    std::vector<size_t> moved(end - first), below;  // new index of each, in the head or in B
+    size_t ups = 0;
+    for (size_t i = first; i < end; ++i) {
+        up[i - first] = stays(i);
+        if (up[i - first])
+            moved[i - first] = ups++;
+        else
+            below.push_back(i);
     }
-    std::vector<TPrimitive> head;
-    head.reserve(b.Items.size() - down);
-    rest.Items.reserve(down);
-    std::vector<double> restTops;
-    restTops.reserve(down);
-    for (size_t i = 0; i < b.Items.size(); ++i) {
-        TPrimitive& p = b.Items[i];
-        if (below[i]) restTops.push_back(tops[i] - y);
-        if (!below[i]) {
-            moved[i] = head.size();
-            head.push_back(std::move(p));
-        } else {
-            Move(p, 0, -y);
-            moved[i] = rest.Items.size();
-            rest.Items.push_back(std::move(p));
+    const size_t from = end - below.size();
+    Block head;
+    head.Height = y;
+    head.Items.reserve(ups);
+    for (size_t i = first; i < end; ++i)
+        if (up[i - first]) head.Items.push_back(std::move(b.Items[i]));
+    for (size_t k = below.size(); k-- > 0;) {
+        const size_t i = below[k], to = from + k;  // never before i
+        moved[i - first] = to;
+        if (to != i) {
+            b.Items[to] = std::move(b.Items[i]);
+            tops[to] = tops[i];
         }
     }
-    b.Items = std::move(head);
-    std::vector<PageText> headTexts;
+    std::vector<PageText> rest;
     for (auto& t : b.PageTexts) {
-        const bool down = below[t.Item];
-        t.Item = moved[t.Item];
+        const bool down = t.Item >= end || !up[t.Item - first];
+        if (t.Item < end) t.Item = moved[t.Item - first];
         if (down) {
             Move(t.Box, 0, -y);
-            rest.PageTexts.push_back(std::move(t));
+            rest.push_back(std::move(t));
         } else {
-            headTexts.push_back(std::move(t));
+            head.PageTexts.push_back(std::move(t));
         }
     }
-    b.PageTexts = std::move(headTexts);
+    b.PageTexts = std::move(rest);
+    first = from;
+    for (size_t i = first; i < n; ++i) {
+        Move(b.Items[i], 0, -y);
+        tops[i] -= y;
+    }
+    std::vector<double> breaks;
     for (double at : b.Breaks)
-        if (at > y + kEps) rest.Breaks.push_back(at - y);
-    b.Breaks.clear();
-    b.Height = y;
-    tops = std::move(restTops);
-    return rest;
+        if (at > y + kEps) breaks.push_back(at - y);
+    b.Breaks = std::move(breaks);
+    b.Height -= y;
+    return head;
 }
 
 // Texts from the database may hold anything: what cairo gets is valid UTF-8
@@ -166,10 +179,12 @@ String Printable(std::string_view s, bool keepLineBreaks) {
     return out;
 }
 
-// One line of text in Box, placed by the alignment.
-TTextRun TextRun(const TextLook& look, const TBox& box, String text) {
+// One line of text in Box, placed by the alignment; MEASURED, when given, gets
+// the text's width.
+TTextRun TextRun(const TextLook& look, const TBox& box, String text, double* measured = nullptr) {
     TTextRun run;
     const double width = TextWidth(look.Font, text);
+    if (measured) *measured = width;
     switch (look.Alignment) {
         case taLeftJustify: run.X = box.Left; break;
         case taRightJustify: run.X = box.Right() - width; break;
@@ -185,12 +200,13 @@ TTextRun TextRun(const TextLook& look, const TBox& box, String text) {
 TextLook LookOf(const TReportText& t) { return {t.Font, t.Alignment, t.AutoSize}; }
 
 void AddText(Block& out, const TReportText& item, const String& text) {
-    TTextRun run = TextRun(LookOf(item), item.Bounds(), Printable(text, false));
+    double width = 0;
+    TTextRun run = TextRun(LookOf(item), item.Bounds(), Printable(text, false), &width);
     if (!item.Transparent) {
         TBox fill = item.Bounds();
         if (item.AutoSize) {
             fill.Left = run.X;
-            fill.Width = TextWidth(item.Font, run.Text);
+            fill.Width = width;
         }
         out.Items.push_back(TRectRun{fill, 0, clBlack, true, item.Color});
     }
@@ -296,12 +312,13 @@ private:
 
     void Place(Block&& b, bool title) {
         std::vector<double> tops;  // of the items of b, once it is cut
+        size_t first = 0;          // the items of b before it went onto earlier pages
         while (true) {
             EnsurePage();
             if (!title) PlaceColumnHeaderIfDue();
             const double avail = limit_ - cursor_;
             if (b.Height <= avail + kEps) {
-                Emit(std::move(b), !title);
+                Emit(std::move(b), !title, first);
                 return;
             }
             double cut = 0;
@@ -316,27 +333,26 @@ private:
                 for (double y : b.Breaks)
                     if (y > kEps && y < b.Height - kEps && (cut == 0 || y < cut)) cut = y;
                 if (cut == 0) {
-                    Emit(std::move(b), !title);
+                    Emit(std::move(b), !title, first);
                     return;
                 }
             }
-            Block rest = SplitAt(b, cut, tops);
-            Emit(std::move(b), !title);
-            b = std::move(rest);
+            Emit(TakeAbove(b, cut, tops, first), !title);
             NewPage(false);
         }
     }
 
-    // Onto the current page at the cursor.
-    void Emit(Block&& b, bool body = true) {
+    // Onto the current page at the cursor, the items of B from FIRST on.
+    void Emit(Block&& b, bool body = true, size_t first = 0) {
         const double dx = report_.Page.LeftMargin, dy = cursor_;
         TPage& page = pages_.back();
         for (auto& t : b.PageTexts) {
             Move(t.Box, dx, dy);
-            t.Item += page.Items.size();
+            t.Item = t.Item - first + page.Items.size();
             pending_.push_back({pages_.size() - 1, std::move(t)});
         }
-        for (auto& p : b.Items) {
+        for (size_t i = first; i < b.Items.size(); ++i) {
+            TPrimitive& p = b.Items[i];
             Move(p, dx, dy);
             page.Items.push_back(std::move(p));
         }

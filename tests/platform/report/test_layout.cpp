@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,6 +111,34 @@ TEST(ReportText, ArialIsSetInAFaceWithArialsWidths) {
     const std::string texto(300, 'a');
     EXPECT_EQ(WrapText(arial, texto, 1139 / 2048.0 * 10 * 100 + 0.01).size(), 3u);
     EXPECT_NEAR(WrappedHeight(arial, texto, 1139 / 2048.0 * 10 * 100 + 0.01), 3 * FontMetrics(arial).LineHeight, 1e-9);
+}
+
+// Widths are cairo's own measure of the whole text, to the last bit, in
+// whichever font was asked before; a damaged byte is measured as the
+// character of its value and leaves the font measuring the next texts.
+TEST(ReportText, WidthIsCairosMeasureOfTheTextInEachFont) {
+    auto cairoWidth = [](const TFontStyle& f, const std::string& text) {
+        cairo_matrix_t size, identity;
+        cairo_matrix_init_scale(&size, f.Size, f.Size);
+        cairo_matrix_init_identity(&identity);
+        cairo_scaled_font_t* font = cairo_scaled_font_create(FontFace(f), &size, &identity, FontOptions());
+        cairo_text_extents_t e;
+        cairo_scaled_font_text_extents(font, text.c_str(), &e);
+        cairo_scaled_font_destroy(font);
+        return e.x_advance;
+    };
+    TFontStyle bold{8, true}, arial{12, false, true}, small{7.5};
+    arial.Name = small.Name = "Arial";
+    const TFontStyle fonts[] = {TFontStyle{}, bold, arial, small};
+    const std::string texts[] = {"Código", "alcatra picanha 1.234,56", "AÇÃO ção ÉÊÍÓÚ àü ñ", "€ ≥ 日本 😀", "", " "};
+    for (const std::string& t : texts)
+        for (const TFontStyle& f : fonts)
+            EXPECT_EQ(TextWidth(f, t), cairoWidth(f, t)) << t << " " << f.Size << (f.Bold ? " bold" : "");
+    for (const TFontStyle& f : fonts) {
+        EXPECT_EQ(TextWidth(f, "a\xFF" "b"), cairoWidth(f, "a\u00FF" "b"));
+        EXPECT_EQ(TextWidth(f, "a\xC3"), cairoWidth(f, "a\u00C3"));
+        EXPECT_EQ(TextWidth(f, "Picanha"), cairoWidth(f, "Picanha"));
+    }
 }
 
 TEST_F(ReportLayout, TextsArePlacedByAlignmentAndCutOnlyAtAFixedWidth) {
