@@ -197,13 +197,22 @@ void create_menu(ui::TTreeList* tree, db::TDataSet* itens, db::TQuery* component
     // Parents come before their children (the rows are in level order);
     // the first node of a key is the one found.
     std::map<double, TTreeNode*> nos;
-    for (itens->First(); !itens->Eof(); itens->Next()) {
-        const double pai = Numero(itens, "ID_FICHA_TECNICA_ITEM_PAI");
-        const auto achado = nos.find(pai);
-        if (achado == nos.end() && pai != 0) continue;
-        TTreeNode* node = create_node(tree, achado == nos.end() ? nullptr : achado->second, OpcaoDaLinha(itens, "LEVEL"));
-        nos.emplace(OpcaoDo(node)->IdFichaTecnicaItem, node);
+    // The window's controls show the row the walk ends on, not every row.
+    itens->DisableControls();
+    try {
+        for (itens->First(); !itens->Eof(); itens->Next()) {
+            const double pai = Numero(itens, "ID_FICHA_TECNICA_ITEM_PAI");
+            const auto achado = nos.find(pai);
+            if (achado == nos.end() && pai != 0) continue;
+            TTreeNode* node =
+                create_node(tree, achado == nos.end() ? nullptr : achado->second, OpcaoDaLinha(itens, "LEVEL"));
+            nos.emplace(OpcaoDo(node)->IdFichaTecnicaItem, node);
+        }
+    } catch (...) {
+        itens->EnableControls();
+        throw;
     }
+    itens->EnableControls();
     GeraSubComponentes(tree, componentes);
 }
 

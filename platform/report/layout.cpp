@@ -351,11 +351,9 @@ private:
             t.Item = t.Item - first + page.Items.size();
             pending_.push_back({pages_.size() - 1, std::move(t)});
         }
-        for (size_t i = first; i < b.Items.size(); ++i) {
-            TPrimitive& p = b.Items[i];
-            Move(p, dx, dy);
-            page.Items.push_back(std::move(p));
-        }
+        for (size_t i = first; i < b.Items.size(); ++i) Move(b.Items[i], dx, dy);
+        page.Items.insert(page.Items.end(), std::make_move_iterator(b.Items.begin() + std::ptrdiff_t(first)),
+                          std::make_move_iterator(b.Items.end()));
         cursor_ += b.Height;
         if (body) bodyStarted_ = true;
     }
