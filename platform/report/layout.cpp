@@ -95,61 +95,53 @@ void Block::Append(Block&& other, double dx, double dy) {
     for (double y : other.Breaks) Breaks.push_back(y + dy);
 }
 
-// Takes from B, whose items before FIRST are gone, what starts above Y,
-// and leaves B holding the rest, moved up, from FIRST on. TOPS holds the
-// top of each item of B (measured once for a block cut into many pages).
-// Rows come in order, so what goes is mostly at the front: only the items
-// up to the last that goes are moved about, not the whole rest at each page.
-Block TakeAbove(Block& b, double y, std::vector<double>& tops, size_t& first) {
+// Splits B at Y, for a block cut onto pages: of the items of B from FIRST
+// on (those before went onto earlier pages), the ones that start above Y
+// come first, then the rest, each part in its order; the rest and the page
+// texts among them are moved up by Y, B keeps what is below Y, and the
+// index where the rest starts is returned. TOPS holds the top of each item
+// of B, measured once. Rows come in order, so what starts above Y is mostly
+// in front already and stays where it is: only the items up to the last
+// that starts above are looked at for moving, not the whole rest at each page.
+size_t SplitAt(Block& b, double y, std::vector<double>& tops, size_t first) {
     if (tops.size() != b.Items.size()) {
         tops.clear();
         tops.reserve(b.Items.size());
         for (const TPrimitive& p : b.Items) tops.push_back(TopOf(p));
     }
     const size_t n = b.Items.size();
-    auto stays = [&](size_t i) { return tops[i] < y - kEps; };
-    size_t end = first;  // after the last item that goes with the head
+    auto above = [&](double top) { return top < y - kEps; };
+    size_t end = first;  // after the last item that starts above
     for (size_t i = first; i < n; ++i)
-        if (stays(i)) end = i + 1;
-    // The items of [first, end) that go below keep their order right before END.
-    std::vector<bool> up(end - first);
-    std::vector<size_t> moved(end - first), below;  // new index of each, in the head or in B
-    size_t ups = 0;
+        if (above(tops[i])) end = i + 1;
+    std::vector<size_t> moved(end - first);  // new index of each item up to END
+    std::vector<TPrimitive> below;
+    std::vector<double> belowTops;
+    std::vector<size_t> belowAt;
+    size_t rest = first;
     for (size_t i = first; i < end; ++i) {
-        up[i - first] = stays(i);
-        if (up[i - first])
-            moved[i - first] = ups++;
-        else
-            below.push_back(i);
-    }
-    const size_t from = end - below.size();
-    Block head;
-    head.Height = y;
-    head.Items.reserve(ups);
-    for (size_t i = first; i < end; ++i)
-        if (up[i - first]) head.Items.push_back(std::move(b.Items[i]));
-    for (size_t k = below.size(); k-- > 0;) {
-        const size_t i = below[k], to = from + k;  // never before i
-        moved[i - first] = to;
-        if (to != i) {
-            b.Items[to] = std::move(b.Items[i]);
-            tops[to] = tops[i];
-        }
-    }
-    std::vector<PageText> rest;
-    for (auto& t : b.PageTexts) {
-        const bool down = t.Item >= end || !up[t.Item - first];
-        if (t.Item < end) t.Item = moved[t.Item - first];
-        if (down) {
-            Move(t.Box, 0, -y);
-            rest.push_back(std::move(t));
+        if (above(tops[i])) {
+            if (rest != i) {
+                b.Items[rest] = std::move(b.Items[i]);
+                tops[rest] = tops[i];
+            }
+            moved[i - first] = rest++;
         } else {
-            head.PageTexts.push_back(std::move(t));
+            belowAt.push_back(i - first);
+            below.push_back(std::move(b.Items[i]));
+            belowTops.push_back(tops[i]);
         }
     }
-    b.PageTexts = std::move(rest);
-    first = from;
-    for (size_t i = first; i < n; ++i) {
+    for (size_t k = 0; k < below.size(); ++k) {
+        b.Items[rest + k] = std::move(below[k]);
+        tops[rest + k] = belowTops[k];
+        moved[belowAt[k]] = rest + k;
+    }
+    for (auto& t : b.PageTexts) {
+        if (t.Item < end) t.Item = moved[t.Item - first];
+        if (t.Item >= rest) Move(t.Box, 0, -y);
+    }
+    for (size_t i = rest; i < n; ++i) {
         Move(b.Items[i], 0, -y);
         tops[i] -= y;
     }
@@ -158,7 +150,7 @@ Block TakeAbove(Block& b, double y, std::vector<double>& tops, size_t& first) {
         if (at > y + kEps) breaks.push_back(at - y);
     b.Breaks = std::move(breaks);
     b.Height -= y;
-    return head;
+    return rest;
 }
 
 // Texts from the database may hold anything: what cairo gets is valid UTF-8
@@ -318,7 +310,7 @@ private:
             if (!title) PlaceColumnHeaderIfDue();
             const double avail = limit_ - cursor_;
             if (b.Height <= avail + kEps) {
-                Emit(std::move(b), !title, first);
+                Emit(b, !title, first, b.Items.size(), b.Height);
                 return;
             }
             double cut = 0;
@@ -333,28 +325,39 @@ private:
                 for (double y : b.Breaks)
                     if (y > kEps && y < b.Height - kEps && (cut == 0 || y < cut)) cut = y;
                 if (cut == 0) {
-                    Emit(std::move(b), !title, first);
+                    Emit(b, !title, first, b.Items.size(), b.Height);
                     return;
                 }
             }
-            Emit(TakeAbove(b, cut, tops, first), !title);
+            const size_t rest = SplitAt(b, cut, tops, first);
+            Emit(b, !title, first, rest, cut);
+            first = rest;
             NewPage(false);
         }
     }
 
-    // Onto the current page at the cursor, the items of B from FIRST on.
-    void Emit(Block&& b, bool body = true, size_t first = 0) {
+    void Emit(Block&& b, bool body = true) { Emit(b, body, 0, b.Items.size(), b.Height); }
+
+    // Onto the current page at the cursor: the items of B from FIRST to
+    // LAST and their page texts, taking HEIGHT.
+    void Emit(Block& b, bool body, size_t first, size_t last, double height) {
         const double dx = report_.Page.LeftMargin, dy = cursor_;
         TPage& page = pages_.back();
+        std::vector<PageText> others;
         for (auto& t : b.PageTexts) {
+            if (t.Item < first || t.Item >= last) {
+                others.push_back(std::move(t));
+                continue;
+            }
             Move(t.Box, dx, dy);
             t.Item = t.Item - first + page.Items.size();
             pending_.push_back({pages_.size() - 1, std::move(t)});
         }
-        for (size_t i = first; i < b.Items.size(); ++i) Move(b.Items[i], dx, dy);
-        page.Items.insert(page.Items.end(), std::make_move_iterator(b.Items.begin() + std::ptrdiff_t(first)),
-                          std::make_move_iterator(b.Items.end()));
-        cursor_ += b.Height;
+        b.PageTexts = std::move(others);
+        const auto from = b.Items.begin() + std::ptrdiff_t(first), to = b.Items.begin() + std::ptrdiff_t(last);
+        for (auto p = from; p != to; ++p) Move(*p, dx, dy);
+        page.Items.insert(page.Items.end(), std::make_move_iterator(from), std::make_move_iterator(to));
+        cursor_ += height;
         if (body) bodyStarted_ = true;
     }
 

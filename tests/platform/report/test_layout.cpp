@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "platform/report/fonts.h"
 #include "platform/rtl/formats.h"
@@ -438,6 +439,52 @@ TEST_F(ReportLayout, LongSubReportBreaksBetweenItsRowsOntoNewPages) {
 
 // A sub-report whose title (or group header) fits at a page's foot while
 // its first row does not: the heading goes over with the row.
+// Side by side, the rows of two sub-reports are cut onto the same pages:
+// each row once, in order, beside its neighbour, and a page number in a row
+// is the number of the page the row went onto.
+TEST_F(ReportLayout, SubReportsSideBySideBreakTogetherWithTheirRowsPageNumbers) {
+    auto master = Table({{"PEDIDO", db::ftInteger}}, {{7}});
+    std::vector<std::vector<Variant>> left, right;
+    for (int i = 1; i <= 150; ++i) left.push_back({"esq " + std::to_string(i)});
+    for (int i = 1; i <= 100; ++i) right.push_back({"dir " + std::to_string(i)});
+    auto leftRows = Table({{"ITEM", db::ftString}}, left);
+    auto rightRows = Table({{"ITEM", db::ftString}}, right);
+    TReport r;
+    r.DataSet = master.get();
+    auto* detail = r.AddBand(rbDetail, 40);
+    auto* esquerda = detail->AddSubReport({0, 0, 200, 12});
+    esquerda->DataSet = leftRows.get();
+    esquerda->AddBand(rbDetail, 12)->AddDataText("ITEM", {0, 0, 100, 12});
+    auto* direita = detail->AddSubReport({250, 0, 200, 12});
+    direita->DataSet = rightRows.get();
+    auto* linha = direita->AddBand(rbDetail, 12);
+    linha->AddDataText("ITEM", {0, 0, 100, 12});
+    linha->AddSysData(sdPageNumber, {120, 0, 40, 12});
+
+    const TPages& pages = r.Prepare();
+    ASSERT_EQ(pages.size(), 3u);
+    std::vector<std::string> seenLeft, seenRight;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        std::map<long, std::vector<std::string>> byLine;  // by baseline, in hundredths of a point
+        for (const auto* run : Runs(pages[p])) {
+            EXPECT_LT(run->Baseline, kA4Height - Mm(10));
+            byLine[std::lround(run->Baseline * 100)].push_back(run->Text);
+            if (run->Text.rfind("esq ", 0) == 0) seenLeft.push_back(run->Text);
+            if (run->Text.rfind("dir ", 0) == 0) seenRight.push_back(run->Text);
+        }
+        for (const auto& [baseline, texts] : byLine) {
+            const std::string n = texts[0].substr(4);
+            const std::vector<std::string> both = {"esq " + n, "dir " + n, std::to_string(p + 1)};
+            EXPECT_EQ(texts, std::stoi(n) <= 100 ? both : std::vector<std::string>{"esq " + n}) << baseline;
+        }
+    }
+    ASSERT_EQ(seenLeft.size(), 150u);
+    ASSERT_EQ(seenRight.size(), 100u);
+    for (int i = 1; i <= 150; ++i) EXPECT_EQ(seenLeft[size_t(i - 1)], "esq " + std::to_string(i));
+    for (int i = 1; i <= 100; ++i) EXPECT_EQ(seenRight[size_t(i - 1)], "dir " + std::to_string(i));
+}
+
 TEST_F(ReportLayout, AHeadingIsNeverLeftAloneAtAPagesFoot) {
     auto photos = Table({{"FOTO", db::ftString}, {"GRUPO", db::ftString}}, {{"foto 1", "A"}, {"foto 2", "A"}});
     for (bool porGrupo : {false, true}) {
