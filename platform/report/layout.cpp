@@ -80,8 +80,8 @@ double TopOf(const TPrimitive& p) {
 
 void Block::Append(Block&& other, double dx, double dy) {
     const size_t base = Items.size();
-    // A band's first item, or a sub-report's rows, hand their items over whole.
-    if (Items.empty())
+    // A sub-report's rows, or a band's only item, hand their items over whole.
+    if (Items.empty() && Items.capacity() < other.Items.size())
         Items = std::move(other.Items);
     else
         Items.insert(Items.end(), std::make_move_iterator(other.Items.begin()),
@@ -517,17 +517,23 @@ std::optional<Block> Layouter::LayoutBand(TReportBand* band) {
         Block content;
         double shift = 0;
     };
+    const std::vector<TReportItem*> items = band->Items();
     std::vector<Laid> laid;
-    for (TReportItem* item : band->Items())
+    laid.reserve(items.size());
+    for (TReportItem* item : items)
         if (item->Visible) laid.push_back({item, LayoutItem(*item, *owner)});
 
     // An item moves by as much as the items above it grew (the most of
-    // them), in the order of their tops.
+    // them), in the order of their tops; a band holds a handful, sorted in
+    // place and stably, the same for every row.
     std::vector<Laid*> byTop;
+    byTop.reserve(laid.size());
     for (auto& l : laid) byTop.push_back(&l);
-    std::stable_sort(byTop.begin(), byTop.end(), [](const Laid* a, const Laid* b) {
+    auto before = [](const Laid* a, const Laid* b) {
         return a->item->Top < b->item->Top || (a->item->Top == b->item->Top && a->item->Bottom() < b->item->Bottom());
-    });
+    };
+    for (size_t i = 1; i < byTop.size(); ++i)
+        for (size_t j = i; j > 0 && before(byTop[j], byTop[j - 1]); --j) std::swap(byTop[j], byTop[j - 1]);
     auto laidOf = [&](const TReportItem* item) -> Laid* {
         for (auto& l : laid)
             if (l.item == item) return &l;
@@ -535,7 +541,7 @@ std::optional<Block> Layouter::LayoutBand(TReportBand* band) {
     };
     // A hidden item that follows another gives its room up.
     double designBottom = 0, bottom = 0;
-    for (const TReportItem* item : band->Items())
+    for (const TReportItem* item : items)
         if (!item->Visible && item->ShiftRelativeTo) designBottom = std::max(designBottom, item->Bottom());
     for (size_t i = 0; i < byTop.size(); ++i) {
         Laid& l = *byTop[i];
@@ -579,6 +585,11 @@ std::optional<Block> Layouter::LayoutBand(TReportBand* band) {
     // The band holds its items where they were placed for this print, even
     // below the height it was designed with.
     block.Height = std::max(0.0, std::max(band->Height, designBottom) + bottom - designBottom);
+    if (laid.size() > 1) {
+        size_t n = 0;
+        for (const auto& l : laid) n += l.content.Items.size();
+        block.Items.reserve(n);
+    }
     for (auto& l : laid) block.Append(std::move(l.content), 0, l.shift);
     std::sort(block.Breaks.begin(), block.Breaks.end());
     return block;
