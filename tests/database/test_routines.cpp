@@ -6,14 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/testdb.h"
@@ -504,9 +502,7 @@ TEST(TabelasDaSessao, RowsOfAnEndedLogOnAreNotInheritedAndAreCleanedAway) {
     const int pidA = a->Pid();
     a.reset();
     // The server takes a moment to end the process after the client left.
-    for (int i = 0;
-         i < 100 && b.Texto("SELECT count(*) FROM pg_stat_activity WHERE pid = " + std::to_string(pidA)) != "0"; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    TestDatabase::Get().WaitFor("SELECT count(*) FROM pg_stat_activity WHERE pid = " + std::to_string(pidA), "0");
 
     Sessao c;
     c.Exec("INSERT INTO torel.clausula_in (chave, numero) VALUES (6, 2)");
