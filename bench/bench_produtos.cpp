@@ -215,6 +215,50 @@ void BM_FiltrosDinamicos(benchmark::State& state) {
     janela->Free();
 }
 
+// The list window shown over PRODUTOS generated products, and libpq on its
+// own session beside it.
+struct ListaMostrada {
+    explicit ListaMostrada(int produtos) : geradas(Gera(produtos)), libpq(geradas, janela->SQLProduto) {}
+    ~ListaMostrada() { janela->Free(); }
+    static const testsupport::TestDatabase& Gera(int produtos) {
+        testsupport::GeraProdutos(testsupport::TestDatabase::Get(), produtos);
+        return testsupport::TestDatabase::Get();
+    }
+    const testsupport::TestDatabase& geradas;
+    testsupport::TestConnection conn;
+    rtl::TComponent dono;
+    products::TF_Produtos* janela = Mostra(ui::CreateForm<products::TF_Produtos>(&dono));
+    Pares libpq;
+    static products::TF_Produtos* Mostra(products::TF_Produtos* j) {
+        j->Show();
+        return j;
+    }
+};
+
+// The scroll bar's count after the list's open: what the bar gets at once
+// (the planner's guess, while the server counts), beside libpq reading the
+// first screen; and the wall time until the server's count is in, which the
+// user does not wait for.
+void BM_ListaContagem(benchmark::State& state) {
+    const int produtos = int(state.range(0));
+    ListaMostrada lista(produtos);
+    db::TQuery& q = *lista.janela->Q_Produto;
+    bench::Par par;
+    double contagem = 0;
+    for (auto _ : state) {
+        lista.janela->btnLocalizarClick(lista.janela);
+        bench::Relogio desde;
+        par.Sujeito([&] { benchmark::DoNotOptimize(q.TotalRecordCount()); });
+        if (testsupport::CountedRows(q) != produtos) state.SkipWithError("the count is not every product");
+        contagem += desde.Passou().first;
+        par.Pareado([&] {
+            if (!lista.libpq.PrimeiraTela()) state.SkipWithError("libpq did not read the first screen");
+        });
+    }
+    par.Relata(state, "contagem", "libpq");
+    state.counters["exata_ms"] = contagem / double(state.iterations());
+}
+
 // One product's technical sheet written as PDF among 100,000 products of
 // its company: the sheet reads its product and the work table's, not the
 // whole registry.
@@ -247,6 +291,7 @@ void BM_FichaTecnicaPdf(benchmark::State& state) {
 // Each iteration runs the list and its peer one after the other, so that a
 // busy machine weighs on both alike.
 BENCHMARK(BM_ListaPrimeiraTela)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_ListaContagem)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ListaInteira)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_FiltrosDinamicos)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_FichaTecnicaPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

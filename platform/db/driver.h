@@ -45,8 +45,11 @@ public:
     virtual int FetchMore(int /*count*/) { return 0; }
     virtual bool AllFetched() const { return true; }
     // Every row of the statement, also those still on the server (asked of
-    // the server once, while rows are left there).
+    // the server once, while rows are left there). Until the server's count
+    // is in (TotalRowsExact), an estimate that does not keep the user
+    // waiting; asking again reads the count once it is done.
     virtual int64_t TotalRows() { return RowCount(); }
+    virtual bool TotalRowsExact() const { return true; }
 };
 
 struct BindValue {

@@ -31,6 +31,7 @@ using products::TF_Produtos;
 using namespace productstest;
 using rtl::String;
 using rtl::Variant;
+using testsupport::CountedRows;
 using testsupport::TestConnection;
 using testsupport::TestDatabase;
 using ui::test::TScript;
@@ -866,7 +867,7 @@ TEST(ProdutosEmVolume, TheOpenReadsTheFirstScreenAndTheDynamicFiltersEveryProduc
     auto cursores = conn.Query("SELECT COUNT(*) FROM pg_cursors WHERE name LIKE 'torel%'");
     cursores->Open();
     EXPECT_EQ(cursores->Fields(0)->AsInteger(), 0);
-    EXPECT_EQ(q.TotalRecordCount(), kProdutos);
+    EXPECT_EQ(CountedRows(q), kProdutos);
     EXPECT_LT(q.RecordCount(), kProdutos);
 
     framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
@@ -874,7 +875,7 @@ TEST(ProdutosEmVolume, TheOpenReadsTheFirstScreenAndTheDynamicFiltersEveryProduc
     script.Window("TF_PesquisaGlobal5").Do("the search's first screen", [&](TUser&) {
         db::TQuery& pesquisa = *framework::F_PesquisaGlobal5->Query;
         EXPECT_LE(pesquisa.RecordCount(), db::TDataSet::kRowsOnDemand);
-        EXPECT_EQ(pesquisa.TotalRecordCount(), kProdutos);
+        EXPECT_EQ(CountedRows(pesquisa), kProdutos);
     }).Click("B_OK");
     const int64_t antesDaPesquisa = servidor.RowsReceived();
     copia->b_CodigoOrigemClick(copia);

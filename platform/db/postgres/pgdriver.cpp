@@ -127,6 +127,13 @@ struct Rest {
     std::vector<String> keyNames;   // as the result names them
 };
 
+// The count of a statement's rows: the planner's estimate at once, the
+// exact count once the server has taken it.
+struct Counting {
+    int64_t estimate = -1;
+    int64_t exact = -1;
+};
+
 class PgResult : public DriverResult {
 public:
     PgResult(PGresult* r, const Translation& t) {
@@ -174,6 +181,7 @@ public:
     bool AllFetched() const override { return !rest_; }
     int FetchMore(int count) override;
     int64_t TotalRows() override;
+    bool TotalRowsExact() const override { return !rest_ || (counting_ && counting_->exact >= 0); }
 
     bool Text(int row, int col, std::string_view& text) const override {
         auto [r, i] = Locate(row);
@@ -221,7 +229,7 @@ private:
     std::shared_ptr<ConnectionLink> link_;
     std::unique_ptr<Rest> rest_;  // while rows are left on the server
     std::vector<int> keyColumns_;
-    int64_t total_ = -1;          // the server's count, once asked
+    std::shared_ptr<Counting> counting_;  // once asked
 };
 
 // One bound value as libpq takes it.
@@ -394,6 +402,7 @@ public:
         // row, however few rows the server guesses the conditions leave: a
         // sort would compute every row before the first. The session's
         // setting is put back as it was.
+        Settle();
         ResultHandle before(PQexec(conn_, "SELECT current_setting('enable_sort')"), PQclear);
         if (PQresultStatus(before.get()) != PGRES_TUPLES_OK) ServerError(before.get(), conn_);
         const std::string setting = PQgetvalue(before.get(), 0, 0);
@@ -414,13 +423,26 @@ public:
         return r;
     }
 
-    // The number of rows of the statement of REST.
-    int64_t Count(const Rest& rest) {
+    // Counts the rows of the statement of REST into COUNTING. Counting
+    // costs what the whole statement's condition costs, so outside a
+    // transaction the user does not wait for it: the planner's estimate
+    // comes at once and the exact count runs on the server meanwhile, read
+    // here when asked again once it is done; a statement sent before that
+    // cancels it, and the next ask sends it again. Inside a transaction
+    // (where a cancel would end it) the count is taken at once.
+    void Count(const Rest& rest, const std::shared_ptr<Counting>& counting) {
+        if (counting_.lock() == counting) return Poll();
         EnsureAlive();
         const std::string& core = rest.core.empty() ? rest.statement->text : rest.core;
-        ResultHandle r(Rows("SELECT COUNT(*) FROM (" + core + ") torel_contagem", *rest.statement, rest.binds, {}),
-                       PQclear);
-        return ParseInt(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));
+        const std::string count = "SELECT COUNT(*) FROM (" + core + ") torel_contagem";
+        if (inTransaction_) {
+            ResultHandle r(Rows(count, *rest.statement, rest.binds, {}), PQclear);
+            counting->exact = ParseInt(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));
+            return;
+        }
+        if (counting->estimate < 0) counting->estimate = Estimate("SELECT 1 FROM (" + core + ") torel_contagem", rest);
+        Send(count, *rest.statement, rest.binds, {}, true);
+        counting_ = counting;
     }
 
     std::unique_ptr<DriverResult> ExecuteReadOnly(std::string_view sql, const std::vector<BindValue>& binds) override {
@@ -455,6 +477,7 @@ public:
         EnsureAlive();
         const std::string command = count < 0 ? "FETCH ALL FROM " + cursor
                                               : "FETCH FORWARD " + std::to_string(count) + " FROM " + cursor;
+        Settle();
         PGresult* r = PQexec(conn_, command.c_str());
         if (PQresultStatus(r) != PGRES_TUPLES_OK) {
             ResultHandle hold(r, PQclear);
@@ -467,6 +490,7 @@ public:
     void CloseCursor(const std::string& cursor) {
         if (!Alive()) return;
         // A cursor that cannot be closed (a failed transaction) ends with the session.
+        Settle();
         ResultHandle r(PQexec(conn_, ("CLOSE " + cursor).c_str()), PQclear);
     }
 
@@ -614,8 +638,10 @@ private:
 
     // Sends TEXT with the statement's binds taken from BINDS by name.
     // EXTRA values follow, untyped, so that the server reads each as what it meets.
+    // With ASYNC the statement is only sent (nullptr back): Settle reads it.
     PGresult* Send(const std::string& text, const Statement& s, const std::vector<BindValue>& binds,
-                   const std::vector<std::string>& extra = {}) {
+                   const std::vector<std::string>& extra = {}, bool async = false) {
+        Settle();
         const size_t named = s.binds.size(), fixed = named + s.fixed.size(), n = fixed + extra.size();
         std::vector<Bound> bound(n);
         // Names match in any case; of two values of one name the last counts.
@@ -638,7 +664,12 @@ private:
             lengths[i] = int(bound[i].text.size());
             formats[i] = bound[i].binary ? 1 : 0;
         }
-        return PQexecParams(conn_, text.c_str(), int(n), types.data(), values.data(), lengths.data(), formats.data(), 0);
+        if (!async)
+            return PQexecParams(conn_, text.c_str(), int(n), types.data(), values.data(), lengths.data(), formats.data(), 0);
+        if (!PQsendQueryParams(conn_, text.c_str(), int(n), types.data(), values.data(), lengths.data(), formats.data(), 0))
+            ServerError(nullptr, conn_);
+        busy_ = true;
+        return nullptr;
     }
 
     // Back to the guard set before the failed statement, and the guard gone:
@@ -687,6 +718,45 @@ private:
         }
     }
 
+    // The planner's guess of the rows of QUERY.
+    int64_t Estimate(const std::string& query, const Rest& rest) {
+        ResultHandle plan(Send("EXPLAIN " + query, *rest.statement, rest.binds), PQclear);
+        if (PQresultStatus(plan.get()) != PGRES_TUPLES_OK || PQntuples(plan.get()) == 0) ServerError(plan.get(), conn_);
+        const std::string top = PQgetvalue(plan.get(), 0, 0);
+        const size_t at = top.find(" rows=");
+        return at == std::string::npos ? 0 : std::atoll(top.c_str() + at + 6);
+    }
+
+    // Reads the count under way when the server has sent it, without waiting.
+    void Poll() {
+        if (!busy_) return;
+        PQconsumeInput(conn_);
+        if (!PQisBusy(conn_)) Settle();
+    }
+
+    // Before another statement: the count under way is read when done, else
+    // cancelled (its result dropped), so that the connection is free.
+    void Settle() {
+        if (!busy_) return;
+        PQconsumeInput(conn_);
+        if (PQisBusy(conn_)) {
+            if (PGcancel* cancel = PQgetCancel(conn_)) {
+                char error[256];
+                PQcancel(cancel, error, sizeof error);
+                PQfreeCancel(cancel);
+            }
+        }
+        const std::shared_ptr<Counting> counting = counting_.lock();
+        while (PGresult* r = PQgetResult(conn_)) {
+            if (PQresultStatus(r) == PGRES_TUPLES_OK) received_ += PQntuples(r);
+            if (counting && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+                counting->exact = ParseInt(PQgetvalue(r, 0, 0), PQgetlength(r, 0, 0));
+            PQclear(r);
+        }
+        busy_ = false;
+        counting_.reset();
+    }
+
     // A lost connection is not made again here: the driver does not know the
     // steps that prepared the log-on (role, settings, company), and a session
     // without them would run as someone else. It stays failing until its
@@ -696,6 +766,7 @@ private:
     }
 
     void Simple(const std::string& command) {
+        Settle();
         std::unique_ptr<PGresult, void (*)(PGresult*)> r(PQexec(conn_, command.c_str()), PQclear);
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) ServerError(r.get(), conn_);
     }
@@ -708,6 +779,9 @@ private:
     // the owner sees the transaction end (commit fails, rollback ends it)
     // rather than a statement silently running outside it.
     bool inTransaction_ = false;
+    // A count sent and not read yet, and the result it is for.
+    bool busy_ = false;
+    std::weak_ptr<Counting> counting_;
 };
 
 PgResult::~PgResult() { Finish(); }
@@ -758,12 +832,13 @@ int PgResult::FetchMore(int count) {
 
 int64_t PgResult::TotalRows() {
     if (!rest_) return rows_;
-    if (total_ < 0) {
+    if (!counting_) counting_ = std::make_shared<Counting>();
+    if (counting_->exact < 0) {
         if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
-        total_ = link_->connection->Count(*rest_);
+        link_->connection->Count(*rest_, counting_);
     }
     // Rows another station added since the count are there once read.
-    return std::max<int64_t>(total_, rows_);
+    return std::max<int64_t>(counting_->exact >= 0 ? counting_->exact : counting_->estimate, rows_);
 }
 
 struct Registrar {

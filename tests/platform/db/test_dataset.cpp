@@ -8,6 +8,7 @@
 #include "tests/support/testdb.h"
 
 using namespace db;
+using testsupport::CountedRows;
 using testsupport::TestConnection;
 using testsupport::TestDatabase;
 
@@ -365,6 +366,32 @@ TEST(DataSet, OnDemandQueryReadsRowsAsTheWalkNeedsThem) {
     database.Rollback();
 }
 
+// The count of the rows still on the server keeps nobody waiting: the first
+// ask answers with the planner's guess while the server counts; a statement
+// sent meanwhile goes first, and asked again the count comes in: every row.
+// Inside a transaction it is the count at once.
+TEST(DataSet, TheCountOfRowsStillOnTheServerIsGuessedUntilTheServerHasCounted) {
+    TestConnection conn;
+    auto q = conn.Query("SELECT g AS N FROM generate_series(1, 1000) g WHERE MOD(g, 7) <> 0 ORDER BY g");
+    q->FetchOnDemand = true;
+    q->FetchKeyFields = "N";
+    q->Open();
+    EXPECT_GE(q->TotalRecordCount(), TDataSet::kRowsOnDemand);
+    EXPECT_FALSE(q->TotalRecordCountExact());
+    EXPECT_EQ(q->MoveBy(TDataSet::kRowsOnDemand), TDataSet::kRowsOnDemand);
+    EXPECT_EQ(q->FieldByName("N")->AsInteger(), 117);
+    EXPECT_EQ(CountedRows(*q), 858);
+    EXPECT_TRUE(q->TotalRecordCountExact());
+
+    conn.Database().StartTransaction();
+    q->Close();
+    q->Open();
+    EXPECT_EQ(q->TotalRecordCount(), 858);
+    EXPECT_TRUE(q->TotalRecordCountExact());
+    q->Close();
+    conn.Database().Rollback();
+}
+
 // A query read by its keys takes each screen with a statement of its own,
 // after the last key held and in the keys' order, in place of the
 // statement's ORDER BY: a walk meets every row once, rows of one first key
@@ -407,7 +434,7 @@ TEST(DataSet, QueryReadByKeysTakesEachScreenAfterTheLastKeyHeld) {
     q->Open();
     EXPECT_EQ(server.RowsReceived() - before, TDataSet::kRowsOnDemand);
     EXPECT_EQ(q->RecordCount(), TDataSet::kRowsOnDemand);
-    EXPECT_EQ(q->TotalRecordCount(), 900);
+    EXPECT_EQ(CountedRows(*q), 900);
     EXPECT_EQ(openCursors(), 0);
     EXPECT_EQ(q->FieldByName("N")->AsInteger(), 1);
     TestDatabase::Get().Exec("INSERT INTO chaves VALUES (0, 0, 'ANTES'), (500, 0, 'DEPOIS')");
