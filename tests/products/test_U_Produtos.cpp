@@ -885,6 +885,15 @@ TEST(ProdutosEmVolume, TheOpenReadsTheFirstScreenAndTheDynamicFiltersEveryProduc
     copia->Free();
     framework::F_PesquisaGlobal5->Free();
     framework::F_PesquisaGlobal5 = nullptr;
+    // A reload back on a product deep in the list reads the screen that
+    // holds it, not the products before it.
+    const int64_t antesDoRetorno = servidor.RowsReceived();
+    f->localizaProdutoInsercao(kProdutos - 1, "A");
+    EXPECT_LT(servidor.RowsReceived() - antesDoRetorno, 3 * db::TDataSet::kRowsOnDemand);
+    EXPECT_EQ(q.RecNo(), kProdutos - 1);
+    EXPECT_EQ(q.FieldByName("CODIGO_PRODUTO")->AsInteger(), 100000 + kProdutos - 1);
+    q.Prior();
+    EXPECT_EQ(q.FieldByName("CODIGO_PRODUTO")->AsInteger(), 100000 + kProdutos - 2);
     ASSERT_TRUE(q.Locate("SEQUENCIAL_PRODUTO", Variant(kProdutos - 1)));
     EXPECT_EQ(q.FieldByName("CODIGO_PRODUTO")->AsInteger(), 100000 + kProdutos - 1);
     q.Last();

@@ -127,6 +127,16 @@ struct Rest {
     std::vector<String> keyNames;   // as the result names them
 };
 
+// The rows of a screen in the keys' order: after the keys AFTER (from them
+// on, with FROM; from the first row when empty), before the keys BEFORE
+// (when given), in descending order with DESCENDING.
+struct Span {
+    std::vector<std::string> after;
+    bool from = false;
+    std::vector<std::string> before;
+    bool descending = false;
+};
+
 // The count of a statement's rows: the planner's estimate at once, the
 // exact count once the server has taken it.
 struct Counting {
@@ -139,6 +149,7 @@ public:
     PgResult(PGresult* r, const Translation& t) {
         chunks_.emplace_back(r, PQclear);
         starts_.push_back(0);
+        reversed_.push_back(false);
         rows_ = PQntuples(r);
         const int n = PQnfields(r);
         columns_.reserve(size_t(n));
@@ -167,6 +178,8 @@ public:
         if (rest_ && !rest_->keys.empty()) KeyColumns();
         if (rows_ < asked || asked < 0) Finish();
     }
+    // Rows read between two held ones: at least a screen.
+    static constexpr int kScreenRows = 100;
     ~PgResult() override;
 
     int ColumnCount() const override { return static_cast<int>(columns_.size()); }
@@ -180,6 +193,8 @@ public:
     bool HasRows() const override { return hasRows_; }
     bool AllFetched() const override { return !rest_; }
     int FetchMore(int count) override;
+    int Seek(const std::vector<int>& columns, const std::vector<Variant>& values) override;
+    bool Read(int row) const override { return row < gapStart_ || row >= gapEnd_; }
     int64_t TotalRows() override;
     bool TotalRowsExact() const override { return !rest_ || (counting_ && counting_->exact >= 0); }
 
@@ -209,19 +224,35 @@ public:
 
 private:
     // The chunk that holds ROW and the row's place in it.
+    // A row between the rows held is read first. A place left empty (its
+    // row gone meanwhile) reads as nulls.
     std::pair<const PGresult*, int> Locate(int row) const {
+        if (row >= gapStart_ && row < gapEnd_) Fill(row);
         size_t c = chunks_.size() == 1 ? 0 : size_t(std::upper_bound(starts_.begin(), starts_.end(), row) - starts_.begin()) - 1;
-        return {chunks_[c].get(), row - starts_[c]};
+        const PGresult* r = chunks_[c].get();
+        return {r, reversed_[c] ? PQntuples(r) - 1 - (row - starts_[c]) : row - starts_[c]};
     }
+    // Reads rows between the rows held, ROW among them, from the nearer end
+    // (all of them with WHOLE).
+    void Fill(int row, bool whole = false) const;
+    // Takes the rows of R (in descending order with REVERSED) at START.
+    void Place(PGresult* r, int start, bool reversed) const;
     // Every row is read: the server's cursor goes.
     void Finish();
     // The result's columns of the keys; a key the result lacks cannot page it.
     void KeyColumns();
-    // The keys of the last row held, as the server wrote them.
-    std::vector<std::string> LastKeys() const;
+    // The keys of the row held at ROW, as the server wrote them.
+    std::vector<std::string> KeysAt(int row) const;
+    // Every row read: nothing left on the server.
+    void FinishWhenRead();
 
-    std::vector<ResultHandle> chunks_;
-    std::vector<int> starts_;  // the first row of each chunk
+    // Chunks by their first row; a chunk read backwards holds its rows in
+    // descending order. Rows between two read ones are read when asked for.
+    mutable std::vector<ResultHandle> chunks_;
+    mutable std::vector<int> starts_;
+    mutable std::vector<bool> reversed_;
+    mutable int gapStart_ = 0, gapEnd_ = 0;  // the rows not read between
+    bool tail_ = true;                       // rows may follow the last held
     int rows_ = 0;
     std::vector<ColumnDesc> columns_;
     int64_t rowsAffected_ = -1;
@@ -373,30 +404,55 @@ public:
         if (core.empty()) return ExecuteOnDemand(sql, binds, firstRows);
         EnsureAlive();
         auto rest = std::make_unique<Rest>(Rest{t, binds, {}, std::move(core), {}, keys});
-        for (const String& key : keys) {
-            // A quoted alias keeps its case; an unquoted one is the server's lower case.
-            const bool quoted = std::find(t->quoted.begin(), t->quoted.end(), key) != t->quoted.end();
-            rest->keys.push_back(quoted ? "\"" + key + "\"" : rtl::LowerCase(key));
-        }
+        for (const String& key : keys) rest->keys.push_back(ScreenColumn(*t, key));
         PGresult* first = Screen(*rest, {}, firstRows);
         return std::make_unique<PgResult>(first, *t, link_, std::move(rest), firstRows);
     }
 
-    // The COUNT rows after the keys AFTER (from the first row when empty;
-    // every row left when COUNT is negative), in the keys' order.
-    PGresult* Screen(const Rest& rest, const std::vector<std::string>& after, int count) {
-        EnsureAlive();
+    // A result column as the screens' statement names it: a quoted alias
+    // keeps its case; an unquoted one is the server's lower case.
+    static std::string ScreenColumn(const Translation& t, const String& name) {
+        const bool quoted = std::find(t.quoted.begin(), t.quoted.end(), name) != t.quoted.end();
+        return "torel_tela." + (quoted ? "\"" + name + "\"" : rtl::LowerCase(name));
+    }
+
+    // The statement of REST reduced to SELECT WHAT, with the rows of SPAN
+    // and the conditions WHERE (columns compared with EXTRA's values, which
+    // follow the span's); the span's keys go into EXTRA.
+    static std::string Reduced(const Rest& rest, const std::string& what, const Span& span,
+                               const std::vector<std::string>& where, std::vector<std::string>& extra) {
         const size_t first = rest.statement->binds.size() + rest.statement->fixed.size() + 1;
-        std::string keys, places;
-        for (size_t i = 0; i < rest.keys.size(); ++i) {
-            keys += (i ? ", " : "") + ("torel_tela." + rest.keys[i]);
-            places += (i ? ", $" : "$") + std::to_string(first + i);
-        }
-        std::string text = "SELECT * FROM (" + rest.core + ") torel_tela";
-        if (!after.empty()) text += " WHERE (" + keys + ") > (" + places + ")";
-        text += " ORDER BY " + keys;
+        auto places = [&](const std::vector<std::string>& values) {
+            std::string text;
+            for (size_t i = 0; i < values.size(); ++i) {
+                text += (i ? ", $" : "$") + std::to_string(first + extra.size());
+                extra.push_back(values[i]);
+            }
+            return text;
+        };
+        const std::string keys = Joined(rest.keys, "");
+        std::vector<std::string> conditions;
+        if (!span.after.empty()) conditions.push_back("(" + keys + (span.from ? ") >= (" : ") > (") + places(span.after) + ")");
+        if (!span.before.empty()) conditions.push_back("(" + keys + ") < (" + places(span.before) + ")");
+        for (size_t i = 0; i + 1 < where.size(); i += 2) conditions.push_back(where[i] + " = " + places({where[i + 1]}));
+        std::string text = "SELECT " + what + " FROM (" + rest.core + ") torel_tela";
+        for (size_t i = 0; i < conditions.size(); ++i) text += (i ? " AND " : " WHERE ") + conditions[i];
+        return text;
+    }
+    static std::string Joined(const std::vector<std::string>& names, const char* suffix) {
+        std::string text;
+        for (size_t i = 0; i < names.size(); ++i) text += (i ? ", " : "") + names[i] + suffix;
+        return text;
+    }
+
+    // The COUNT rows of SPAN (every row left when COUNT is negative).
+    PGresult* Screen(const Rest& rest, const Span& span, int count) {
+        EnsureAlive();
+        std::vector<std::string> extra;
+        std::string text = Reduced(rest, "*", span, {}, extra) + " ORDER BY " +
+                           Joined(rest.keys, span.descending ? " DESC" : "");
         // Many rows at once are read as the server plans the whole statement best.
-        if (count < 0 || count > kScreenRowsInOrder) return Rows(text, *rest.statement, rest.binds, after);
+        if (count < 0 || count > kScreenRowsInOrder) return Rows(text, *rest.statement, rest.binds, extra);
         text += " LIMIT " + std::to_string(count);
         // A screen is read in the keys' order from their index, row after
         // row, however few rows the server guesses the conditions leave: a
@@ -409,7 +465,7 @@ public:
         Simple("SET enable_sort = off");
         PGresult* r = nullptr;
         try {
-            r = Rows(text, *rest.statement, rest.binds, after);
+            r = Rows(text, *rest.statement, rest.binds, extra);
         } catch (...) {
             if (Alive()) Simple("SET enable_sort = " + setting);
             throw;
@@ -443,6 +499,30 @@ public:
         if (counting->estimate < 0) counting->estimate = Estimate("SELECT 1 FROM (" + core + ") torel_contagem", rest);
         Send(count, *rest.statement, rest.binds, {}, true);
         counting_ = counting;
+    }
+
+    // The keys of the first row of SPAN whose COLUMNS (as the screens name
+    // them) hold VALUES, and how many rows of SPAN come before it; false
+    // without one.
+    bool Find(const Rest& rest, const Span& span, const std::vector<std::string>& columns,
+              const std::vector<std::string>& values, std::vector<std::string>& keys, int64_t& before) {
+        EnsureAlive();
+        std::vector<std::string> where, extra;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            where.push_back(columns[i]);
+            where.push_back(values[i]);
+        }
+        const std::string text = Reduced(rest, Joined(rest.keys, ""), span, where, extra) + " ORDER BY " +
+                                 Joined(rest.keys, "") + " LIMIT 1";
+        ResultHandle found(Rows(text, *rest.statement, rest.binds, extra), PQclear);
+        if (PQntuples(found.get()) == 0) return false;
+        for (int c = 0; c < PQnfields(found.get()); ++c) keys.emplace_back(PQgetvalue(found.get(), 0, c));
+        extra.clear();
+        const Span between{span.after, span.from, keys, false};
+        ResultHandle counted(Rows(Reduced(rest, "COUNT(*)", between, {}, extra), *rest.statement, rest.binds, extra),
+                             PQclear);
+        before = ParseInt(PQgetvalue(counted.get(), 0, 0), PQgetlength(counted.get(), 0, 0));
+        return true;
     }
 
     std::unique_ptr<DriverResult> ExecuteReadOnly(std::string_view sql, const std::vector<BindValue>& binds) override {
@@ -802,9 +882,9 @@ void PgResult::KeyColumns() {
     }
 }
 
-std::vector<std::string> PgResult::LastKeys() const {
+std::vector<std::string> PgResult::KeysAt(int row) const {
     std::vector<std::string> keys;
-    auto [r, i] = Locate(rows_ - 1);
+    auto [r, i] = Locate(row);
     for (int c : keyColumns_) {
         // A null key would compare with nothing: every row after it would be lost.
         if (PQgetisnull(r, i, c)) throw rtl::EDatabaseError("Campo '" + columns_[size_t(c)].name + "' sem valor");
@@ -813,20 +893,81 @@ std::vector<std::string> PgResult::LastKeys() const {
     return keys;
 }
 
+void PgResult::FinishWhenRead() {
+    if (!tail_ && gapStart_ == gapEnd_) Finish();
+}
+
+void PgResult::Place(PGresult* r, int start, bool reversed) const {
+    const size_t at = size_t(std::upper_bound(starts_.begin(), starts_.end(), start) - starts_.begin());
+    chunks_.emplace(chunks_.begin() + std::ptrdiff_t(at), r, PQclear);
+    starts_.insert(starts_.begin() + std::ptrdiff_t(at), start);
+    reversed_.insert(reversed_.begin() + std::ptrdiff_t(at), reversed);
+}
+
+void PgResult::Fill(int row, bool whole) const {
+    if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
+    // From the nearer end, a screen at least, so that rows read one after
+    // the other take few statements.
+    const bool forward = row - gapStart_ < gapEnd_ - row;
+    const int gap = gapEnd_ - gapStart_;
+    const int asked = whole ? gap : std::min(gap, std::max(forward ? row - gapStart_ + 1 : gapEnd_ - row, kScreenRows));
+    const Span span{KeysAt(gapStart_ - 1), false, KeysAt(gapEnd_), !forward};
+    PGresult* r = link_->connection->Screen(*rest_, span, asked);
+    const int n = PQntuples(r);
+    Place(r, forward ? gapStart_ : gapEnd_ - n, !forward);
+    (forward ? gapStart_ : gapEnd_) += forward ? n : -n;
+    // Fewer rows than places: rows went meanwhile, and their places stay empty.
+    if (n < asked) {
+        Place(nullptr, gapStart_, false);
+        gapStart_ = gapEnd_;
+    }
+}
+
+int PgResult::Seek(const std::vector<int>& columns, const std::vector<Variant>& values) {
+    if (!rest_ || !rest_->cursor.empty() || !tail_ || rows_ == 0 || gapStart_ != gapEnd_) return -2;
+    if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
+    std::vector<std::string> names, texts;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (!values[i].IsNumeric() && values[i].VarType() != rtl::varString) return -2;
+        names.push_back(PgConnection::ScreenColumn(*rest_->statement, columns_[size_t(columns[i])].name));
+        texts.push_back(values[i].AsString());
+    }
+    PgConnection& connection = *link_->connection;
+    std::vector<std::string> keys;
+    int64_t between = 0;
+    if (!connection.Find(*rest_, Span{KeysAt(rows_ - 1), false, {}, false}, names, texts, keys, between)) return -1;
+    PGresult* r = connection.Screen(*rest_, Span{keys, true, {}, false}, kScreenRows);
+    gapStart_ = rows_;
+    gapEnd_ = rows_ + int(between);
+    const int n = PQntuples(r);
+    Place(r, gapEnd_, false);
+    rows_ = gapEnd_ + n;
+    tail_ = n == kScreenRows;
+    return gapEnd_;
+}
+
 int PgResult::FetchMore(int count) {
     if (!rest_ || count == 0) return 0;
     if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
+    // Every row: those between the rows held too.
+    if (count < 0)
+        if (gapStart_ < gapEnd_) Fill(gapStart_, true);
+    if (!tail_) {
+        FinishWhenRead();
+        return 0;
+    }
     PgConnection& connection = *link_->connection;
-    PGresult* r = rest_->cursor.empty() ? connection.Screen(*rest_, LastKeys(), count) : connection.Fetch(rest_->cursor, count);
+    PGresult* r = rest_->cursor.empty() ? connection.Screen(*rest_, Span{KeysAt(rows_ - 1), false, {}, false}, count)
+                                        : connection.Fetch(rest_->cursor, count);
     const int n = PQntuples(r);
     if (n == 0) {
         PQclear(r);
     } else {
-        chunks_.emplace_back(r, PQclear);
-        starts_.push_back(rows_);
+        Place(r, rows_, false);
         rows_ += n;
     }
-    if (count < 0 || n < count) Finish();
+    if (count < 0 || n < count) tail_ = false;
+    FinishWhenRead();
     return n;
 }
 
