@@ -20,10 +20,12 @@
 #include "platform/db/postgres/translate.h"
 #include "platform/ui/application.h"
 #include "products/U_Produtos.h"
+#include "products/U_ProdutosCopiar.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_RFichaTecnica.h"
 #include "tests/support/produtos_gerados.h"
 #include "tests/support/testdb.h"
+#include "platform/ui/testing.h"
 
 namespace {
 
@@ -259,6 +261,49 @@ void BM_ListaContagem(benchmark::State& state) {
     state.counters["exata_ms"] = contagem / double(state.iterations());
 }
 
+// A reload back on the product before the last, as a closed detail window
+// runs it: the screen that holds it, read by its keys, and its place from
+// one count; beside libpq reading the first screen.
+void BM_ListaReposiciona(benchmark::State& state) {
+    const int produtos = int(state.range(0));
+    ListaMostrada lista(produtos);
+    db::TQuery& q = *lista.janela->Q_Produto;
+    bench::Par par;
+    for (auto _ : state) {
+        par.Sujeito([&] { lista.janela->localizaProdutoInsercao(produtos - 1, "A"); });
+        if (q.RecNo() != produtos - 1) state.SkipWithError("the list is not on the product");
+        par.Pareado([&] {
+            if (!lista.libpq.PrimeiraTela()) state.SkipWithError("libpq did not read the first screen");
+        });
+    }
+    par.Relata(state, "reposiciona", "libpq");
+}
+
+// The copy dialog's product search to its first screen (every product of
+// the plant behind it), beside libpq reading the first screen of the list.
+void BM_PesquisaPrimeiraTela(benchmark::State& state) {
+    const int produtos = int(state.range(0));
+    ListaMostrada lista(produtos);
+    framework::F_PesquisaGlobal5 = ui::CreateForm<framework::TF_PesquisaGlobal5>(ui::Application);
+    auto* copia = ui::CreateForm<products::TF_ProdutosCopiar>(&lista.dono, "Produtos");
+    ui::test::TScript script;
+    bench::Par par;
+    for (auto _ : state) {
+        script.Window("TF_PesquisaGlobal5").Do("the first screen", [&](ui::test::TUser&) {
+            if (framework::F_PesquisaGlobal5->Query->RecordCount() == 0) state.SkipWithError("the search is empty");
+        }).Click("B_Cancela");
+        par.Sujeito([&] { copia->b_CodigoOrigemClick(copia); });
+        script.Verify();
+        par.Pareado([&] {
+            if (!lista.libpq.PrimeiraTela()) state.SkipWithError("libpq did not read the first screen");
+        });
+    }
+    par.Relata(state, "pesquisa", "libpq");
+    copia->Free();
+    framework::F_PesquisaGlobal5->Free();
+    framework::F_PesquisaGlobal5 = nullptr;
+}
+
 // One product's technical sheet written as PDF among 100,000 products of
 // its company: the sheet reads its product and the work table's, not the
 // whole registry.
@@ -292,6 +337,8 @@ void BM_FichaTecnicaPdf(benchmark::State& state) {
 // busy machine weighs on both alike.
 BENCHMARK(BM_ListaPrimeiraTela)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_ListaContagem)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ListaReposiciona)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_PesquisaPrimeiraTela)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ListaInteira)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_FiltrosDinamicos)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_FichaTecnicaPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
