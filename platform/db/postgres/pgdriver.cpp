@@ -943,7 +943,9 @@ int PgResult::Seek(const std::vector<int>& columns, const std::vector<Variant>& 
     Place(r, gapEnd_, false);
     rows_ = gapEnd_ + n;
     tail_ = n == kScreenRows;
-    return gapEnd_;
+    const int place = gapEnd_;
+    FinishWhenRead();
+    return place;
 }
 
 int PgResult::FetchMore(int count) {
