@@ -19,6 +19,7 @@
 #include "framework/U_Erro.h"
 #include "platform/db/postgres/translate.h"
 #include "platform/ui/application.h"
+#include "platform/ui/cxfilterdialog.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosCopiar.h"
 #include "products/U_ProdutosDetalhe.h"
@@ -183,9 +184,13 @@ void BM_ListaInteira(benchmark::State& state) {
     janela->Free();
 }
 
-// With the dynamic filters on and every product held: a title click's sort,
-// then a filter on two columns (a ticked value and a typed condition), each
-// followed by the count the grid shows.
+// With the dynamic filters on and every product just loaded: a title
+// click's sort, then a filter on two columns (a ticked value, then a typed
+// condition, each set by its dialog's OK), each step timed until the grid
+// shows its rows and the count under them, as the user waits for it. Each
+// iteration loads the products again (not timed), so that every step reads
+// its columns as the first one after a load does. Then the description's
+// filter dialog made, with every description to tick.
 void BM_FiltrosDinamicos(benchmark::State& state) {
     const int produtos = int(state.range(0));
     auto& db = testsupport::TestDatabase::Get();
@@ -195,25 +200,49 @@ void BM_FiltrosDinamicos(benchmark::State& state) {
     auto* janela = ui::CreateForm<products::TF_Produtos>(&dono);
     janela->Show();
     janela->ckbFiltrosDinamicos->SetChecked(true);
-    janela->btnLocalizarClick(janela);
     ui::TcxGridDBTableView& vista = *janela->grdMaterialDBTableView1;
     ui::TcxGridDBColumn* descricao = vista.GetColumnByFieldName("DESCRICAO_PRODUTO");
-    bench::Relogio r;
-    double ordena = 0, filtra = 0;
+    ui::TcxGridDBColumn* situacao = vista.GetColumnByFieldName("DESCRICAO_SITUACAO");
+    auto mostra = [&] {
+        const std::vector<rtl::String> linhas = janela->grdMaterial->ViewRows();
+        if (linhas.empty() || linhas.back() != vista.ShownRecordCountText())
+            state.SkipWithError("the grid did not show its count");
+    };
+    std::pair<double, double> ordena, filtra, valores;
+    auto soma = [](std::pair<double, double>& total, const bench::Relogio& r) {
+        const auto [parede, cpu] = r.Passou();
+        total.first += parede;
+        total.second += cpu;
+    };
     for (auto _ : state) {
         vista.ClearSortingAndFiltering();
-        bench::Relogio t;
+        janela->btnLocalizarClick(janela);
+        const bench::Relogio t;
         vista.HeaderClick(descricao);
+        mostra();
+        soma(ordena, t);
         if (vista.ShownRecordCount() != produtos) state.SkipWithError("the sort lost products");
-        ordena += t.Passou().first;
-        bench::Relogio f;
-        vista.SetColumnFilter(vista.GetColumnByFieldName("DESCRICAO_SITUACAO"), {{"Desbloqueado"}, "", ""});
+        const bench::Relogio f;
+        vista.SetColumnFilter(situacao, {{"Desbloqueado"}, "", ""});
+        mostra();
         vista.SetColumnFilter(descricao, {{}, "Contendo", "NÚMERO 1"});
-        benchmark::DoNotOptimize(vista.ShownRecordCount());
-        filtra += f.Passou().first;
+        mostra();
+        soma(filtra, f);
+        if (vista.ShownRecordCount() == 0 || vista.ShownRecordCount() >= produtos)
+            state.SkipWithError("the filter kept no product or every one");
+        const bench::Relogio v;
+        auto* dialogo = ui::CreateForm<ui::TcxFilterDialog>(nullptr, vista, *descricao);
+        if (dialogo->lstValores->Items.Count() != produtos) state.SkipWithError("a description was not offered");
+        dialogo->Free();
+        soma(valores, v);
     }
-    state.counters["ordena_ms"] = ordena / double(state.iterations());
-    state.counters["filtra_ms"] = filtra / double(state.iterations());
+    const double n = double(state.iterations());
+    state.counters["ordena_ms"] = ordena.first / n;
+    state.counters["ordena_cpu_ms"] = ordena.second / n;
+    state.counters["filtra_ms"] = filtra.first / n;
+    state.counters["filtra_cpu_ms"] = filtra.second / n;
+    state.counters["valores_ms"] = valores.first / n;
+    state.counters["valores_cpu_ms"] = valores.second / n;
     janela->Free();
 }
 

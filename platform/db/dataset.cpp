@@ -51,6 +51,10 @@ TDataSet::TDataSet(rtl::TComponent* owner) : rtl::TComponent(owner) {}
 TDataSet::~TDataSet() {
     // Closing without events: the owner's handlers may already be gone.
     state_ = dsInactive;
+    // The rows go first, so that no field takes its values out of each.
+    rows_.clear();
+    deleted_.clear();
+    edit_.clear();
     for (TDataSource* source : std::vector<TDataSource*>(dataSources_)) source->SetDataSet(nullptr);
     for (TField* f : std::vector<TField*>(fields_)) {
         if (f->DefaultField)
@@ -177,6 +181,7 @@ void TDataSet::BindFields() {
             f->Precision = col.precision;
             f->DefaultField = true;
             f->ColumnIndex = c;
+            f->serverText_ = true;
             f->SetDataSet(this);
         }
         return;
@@ -187,6 +192,7 @@ void TDataSet::BindFields() {
             if (rtl::SameText(result_->Column(c).name, f->FieldName)) f->ColumnIndex = c;
         if (f->ColumnIndex < 0) Error("Campo '" + f->FieldName + "' não encontrado");
         TFieldType actual = result_->Column(f->ColumnIndex).type;
+        f->serverText_ = actual == f->DataType();
         if (KindGroup(actual) != KindGroup(f->DataType()))
             Error(String("Campo '") + f->FieldName + "' de tipo diferente: esperado " +
                   FieldTypeName(f->DataType()) + ", encontrado: " + FieldTypeName(actual));
@@ -227,10 +233,8 @@ void TDataSet::RemoveField(TField* field) {
         }
 }
 
-TField* TDataSet::Fields(int index) const {
-    if (index < 0 || index >= FieldCount())
-        throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
-    return fields_[size_t(index)];
+void TDataSet::FieldIndexError(int index) {
+    throw rtl::EListError("Índice fora dos limites da lista (" + std::to_string(index) + ")");
 }
 
 TField* TDataSet::FindField(const String& name) const {
@@ -289,8 +293,7 @@ bool TDataSet::FieldServerText(const TField& field, std::string_view& text) cons
         return false;
     if (row < 0) return false;
     const Row& r = rows_[size_t(row)];
-    if (r.base || r.current || r.source < 0 || field.ColumnIndex < 0) return false;
-    if (result_->Column(field.ColumnIndex).type != field.DataType()) return false;
+    if (r.base || r.current || r.source < 0 || field.ColumnIndex < 0 || !field.serverText_) return false;
     return result_->Text(r.source, field.ColumnIndex, text);
 }
 
@@ -852,6 +855,7 @@ void TDataSet::DataEvent(TDataEvent event, TField* field) {
         changedWhileDisabled_ = true;
         return;
     }
+    if (dataSources_.empty()) return;
     for (TDataSource* source : std::vector<TDataSource*>(dataSources_)) source->DataEvent(event, field);
 }
 

@@ -82,7 +82,10 @@ public:
 
     // --- fields
     int FieldCount() const { return static_cast<int>(fields_.size()); }
-    TField* Fields(int index) const;
+    TField* Fields(int index) const {
+        if (index < 0 || index >= FieldCount()) FieldIndexError(index);
+        return fields_[size_t(index)];
+    }
     const std::vector<TField*>& FieldList() const { return fields_; }
     TField* FindField(const String& name) const;
     // EDatabaseError "<dataset>: Field 'X' not found".
@@ -238,6 +241,7 @@ private:
     void FinishEditing();
     int FindRow(TBookmark id) const;
     [[noreturn]] void Error(const String& message) const;
+    [[noreturn]] static void FieldIndexError(int index);
 
     TDataSetState state_ = dsInactive;
     std::unique_ptr<DriverResult> result_;

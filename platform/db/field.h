@@ -98,6 +98,8 @@ private:
     friend class TDataSet;
     String GetText(bool displayText) const;
     int index_ = -1;
+    // The column is of the field's own type: its server text can serve.
+    bool serverText_ = false;
     TFieldType dataType_;
     String displayLabel_;
     TDataSet* dataSet_ = nullptr;

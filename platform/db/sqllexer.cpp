@@ -20,6 +20,11 @@ bool Token::IsWord(std::string_view word) const {
 
 std::vector<Token> Tokenize(std::string_view s) {
     std::vector<Token> out;
+    TokenizeInto(s, out);
+    return out;
+}
+
+void TokenizeInto(std::string_view s, std::vector<Token>& out) {
     size_t i = 0, n = s.size();
     auto emit = [&](TokenKind kind, size_t start, size_t end) {
         out.push_back({kind, std::string(s.substr(start, end - start))});
@@ -84,11 +89,13 @@ std::vector<Token> Tokenize(std::string_view s) {
             emit(TokenKind::Symbol, start, i);
         }
     }
-    return out;
 }
 
 std::string Join(const std::vector<Token>& tokens) {
+    size_t length = 0;
+    for (const Token& t : tokens) length += t.text.size() + 1;
     std::string out;
+    out.reserve(length);
     for (const Token& t : tokens) {
         if (t.kind == TokenKind::Bind) out += ':';
         out += t.text;

@@ -33,6 +33,8 @@ struct Token {
 };
 
 std::vector<Token> Tokenize(std::string_view text);
+// Appends the tokens of TEXT to OUT, whose memory serves again.
+void TokenizeInto(std::string_view text, std::vector<Token>& out);
 std::string Join(const std::vector<Token>& tokens);
 
 // The names of the binds of the statement in order of first appearance,

@@ -430,16 +430,21 @@ bool PlainDecimalToStr(std::string_view text, String& out, const TFormatSettings
     const size_t zeros = integral.empty() ? fraction.find_first_not_of('0') : 0;
     if (integral.size() + fraction.size() - zeros > FloatPrecision || integral.size() > FloatPrecision || zeros > 3)
         return false;
-    out.clear();
-    if (negative) out += '-';
-    if (integral.empty())
-        out += '0';
-    else
-        out += integral;
+    // At most fifteen digits, a sign, a leading zero and a separator:
+    // written in place, then taken at once.
+    char written[32];
+    size_t length = 0;
+    auto put = [&](std::string_view part) {
+        part.copy(written + length, part.size());
+        length += part.size();
+    };
+    if (negative) written[length++] = '-';
+    put(integral.empty() ? std::string_view("0") : integral);
     if (!fraction.empty()) {
-        out += fs.DecimalSeparator;
-        out += fraction;
+        written[length++] = fs.DecimalSeparator;
+        put(fraction);
     }
+    out.assign(written, length);
     return true;
 }
 
@@ -465,9 +470,14 @@ bool IsoDateTimeToStr(std::string_view text, bool date, String& out) {
         midnight = text.substr(11, 8) == "00:00:00" && text.substr(std::min<size_t>(text.size(), 20), 3)
                                                                .find_first_not_of('0') == std::string_view::npos;
     }
-    out.clear();
-    out.append(text.substr(8, 2)).append("/").append(text.substr(5, 2)).append("/").append(text.substr(0, 4));
-    if (!date && !midnight) out.append(" ").append(text.substr(11, 8));
+    // "dd/mm/yyyy hh:nn:ss" written in place, then taken at once.
+    char written[19] = {text[8], text[9], '/', text[5], text[6], '/', text[0], text[1], text[2], text[3]};
+    size_t length = 10;
+    if (!date && !midnight) {
+        written[length++] = ' ';
+        for (size_t i = 11; i < 19; ++i) written[length++] = text[i];
+    }
+    out.assign(written, length);
     return true;
 }
 

@@ -104,6 +104,10 @@ String MapLetters(std::string_view s, char32_t (*map)(char32_t)) {
     String out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
+        if (Byte(s[i]) < 0x80) {
+            out += static_cast<char>(map(Byte(s[i++])));
+            continue;
+        }
         const size_t start = i;
         const char32_t c = utf8::Next(s, i);
         if (i - start == 1 && c >= 0x80) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 namespace ui {
 
@@ -29,33 +31,128 @@ bool IsDateField(const db::TField& f) {
     return f.DataType() == db::ftDate || f.DataType() == db::ftTime || f.DataType() == db::ftDateTime;
 }
 
+// Texts one after another in one buffer: a column's texts over every
+// record without a heap block each.
+class TTextos {
+public:
+    void Add(std::string_view text) {
+        chars_.append(text);
+        ends_.push_back(chars_.size());
+    }
+    std::string_view operator[](size_t i) const {
+        const size_t begin = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(chars_).substr(begin, ends_[i] - begin);
+    }
+    size_t size() const { return ends_.size(); }
+    void reserve(size_t n) { ends_.reserve(n); }
+
+private:
+    std::string chars_;
+    std::vector<size_t> ends_;
+};
+
+}  // namespace
+
+// A column's values over the records held (counted from 0): each one's
+// text as shown, null or not and, for numbers and dates, its value; the
+// upper-cased texts and the ascending order are made when first asked for.
+class TcxColumnKeys {
+public:
+    TcxColumnKeys(db::TDataSet& ds, db::TField& field)
+        : field_(&field), numeric_(IsNumberField(field) || IsDateField(field)) {
+        const size_t n = size_t(ds.RecordCount());
+        nulls_.reserve(n);
+        numbers_.reserve(numeric_ ? n : 0);
+        texts_.reserve(n);
+        for (int r = 1; r <= int(n); ++r)
+            ds.ReadRecord(r, [&] {
+                const String text = field.DisplayText();
+                if (numeric_) {
+                    const Variant v = field.Value();
+                    nulls_.push_back(v.IsNull());
+                    numbers_.push_back(v.IsNull() ? 0 : v.AsDouble());
+                } else {
+                    // A text shown is no null.
+                    nulls_.push_back(text.empty() && field.IsNull());
+                }
+                texts_.Add(text);
+            });
+    }
+
+    db::TField* Field() const { return field_; }
+    size_t Count() const { return texts_.size(); }
+    bool Null(size_t i) const { return nulls_[i] != 0; }
+    double Number(size_t i) const { return numbers_[i]; }
+    std::string_view Text(size_t i) const { return texts_[i]; }
+    std::string_view Upper(size_t i) const { return Uppers()[i]; }
+
+    // Every record in ascending order, ties in the dataset's: nulls first,
+    // numbers and dates by value, texts as AnsiCompareText orders them.
+    const std::vector<int>& Ascending() const {
+        if (ascending_.size() == Count()) return ascending_;
+        ascending_.resize(Count());
+        for (size_t i = 0; i < ascending_.size(); ++i) ascending_[i] = int(i);
+        Uppers();
+        std::stable_sort(ascending_.begin(), ascending_.end(), [this](int a, int b) { return Compare(a, b) < 0; });
+        return ascending_;
+    }
+    // Records A and B hold the same key.
+    bool Tie(int a, int b) const { return Compare(a, b) == 0; }
+
+private:
+    const TTextos& Uppers() const {
+        if (upper_.size() == Count()) return upper_;
+        upper_.reserve(Count());
+        for (size_t i = upper_.size(); i < Count(); ++i) upper_.Add(rtl::AnsiUpperCase(texts_[i]));
+        return upper_;
+    }
+    int Compare(int a, int b) const {
+        const bool na = Null(size_t(a)), nb = Null(size_t(b));
+        if (na || nb) return na == nb ? 0 : na ? -1 : 1;
+        if (numeric_) {
+            const double x = numbers_[size_t(a)], y = numbers_[size_t(b)];
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        return upper_[size_t(a)].compare(upper_[size_t(b)]);
+    }
+
+    db::TField* field_;
+    bool numeric_;
+    std::vector<char> nulls_;
+    std::vector<double> numbers_;
+    TTextos texts_;
+    mutable TTextos upper_;
+    mutable std::vector<int> ascending_;
+};
+
+namespace {
+
 // A column's filter made ready for many rows: the ticked texts as a set,
 // the typed value upper-cased and, for a column of numbers or dates, as one.
 class TFiltroPreparado {
 public:
-    TFiltroPreparado(const TcxGridColumnFilter& filter, db::TField& field)
-        : field_(field), values_(filter.Values.begin(), filter.Values.end()), operator_(filter.Operator),
+    TFiltroPreparado(const TcxGridColumnFilter& filter, const TcxColumnKeys& keys)
+        : keys_(keys), values_(filter.Values.begin(), filter.Values.end()), operator_(filter.Operator),
           value_(rtl::AnsiUpperCase(rtl::Trim(filter.Value))) {
         rtl::TDateTime date;
-        if (IsNumberField(field)) numeric_ = rtl::TryStrToFloat(rtl::Trim(filter.Value), number_);
-        else if (IsDateField(field) && rtl::TryStrToDateTime(rtl::Trim(filter.Value), date)) {
+        if (IsNumberField(*keys.Field())) numeric_ = rtl::TryStrToFloat(rtl::Trim(filter.Value), number_);
+        else if (IsDateField(*keys.Field()) && rtl::TryStrToDateTime(rtl::Trim(filter.Value), date)) {
             numeric_ = true;
             number_ = date.Val;
         }
     }
 
-    // The current record (as read) passes.
-    bool Passes() const {
-        const String text = field_.DisplayText();
-        if (!values_.empty() && !values_.count(text)) return false;
+    // The record I (counted from 0) passes.
+    bool Passes(size_t i) const {
+        if (!values_.empty() && !values_.contains(keys_.Text(i))) return false;
         if (operator_.empty()) return true;
-        const String upper = rtl::AnsiUpperCase(text);
-        if (operator_ == "Contendo") return upper.find(value_) != String::npos;
+        const std::string_view upper = keys_.Upper(i);
+        if (operator_ == "Contendo") return upper.find(value_) != std::string_view::npos;
         if (operator_ == "Iniciado") return upper.starts_with(value_);
         if (operator_ == "Finalizado") return upper.ends_with(value_);
-        if (numeric_ && field_.IsNull()) return false;
-        const double own = numeric_ ? (IsDateField(field_) ? field_.AsDateTime().Val : field_.AsFloat()) : 0;
-        const int cmp = numeric_ ? (own < number_ ? -1 : own > number_ ? 1 : 0) : rtl::AnsiCompareText(upper, value_);
+        if (numeric_ && keys_.Null(i)) return false;
+        const double own = numeric_ ? keys_.Number(i) : 0;
+        const int cmp = numeric_ ? (own < number_ ? -1 : own > number_ ? 1 : 0) : upper.compare(value_);
         if (operator_ == "=") return cmp == 0;
         if (operator_ == "<>") return cmp != 0;
         if (operator_ == "<") return cmp < 0;
@@ -66,30 +163,12 @@ public:
     }
 
 private:
-    db::TField& field_;
-    std::set<String> values_;
+    const TcxColumnKeys& keys_;
+    std::set<String, std::less<>> values_;
     String operator_;
     String value_;
     bool numeric_ = false;
     double number_ = 0;
-};
-
-// A sort key made once per row: nulls first, numbers and dates by value,
-// texts as AnsiCompareText orders them.
-struct TChave {
-    bool nulo = true;
-    double numero = 0;
-    String texto;
-    explicit TChave(const Variant& v) : nulo(v.IsNull()) {
-        if (nulo) return;
-        if (v.IsNumeric() || v.VarType() == rtl::varDate) numero = v.AsDouble();
-        else texto = rtl::AnsiUpperCase(v.AsString());
-    }
-    int Compare(const TChave& o) const {
-        if (nulo || o.nulo) return nulo == o.nulo ? 0 : nulo ? -1 : 1;
-        if (numero != o.numero) return numero < o.numero ? -1 : 1;
-        return texto.compare(o.texto);
-    }
 };
 
 }  // namespace
@@ -110,6 +189,7 @@ TcxGridDBColumn::TcxGridDBColumn(rtl::TComponent* owner, TcxGridDBTableView& vie
 TcxGridDBColumn::~TcxGridDBColumn() {
     if (!view_) return;
     std::erase(view_->columns_, this);
+    view_->keys_.erase(this);
     if (view_->Controller.focused_ == this) view_->Controller.focused_ = nullptr;
 }
 
@@ -227,7 +307,11 @@ void TcxGridTableController::SetFocusedColumn(TcxGridDBColumn* column) {
 
 TcxGridDBTableView::TcxGridDBTableView(rtl::TComponent* owner) : rtl::TComponent(owner) {
     DataController.link_.ShownOrder = [this] { return Order(); };
-    DataController.link_.OnDataChanged = [this] { orderStale_ = true; };
+    // Rows that change take the order and the columns' keys away.
+    DataController.link_.OnDataChanged = [this] {
+        orderStale_ = true;
+        keys_.clear();
+    };
 }
 
 TcxGridDBTableView::~TcxGridDBTableView() {
@@ -242,6 +326,16 @@ bool TcxGridDBTableView::SortsAndFilters() const {
            (OptionsCustomize.ColumnSorting || OptionsCustomize.ColumnFiltering);
 }
 
+TcxColumnKeys* TcxGridDBTableView::Keys(const TcxGridDBColumn& column) const {
+    db::TField* field = column.DataBinding.Field();
+    db::TDataSet* ds = DataController.DataSet();
+    if (!field || !ds) return nullptr;
+    std::unique_ptr<TcxColumnKeys>& keys = keys_[&column];
+    if (!keys || keys->Field() != field || keys->Count() != size_t(ds->RecordCount()))
+        keys = std::make_unique<TcxColumnKeys>(*ds, *field);
+    return keys.get();
+}
+
 const std::vector<int>* TcxGridDBTableView::Order() {
     if (!SortsAndFilters()) return nullptr;
     db::TDataSet* ds = DataController.DataSet();
@@ -251,42 +345,35 @@ const std::vector<int>* TcxGridDBTableView::Order() {
     // Out of grid mode the view holds every record.
     ds->FetchAll();
     std::vector<TFiltroPreparado> filters;
-    TcxGridDBColumn* sorted = nullptr;
-    db::TField* sortField = nullptr;
-    for (TcxGridDBColumn* c : columns_) {
-        db::TField* field = c->DataBinding.Field();
-        if (!field) continue;
-        if (OptionsCustomize.ColumnFiltering && c->Options.Filtering && c->Filter.Active()) filters.emplace_back(c->Filter, *field);
-        if (OptionsCustomize.ColumnSorting && c->Options.Sorting && c->SortOrder != soNone && !sorted) {
-            sorted = c;
-            sortField = field;
-        }
+    const TcxGridDBColumn* sorted = nullptr;
+    for (const TcxGridDBColumn* c : columns_) {
+        if (!c->DataBinding.Field()) continue;
+        if (OptionsCustomize.ColumnFiltering && c->Options.Filtering && c->Filter.Active())
+            filters.emplace_back(c->Filter, *Keys(*c));
+        if (OptionsCustomize.ColumnSorting && c->Options.Sorting && c->SortOrder != soNone && !sorted) sorted = c;
     }
-    const int n = ds->RecordCount();
+    const size_t n = size_t(ds->RecordCount());
     std::vector<int> rows;
-    rows.reserve(size_t(n));
-    std::vector<TChave> keys;
-    keys.reserve(sortField ? size_t(n) : 0);
-    for (int r = 1; r <= n; ++r)
-        ds->ReadRecord(r, [&] {
-            for (const TFiltroPreparado& f : filters)
-                if (!f.Passes()) return;
-            rows.push_back(r);
-            if (sortField) keys.emplace_back(sortField->Value());
-        });
-    if (sorted) {
-        // The rows' places among those kept, sorted by their keys.
-        const bool descending = sorted->SortOrder == soDescending;
-        std::vector<int> places(rows.size());
-        for (size_t i = 0; i < places.size(); ++i) places[i] = int(i);
-        std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
-            const int cmp = keys[size_t(a)].Compare(keys[size_t(b)]);
-            return descending ? cmp > 0 : cmp < 0;
-        });
-        std::vector<int> ordered;
-        ordered.reserve(rows.size());
-        for (int i : places) ordered.push_back(rows[size_t(i)]);
-        rows = std::move(ordered);
+    rows.reserve(n);
+    auto visit = [&](int i) {
+        for (const TFiltroPreparado& f : filters)
+            if (!f.Passes(size_t(i))) return;
+        rows.push_back(i + 1);
+    };
+    if (!sorted) {
+        for (size_t i = 0; i < n; ++i) visit(int(i));
+    } else if (const TcxColumnKeys* keys = Keys(*sorted); sorted->SortOrder == soAscending) {
+        for (int i : keys->Ascending()) visit(i);
+    } else {
+        // Descending: the ascending order read from its end, records of one
+        // key still in the dataset's order.
+        const std::vector<int>& ascending = keys->Ascending();
+        for (size_t end = ascending.size(); end > 0;) {
+            size_t begin = end - 1;
+            while (begin > 0 && keys->Tie(ascending[begin - 1], ascending[end - 1])) --begin;
+            for (size_t i = begin; i < end; ++i) visit(ascending[i]);
+            end = begin;
+        }
     }
     order_ = std::move(rows);
     orderStale_ = false;
@@ -311,19 +398,19 @@ void TcxGridDBTableView::ClearSortingAndFiltering() {
 }
 
 std::vector<String> TcxGridDBTableView::FilterValues(TcxGridDBColumn* column) const {
-    db::TField* field = column ? column->DataBinding.Field() : nullptr;
     db::TDataSet* ds = DataController.DataSet();
-    if (!field || !ds || !ds->Active()) return {};
-    std::set<String> distinct;
-    for (int r = 1; r <= ds->RecordCount(); ++r) ds->ReadRecord(r, [&] { distinct.insert(field->DisplayText()); });
-    // In the order AnsiCompareText gives, each text upper-cased once.
-    std::vector<std::pair<String, String>> keyed;
-    keyed.reserve(distinct.size());
-    for (const String& v : distinct) keyed.emplace_back(rtl::AnsiUpperCase(v), v);
+    if (!column || !ds || !ds->Active()) return {};
+    const TcxColumnKeys* keys = Keys(*column);
+    if (!keys) return {};
+    // The distinct texts in the order AnsiCompareText gives them.
+    std::vector<std::pair<std::string_view, std::string_view>> keyed;
+    std::unordered_set<std::string_view> seen;
+    for (size_t i = 0; i < keys->Count(); ++i)
+        if (seen.insert(keys->Text(i)).second) keyed.emplace_back(keys->Upper(i), keys->Text(i));
     std::sort(keyed.begin(), keyed.end());
     std::vector<String> values;
     values.reserve(keyed.size());
-    for (auto& [key, value] : keyed) values.push_back(std::move(value));
+    for (const auto& [key, value] : keyed) values.emplace_back(value);
     return values;
 }
 

@@ -16,6 +16,7 @@
 // combine, and the view tells how many rows it shows.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,6 +28,7 @@ namespace ui {
 class TcxGrid;
 class TcxGridDBTableView;
 class TcxGridDBColumn;
+class TcxColumnKeys;
 
 enum class TcxDataSortOrder { soNone, soAscending, soDescending };
 using enum TcxDataSortOrder;
@@ -297,10 +299,15 @@ private:
     // rows, the sort or the filters; nullptr while the view does not sort
     // or filter them.
     const std::vector<int>* Order();
+    // The column's texts and sort keys over the records held, read in one
+    // pass when a sort, a filter or its values first need them and kept
+    // until the rows change; nullptr when the column shows no field.
+    TcxColumnKeys* Keys(const TcxGridDBColumn& column) const;
     std::vector<TcxGridDBColumn*> columns_;
     TcxGrid* control_ = nullptr;
     std::vector<int> order_;
     bool orderStale_ = true;
+    mutable std::map<const TcxGridDBColumn*, std::unique_ptr<TcxColumnKeys>> keys_;
 };
 
 struct TcxGridBand {

@@ -620,6 +620,9 @@ class TListBoxBinding : public TBinding {
 public:
     TListBoxBinding(TListBox& list, QWidget* parent) : TBinding(list, new QListWidget(parent)), list_(list) {
         Focusable(Widget(), true);
+        // Every item is one line of text: the list lays out many thousands
+        // of them without measuring each.
+        List()->setUniformItemSizes(true);
     }
     bool MousePress(QMouseEvent& event, QWidget* target) override {
         if (event.button() != Qt::LeftButton) return false;
@@ -637,11 +640,15 @@ public:
 protected:
     void SyncOwn() override {
         QListWidget* w = List();
-        const QStringList items = Items(list_.Items);
-        if (items != items_) {
+        // The items are made again only when the model's changed.
+        const rtl::TStrings& items = list_.Items;
+        bool same = int(items_.size()) == items.Count();
+        for (int i = 0; same && i < items.Count(); ++i) same = items_[size_t(i)] == items[i];
+        if (!same) {
             w->clear();
-            w->addItems(items);
-            items_ = items;
+            w->addItems(Items(items));
+            items_.assign(size_t(items.Count()), String());
+            for (int i = 0; i < items.Count(); ++i) items_[size_t(i)] = items[i];
         }
         if (w->currentRow() != list_.ItemIndex()) w->setCurrentRow(list_.ItemIndex());
     }
@@ -649,7 +656,7 @@ protected:
 private:
     QListWidget* List() const { return static_cast<QListWidget*>(Widget()); }
     TListBox& list_;
-    QStringList items_;
+    std::vector<String> items_;
 };
 
 // The items carry their ticks; a click on an item ticks or unticks it.
@@ -668,10 +675,13 @@ protected:
     void SyncOwn() override {
         TListBoxBinding::SyncOwn();
         QListWidget* w = static_cast<QListWidget*>(Widget());
+        // Only the ticks that changed are set: a list of many thousands
+        // of items stays quick to tick.
         for (int i = 0; i < w->count(); ++i) {
             QListWidgetItem* item = w->item(i);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(check_.Checked(i) ? Qt::Checked : Qt::Unchecked);
+            if (!(item->flags() & Qt::ItemIsUserCheckable)) item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            const Qt::CheckState tick = check_.Checked(i) ? Qt::Checked : Qt::Unchecked;
+            if (!item->data(Qt::CheckStateRole).isValid() || item->checkState() != tick) item->setCheckState(tick);
         }
     }
 

@@ -200,8 +200,10 @@ public:
 
     bool Text(int row, int col, std::string_view& text) const override {
         auto [r, i] = Locate(row);
-        if (PQgetisnull(r, i, col)) return false;
-        text = std::string_view(PQgetvalue(r, i, col), size_t(PQgetlength(r, i, col)));
+        // A NULL has no length: only an empty cell can be one.
+        const int length = PQgetlength(r, i, col);
+        if (length == 0 && PQgetisnull(r, i, col)) return false;
+        text = std::string_view(PQgetvalue(r, i, col), size_t(length));
         return true;
     }
 

@@ -60,6 +60,32 @@ Range Trim(const Tokens& t, Range r);
 // The text of [begin, end) without leading and trailing blanks.
 std::string Text(const Tokens& t, Range r);
 
+// Buffers that the passes take and give back: the memory one pass lets go
+// serves the next pass and the next statement, rather than going back to
+// the system and being faulted in again. A buffer larger than a long
+// statement needs is let go.
+inline constexpr size_t kSpareBytes = size_t(64) << 20;
+template <class V>
+std::vector<V>& SparePool() {
+    thread_local std::vector<V> pool;
+    return pool;
+}
+template <class V>
+V TakeSpare() {
+    std::vector<V>& pool = SparePool<V>();
+    if (pool.empty()) return V();
+    V v = std::move(pool.back());
+    pool.pop_back();
+    return v;
+}
+template <class V>
+void GiveSpare(V& v) {
+    std::vector<V>& pool = SparePool<V>();
+    v.clear();
+    if (pool.size() < 8 && v.capacity() * sizeof(typename V::value_type) <= kSpareBytes) pool.push_back(std::move(v));
+    v = V();
+}
+
 // Text to put in place of tokens: written text, and ranges of the statement
 // that come along with their own changes. A range is not copied, so a block
 // rewritten inside a block rewritten whole costs nothing more.
@@ -91,6 +117,9 @@ private:
 class Edits {
 public:
     explicit Edits(Tokens& t);
+    ~Edits();
+    Edits(const Edits&) = delete;
+    Edits& operator=(const Edits&) = delete;
 
     const Tokens& tokens() const { return t_; }
     // The ')' closing the '(' at open, the '(' opening the ')' at close, the

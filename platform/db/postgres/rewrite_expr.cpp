@@ -55,7 +55,12 @@ bool Arithmetic(const Tokens& t, size_t i) {
 // each is worked out once.
 class Operands {
 public:
-    explicit Operands(const Edits& e) : e_(e), end_(e.tokens().size(), kUnknown) {}
+    explicit Operands(const Edits& e) : e_(e), end_(TakeSpare<std::vector<size_t>>()) {
+        end_.assign(e.tokens().size(), kUnknown);
+    }
+    ~Operands() { GiveSpare(end_); }
+    Operands(const Operands&) = delete;
+    Operands& operator=(const Operands&) = delete;
 
     // The end of the operand starting at i, or npos when none starts there.
     size_t End(size_t i) {

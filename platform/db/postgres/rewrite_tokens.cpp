@@ -89,8 +89,11 @@ std::string Text(const Tokens& t, Range r) {
 }
 
 Edits::Edits(Tokens& t)
-    : t_(t), match_(t.size(), kNone), slot_(t.size(), kNone), cover_(t.size(), kNone), inSelect_(t.size(), false) {
-    std::vector<uint32_t> groups, cases;
+    : t_(t), match_(TakeSpare<std::vector<uint32_t>>()), slot_(TakeSpare<std::vector<uint32_t>>()),
+      cover_(TakeSpare<std::vector<uint32_t>>()), inSelect_(t.size(), false), changes_(TakeSpare<std::vector<Change>>()),
+      covers_(TakeSpare<std::vector<Cover>>()) {
+    for (auto* index : {&match_, &slot_, &cover_}) index->assign(t.size(), kNone);
+    std::vector<uint32_t> groups = TakeSpare<std::vector<uint32_t>>(), cases = TakeSpare<std::vector<uint32_t>>();
     std::vector<bool> owner{false};  // per open group: its last clause word was SELECT
     for (size_t i = 0; i < t.size(); ++i) {
         const Token& k = t[i];
@@ -119,6 +122,14 @@ Edits::Edits(Tokens& t)
         }
         inSelect_[i] = owner.back();
     }
+    GiveSpare(groups);
+    GiveSpare(cases);
+}
+
+Edits::~Edits() {
+    for (auto* index : {&match_, &slot_, &cover_}) GiveSpare(*index);
+    GiveSpare(changes_);
+    GiveSpare(covers_);
 }
 
 size_t Edits::Close(size_t open) const {
@@ -229,23 +240,15 @@ void Edits::Walk(Range r, std::vector<bool>& inside, OnToken& token, OnText& tex
     }
 }
 
-constexpr size_t kSpareTokens = 1 << 17;
-
 void Edits::Apply() {
     if (changes_.empty() && covers_.empty()) return;
-    // The passes over a long statement make one token vector after another:
-    // the one let go serves the next, rather than its memory going back to
-    // the system and being faulted in again.
-    thread_local Tokens spare;
-    Tokens out = std::move(spare);
-    out.clear();
+    Tokens out = TakeSpare<Tokens>();
     // Rewritten text often reads as more tokens than it replaced.
     out.reserve(t_.size() + t_.size() / 4);
     std::string pending;  // changed text, read as tokens where a kept token follows
     auto flush = [&] {
         if (pending.empty()) return;
-        Tokens again = sql::Tokenize(pending);
-        out.insert(out.end(), std::make_move_iterator(again.begin()), std::make_move_iterator(again.end()));
+        sql::TokenizeInto(pending, out);
         pending.clear();
     };
     auto token = [&](size_t i) {
@@ -257,9 +260,7 @@ void Edits::Apply() {
     Walk({0, t_.size()}, inside, token, text);
     flush();
     std::swap(t_, out);
-    out.clear();
-    // A statement far longer than the system sends keeps no memory after it.
-    if (out.capacity() <= kSpareTokens) spare = std::move(out);
+    GiveSpare(out);
 }
 
 }  // namespace db::postgres::rewrite

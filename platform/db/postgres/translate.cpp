@@ -104,7 +104,7 @@ bool Balanced(const Tokens& t) {
     return depth == 0;
 }
 
-Statement TranslateStatement(Tokens t) {
+Statement TranslateStatement(Tokens& t) {
     Statement out;
     if (Skip(t, 0) == t.size()) return out;  // only comments: nothing to run
     if (SetRole(t, out) || SavepointCommand(t, out)) return out;
@@ -194,7 +194,8 @@ bool Block(const Tokens& t, Translation& out) {
         const std::string text = Text(t, piece);
         const bool call = IsCall(t, piece);
         const bool arguments = call && AtSymbol(t, Next(t, Chain(t, first).back()), "(");
-        Statement s = TranslateStatement(sql::Tokenize(call ? "SELECT " + text + (arguments ? "" : "()") : text));
+        Tokens tokens = sql::Tokenize(call ? "SELECT " + text + (arguments ? "" : "()") : text);
+        Statement s = TranslateStatement(tokens);
         if (s.kind != Statement::Kind::Run || !s.text.empty()) steps.push_back(std::move(s));
     }
     out.block = std::move(steps);
@@ -238,10 +239,16 @@ struct TextHash {
 
 Translation TranslateUncached(std::string_view sqlText) {
     Translation out;
-    Tokens tokens = sql::Tokenize(sqlText);
+    // The statement's tokens, in memory that served the statement before.
+    struct Held {
+        Tokens tokens = TakeSpare<Tokens>();
+        ~Held() { GiveSpare(tokens); }
+    } held;
+    Tokens& tokens = held.tokens;
+    sql::TokenizeInto(sqlText, tokens);
     RefuseUnsupported(tokens);
     CollectQuotedNames(tokens, out);
-    if (!Block(tokens, out)) static_cast<Statement&>(out) = TranslateStatement(std::move(tokens));
+    if (!Block(tokens, out)) static_cast<Statement&>(out) = TranslateStatement(tokens);
     if (!out.fixed.empty()) out.quoted.clear();  // a quoted password is no column name
     return out;
 }

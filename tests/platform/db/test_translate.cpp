@@ -264,6 +264,31 @@ TEST(TranslateText, StatementsAndBlocks) {
               (std::vector<std::string>{"b", "a"}));
 }
 
+// The passes keep their memory from one statement to the next: what a long
+// statement left in it changes nothing of the statements after it, short
+// ones and blocks alike.
+TEST(TranslateText, AStatementTranslatesAlikeAfterALongerOne) {
+    const std::vector<std::string> statements = {
+        "SELECT NVL(a, 0), DECODE(b, 1, 'um', 'outro') FROM t WHERE UPPER(c) LIKE :c || '%'",
+        "SELECT a.x FROM a, b WHERE a.x = b.x(+) ORDER BY a.x",
+        "SELECT LEVEL FROM t WHERE x = 1 CONNECT BY PRIOR id = pai",
+        "BEGIN UPDATE t SET a = :a || b WHERE k = :k; COMMIT; END;",
+        "SELECT 7 / 2, CASE WHEN a = 1 THEN x || y END FROM DUAL",
+    };
+    std::vector<postgres::Translation> first;
+    for (const std::string& sql : statements) first.push_back(TranslateUncached(sql));
+    TranslateUncached(testsupport::NestedStatement("(", "a || b", " || c)", 64 * 1024));
+    TranslateUncached(testsupport::NestedStatement("(SELECT LEVEL FROM t WHERE x = ", "1", " CONNECT BY PRIOR id = pai)",
+                                                   16 * 1024));
+    for (size_t i = statements.size(); i-- > 0;) {
+        const postgres::Translation again = TranslateUncached(statements[i]);
+        EXPECT_EQ(again.text, first[i].text) << statements[i];
+        EXPECT_EQ(again.binds, first[i].binds) << statements[i];
+        ASSERT_EQ(again.block.size(), first[i].block.size()) << statements[i];
+        for (size_t s = 0; s < again.block.size(); ++s) EXPECT_EQ(again.block[s].text, first[i].block[s].text);
+    }
+}
+
 // What has no rewrite is refused in words, before the server could give a
 // syntax error or another meaning.
 TEST(TranslateText, ConstructsWithoutARewriteAreRefusedByName) {

@@ -239,3 +239,37 @@ TEST(UiCxGrid, BestFitMakesEachShownColumnAsWideAsItsWidestText) {
     EXPECT_EQ(f->Qtde->Width, 10 * 7 + 12);
     EXPECT_EQ(f->Obs->Width, 30);
 }
+
+// A view that sorts and filters the records it holds keeps each column's
+// keys while the rows stay as they are; a record changed and posted takes
+// the place and the filter its new values give it.
+TEST(UiCxGrid, ASortedAndFilteredViewFollowsARecordChangedAfterTheSort) {
+    rtl::TComponent owner;
+    auto* f = CreateForm<TF_Itens>(&owner);
+    f->View->OptionsCustomize.ColumnSorting = true;
+    f->View->OptionsCustomize.ColumnFiltering = true;
+    TcxGridDBTableView& view = *f->View;
+    db::TDataSet& q = *f->Q_Itens;
+    auto itens = [&] {
+        std::vector<String> shown;
+        for (int p = 1; p <= view.ShownRecordCount(); ++p) {
+            view.MoveToShown(p);
+            shown.push_back(q.FieldByName("ITEM")->AsString());
+        }
+        return shown;
+    };
+    auto muda = [&](const char* item, const char* campo, const Variant& valor) {
+        ASSERT_TRUE(q.Locate("ITEM", Variant(item)));
+        q.Edit();
+        q.FieldByName(campo)->SetValue(valor);
+        q.Post();
+    };
+    view.HeaderClick(f->Item);
+    view.SetColumnFilter(f->Qtde, {{}, ">=", "1"});
+    EXPECT_EQ(itens(), (std::vector<String>{"Alcatra", "Picanha"}));
+    muda("Picanha", "ITEM", Variant("Acém"));
+    EXPECT_EQ(itens(), (std::vector<String>{"Acém", "Alcatra"}));
+    muda("Alcatra", "QTDE", Variant(0.5));
+    EXPECT_EQ(itens(), (std::vector<String>{"Acém"}));
+    EXPECT_EQ(view.ShownRecordCountText(), "1 registro");
+}

@@ -312,7 +312,14 @@ TEST_F(QtGrids, AClickOnATitlesFilterMarkOpensItsFilterWhoseTicksFilterTheRows) 
         auto* lista = static_cast<QListWidget*>(qt::WidgetOf(*static_cast<TControl*>(d.Form().FindComponent("lstValores"))));
         ASSERT_EQ(lista->count(), 3);
         EXPECT_EQ(lista->item(1)->text(), "CUPIM");
+        // A tick changes its own item only, however long the list.
+        std::vector<int> mudados;
+        QObject::connect(lista->model(), &QAbstractItemModel::dataChanged, lista,
+                         [&](const QModelIndex& de, const QModelIndex& ate) {
+                             for (int r = de.row(); r <= ate.row(); ++r) mudados.push_back(r);
+                         });
         qt::ClickAt(lista->viewport(), lista->visualItemRect(lista->item(1)).center());
+        EXPECT_EQ(mudados, std::vector<int>{1});
         EXPECT_EQ(lista->item(1)->checkState(), Qt::Checked);
         EXPECT_EQ(lista->item(2)->checkState(), Qt::Unchecked);
         d.Click("btnOK");
