@@ -169,6 +169,15 @@ void TestDatabase::LoadDemoData() const {
     loaded = true;
 }
 
+int CountedRows(const db::TDataSet& dataset) {
+    int count = dataset.TotalRecordCount();
+    while (!dataset.TotalRecordCountExact()) {
+        ::poll(nullptr, 0, 5);
+        count = dataset.TotalRecordCount();
+    }
+    return count;
+}
+
 void SetClock(db::DriverConnection& logon, const std::string& fixed, double offsetSeconds) {
     const std::string key = logon.Execute("SELECT public.torel_id_sessao()", {})->Value(0, 0).AsString();
     TestDatabase::Get().Exec("INSERT INTO public.torel_relogio (id_sessao, fixo, deslocamento_segundos) VALUES ('" +

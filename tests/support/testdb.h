@@ -76,6 +76,10 @@ void RegisterLogOnAsAdministrator();
 // the application role cannot.
 void SetClock(db::DriverConnection& logon, const std::string& fixed, double offsetSeconds = 0);
 
+// The count of DATASET's rows once the server has taken it (asked again
+// until then, as a scroll bar does): every row of its statement.
+int CountedRows(const db::TDataSet& dataset);
+
 // A TDatabase named "Data_Base" on the program's database, with its own
 // connection; the datasets of a test find it by that name.
 class TestConnection {
