@@ -19,7 +19,13 @@ String TiraEspacos(const String& texto) { return TiraEspacosEsquerda(TiraEspacos
 String ReplicaCaractere(const String& caractere, int quantidade) { return rtl::StringOfChar(caractere, quantidade); }
 
 String AlinhaDireita(const String& texto, int largura) {
-    return ReplicaCaractere(" ", largura - rtl::Length(texto)) + TiraEspacos(texto);
+    // Padded for the text as given, then without its blanks at either end.
+    const size_t primeiro = texto.find_first_not_of(' ');
+    const std::string_view aparado =
+        primeiro == String::npos ? std::string_view() : std::string_view(texto).substr(primeiro, texto.find_last_not_of(' ') + 1 - primeiro);
+    String out(size_t(std::max(largura - rtl::Length(texto), 0)), ' ');
+    out += aparado;
+    return out;
 }
 
 namespace {

@@ -158,24 +158,39 @@ String Peca(const String& texto, int indice, int largura) { return rtl::Copy(tex
 
 }  // namespace
 
-void ImprimeCabecalho(const Layout& l, Impressao& p) {
-    db::TQuery& c = *p.cabecalho;
-    if (p.imprimeMarca) p.Imp(l.marca, "XX");
-    p.Imp(l.natureza, rtl::Copy(Texto(c, "DESCRICAO_NATUREZA_OPERACAO"), 1, 40));
-    p.Imp(l.codigoNatureza, Texto(c, "CODIGO_NATUREZA_OPERACAO"));
-    p.Imp(l.contraparte, Texto(c, "RAZAO_SOCIAL_FORNECEDOR"));
-    p.Imp(l.documento, MascaraDocumento(Texto(c, "CGC_FORNECEDOR")));
-    p.Imp(l.endereco, Texto(c, "ENDERECO_FORNECEDOR"));
-    p.Imp(l.bairro, Texto(c, "BAIRRO_FORNECEDOR"));
-    p.Imp(l.cep, Texto(c, "CEP_FORNECEDOR"));
-    p.Imp(l.cidade, Texto(c, "CIDADE_FORNECEDOR"));
-    p.Imp(l.fone, Texto(c, "FONE_FORNECEDOR"));
-    p.Imp(l.uf, Texto(c, "UF_FORNECEDOR"));
-    p.Imp(l.ie, Texto(c, "IE_FORNECEDOR"));
-    p.Imp(l.emissao, Texto(c, "DATA_EMISSAO"));
-    p.Imp(l.entrada, Texto(c, "DATA_ENTRADA"));
-    if (l.horaEntrada) p.Imp(l.hora, Texto(c, "HORA_ENTRADA"));
+void ImprimeTextos(const Impressao& p, const TTextosPagina& textos) {
+    for (const auto& [posicao, texto] : textos) p.Imp(posicao, texto);
 }
+
+TTextosPagina CabecalhoNota(const Layout& l, Impressao& p) {
+    db::TQuery& c = *p.cabecalho;
+    TTextosPagina t;
+    if (p.imprimeMarca) t.emplace_back(l.marca, "XX");
+    t.emplace_back(l.natureza, rtl::Copy(Texto(c, "DESCRICAO_NATUREZA_OPERACAO"), 1, 40));
+    const std::pair<TPosicao Layout::*, const char*> campos[] = {
+        {&Layout::codigoNatureza, "CODIGO_NATUREZA_OPERACAO"},
+        {&Layout::contraparte, "RAZAO_SOCIAL_FORNECEDOR"},
+        {&Layout::documento, "CGC_FORNECEDOR"},
+        {&Layout::endereco, "ENDERECO_FORNECEDOR"},
+        {&Layout::bairro, "BAIRRO_FORNECEDOR"},
+        {&Layout::cep, "CEP_FORNECEDOR"},
+        {&Layout::cidade, "CIDADE_FORNECEDOR"},
+        {&Layout::fone, "FONE_FORNECEDOR"},
+        {&Layout::uf, "UF_FORNECEDOR"},
+        {&Layout::ie, "IE_FORNECEDOR"},
+        {&Layout::emissao, "DATA_EMISSAO"},
+        {&Layout::entrada, "DATA_ENTRADA"},
+        {&Layout::hora, "HORA_ENTRADA"},
+    };
+    for (const auto& [posicao, campo] : campos) {
+        if (posicao == &Layout::hora && !l.horaEntrada) continue;
+        const String texto = Texto(c, campo);
+        t.emplace_back(l.*posicao, posicao == &Layout::documento ? MascaraDocumento(texto) : texto);
+    }
+    return t;
+}
+
+void ImprimeCabecalho(const Layout& l, Impressao& p) { ImprimeTextos(p, CabecalhoNota(l, p)); }
 
 namespace {
 
@@ -237,18 +252,29 @@ void Titulos(const Layout& l, Impressao& p, db::TQuery& t) {
 
 }  // namespace
 
-void ImprimeItem(const Layout& l, Impressao& p, db::TQuery& i) {
+TCamposItem::TCamposItem(const Layout& l, db::TQuery& i)
+    : codigo(i.FieldByName("CODIGO_MATERIAL")),
+      descricao(i.FieldByName("DESCRICAO")),
+      classificacao(l.itens.classificacao ? i.FieldByName("CODIGO_CLASSIFICACAO") : nullptr),
+      situacao(l.itens.situacao ? i.FieldByName("CODIGO_SITUACAO_TRIBUTARIA") : nullptr),
+      unidade(i.FieldByName("UNIDADE_ENTRADA")),
+      quantidade(i.FieldByName("QUANTIDADE_UND")),
+      unitario(i.FieldByName("VALOR_UNITARIO")),
+      total(i.FieldByName("VALOR_TOTAL")),
+      aliquota(i.FieldByName("ALIQUOTA_ICMS")) {}
+
+void ImprimeItem(const Layout& l, Impressao& p, const TCamposItem& i) {
     const TColunasItem& c = l.itens;
     const int linha = p.linha;
-    p.Imp({linha, c.codigo}, Texto(i, "CODIGO_MATERIAL"));
-    p.Imp({linha, c.descricao}, rtl::Copy(Texto(i, "DESCRICAO"), 1, 40));
-    if (c.classificacao) p.Imp({linha, c.classificacao}, Texto(i, "CODIGO_CLASSIFICACAO"));
-    if (c.situacao) p.Imp({linha, c.situacao}, Texto(i, "CODIGO_SITUACAO_TRIBUTARIA"));
-    p.Imp({linha, c.unidade}, Texto(i, "UNIDADE_ENTRADA"));
-    if (double v = Numero(i, "QUANTIDADE_UND"); v > 0) p.Imp({linha, c.quantidade}, FormataQuantidade(v));
-    if (double v = Numero(i, "VALOR_UNITARIO"); v > 0) p.Imp({linha, c.unitario}, FormataMoeda(v));
-    if (double v = Numero(i, "VALOR_TOTAL"); v > 0) p.Imp({linha, c.total}, FormataMoeda(v));
-    if (double v = Numero(i, "ALIQUOTA_ICMS"); v > 0) p.Imp({linha, c.aliquota}, rtl::FormatFloat(c.formatoAliquota, v));
+    p.Imp({linha, c.codigo}, i.codigo->AsString());
+    p.Imp({linha, c.descricao}, rtl::Copy(i.descricao->AsString(), 1, 40));
+    if (i.classificacao) p.Imp({linha, c.classificacao}, i.classificacao->AsString());
+    if (i.situacao) p.Imp({linha, c.situacao}, i.situacao->AsString());
+    p.Imp({linha, c.unidade}, i.unidade->AsString());
+    if (double v = i.quantidade->AsFloat(); v > 0) p.Imp({linha, c.quantidade}, FormataQuantidade(v));
+    if (double v = i.unitario->AsFloat(); v > 0) p.Imp({linha, c.unitario}, FormataMoeda(v));
+    if (double v = i.total->AsFloat(); v > 0) p.Imp({linha, c.total}, FormataMoeda(v));
+    if (double v = i.aliquota->AsFloat(); v > 0) p.Imp({linha, c.aliquota}, rtl::FormatFloat(c.formatoAliquota, v));
 }
 
 namespace {
@@ -268,10 +294,12 @@ void Corpo(const Layout& l, Impressao& p, db::TQuery* titulos) {
     itens.Open();
     p.linha = l.linhaBaseItens;
     int contagem = 0;
+    std::optional<TCamposItem> campos;  // found at the first item
     for (itens.First(); !itens.Eof(); itens.Next()) {
         ++p.linha;
         ++contagem;
-        ImprimeItem(l, p, itens);
+        if (!campos) campos.emplace(l, itens);
+        ImprimeItem(l, p, *campos);
     }
 
     const String observacoes = l.juntaObservacoes ? framework::JuntaLinhas(Texto(c, "OBSERVACOES"))

@@ -163,10 +163,21 @@ std::vector<String> SqlCabecalho(const TLayoutNotaEntrada& layout);
 // items; ordered by the material's name.
 std::vector<String> SqlItensComClassificacao(std::vector<String> colunas, const String& condicao = "");
 void ConfiguraPagina(const TLayoutNotaEntrada& layout, charprint::TRDprint* printer);
-// The header block of the note (without its number).
+// Texts at their places on a page, printed in order.
+using TTextosPagina = std::vector<std::pair<TPosicao, String>>;
+void ImprimeTextos(const TLayoutNotaEntrada::TImpressao& p, const TTextosPagina& textos);
+// The header block of the note (without its number), read from the header
+// row once for all the pages of the note.
+TTextosPagina CabecalhoNota(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);
 void ImprimeCabecalho(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);
-// The item line of the current row of `itens` at p.linha.
-void ImprimeItem(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p, db::TQuery& itens);
+// The fields of the items query that an item line prints, found once for
+// all its rows.
+struct TCamposItem {
+    TCamposItem(const TLayoutNotaEntrada& layout, db::TQuery& itens);
+    db::TField *codigo, *descricao, *classificacao, *situacao, *unidade, *quantidade, *unitario, *total, *aliquota;
+};
+// The item line of the current row of the fields' query at p.linha.
+void ImprimeItem(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p, const TCamposItem& itens);
 // The totals, carrier and volumes blocks.
 void ImprimeTotais(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);
 // Marks the note as printed, committed at once.

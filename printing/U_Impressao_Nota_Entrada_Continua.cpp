@@ -22,11 +22,13 @@ TAreaTransporte AreaItens(const TFormaContinua& f) {
             .primeiraLinha = f.linhaInicial + 1};
 }
 
-void CabecalhoPagina(const TFormaContinua& f, Impressao& p) {
-    ImprimeCabecalho(f.layout, p);
+// The page header of the note's every page, read once.
+TTextosPagina CabecalhoPagina(const TFormaContinua& f, Impressao& p) {
+    TTextosPagina t = CabecalhoNota(f.layout, p);
     const String numero = FormataNumeroNota(p.cabecalho->FieldByName("NOTA_ENTRADA")->AsFloat());
-    p.Imp(f.layout.numero, numero);
-    p.Imp(f.numeroRodape, numero);
+    t.emplace_back(f.layout.numero, numero);
+    t.emplace_back(f.numeroRodape, numero);
+    return t;
 }
 
 }  // namespace
@@ -61,7 +63,8 @@ void ImprimePaginasContinuas(const TFormaContinua& f, Impressao& p) {
     charprint::TRDprint& printer = *p.printer;
     db::TQuery& itens = *p.itens;
     const int n = f.itensPorPagina;
-    auto cabecalho = [&] { CabecalhoPagina(f, p); };
+    const TTextosPagina textosCabecalho = CabecalhoPagina(f, p);
+    auto cabecalho = [&] { ImprimeTextos(p, textosCabecalho); };
     cabecalho();
 
     itens.Open();
@@ -79,15 +82,21 @@ void ImprimePaginasContinuas(const TFormaContinua& f, Impressao& p) {
         usadas = 2;
     };
 
+    std::optional<TCamposItem> campos;  // found at the first item
+    db::TField* quantidadeItens = nullptr;
     for (itens.First(); !itens.Eof(); itens.Next()) {
         ++indice;
         ++usadas;
-        const bool ultimo = itens.FieldByName("QTD_ITENS")->AsInteger() == indice;
+        if (!campos) {
+            quantidadeItens = itens.FieldByName("QTD_ITENS");
+            campos.emplace(f.layout, itens);
+        }
+        const bool ultimo = quantidadeItens->AsInteger() == indice;
         // The last item keeps the observations on its page.
         if (usadas > n || (ultimo && usadas + linhasObservacao > n)) vira();
         p.linha = linha++;
-        ImprimeItem(f.layout, p, itens);
-        area.total += itens.FieldByName("VALOR_TOTAL")->AsFloat();
+        ImprimeItem(f.layout, p, *campos);
+        area.total += campos->total->AsFloat();
     }
 
     // A note without items prints no observations.

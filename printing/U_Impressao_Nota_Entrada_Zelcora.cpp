@@ -70,28 +70,40 @@ std::vector<String> SqlItens(bool servicos) {
 // front, the text untrimmed and whole when longer.
 String Direita(const String& texto, int w) { return ReplicaCaractere(" ", w - rtl::Length(texto)) + texto; }
 
-String Numero(db::TQuery& q, const char* campo, const char* formato, int w) {
-    return Direita(rtl::FormatFloat(formato, q.FieldByName(campo)->AsFloat()), w);
+// The fields of a goods or services line, found once for all the rows.
+struct CamposLinha {
+    explicit CamposLinha(db::TQuery& q)
+        : codigo(q.FieldByName("CODIGO_MATERIAL")),
+          descricao(q.FieldByName("DESCRICAO")),
+          situacao(q.FieldByName("CODIGO_SITUACAO_TRIBUTARIA")),
+          unidade(q.FieldByName("UNIDADE_ENTRADA")),
+          quantidade(q.FieldByName("QUANTIDADE_UND")),
+          unitario(q.FieldByName("VALOR_UNITARIO")),
+          total(q.FieldByName("VALOR_TOTAL")),
+          aliquota(q.FieldByName("ALIQUOTA_ICMS")) {}
+    db::TField *codigo, *descricao, *situacao, *unidade, *quantidade, *unitario, *total, *aliquota;
+};
+
+String Numero(const db::TField* f, const char* formato, int w) { return Direita(rtl::FormatFloat(formato, f->AsFloat()), w); }
+
+bool Positivo(const db::TField* f) { return f->AsFloat() > 0; }
+
+void LinhaBem(charprint::TRDprint& pr, int linha, const CamposLinha& q) {
+    pr.Imp(linha, 1, Direita(q.codigo->AsString(), 5));
+    pr.Imp(linha, 11, rtl::Copy(q.descricao->AsString(), 1, 28));
+    pr.Imp(linha, 57, q.situacao->AsString());
+    pr.Imp(linha, 62, q.unidade->AsString());
+    if (Positivo(q.quantidade)) pr.Imp(linha, 65, Numero(q.quantidade, "#,##0.00", 7));
+    if (Positivo(q.unitario)) pr.Imp(linha, 74, Numero(q.unitario, "###,###,##0.00", 7));
+    if (Positivo(q.total)) pr.Imp(linha, 84, Numero(q.total, "###,###,##0.00", 10));
+    if (Positivo(q.aliquota)) pr.Imp(linha, 95, rtl::FormatFloat("#0", q.aliquota->AsFloat()));
 }
 
-bool Positivo(db::TQuery& q, const char* campo) { return q.FieldByName(campo)->AsFloat() > 0; }
-
-void LinhaBem(charprint::TRDprint& pr, int linha, db::TQuery& q) {
-    pr.Imp(linha, 1, Direita(q.FieldByName("CODIGO_MATERIAL")->AsString(), 5));
-    pr.Imp(linha, 11, rtl::Copy(q.FieldByName("DESCRICAO")->AsString(), 1, 28));
-    pr.Imp(linha, 57, q.FieldByName("CODIGO_SITUACAO_TRIBUTARIA")->AsString());
-    pr.Imp(linha, 62, q.FieldByName("UNIDADE_ENTRADA")->AsString());
-    if (Positivo(q, "QUANTIDADE_UND")) pr.Imp(linha, 65, Numero(q, "QUANTIDADE_UND", "#,##0.00", 7));
-    if (Positivo(q, "VALOR_UNITARIO")) pr.Imp(linha, 74, Numero(q, "VALOR_UNITARIO", "###,###,##0.00", 7));
-    if (Positivo(q, "VALOR_TOTAL")) pr.Imp(linha, 84, Numero(q, "VALOR_TOTAL", "###,###,##0.00", 10));
-    if (Positivo(q, "ALIQUOTA_ICMS")) pr.Imp(linha, 95, rtl::FormatFloat("#0", q.FieldByName("ALIQUOTA_ICMS")->AsFloat()));
-}
-
-void LinhaServico(charprint::TRDprint& pr, int linha, db::TQuery& q) {
-    pr.Imp(linha, 5, rtl::Copy(q.FieldByName("DESCRICAO")->AsString(), 1, 28));
-    if (Positivo(q, "QUANTIDADE_UND")) pr.Imp(linha, 50, Numero(q, "QUANTIDADE_UND", "#,##0.00", 7));
-    if (Positivo(q, "VALOR_UNITARIO")) pr.Imp(linha, 65, Numero(q, "VALOR_UNITARIO", "###,###,##0.00", 7));
-    if (Positivo(q, "VALOR_TOTAL")) pr.Imp(linha, 74, Numero(q, "VALOR_TOTAL", "###,###,##0.00", 10));
+void LinhaServico(charprint::TRDprint& pr, int linha, const CamposLinha& q) {
+    pr.Imp(linha, 5, rtl::Copy(q.descricao->AsString(), 1, 28));
+    if (Positivo(q.quantidade)) pr.Imp(linha, 50, Numero(q.quantidade, "#,##0.00", 7));
+    if (Positivo(q.unitario)) pr.Imp(linha, 65, Numero(q.unitario, "###,###,##0.00", 7));
+    if (Positivo(q.total)) pr.Imp(linha, 74, Numero(q.total, "###,###,##0.00", 10));
 }
 
 int Conta(db::TQuery& q) {
@@ -112,14 +124,15 @@ double Soma(double nota, const std::vector<String>& sql, const char* campo) {
 void Paginas(const TLayoutNotaEntrada& l, Impressao& p, db::TQuery& bens, db::TQuery& servicos) {
     charprint::TRDprint& pr = *p.printer;
     db::TQuery& c = *p.cabecalho;
-    auto cabecalho = [&] {
-        ImprimeCabecalho(l, p);
-        p.Imp(l.numero, FormataNumeroNota(c.FieldByName("NOTA_ENTRADA")->AsFloat()));
-    };
+    // The page header, read once for all the pages.
+    TTextosPagina textosCabecalho = CabecalhoNota(l, p);
+    textosCabecalho.emplace_back(l.numero, FormataNumeroNota(c.FieldByName("NOTA_ENTRADA")->AsFloat()));
+    auto cabecalho = [&] { ImprimeTextos(p, textosCabecalho); };
     cabecalho();
 
     bens.Open();
     servicos.Open();
+    const CamposLinha camposBens(bens), camposServicos(servicos);
     int bensRestantes = Conta(bens), servicosRestantes = Conta(servicos);
     const bool temServicos = servicosRestantes > 0;
     const std::vector<TMascara> mascaras = Mascaras(temServicos);
@@ -143,8 +156,8 @@ void Paginas(const TLayoutNotaEntrada& l, Impressao& p, db::TQuery& bens, db::TQ
         // are still to print, so it ends on the page of the last services.
         bool bemImpresso = false;
         if (!bens.Eof() && (bensRestantes > 1 || servicosRestantes <= 12)) {
-            totalBens.total += bens.FieldByName("VALOR_TOTAL")->AsFloat();
-            LinhaBem(pr, linhaBens++, bens);
+            totalBens.total += camposBens.total->AsFloat();
+            LinhaBem(pr, linhaBens++, camposBens);
             ++bensNaPagina;
             bens.Next();
             --bensRestantes;
@@ -159,8 +172,8 @@ void Paginas(const TLayoutNotaEntrada& l, Impressao& p, db::TQuery& bens, db::TQ
             for (int naPagina = 0; !servicos.Eof() && naPagina <= 12; ++naPagina) {
                 // The last service waits for the goods.
                 if (!bens.Eof() && servicosRestantes == 1) break;
-                totalServicos.total += servicos.FieldByName("VALOR_TOTAL")->AsFloat();
-                LinhaServico(pr, linhaServicos++, servicos);
+                totalServicos.total += camposServicos.total->AsFloat();
+                LinhaServico(pr, linhaServicos++, camposServicos);
                 servicos.Next();
                 --servicosRestantes;
             }

@@ -4,6 +4,8 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 
 #include "platform/rtl/settings.h"
@@ -44,13 +46,21 @@ bool NoWidth(char32_t c) {
 
 bool Control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
-bool PrintableAscii(const String& text) {
-    for (unsigned char c : text)
-        if (c < 0x20 || c > 0x7E) return false;
+}  // namespace
+
+bool OneBytePerCell(std::string_view text) {
+    // Eight bytes a step: whether any is below 0x20 or above 0x7E.
+    constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        if (((w - ones * 0x20) & ~w & highs) | (((w + ones * (127 - 0x7E)) | w) & highs)) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) - 0x20u >= 0x5Fu) return false;
     return true;
 }
-
-}  // namespace
 
 TPrinterCharset::TPrinterCharset(const String& name) : name_(name), known_(0x10000, 0) {
     to_ = iconv_open(name.c_str(), "UTF-8");
@@ -106,7 +116,14 @@ char32_t TPrinterCharset::Printable(char32_t c) {
 }
 
 String TPrinterCharset::Cells(const String& text) {
-    if (PrintableAscii(text)) return text;
+    if (OneBytePerCell(text)) return text;
+    if (auto known = cells_.find(text); known != cells_.end()) return known->second;
+    // The texts of a run are few; a long run keeps only the latest.
+    if (cells_.size() >= 4096) cells_.clear();
+    return cells_.emplace(text, Convert(text)).first->second;
+}
+
+String TPrinterCharset::Convert(const String& text) {
     icu::UnicodeString chars;
     for (size_t i = 0; i < text.size();) chars.append(UChar32(rtl::utf8::Next(text, i)));
     if (const icu::Normalizer2* composed = Normalizer(true)) {
@@ -130,11 +147,12 @@ String TPrinterCharset::Encode(const String& cells) {
     String out;
     out.reserve(cells.size());
     for (size_t i = 0; i < cells.size();) {
+        // ASCII goes out as it stands, a run at a time.
+        const size_t run = i;
+        while (i < cells.size() && static_cast<unsigned char>(cells[i]) < 0x80) ++i;
+        out.append(cells, run, i - run);
+        if (i == cells.size()) break;
         const char32_t c = rtl::utf8::Next(cells, i);
-        if (c < 0x80) {
-            out += char(c);
-            continue;
-        }
         char bytes[16];
         const size_t n = Bytes(Control(c) ? U' ' : Printable(c), bytes);
         if (n == 0)

@@ -7,6 +7,7 @@
 #include <iconv.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/rtl.h"
@@ -42,13 +43,22 @@ private:
     // it); C is no control and has a width.
     char32_t Printable(char32_t c);
     bool Has(char32_t c);
+    // Cells of a text that is not all plain ASCII.
+    String Convert(const String& text);
     // C in the printer's bytes, into OUT; 0 when the printer lacks it.
     size_t Bytes(char32_t c, char (&out)[16]);
     String name_;
     iconv_t to_;
     // Printable of the characters of the basic plane, worked out once.
     std::vector<char32_t> known_;
+    // The cells of the texts of other characters than plain ASCII, worked
+    // out once: a page header prints the same names on every page.
+    std::unordered_map<String, String> cells_;
 };
+
+// A text of printable ASCII only, the most of them: its cells are its bytes
+// in every character set.
+bool OneBytePerCell(std::string_view text);
 
 // The character set of the installation (TOREL_PRINTER_CHARSET, CP850 by
 // default), one per name for the process. rtl::Exception for a name the

@@ -20,37 +20,54 @@ namespace charprint {
 
 namespace {
 
-// The lines of a page from its texts in the order placed.
-std::vector<String> Linhas(int linhas, int colunas, const std::vector<const TTextoImpresso*>& textos) {
+std::string_view SemBrancosADireita(std::string_view linha) {
+    return linha.substr(0, linha.find_last_not_of(' ') + 1);
+}
+
+// Calls `linha` with each line of a page, from its texts in the order placed.
+template <class F>
+void Linhas(int linhas, int colunas, const std::vector<const TTextoImpresso*>& textos, F&& linha) {
     int altura = linhas;
     for (const TTextoImpresso* t : textos) altura = std::max(altura, t->linha);
-    // Cells hold one character each (a UTF-8 sequence), seen in the texts.
+    const size_t largura = size_t(colunas);
+    // The rows that only texts of a byte a cell reach are laid out as bytes,
+    // in one block for the page; a row that any other text reaches has one
+    // character (a UTF-8 sequence) a cell.
+    String bytes(size_t(altura) * largura, ' ');
     static const String branco = " ";
-    // Rows that no text reaches stay without cells.
-    std::vector<std::vector<std::string_view>> cells(static_cast<size_t>(altura));
+    std::vector<std::vector<std::string_view>> celulas(static_cast<size_t>(altura));
+    // Past the last cell a text reached on each row only blanks stand.
+    std::vector<size_t> fim(static_cast<size_t>(altura), 0);
+    for (const TTextoImpresso* t : textos)
+        if (!OneBytePerCell(t->texto)) celulas[size_t(t->linha - 1)].assign(largura, branco);
     for (const TTextoImpresso* t : textos) {
-        auto& row = cells[size_t(t->linha - 1)];
-        if (row.empty()) row.assign(size_t(colunas), branco);
-        size_t col = size_t(t->coluna - 1);
-        for (size_t i = 0; i < t->texto.size() && col < row.size(); ++col) {
-            size_t start = i;
-            char32_t c = rtl::utf8::Next(t->texto, i);
-            row[col] = c < 32 || c == 127 ? std::string_view(branco) : std::string_view(t->texto).substr(start, i - start);
+        const size_t row = size_t(t->linha - 1), col = size_t(t->coluna - 1);
+        if (col >= largura) continue;
+        auto& cells = celulas[row];
+        size_t c = col;
+        if (cells.empty()) {
+            c += t->texto.copy(bytes.data() + row * largura + col, largura - col);
+        } else {
+            for (size_t i = 0; i < t->texto.size() && c < largura; ++c) {
+                const size_t start = i;
+                const char32_t ch = rtl::utf8::Next(t->texto, i);
+                cells[c] = ch < 32 || ch == 127 ? std::string_view(branco)
+                                                : std::string_view(t->texto).substr(start, i - start);
+            }
         }
+        fim[row] = std::max(fim[row], c);
     }
-    std::vector<String> out;
-    out.reserve(cells.size());
-    for (const auto& row : cells) {
-        if (row.empty()) {
-            out.emplace_back();
+    String junta;
+    for (size_t row = 0; row < size_t(altura); ++row) {
+        const auto& cells = celulas[row];
+        if (cells.empty()) {
+            linha(SemBrancosADireita(std::string_view(bytes).substr(row * largura, fim[row])));
             continue;
         }
-        String line;
-        line.reserve(row.size());
-        for (std::string_view c : row) line += c;
-        out.push_back(rtl::TrimRight(line));
+        junta.clear();
+        for (size_t c = 0; c < fim[row]; ++c) junta += cells[c];
+        linha(SemBrancosADireita(junta));
     }
-    return out;
 }
 
 }  // namespace
@@ -59,7 +76,9 @@ std::vector<String> TRelatorio::Pagina(int numero) const {
     std::vector<const TTextoImpresso*> daPagina;
     for (const auto& t : textos)
         if (t.pagina == numero) daPagina.push_back(&t);
-    return Linhas(linhas, colunas, daPagina);
+    std::vector<String> out;
+    Linhas(linhas, colunas, daPagina, [&](std::string_view linha) { out.emplace_back(linha); });
+    return out;
 }
 
 String TRelatorio::Texto() const {
@@ -69,8 +88,11 @@ String TRelatorio::Texto() const {
         if (t.pagina >= 1 && t.pagina <= paginas) porPagina[size_t(t.pagina - 1)].push_back(&t);
     String out;
     for (int p = 1; p <= paginas; ++p) {
-        if (p > 1) out += "\f";
-        for (const auto& line : Linhas(linhas, colunas, porPagina[size_t(p - 1)])) out += line + "\n";
+        if (p > 1) out += '\f';
+        Linhas(linhas, colunas, porPagina[size_t(p - 1)], [&](std::string_view linha) {
+            out += linha;
+            out += '\n';
+        });
     }
     return out;
 }
@@ -113,6 +135,11 @@ void TRDprint::Abrir() {
     }
     aberto_ = true;
     atual_ = TRelatorio{TamanhoQteLinhas, TamanhoQteColunas, 1, {}};
+    // Room for as many texts as the last report took: a program prints the
+    // same kind of report again and again.
+    atual_.textos.reserve(textosAnteriores_);
+    // The installation's settings are read once a report, not once a text.
+    charset_ = &CharsetOfPages();
 }
 
 void TRDprint::Imp(int linha, int coluna, const String& texto) { ImpF(linha, coluna, texto, 0); }
@@ -129,7 +156,7 @@ void TRDprint::ImpF(int linha, int coluna, const String& texto, unsigned estilo)
         return;
     }
     // Placed as the printer will print it: one of its characters a cell.
-    atual_.textos.push_back({atual_.paginas, linha, coluna, CharsetOfPages().Cells(texto), estilo});
+    atual_.textos.push_back({atual_.paginas, linha, coluna, charset_->Cells(texto), estilo});
 }
 
 void TRDprint::NovaPagina() {
@@ -151,6 +178,7 @@ void TRDprint::Fechar() {
     aberto_ = false;
     TRelatorio relatorio = std::move(atual_);
     atual_ = {};
+    textosAnteriores_ = relatorio.textos.size();
     // A page started by a last NovaPagina and left empty is not printed.
     int last = 0;
     for (const auto& t : relatorio.textos) last = std::max(last, t.pagina);
@@ -223,7 +251,9 @@ void PrintToDevice(const TRelatorio& relatorio) {
     if (!target.empty() && target.rfind("file:", 0) != 0 && target.rfind("command:", 0) != 0)
         throw rtl::Exception("TOREL_PRINTER não indica uma impressora: \"" + target +
                              "\" (use file:CAMINHO ou command:COMANDO)");
-    String bytes = InstalledCharset().Encode(relatorio.Texto() + "\f");
+    String texto = relatorio.Texto();
+    texto += '\f';
+    const String bytes = InstalledCharset().Encode(texto);
     String erro;
     if (target.rfind("file:", 0) == 0)
         erro = WriteToFile(target.substr(5).c_str(), bytes);

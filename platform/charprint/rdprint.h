@@ -51,6 +51,8 @@ struct TRelatorio {
     String Texto() const;
 };
 
+class TPrinterCharset;
+
 class TRDprint : public rtl::TComponent {
 public:
     explicit TRDprint(rtl::TComponent* owner = nullptr) : rtl::TComponent(owner) {}
@@ -91,6 +93,8 @@ private:
     void Erro(const String& message);
     bool aberto_ = false;
     TRelatorio atual_;
+    size_t textosAnteriores_ = 0;
+    TPrinterCharset* charset_ = nullptr;  // the pages' character set, while open
 };
 
 // Writes the report's pages as plain text in the printer's character set to

@@ -1,6 +1,8 @@
 #include "platform/rtl/formats.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -80,8 +82,39 @@ String FractionDigits(const Decimal& d, int count) {
     return s;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The shortest decimal digits of a value of few decimals, the most of those
+// a program formats, found without writing the double out: at a number of
+// decimals whose step is wider than the double's own spacing, at most one
+// multiple of the step reads back as the value, and the first such number
+// of decimals has the fewest digits. False where that does not settle it.
+bool FewDecimals(double value, Decimal& d) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 0x1p52) || magnitude == 0) return false;
+    // The next double up, one unit further in its bits.
+    const double spacing = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) + 1) - magnitude;
+    double scale = 1;  // 10^decimals, exact
+    for (int decimals = 0; decimals <= 17 && spacing * scale < 1; ++decimals, scale *= 10) {
+        const double scaled = magnitude * scale;
+        // Below 2^52 adding a half is exact, so this is the nearest integer.
+        if (!(scaled < 0x1p52)) return false;
+        const uint64_t candidate = uint64_t(scaled + 0.5);
+        if (double(candidate) / scale != magnitude) continue;
+        char buf[24];
+        const auto res = std::to_chars(buf, buf + sizeof buf, candidate);
+        d.digits.assign(buf, res.ptr);
+        d.point = int(res.ptr - buf) - decimals;
+        Normalize(d);
+        d.negative = value < 0;
+        return true;
+    }
+    return false;
+}
+
 // The shortest decimal text that reads back as the same double.
 Decimal FromDouble(double value) {
+    if (Decimal d; FewDecimals(value, d)) return d;
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
     const std::string_view text(buf, size_t(res.ptr - buf));
@@ -89,8 +122,11 @@ Decimal FromDouble(double value) {
     d.negative = text.front() == '-';
     const size_t e = text.find('e');
     for (char c : text.substr(0, e))
-        if (c >= '0' && c <= '9') d.digits += c;
-    d.point = std::atoi(String(text.substr(e + 1)).c_str()) + 1;
+        if (IsDigit(c)) d.digits += c;
+    const char* exponent = text.data() + e + 1;
+    if (*exponent == '+') ++exponent;
+    std::from_chars(exponent, text.data() + text.size(), d.point);
+    ++d.point;
     Normalize(d);
     return d;
 }
@@ -113,8 +149,6 @@ std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Sign, digits with at most one decimal separator, optional exponent, blanks
 // around; nothing else.
@@ -214,6 +248,9 @@ struct Mask {
     int minFracDigits = 0;  // up to the last '0' after the point
     bool grouping = false;
     bool hasPoint = false;
+    // No literals, and a placeholder or the point: the integral digits, then
+    // the point and the fraction, whatever the placeholders' number.
+    bool plain = false;
 };
 
 // The text of the literal that opens at S[I] with a quote, up to the same
@@ -230,10 +267,18 @@ size_t SkipQuoted(std::string_view s, size_t i) {
     return next;
 }
 
+struct Sections {
+    std::string_view text[3];
+    size_t count = 0;
+    size_t size() const { return count; }
+    std::string_view operator[](size_t k) const { return text[k]; }
+    void push_back(std::string_view section) { text[count++] = section; }
+};
+
 // Up to three sections "positive;negative;zero"; a ';' inside a literal does
 // not split, and a fourth section is ignored.
-std::vector<std::string_view> SplitSections(std::string_view mask) {
-    std::vector<std::string_view> sections;
+Sections SplitSections(std::string_view mask) {
+    Sections sections;
     size_t start = 0, i = 0;
     while (sections.size() < 3) {
         if (i >= mask.size() || mask[i] == ';') {
@@ -280,26 +325,49 @@ Mask ParseMask(std::string_view section) {
         ++i;
     }
     if (firstIntZero >= 0) m.minIntDigits = m.intPlaces - firstIntZero;
+    m.plain = (m.intPlaces > 0 || m.hasPoint) &&
+              std::none_of(m.parts.begin(), m.parts.end(), [](const MaskPart& p) { return p.kind == MaskToken::Literal; });
     return m;
 }
 
-// Lays out an already rounded, non-negative value on the mask.
-String RenderMask(const Mask& m, const Decimal& value, const TFormatSettings& fs) {
-    String integral = IntegerDigits(value);
-    if (int(integral.size()) < m.minIntDigits)
-        integral.insert(0, size_t(m.minIntDigits) - integral.size(), '0');
-    String fraction = FractionDigits(value, m.fracPlaces);
-    while (int(fraction.size()) > m.minFracDigits && fraction.back() == '0') fraction.pop_back();
+// Lays out an already rounded, non-negative value on the mask, after a
+// minus sign when asked.
+String RenderMask(const Mask& m, const Decimal& value, bool minus, const TFormatSettings& fs) {
+    // The integral digits with zeros in front up to the mask's least count,
+    // and the fraction's up to the mask's places without the trailing zeros
+    // past its least count, read from the value's digits where they stand.
+    const int own = std::max(value.point, 0);
+    const int len = std::max(own, m.minIntDigits);
+    auto digit = [&](int at) { return at >= 0 && at < int(value.digits.size()) ? value.digits[size_t(at)] : '0'; };
+    auto integral = [&](int j) { return digit(j - (len - own)); };
+    int fractionLen = m.fracPlaces;
+    while (fractionLen > m.minFracDigits && digit(value.point + fractionLen - 1) == '0') --fractionLen;
 
-    const int len = int(integral.size());
     String out;
+    out.reserve(size_t(len + len / 3 + fractionLen) + 2);
+    if (minus) out += '-';
     auto emitIntegral = [&](int from, int to) {
         for (int j = from; j < to; ++j) {
-            out += integral[size_t(j)];
+            out += integral(j);
             const int fromRight = len - 1 - j;
             if (m.grouping && fromRight > 0 && fromRight % 3 == 0) out += fs.ThousandSeparator;
         }
     };
+    if (m.plain) {
+        // Written in place, its length known first.
+        const int groups = m.grouping && len > 0 ? (len - 1) / 3 : 0;
+        const size_t start = out.size();
+        out.resize(start + size_t(len + groups + (fractionLen > 0 ? fractionLen + 1 : 0)));
+        char* o = out.data() + start;
+        for (int j = 0; j < len; ++j) {
+            *o++ = integral(j);
+            const int fromRight = len - 1 - j;
+            if (groups && fromRight > 0 && fromRight % 3 == 0) *o++ = fs.ThousandSeparator;
+        }
+        if (fractionLen > 0) *o++ = fs.DecimalSeparator;
+        for (int i = 0; i < fractionLen; ++i) *o++ = digit(value.point + i);
+        return out;
+    }
     // Placeholders take the integral digits from the right; the first one
     // also takes every digit the mask has no room for.
     int intPlace = 0, fracPlace = 0;
@@ -309,20 +377,20 @@ String RenderMask(const Mask& m, const Decimal& value, const TFormatSettings& fs
             out += part.text;
             break;
         case MaskToken::IntDigit: {
-            const int digit = len - m.intPlaces + intPlace;
+            const int at = len - m.intPlaces + intPlace;
             if (intPlace == 0)
-                emitIntegral(0, digit + 1);
-            else if (digit >= 0)
-                emitIntegral(digit, digit + 1);
+                emitIntegral(0, at + 1);
+            else if (at >= 0)
+                emitIntegral(at, at + 1);
             ++intPlace;
             break;
         }
         case MaskToken::Point:
             if (m.intPlaces == 0) emitIntegral(0, len);
-            if (!fraction.empty()) out += fs.DecimalSeparator;
+            if (fractionLen > 0) out += fs.DecimalSeparator;
             break;
         case MaskToken::FracDigit:
-            if (fracPlace < int(fraction.size())) out += fraction[size_t(fracPlace)];
+            if (fracPlace < fractionLen) out += digit(value.point + fracPlace);
             ++fracPlace;
             break;
         }
@@ -330,40 +398,67 @@ String RenderMask(const Mask& m, const Decimal& value, const TFormatSettings& fs
     return out;
 }
 
-// A program formats with a few masks over and over: each is read once per
-// thread. The masks a program writes are few; built ones are bounded.
-const Mask& ReadMask(std::string_view section) {
-    thread_local std::unordered_map<std::string, Mask> read;
-    auto it = read.find(std::string(section));
-    if (it != read.end()) return it->second;
-    if (read.size() >= 256) read.clear();
-    return read.emplace(std::string(section), ParseMask(section)).first->second;
+// A format's sections read: whether each is given (not empty), and the
+// mask of each given one.
+struct Format {
+    bool given[3] = {};
+    Mask masks[3];
+};
+
+struct FormatHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// A program formats with a few formats over and over: each is read once per
+// thread. The formats a program writes are few; built ones are bounded.
+const Format& ReadFormat(std::string_view format) {
+    using Table = std::unordered_map<std::string, Format, FormatHash, std::equal_to<>>;
+    thread_local Table read;
+    // The formats asked last, looked at first: a layout goes round a few.
+    thread_local std::array<const Table::value_type*, 4> recent{};
+    for (const Table::value_type* r : recent)
+        if (r && r->first == format) return r->second;
+    auto it = read.find(format);
+    if (it == read.end()) {
+        if (read.size() >= 256) {
+            read.clear();
+            recent.fill(nullptr);
+        }
+        Format f;
+        const Sections sections = SplitSections(format);
+        for (size_t k = 0; k < sections.size(); ++k) {
+            f.given[k] = !sections[k].empty();
+            if (f.given[k]) f.masks[k] = ParseMask(sections[k]);
+        }
+        it = read.emplace(std::string(format), std::move(f)).first;
+    }
+    std::copy_backward(recent.begin(), recent.end() - 1, recent.end());
+    recent[0] = &*it;
+    return it->second;
 }
 
-String FormatDecimal(std::string_view mask, const Decimal& value, int precision,
+String FormatDecimal(std::string_view format, const Decimal& value, int precision,
                      const TFormatSettings& fs) {
-    const std::vector<std::string_view> sections = SplitSections(mask);
-    auto given = [&](size_t k) { return k < sections.size() && !sections[k].empty(); };
+    const Format& f = ReadFormat(format);
     // A negative section shows the absolute value and carries its own sign.
-    const bool negativeSection = value.negative && given(1);
-    std::string_view section = negativeSection ? sections[1] : sections[0];
+    const bool negativeSection = value.negative && f.given[1];
+    size_t section = negativeSection ? 1 : 0;
     // An empty section reads in general format, except that zero still
     // takes its own section (";; " leaves zero blank).
-    if (section.empty() && value.digits.empty() && given(2)) return RenderMask(ReadMask(sections[2]), Decimal{}, fs);
-    if (section.empty()) return GeneralFormat(value, precision, fs);
+    if (!f.given[section] && value.digits.empty() && f.given[2]) return RenderMask(f.masks[2], Decimal{}, false, fs);
+    if (!f.given[section]) return GeneralFormat(value, precision, fs);
 
-    const Mask* m = &ReadMask(section);
-    Decimal rounded = Round(value, m->fracPlaces);
+    Decimal rounded = Round(value, f.masks[section].fracPlaces);
     bool minus = value.negative && !negativeSection;
     if (rounded.digits.empty()) {
         // Zero as shown: the zero section if any, and never a minus sign.
         minus = false;
         rounded = Decimal{};
-        section = given(2) ? sections[2] : sections[0];
-        if (section.empty()) return GeneralFormat(rounded, precision, fs);
-        m = &ReadMask(section);
+        section = f.given[2] ? 2 : 0;
+        if (!f.given[section]) return GeneralFormat(rounded, precision, fs);
     }
-    return (minus ? "-" : "") + RenderMask(*m, rounded, fs);
+    return RenderMask(f.masks[section], rounded, minus, fs);
 }
 
 // NaN and the infinities have no digits for a mask.

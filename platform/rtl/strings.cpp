@@ -197,6 +197,8 @@ int Length(std::string_view s) {
 String Copy(std::string_view s, int index, int count) {
     if (count <= 0) return {};
     const size_t from = utf8::ByteOffset(s, index);
+    // No more bytes left than characters asked: all of them, uncounted.
+    if (s.size() - from <= size_t(count)) return String(s.substr(from));
     return String(s.substr(from, Advance(s, from, count) - from));
 }
 

@@ -236,7 +236,9 @@ TEST(Library, AHundredLoadsAndUnloadsLeaveNothingBehind) {
         // The statement asking is a cursor of its own, without a name.
         EXPECT_EQ(h.Scalar("SELECT string_agg(statement, ' | ') FROM pg_cursors WHERE name <> ''"), "");
         EXPECT_FALSE(h.host.Handle().Connection().InTransaction());
-        EXPECT_EQ(TestDatabase::Get().Scalar(conexoes), sessoes);
+        // A session whose client left ends on the server a moment later; one
+        // the library kept open would hold the wait.
+        TestDatabase::Get().WaitFor(conexoes, sessoes);
         if (HasFailure()) break;
     }
 }

@@ -17,6 +17,8 @@ TEST(FuncoesTexto, AlinhaDireitaCountsCharactersOfTheTextAsGiven) {
         {"  12,50", 10, "   12,50"},              // its own blanks are counted, then removed
         {"AÇÚCAR", 8, "  AÇÚCAR"},                // accented letters count once
         {"", 3, "   "},
+        {"12,50  ", 10, "   12,50"},              // blanks after it too
+        {"   ", 5, "  "},                         // only blanks: the padding alone
         {"abc", 0, "abc"},
         {"abc", -5, "abc"},
     };

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/db/postgres/pgdriver.h"
 #include "platform/db/updatesql.h"
@@ -146,6 +148,10 @@ std::string TestDatabase::Run(const std::string& sql, bool scalar) const {
 void TestDatabase::Exec(const std::string& sql) const { Run(sql, false); }
 
 std::string TestDatabase::Scalar(const std::string& sql) const { return Run(sql, true); }
+
+void TestDatabase::WaitFor(const std::string& sql, const std::string& value) const {
+    while (Scalar(sql) != value) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 void TestDatabase::LoadDemoData() const {
     static bool loaded = false;

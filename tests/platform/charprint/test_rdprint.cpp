@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -88,6 +90,44 @@ TEST(RDprint, PagesAreTextGridsWithLaterTextsOverwritingCellByCell) {
     EXPECT_EQ(c.prints[0], "AAÇÃOAAAAA\n a b c\n\n\f\n\n         fim\n");
 }
 
+// A page as its lines, whether a row holds texts of a byte a cell only,
+// other characters, or both.
+TEST(RDprint, EachRowOfAPageIsItsTextsCellByCell) {
+    struct Caso {
+        const char* nome;
+        int linhas, colunas;
+        std::vector<TTextoImpresso> textos;
+        const char* pagina;
+    } casos[] = {
+        {"a later text over part of an earlier one", 1, 10, {{1, 1, 1, "ABCDEFGH", 0}, {1, 1, 3, "xy", 0}}, "ABxyEFGH\n"},
+        {"cut at the last column", 2, 5, {{1, 1, 3, "123456", 0}}, "  123\n\n"},
+        {"blanks at the end dropped, at the start kept", 1, 10, {{1, 1, 2, "ab   ", 0}}, " ab\n"},
+        {"blanks over a text", 1, 10, {{1, 1, 1, "ABCDEF", 0}, {1, 1, 4, "   ", 0}}, "ABC\n"},
+        {"plain letters over accented ones", 1, 10, {{1, 1, 1, "ÇÇÇÇ", 0}, {1, 1, 2, "ab", 0}}, "ÇabÇ\n"},
+        {"an accented letter over plain ones", 1, 10, {{1, 1, 1, "abcd", 0}, {1, 1, 2, "é", 0}}, "aécd\n"},
+        {"accented letters cut at the last column", 1, 3, {{1, 1, 2, "ÁÉÍ", 0}}, " ÁÉ\n"},
+        {"control characters as blanks", 1, 10, {{1, 1, 1, "a\tb\x7F" "c", 0}}, "a b c\n"},
+        {"control characters in long texts", 2, 24,
+         {{1, 1, 1, "Rua das Flores ~ 1200\x7F" "A", 0}, {1, 2, 1, "Rua das Flores\x1F" "fundos", 0}},
+         "Rua das Flores ~ 1200 A\nRua das Flores fundos\n"},
+        {"rows no text reaches", 3, 10, {{1, 3, 2, "x", 0}}, "\n\n x\n"},
+        {"a row past the page size", 1, 10, {{1, 1, 1, "a", 0}, {1, 3, 1, "b", 0}}, "a\n\nb\n"},
+        {"rows of both kinds", 2, 10, {{1, 2, 1, "São", 0}, {1, 1, 1, "Sao", 0}, {1, 2, 2, "x", 0}}, "Sao\nSxo\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TRelatorio r;
+        r.linhas = c.linhas;
+        r.colunas = c.colunas;
+        r.paginas = 1;
+        r.textos = c.textos;
+        EXPECT_EQ(r.Texto(), c.pagina);
+        String linhas;
+        for (const String& l : r.Pagina(1)) linhas += l + "\n";
+        EXPECT_EQ(linhas, c.pagina);
+    }
+}
+
 TEST(RDprint, PreviewOrPrintAndACancelledSetupPrintsNothing) {
     Capture c;
     c.printer.OpcoesPreview.Preview = true;
@@ -134,7 +174,7 @@ TEST(RDprint, PagePropertiesStayOnTheInstanceBetweenReports) {
 }
 
 TEST(RDprint, ThePrintDeviceWritesThePrintersCharacterSet) {
-    std::string path = testing::TempDir() + "/rdprint_device.txt";
+    std::string path = testing::TempDir() + "/rdprint_device_" + std::to_string(getpid()) + ".txt";
     setenv("TOREL_PRINTER", ("file:" + path).c_str(), 1);
     setenv("TOREL_PRINTER_CHARSET", "ISO-8859-1", 1);
     TRelatorio r;
@@ -150,6 +190,7 @@ TEST(RDprint, ThePrintDeviceWritesThePrintersCharacterSet) {
     char buf[64];
     size_t n = std::fread(buf, 1, sizeof buf, f);
     std::fclose(f);
+    std::remove(path.c_str());
     // A character the set lacks takes its one cell as "?", never more.
     EXPECT_EQ(std::string(buf, n), "A\xC7\xC3O\n\f?\n\f");
 }
@@ -176,11 +217,13 @@ TEST(RDprint, EachTextTakesOnePrinterCharacterPerCell) {
         {"CP850", "東京 Ltda", "?? Ltda"},
         {"CP850", "q\u0303 \uFF21\uFF22", "q AB"},
         {"CP850", "Tab\tfim", "Tab fim"},
+        {"CP850", "Rua das Flores\t~ 12\x7F" "A", "Rua das Flores ~ 12 A"},
+        {"CP850", "Av. Brasil 1200\x1F" "fundos", "Av. Brasil 1200 fundos"},
         {"ASCII", "Açaí Ñandú ª", "Acai Nandu a"},
         {"ISO-8859-1", "São € Œ", "São ? ?"},
         {"UTF-8", "Łódź € E\u0301\u200B", "Łódź € É"},
     };
-    const std::string path = testing::TempDir() + "/rdprint_celulas.txt";
+    const std::string path = testing::TempDir() + "/rdprint_celulas_" + std::to_string(getpid()) + ".txt";
     setenv("TOREL_PRINTER", ("file:" + path).c_str(), 1);
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.charset) + " " + c.texto);
@@ -212,10 +255,11 @@ TEST(RDprint, EachTextTakesOnePrinterCharacterPerCell) {
     }
     unsetenv("TOREL_PRINTER");
     unsetenv("TOREL_PRINTER_CHARSET");
+    std::remove(path.c_str());
 }
 
 TEST(RDprint, APrintWhosePagesDidNotAllGoOutFails) {
-    const std::string path = testing::TempDir() + "/rdprint_fila.txt";
+    const std::string path = testing::TempDir() + "/rdprint_fila_" + std::to_string(getpid()) + ".txt";
     TRelatorio r;
     r.linhas = 2;
     r.colunas = 80;
@@ -254,6 +298,7 @@ TEST(RDprint, APrintWhosePagesDidNotAllGoOutFails) {
             }
         }
     }
+    std::remove(path.c_str());
     unsetenv("TOREL_PRINTER");
     unsetenv("TOREL_PRINTER_CHARSET");
 }
@@ -283,7 +328,7 @@ TEST(RDprint, SetupAsksThePrinterDialogAndThePreviewIsAWindow) {
 // checks of a direct print (a printer that cannot take them says so and the
 // preview stays open to try again); Esc ends it.
 TEST(RDprint, ThePreviewPagesPrintsAsADirectPrintDoesAndClosesWithEsc) {
-    const std::string saida = testing::TempDir() + "/rdprint_preview.txt";
+    const std::string saida = testing::TempDir() + "/rdprint_preview_" + std::to_string(getpid()) + ".txt";
     std::remove(saida.c_str());
     setenv("TOREL_PRINTER_CHARSET", "UTF-8", 1);
     setenv("TOREL_PRINTER", ("file:" + testing::TempDir() + "/sem_pasta/x.txt").c_str(), 1);
@@ -328,6 +373,7 @@ TEST(RDprint, ThePreviewPagesPrintsAsADirectPrintDoesAndClosesWithEsc) {
     char buf[256];
     const size_t n = std::fread(buf, 1, sizeof buf, f);
     std::fclose(f);
+    std::remove(saida.c_str());
     // Written by hand: the three pages, each followed by a form feed.
     EXPECT_EQ(std::string(buf, n), "NOTA 000123\n\n\f\n      AÇÃO\n\fFIM\n\n\f");
     EXPECT_FALSE(printer.Aberto());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 using namespace rtl;
 
@@ -48,6 +49,9 @@ const FloatCase kFormatFloat[] = {
     {"0.0#", 1.2, "1,2"},
     {"0.0#", 1.234, "1,23"},
     {".00", 12.5, "12,50"},
+    {".", 12.5, "13"},
+    {",", 5, ""},               // no placeholder: no digits
+    {"#.##.#", 1.2345, "1,235"},  // a later point is dropped, its placeholders stay
     // Rounding half away from zero on the decimal form.
     {"0.00", 2.675, "2,68"},
     {"0.00", 1.005, "1,01"},
@@ -82,6 +86,27 @@ const FloatCase kFormatFloat[] = {
     {"0 %", 15, "15 %"},
     {"#,##0.00 'un'", -2.5, "-2,50 un"},
     {"\"0.#,\"0", 7, "0.#,7"},
+    // Minus zero, and values too small to show, print without a sign.
+    {"###,###,##0.00", -0.0, "0,00"},
+    {"0.00;(0.00)", -0.0, "0,00"},
+    {"0.00;(0.00);zero", -0.0, "zero"},
+    {"0.00", -1e-300, "0,00"},
+    // Every digit of the shortest form, and the zeros past it.
+    {"0.00000000000000000", 0.1 + 0.2, "0,30000000000000004"},
+    {"0", 123456789012345680.0, "123456789012345680"},
+    {"0.00", 4503599627370497.0, "4503599627370497,00"},
+    {"#,##0", 1e21, "1.000.000.000.000.000.000.000"},
+    {"00#.###", 0.001, "000,001"},
+    {"0.0", 4503599627370495.5, "4503599627370495,5"},
+    {"0.0000000000000000", 1.0000000000000002, "1,0000000000000002"},
+    {"0.0000000", 1e-7, "0,0000001"},
+    {"0.000", 123.456, "123,456"},
+    {"0.00", 0.015, "0,02"},
+    {"0.0", -0.05, "-0,1"},
+    {"###,###,##0.00", 999999.995, "1.000.000,00"},
+    {"#0.0", 99.95, "100,0"},
+    {"###,###,##0.00", 20.5, "20,50"},
+    {"###,###,##0.00", -225.5, "-225,50"},
     // Empty mask: general format.
     {"", 1234.5, "1234,5"},
     {"", -1e20, "-1E20"},
@@ -92,6 +117,17 @@ TEST(FormatFloatTest, Table) {
         SCOPED_TRACE(testing::Message() << "mask '" << c.mask << "' value " << c.value);
         EXPECT_EQ(FormatFloat(c.mask, c.value), c.expected);
     }
+}
+
+// A program that writes more formats than are kept gets each as written,
+// the ones read again after the others too.
+TEST(FormatFloatTest, ManyFormatsInTurnEachReadAsWritten) {
+    for (int volta = 0; volta < 2; ++volta)
+        for (int i = 0; i < 600; ++i) {
+            const std::string n = std::to_string(i);
+            ASSERT_EQ(FormatFloat("'" + n + ":' 0.0", 7.25), n + ": 7,3");
+            ASSERT_EQ(FormatFloat("#,##0.00", 1234.5), "1.234,50");
+        }
 }
 
 TEST(FormatFloatTest, NotANumberAndInfinities) {

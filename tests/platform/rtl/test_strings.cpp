@@ -50,6 +50,11 @@ TEST(Strings, CopyCutsByCharacters) {
         {"abc", 1, 0, ""},
         {"abc", 1, -1, ""},
         {"a\xFF€b", 2, 2, "\xFF€"},
+        {"PICANHA", 1, 7, "PICANHA"},
+        {"AÇÃO", 1, 3, "AÇÃ"},
+        {"AÇÃO", 1, 4, "AÇÃO"},
+        {"AÇÃO", 2, 5, "ÇÃO"},
+        {"ab\xE2\x82", 2, 3, "b\xE2\x82"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.s << " " << c.index << " " << c.count);
