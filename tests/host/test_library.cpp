@@ -195,7 +195,11 @@ TEST(Library, AHundredLoadsAndUnloadsLeaveNothingBehind) {
     TestDatabase::Get().LoadDemoData();
     Host h;
     h.host.Unload();
-    const std::string conexoes = "SELECT count(*) FROM pg_stat_activity WHERE datname = '" + TestDatabase::Get().Name() + "'";
+    // The server's own workers (autovacuum's among them) visit the database
+    // whenever they choose, and a busy machine keeps them there longer: only
+    // the clients' sessions are connections.
+    const std::string conexoes = "SELECT count(*) FROM pg_stat_activity WHERE datname = '" + TestDatabase::Get().Name() +
+                                 "' AND backend_type = 'client backend'";
     const long componentes = rtl::TComponent::LiveCount();
     const std::string sessoes = TestDatabase::Get().Scalar(conexoes);
     auto altera = [](ui::test::TUser& u) {
