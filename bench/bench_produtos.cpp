@@ -21,10 +21,12 @@
 #include "platform/ui/application.h"
 #include "platform/ui/cxfilterdialog.h"
 #include "products/U_Produtos.h"
+#include "products/U_ProdutosCopiar.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_RFichaTecnica.h"
 #include "tests/support/produtos_gerados.h"
 #include "tests/support/testdb.h"
+#include "platform/ui/testing.h"
 
 namespace {
 
@@ -244,6 +246,93 @@ void BM_FiltrosDinamicos(benchmark::State& state) {
     janela->Free();
 }
 
+// The list window shown over PRODUTOS generated products, and libpq on its
+// own session beside it.
+struct ListaMostrada {
+    explicit ListaMostrada(int produtos) : geradas(Gera(produtos)), libpq(geradas, janela->SQLProduto) {}
+    ~ListaMostrada() { janela->Free(); }
+    static const testsupport::TestDatabase& Gera(int produtos) {
+        testsupport::GeraProdutos(testsupport::TestDatabase::Get(), produtos);
+        return testsupport::TestDatabase::Get();
+    }
+    const testsupport::TestDatabase& geradas;
+    testsupport::TestConnection conn;
+    rtl::TComponent dono;
+    products::TF_Produtos* janela = Mostra(ui::CreateForm<products::TF_Produtos>(&dono));
+    Pares libpq;
+    static products::TF_Produtos* Mostra(products::TF_Produtos* j) {
+        j->Show();
+        return j;
+    }
+};
+
+// The scroll bar's count after the list's open: what the bar gets at once
+// (the planner's guess, while the server counts), beside libpq reading the
+// first screen; and the wall time until the server's count is in, which the
+// user does not wait for.
+void BM_ListaContagem(benchmark::State& state) {
+    const int produtos = int(state.range(0));
+    ListaMostrada lista(produtos);
+    db::TQuery& q = *lista.janela->Q_Produto;
+    bench::Par par;
+    double contagem = 0;
+    for (auto _ : state) {
+        lista.janela->btnLocalizarClick(lista.janela);
+        bench::Relogio desde;
+        par.Sujeito([&] { benchmark::DoNotOptimize(q.TotalRecordCount()); });
+        if (testsupport::CountedRows(q) != produtos) state.SkipWithError("the count is not every product");
+        contagem += desde.Passou().first;
+        par.Pareado([&] {
+            if (!lista.libpq.PrimeiraTela()) state.SkipWithError("libpq did not read the first screen");
+        });
+    }
+    par.Relata(state, "contagem", "libpq");
+    state.counters["exata_ms"] = contagem / double(state.iterations());
+}
+
+// A reload back on the product before the last, as a closed detail window
+// runs it: the screen that holds it, read by its keys, and its place from
+// one count; beside libpq reading the first screen.
+void BM_ListaReposiciona(benchmark::State& state) {
+    const int produtos = int(state.range(0));
+    ListaMostrada lista(produtos);
+    db::TQuery& q = *lista.janela->Q_Produto;
+    bench::Par par;
+    for (auto _ : state) {
+        par.Sujeito([&] { lista.janela->localizaProdutoInsercao(produtos - 1, "A"); });
+        if (q.RecNo() != produtos - 1) state.SkipWithError("the list is not on the product");
+        par.Pareado([&] {
+            if (!lista.libpq.PrimeiraTela()) state.SkipWithError("libpq did not read the first screen");
+        });
+    }
+    par.Relata(state, "reposiciona", "libpq");
+}
+
+// The copy dialog's product search to its first screen (every product of
+// the plant behind it), beside libpq reading the first screen of the list.
+void BM_PesquisaPrimeiraTela(benchmark::State& state) {
+    const int produtos = int(state.range(0));
+    ListaMostrada lista(produtos);
+    framework::F_PesquisaGlobal5 = ui::CreateForm<framework::TF_PesquisaGlobal5>(ui::Application);
+    auto* copia = ui::CreateForm<products::TF_ProdutosCopiar>(&lista.dono, "Produtos");
+    ui::test::TScript script;
+    bench::Par par;
+    for (auto _ : state) {
+        script.Window("TF_PesquisaGlobal5").Do("the first screen", [&](ui::test::TUser&) {
+            if (framework::F_PesquisaGlobal5->Query->RecordCount() == 0) state.SkipWithError("the search is empty");
+        }).Click("B_Cancela");
+        par.Sujeito([&] { copia->b_CodigoOrigemClick(copia); });
+        script.Verify();
+        par.Pareado([&] {
+            if (!lista.libpq.PrimeiraTela()) state.SkipWithError("libpq did not read the first screen");
+        });
+    }
+    par.Relata(state, "pesquisa", "libpq");
+    copia->Free();
+    framework::F_PesquisaGlobal5->Free();
+    framework::F_PesquisaGlobal5 = nullptr;
+}
+
 // One product's technical sheet written as PDF among 100,000 products of
 // its company: the sheet reads its product and the work table's, not the
 // whole registry.
@@ -276,6 +365,9 @@ void BM_FichaTecnicaPdf(benchmark::State& state) {
 // Each iteration runs the list and its peer one after the other, so that a
 // busy machine weighs on both alike.
 BENCHMARK(BM_ListaPrimeiraTela)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_ListaContagem)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ListaReposiciona)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_PesquisaPrimeiraTela)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_ListaInteira)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_FiltrosDinamicos)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_FichaTecnicaPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

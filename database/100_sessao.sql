@@ -9,6 +9,10 @@
 -- the rows of the current log-on. Selects, inserts, updates and deletes on
 -- the view therefore see and touch only the log-on's own rows, as with a
 -- temporary table of the session, while every log-on shares one definition.
+-- The views compare with the key computed once per statement (a sub-select):
+-- where the server reads the table whole, as its statistics choose when one
+-- log-on holds most of the rows, a key computed for each row costs more than
+-- the rest of the statement.
 --
 -- The key is the log-on's own (public.torel_id_sessao): the server process
 -- id followed by the moment the process started, so a process id that the

@@ -18,7 +18,7 @@ CREATE TRIGGER torel_session_dados_limpeza BEFORE INSERT ON torel.torel_session_
 CREATE VIEW torel.torel_session WITH (security_barrier) AS
   SELECT name, c_value, n_value
     FROM torel.torel_session_dados
-   WHERE id_sessao = torel.id_sessao()
+   WHERE id_sessao = (SELECT torel.id_sessao())
   WITH LOCAL CHECK OPTION;
 
 -- Key/value work table: a caller fills rows under one key and joins them in
@@ -37,7 +37,7 @@ CREATE TRIGGER clausula_in_dados_limpeza BEFORE INSERT ON torel.clausula_in_dado
 CREATE VIEW torel.clausula_in WITH (security_barrier) AS
   SELECT chave, numero, data, caracter
     FROM torel.clausula_in_dados
-   WHERE id_sessao = torel.id_sessao()
+   WHERE id_sessao = (SELECT torel.id_sessao())
   WITH LOCAL CHECK OPTION;
 
 -- The installation's settings: one row, one column per setting (1 = on).

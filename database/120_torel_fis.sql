@@ -29,7 +29,7 @@ CREATE TRIGGER inconsistencia_contabilizacao_dados_limpeza
 CREATE VIEW torel_fis.inconsistencia_contabilizacao WITH (security_barrier) AS
   SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
     FROM torel_fis.inconsistencia_contabilizacao_dados
-   WHERE id_sessao = torel.id_sessao()
+   WHERE id_sessao = (SELECT torel.id_sessao())
   WITH LOCAL CHECK OPTION;
 
 -- Inconsistencies that the accounting routines met during the current run
@@ -53,5 +53,5 @@ CREATE TRIGGER inconsistencia_pendente_dados_limpeza
 CREATE VIEW torel_fis.inconsistencia_pendente WITH (security_barrier) AS
   SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
     FROM torel_fis.inconsistencia_pendente_dados
-   WHERE id_sessao = torel.id_sessao()
+   WHERE id_sessao = (SELECT torel.id_sessao())
   WITH LOCAL CHECK OPTION;

@@ -1,6 +1,7 @@
 #include "products/U_FichaTecnicaArvore.h"
 
 #include <map>
+#include <optional>
 
 #include "platform/report/picture.h"
 #include "platform/rtl/formats.h"
@@ -42,9 +43,6 @@ String SqlItens(const String& nivel, const String& filtro, const String& depois)
 const char* const kHierarquia =
     " START WITH id_ficha_tecnica_item_pai IS NULL\n"
     " CONNECT BY PRIOR id_ficha_tecnica_item = id_ficha_tecnica_item_pai\n";
-
-double Numero(db::TDataSet* d, const char* campo) { return d->FieldByName(campo)->AsFloat(); }
-String Texto(db::TDataSet* d, const char* campo) { return d->FieldByName(campo)->AsString(); }
 
 // Whether SHEET is the sheet of NODE or of a node above it.
 bool NoCaminho(TTreeNode* node, double sheet) {
@@ -96,6 +94,47 @@ String Figura(const char* const (&linhas)[16]) {
         for (int x = 0; x < 16; ++x) pontos.push_back(Cor(linha[x]));
     return report::PngOfPixels(16, 16, pontos);
 }
+
+// The fields an item row is read from, found once for a walk over its rows.
+class CamposItem {
+public:
+    CamposItem(db::TDataSet* itens, const String& levelColumn)
+        : id_(itens->FieldByName("ID_FICHA_TECNICA_ITEM")),
+          level_(itens->FieldByName(levelColumn)),
+          descricao_(itens->FieldByName("DESCRICAO_ITEM")),
+          componente_(itens->FieldByName("ID_FICHA_TECNICA_COMPONENTE")),
+          tipo_(itens->FieldByName("TIPO")),
+          ficha_(itens->FieldByName("ID_FICHA_TECNICA")),
+          quantidade_(itens->FieldByName("QUANTIDADE")),
+          unidade_(itens->FieldByName("CODIGO_UNIDADE_MEDIDA")),
+          previsto_(itens->FieldByName("DESC_CONSUMO_PREVISTO")),
+          real_(itens->FieldByName("CONSUMO_REAL")),
+          descReal_(itens->FieldByName("DESC_CONSUMO_REAL")),
+          cor_(itens->FieldByName("DESCRICAO_COR")),
+          pai_(itens->FieldByName("ID_FICHA_TECNICA_ITEM_PAI")) {}
+
+    TOption Opcao() const {
+        TOption o;
+        o.IdFichaTecnicaItem = id_->AsFloat();
+        o.level = level_->AsFloat();
+        o.descricao = descricao_->AsString();
+        o.IdFichaTecnicaComponente = componente_->AsFloat();
+        o.Tipo = tipo_->AsString();
+        o.IdFichaTecnica = ficha_->AsFloat();
+        o.Quantidade = quantidade_->AsFloat();
+        o.Und_Previsto = o.Und_Real = unidade_->AsString();
+        o.desc_consumo_previsto = previsto_->AsString();
+        o.ConsumoReal = real_->AsFloat();
+        o.desc_consumo_real = descReal_->AsString();
+        o.Cor = cor_->AsString();
+        return o;
+    }
+    double Pai() const { return pai_->AsFloat(); }
+
+private:
+    db::TField *id_, *level_, *descricao_, *componente_, *tipo_, *ficha_, *quantidade_, *unidade_, *previsto_, *real_,
+        *descReal_, *cor_, *pai_;
+};
 
 }  // namespace
 
@@ -160,22 +199,7 @@ int ImagemTipo(const String& tipo) {
     return -1;
 }
 
-TOption OpcaoDaLinha(db::TDataSet* itens, const String& levelColumn) {
-    TOption o;
-    o.IdFichaTecnicaItem = Numero(itens, "ID_FICHA_TECNICA_ITEM");
-    o.level = itens->FieldByName(levelColumn)->AsFloat();
-    o.descricao = Texto(itens, "DESCRICAO_ITEM");
-    o.IdFichaTecnicaComponente = Numero(itens, "ID_FICHA_TECNICA_COMPONENTE");
-    o.Tipo = Texto(itens, "TIPO");
-    o.IdFichaTecnica = Numero(itens, "ID_FICHA_TECNICA");
-    o.Quantidade = Numero(itens, "QUANTIDADE");
-    o.Und_Previsto = o.Und_Real = Texto(itens, "CODIGO_UNIDADE_MEDIDA");
-    o.desc_consumo_previsto = Texto(itens, "DESC_CONSUMO_PREVISTO");
-    o.ConsumoReal = Numero(itens, "CONSUMO_REAL");
-    o.desc_consumo_real = Texto(itens, "DESC_CONSUMO_REAL");
-    o.Cor = Texto(itens, "DESCRICAO_COR");
-    return o;
-}
+TOption OpcaoDaLinha(db::TDataSet* itens, const String& levelColumn) { return CamposItem(itens, levelColumn).Opcao(); }
 
 void MostraOpcao(TTreeNode* node) {
     const TOption& o = *OpcaoDo(node);
@@ -197,13 +221,23 @@ void create_menu(ui::TTreeList* tree, db::TDataSet* itens, db::TQuery* component
     // Parents come before their children (the rows are in level order);
     // the first node of a key is the one found.
     std::map<double, TTreeNode*> nos;
-    for (itens->First(); !itens->Eof(); itens->Next()) {
-        const double pai = Numero(itens, "ID_FICHA_TECNICA_ITEM_PAI");
-        const auto achado = nos.find(pai);
-        if (achado == nos.end() && pai != 0) continue;
-        TTreeNode* node = create_node(tree, achado == nos.end() ? nullptr : achado->second, OpcaoDaLinha(itens, "LEVEL"));
-        nos.emplace(OpcaoDo(node)->IdFichaTecnicaItem, node);
+    // The window's controls show the row the walk ends on, not every row.
+    itens->DisableControls();
+    try {
+        std::optional<CamposItem> campos;
+        for (itens->First(); !itens->Eof(); itens->Next()) {
+            if (!campos) campos.emplace(itens, "LEVEL");
+            const double pai = campos->Pai();
+            const auto achado = nos.find(pai);
+            if (achado == nos.end() && pai != 0) continue;
+            TTreeNode* node = create_node(tree, achado == nos.end() ? nullptr : achado->second, campos->Opcao());
+            nos.emplace(OpcaoDo(node)->IdFichaTecnicaItem, node);
+        }
+    } catch (...) {
+        itens->EnableControls();
+        throw;
     }
+    itens->EnableControls();
     GeraSubComponentes(tree, componentes);
 }
 
@@ -223,10 +257,12 @@ void GeraSubComponentes(ui::TTreeList* tree, db::TQuery* componentes) {
         // A parent is looked for among this expansion's nodes only: a sheet
         // used twice must not hang its second copy's items under the first.
         std::map<double, TTreeNode*> nos;
+        std::optional<CamposItem> campos;
         for (componentes->First(); !componentes->Eof(); componentes->Next()) {
-            const auto achado = nos.find(Numero(componentes, "ID_FICHA_TECNICA_ITEM_PAI"));
-            TTreeNode* node = create_node(tree, achado == nos.end() ? componente : achado->second,
-                                          OpcaoDaLinha(componentes, "LEVEL#2"));
+            if (!campos) campos.emplace(componentes, "LEVEL#2");
+            const auto achado = nos.find(campos->Pai());
+            TTreeNode* node =
+                create_node(tree, achado == nos.end() ? componente : achado->second, campos->Opcao());
             nos.emplace(OpcaoDo(node)->IdFichaTecnicaItem, node);
         }
         componentes->Close();

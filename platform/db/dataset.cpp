@@ -459,17 +459,41 @@ bool TDataSet::Locate(const String& keyFields, const std::vector<Variant>& keyVa
     std::vector<TField*> keys;
     for (const String& name : SplitFieldNames(keyFields)) keys.push_back(FieldByName(name));
     if (keys.size() != keyValues.size()) Error("Número de valores diferente do número de campos da chave");
-    for (size_t r = 0; r < rows_.size() || FetchMoreRows(NextFetch(rows_.size())); ++r) {
+    auto matches = [&](size_t r) {
         bool all = true;
         for (size_t k = 0; k < keys.size() && all; ++k)
             all = Matches(*keys[k], RowValue(rows_[r], size_t(keys[k]->index_)), keyValues[k], options);
-        if (!all) continue;
+        return all;
+    };
+    auto moveTo = [&](size_t r) {
         BeginScroll();
         cur_ = int(r);
         bof_ = eof_ = false;
         EndScroll();
         return true;
+    };
+    // The rows read first: those not read yet are read only when no other matches.
+    auto read = [&](size_t r) { return rows_[r].source < 0 || result_->Read(rows_[r].source); };
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (read(r) && matches(r)) return moveTo(r);
+    // Among the rows still on the server the driver finds the row, where it
+    // can, without reading those before it.
+    if (result_ && !result_->AllFetched() && options == 0) {
+        std::vector<int> columns;
+        for (const TField* key : keys) columns.push_back(key->ColumnIndex);
+        const int from = result_->RowCount();
+        const int place = std::ranges::find(columns, -1) == columns.end() ? result_->Seek(columns, keyValues) : -2;
+        if (place == -1) return false;
+        if (place >= 0) {
+            for (int i = from; i < result_->RowCount(); ++i) rows_.push_back(Row{nextId_++, i, usUnmodified, 0, nullptr, nullptr});
+            return moveTo(rows_.size() - size_t(result_->RowCount() - place));
+        }
     }
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (!read(r) && matches(r)) return moveTo(r);
+    for (size_t r = rows_.size(); FetchMoreRows(NextFetch(rows_.size()));)
+        for (; r < rows_.size(); ++r)
+            if (matches(r)) return moveTo(r);
     return false;
 }
 

@@ -103,8 +103,10 @@ public:
     // The records held: on demand, those read so far.
     int RecordCount() const { return static_cast<int>(rows_.size()); }
     // Every record, also those still on the server (counted there once,
-    // while some are left): what a scroll bar spans.
+    // while some are left): what a scroll bar spans. While the server
+    // counts, an estimate; asked again, the count once it is done.
     int TotalRecordCount() const;
+    bool TotalRecordCountExact() const { return !result_ || result_->TotalRowsExact(); }
     int RecNo() const;  // 1-based; -1 while inserting or empty
     void SetRecNo(int recNo);
 

@@ -44,9 +44,22 @@ public:
     // the rows read; 0 once every row is there.
     virtual int FetchMore(int /*count*/) { return 0; }
     virtual bool AllFetched() const { return true; }
+    // A result read by keys finds, after the rows held, the first row whose
+    // COLUMNS hold VALUES (numbers or texts) without reading the rows before
+    // it: the screen from that row on is read, and the rows between stay on
+    // the server until a row among them is asked for (RowCount covers them).
+    // The row's place (from 0); -1 when no row has them; -2 when the result
+    // cannot seek so (the caller reads on instead).
+    virtual int Seek(const std::vector<int>& /*columns*/, const std::vector<Variant>& /*values*/) { return -2; }
+    // Whether ROW's values are here (a row between those read after a Seek
+    // is read once asked for).
+    virtual bool Read(int /*row*/) const { return true; }
     // Every row of the statement, also those still on the server (asked of
-    // the server once, while rows are left there).
+    // the server once, while rows are left there). Until the server's count
+    // is in (TotalRowsExact), an estimate that does not keep the user
+    // waiting; asking again reads the count once it is done.
     virtual int64_t TotalRows() { return RowCount(); }
+    virtual bool TotalRowsExact() const { return true; }
 };
 
 struct BindValue {

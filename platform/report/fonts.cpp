@@ -2,14 +2,57 @@
 
 #include <cairo.h>
 
+#include <array>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/rtl/strings.h"
 
 namespace report {
 
 namespace {
+
+// A font at one size, its measures and the advance of each character,
+// measured on first use: a text's width is the sum of its characters'
+// advances, added up in order as cairo adds them itself.
+class Sized {
+public:
+    cairo_scaled_font_t* const font;
+    TFontMetrics metrics;
+
+    explicit Sized(cairo_scaled_font_t* f) : font(f) {
+        cairo_font_extents_t e;
+        cairo_scaled_font_extents(f, &e);
+        metrics = {e.ascent, e.height};
+        advances.fill(std::numeric_limits<double>::quiet_NaN());
+    }
+
+    double Advance(char32_t c) {
+        if (c < advances.size()) {
+            double& a = advances[c];
+            if (std::isnan(a)) a = Measure(c);
+            return a;
+        }
+        auto it = others.find(c);
+        return it != others.end() ? it->second : others.emplace(c, Measure(c)).first->second;
+    }
+
+private:
+    double Measure(char32_t c) const {
+        String s;
+        rtl::utf8::Append(s, c);
+        cairo_text_extents_t e;
+        cairo_scaled_font_text_extents(font, s.c_str(), &e);
+        return e.x_advance;
+    }
+
+    std::array<double, 0x800> advances;  // NaN until measured
+    std::unordered_map<char32_t, double> others;
+};
 
 // Faces and sized fonts, made on first use and kept: a report uses a handful.
 // Reports are made on the user-interface thread only.
@@ -20,7 +63,7 @@ public:
         cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
     }
     ~FontCache() {
-        for (auto& [key, font] : scaled_) cairo_scaled_font_destroy(font);
+        for (auto& [key, sized] : sized_) cairo_scaled_font_destroy(sized->font);
         for (auto& [key, face] : faces_) cairo_font_face_destroy(face);
         cairo_font_options_destroy(options_);
     }
@@ -38,17 +81,25 @@ public:
         return face;
     }
 
-    cairo_scaled_font_t* Scaled(const TFontStyle& font) {
+    // Layout asks for the same font many times in a row: the last one found
+    // is kept at hand.
+    Sized& Of(const TFontStyle& font) {
+        if (last_ && font.Size == lastStyle_.Size && font.Bold == lastStyle_.Bold &&
+            font.Italic == lastStyle_.Italic && font.Name == lastStyle_.Name)
+            return *last_;
         auto key = std::make_tuple(String(FamilyOf(font)), font.Size, font.Bold, font.Italic);
-        auto it = scaled_.find(key);
-        if (it != scaled_.end()) return it->second;
-        cairo_matrix_t size, identity;
-        cairo_matrix_init_scale(&size, font.Size, font.Size);
-        cairo_matrix_init_identity(&identity);
-        cairo_scaled_font_t* scaled =
-            cairo_scaled_font_create(Face(FamilyOf(font), font.Bold, font.Italic), &size, &identity, options_);
-        scaled_.emplace(key, scaled);
-        return scaled;
+        auto it = sized_.find(key);
+        if (it == sized_.end()) {
+            cairo_matrix_t size, identity;
+            cairo_matrix_init_scale(&size, font.Size, font.Size);
+            cairo_matrix_init_identity(&identity);
+            cairo_scaled_font_t* scaled =
+                cairo_scaled_font_create(Face(FamilyOf(font), font.Bold, font.Italic), &size, &identity, options_);
+            it = sized_.emplace(key, std::make_unique<Sized>(scaled)).first;
+        }
+        last_ = it->second.get();
+        lastStyle_ = font;
+        return *last_;
     }
 
     const cairo_font_options_t* Options() const { return options_; }
@@ -56,7 +107,9 @@ public:
 private:
     cairo_font_options_t* options_;
     std::map<std::tuple<String, bool, bool>, cairo_font_face_t*> faces_;
-    std::map<std::tuple<String, double, bool, bool>, cairo_scaled_font_t*> scaled_;
+    std::map<std::tuple<String, double, bool, bool>, std::unique_ptr<Sized>> sized_;
+    Sized* last_ = nullptr;
+    TFontStyle lastStyle_;
 };
 
 FontCache& Cache() {
@@ -72,18 +125,24 @@ const char* FamilyOf(const TFontStyle& font) {
     return font.Name.c_str();
 }
 
-TFontMetrics FontMetrics(const TFontStyle& font) {
-    cairo_font_extents_t e;
-    cairo_scaled_font_extents(Cache().Scaled(font), &e);
-    return {e.ascent, e.height};
-}
+TFontMetrics FontMetrics(const TFontStyle& font) { return Cache().Of(font).metrics; }
 
 double TextWidth(const TFontStyle& font, std::string_view text) {
-    if (text.empty()) return 0;
-    String s(text);  // cairo reads up to the terminating zero
-    cairo_text_extents_t e;
-    cairo_scaled_font_text_extents(Cache().Scaled(font), s.c_str(), &e);
-    return e.x_advance;
+    Sized& sized = Cache().Of(font);
+    // cairo reads up to a zero byte. A damaged byte counts as the character
+    // of its value, where cairo would refuse the text and the font with it.
+    double width = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0) break;
+        if (c < 0x80) {
+            width += sized.Advance(c);
+            ++i;
+        } else {
+            width += sized.Advance(rtl::utf8::Next(text, i));
+        }
+    }
+    return width;
 }
 
 std::vector<String> WrapText(const TFontStyle& font, std::string_view text, double width) {

@@ -80,10 +80,13 @@ double TopOf(const TPrimitive& p) {
 
 void Block::Append(Block&& other, double dx, double dy) {
     const size_t base = Items.size();
-    for (auto& p : other.Items) {
-        Move(p, dx, dy);
-        Items.push_back(std::move(p));
-    }
+    // A sub-report's rows, or a band's only item, hand their items over whole.
+    if (Items.empty() && Items.capacity() < other.Items.size())
+        Items = std::move(other.Items);
+    else
+        Items.insert(Items.end(), std::make_move_iterator(other.Items.begin()),
+                     std::make_move_iterator(other.Items.end()));
+    for (size_t i = base; i < Items.size(); ++i) Move(Items[i], dx, dy);
     for (auto& t : other.PageTexts) {
         Move(t.Box, dx, dy);
         t.Item += base;
@@ -92,59 +95,61 @@ void Block::Append(Block&& other, double dx, double dy) {
     for (double y : other.Breaks) Breaks.push_back(y + dy);
 }
 
-// Splits B at Y: what starts above Y stays, the rest is returned, moved up.
-// TOPS holds the top of each item of B (measured once for a block cut into
-// many pages) and is left holding those of the rest.
-Block SplitAt(Block& b, double y, std::vector<double>& tops) {
-    Block rest;
-    rest.Height = b.Height - y;
+// Splits B at Y, for a block cut onto pages: of the items of B from FIRST
+// on (those before went onto earlier pages), the ones that start above Y
+// come first, then the rest, each part in its order; the rest and the page
+// texts among them are moved up by Y, B keeps what is below Y, and the
+// index where the rest starts is returned. TOPS holds the top of each item
+// of B, measured once. Rows come in order, so what starts above Y is mostly
+// in front already and stays where it is: only the items up to the last
+// that starts above are looked at for moving, not the whole rest at each page.
+size_t SplitAt(Block& b, double y, std::vector<double>& tops, size_t first) {
     if (tops.size() != b.Items.size()) {
         tops.clear();
         tops.reserve(b.Items.size());
         for (const TPrimitive& p : b.Items) tops.push_back(TopOf(p));
     }
-    std::vector<size_t> moved(b.Items.size());  // new index of each item
-    std::vector<bool> below(b.Items.size());
-    size_t down = 0;
-    for (size_t i = 0; i < b.Items.size(); ++i) {
-        below[i] = tops[i] >= y - kEps;
-        if (below[i]) ++down;
-    }
-    std::vector<TPrimitive> head;
-    head.reserve(b.Items.size() - down);
-    rest.Items.reserve(down);
-    std::vector<double> restTops;
-    restTops.reserve(down);
-    for (size_t i = 0; i < b.Items.size(); ++i) {
-        TPrimitive& p = b.Items[i];
-        if (below[i]) restTops.push_back(tops[i] - y);
-        if (!below[i]) {
-            moved[i] = head.size();
-            head.push_back(std::move(p));
+    const size_t n = b.Items.size();
+    auto above = [&](double top) { return top < y - kEps; };
+    size_t end = first;  // after the last item that starts above
+    for (size_t i = first; i < n; ++i)
+        if (above(tops[i])) end = i + 1;
+    std::vector<size_t> moved(end - first);  // new index of each item up to END
+    std::vector<TPrimitive> below;
+    std::vector<double> belowTops;
+    std::vector<size_t> belowAt;
+    size_t rest = first;
+    for (size_t i = first; i < end; ++i) {
+        if (above(tops[i])) {
+            if (rest != i) {
+                b.Items[rest] = std::move(b.Items[i]);
+                tops[rest] = tops[i];
+            }
+            moved[i - first] = rest++;
         } else {
-            Move(p, 0, -y);
-            moved[i] = rest.Items.size();
-            rest.Items.push_back(std::move(p));
+            belowAt.push_back(i - first);
+            below.push_back(std::move(b.Items[i]));
+            belowTops.push_back(tops[i]);
         }
     }
-    b.Items = std::move(head);
-    std::vector<PageText> headTexts;
+    for (size_t k = 0; k < below.size(); ++k) {
+        b.Items[rest + k] = std::move(below[k]);
+        tops[rest + k] = belowTops[k];
+        moved[belowAt[k]] = rest + k;
+    }
     for (auto& t : b.PageTexts) {
-        const bool down = below[t.Item];
-        t.Item = moved[t.Item];
-        if (down) {
-            Move(t.Box, 0, -y);
-            rest.PageTexts.push_back(std::move(t));
-        } else {
-            headTexts.push_back(std::move(t));
-        }
+        if (t.Item < end) t.Item = moved[t.Item - first];
+        if (t.Item >= rest) Move(t.Box, 0, -y);
     }
-    b.PageTexts = std::move(headTexts);
+    for (size_t i = rest; i < n; ++i) {
+        Move(b.Items[i], 0, -y);
+        tops[i] -= y;
+    }
+    std::vector<double> breaks;
     for (double at : b.Breaks)
-        if (at > y + kEps) rest.Breaks.push_back(at - y);
-    b.Breaks.clear();
-    b.Height = y;
-    tops = std::move(restTops);
+        if (at > y + kEps) breaks.push_back(at - y);
+    b.Breaks = std::move(breaks);
+    b.Height -= y;
     return rest;
 }
 
@@ -166,10 +171,12 @@ String Printable(std::string_view s, bool keepLineBreaks) {
     return out;
 }
 
-// One line of text in Box, placed by the alignment.
-TTextRun TextRun(const TextLook& look, const TBox& box, String text) {
+// One line of text in Box, placed by the alignment; MEASURED, when given, gets
+// the text's width.
+TTextRun TextRun(const TextLook& look, const TBox& box, String text, double* measured = nullptr) {
     TTextRun run;
     const double width = TextWidth(look.Font, text);
+    if (measured) *measured = width;
     switch (look.Alignment) {
         case taLeftJustify: run.X = box.Left; break;
         case taRightJustify: run.X = box.Right() - width; break;
@@ -185,12 +192,13 @@ TTextRun TextRun(const TextLook& look, const TBox& box, String text) {
 TextLook LookOf(const TReportText& t) { return {t.Font, t.Alignment, t.AutoSize}; }
 
 void AddText(Block& out, const TReportText& item, const String& text) {
-    TTextRun run = TextRun(LookOf(item), item.Bounds(), Printable(text, false));
+    double width = 0;
+    TTextRun run = TextRun(LookOf(item), item.Bounds(), Printable(text, false), &width);
     if (!item.Transparent) {
         TBox fill = item.Bounds();
         if (item.AutoSize) {
             fill.Left = run.X;
-            fill.Width = TextWidth(item.Font, run.Text);
+            fill.Width = width;
         }
         out.Items.push_back(TRectRun{fill, 0, clBlack, true, item.Color});
     }
@@ -296,12 +304,13 @@ private:
 
     void Place(Block&& b, bool title) {
         std::vector<double> tops;  // of the items of b, once it is cut
+        size_t first = 0;          // the items of b before it went onto earlier pages
         while (true) {
             EnsurePage();
             if (!title) PlaceColumnHeaderIfDue();
             const double avail = limit_ - cursor_;
             if (b.Height <= avail + kEps) {
-                Emit(std::move(b), !title);
+                Emit(b, !title, first, b.Items.size(), b.Height);
                 return;
             }
             double cut = 0;
@@ -316,31 +325,39 @@ private:
                 for (double y : b.Breaks)
                     if (y > kEps && y < b.Height - kEps && (cut == 0 || y < cut)) cut = y;
                 if (cut == 0) {
-                    Emit(std::move(b), !title);
+                    Emit(b, !title, first, b.Items.size(), b.Height);
                     return;
                 }
             }
-            Block rest = SplitAt(b, cut, tops);
-            Emit(std::move(b), !title);
-            b = std::move(rest);
+            const size_t rest = SplitAt(b, cut, tops, first);
+            Emit(b, !title, first, rest, cut);
+            first = rest;
             NewPage(false);
         }
     }
 
-    // Onto the current page at the cursor.
-    void Emit(Block&& b, bool body = true) {
+    void Emit(Block&& b, bool body = true) { Emit(b, body, 0, b.Items.size(), b.Height); }
+
+    // Onto the current page at the cursor: the items of B from FIRST to
+    // LAST and their page texts, taking HEIGHT.
+    void Emit(Block& b, bool body, size_t first, size_t last, double height) {
         const double dx = report_.Page.LeftMargin, dy = cursor_;
         TPage& page = pages_.back();
+        std::vector<PageText> others;
         for (auto& t : b.PageTexts) {
+            if (t.Item < first || t.Item >= last) {
+                others.push_back(std::move(t));
+                continue;
+            }
             Move(t.Box, dx, dy);
-            t.Item += page.Items.size();
+            t.Item = t.Item - first + page.Items.size();
             pending_.push_back({pages_.size() - 1, std::move(t)});
         }
-        for (auto& p : b.Items) {
-            Move(p, dx, dy);
-            page.Items.push_back(std::move(p));
-        }
-        cursor_ += b.Height;
+        b.PageTexts = std::move(others);
+        const auto from = b.Items.begin() + std::ptrdiff_t(first), to = b.Items.begin() + std::ptrdiff_t(last);
+        for (auto p = from; p != to; ++p) Move(*p, dx, dy);
+        page.Items.insert(page.Items.end(), std::make_move_iterator(from), std::make_move_iterator(to));
+        cursor_ += height;
         if (body) bodyStarted_ = true;
     }
 
@@ -500,17 +517,23 @@ std::optional<Block> Layouter::LayoutBand(TReportBand* band) {
         Block content;
         double shift = 0;
     };
+    const std::vector<TReportItem*> items = band->Items();
     std::vector<Laid> laid;
-    for (TReportItem* item : band->Items())
+    laid.reserve(items.size());
+    for (TReportItem* item : items)
         if (item->Visible) laid.push_back({item, LayoutItem(*item, *owner)});
 
     // An item moves by as much as the items above it grew (the most of
-    // them), in the order of their tops.
+    // them), in the order of their tops; a band holds a handful, sorted in
+    // place and stably, the same for every row.
     std::vector<Laid*> byTop;
+    byTop.reserve(laid.size());
     for (auto& l : laid) byTop.push_back(&l);
-    std::stable_sort(byTop.begin(), byTop.end(), [](const Laid* a, const Laid* b) {
+    auto before = [](const Laid* a, const Laid* b) {
         return a->item->Top < b->item->Top || (a->item->Top == b->item->Top && a->item->Bottom() < b->item->Bottom());
-    });
+    };
+    for (size_t i = 1; i < byTop.size(); ++i)
+        for (size_t j = i; j > 0 && before(byTop[j], byTop[j - 1]); --j) std::swap(byTop[j], byTop[j - 1]);
     auto laidOf = [&](const TReportItem* item) -> Laid* {
         for (auto& l : laid)
             if (l.item == item) return &l;
@@ -518,7 +541,7 @@ std::optional<Block> Layouter::LayoutBand(TReportBand* band) {
     };
     // A hidden item that follows another gives its room up.
     double designBottom = 0, bottom = 0;
-    for (const TReportItem* item : band->Items())
+    for (const TReportItem* item : items)
         if (!item->Visible && item->ShiftRelativeTo) designBottom = std::max(designBottom, item->Bottom());
     for (size_t i = 0; i < byTop.size(); ++i) {
         Laid& l = *byTop[i];
@@ -562,6 +585,11 @@ std::optional<Block> Layouter::LayoutBand(TReportBand* band) {
     // The band holds its items where they were placed for this print, even
     // below the height it was designed with.
     block.Height = std::max(0.0, std::max(band->Height, designBottom) + bottom - designBottom);
+    if (laid.size() > 1) {
+        size_t n = 0;
+        for (const auto& l : laid) n += l.content.Items.size();
+        block.Items.reserve(n);
+    }
     for (auto& l : laid) block.Append(std::move(l.content), 0, l.shift);
     std::sort(block.Breaks.begin(), block.Breaks.end());
     return block;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "platform/report/fonts.h"
 #include "platform/report/picture.h"
@@ -21,12 +22,9 @@ namespace report {
 
 namespace {
 
-void SetColor(cairo_t* cr, TColor c) {
-    cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
-}
-
 // Draws pages on one cairo surface; each picture is decoded once, so a logo
-// repeated on every page is embedded once in a PDF.
+// repeated on every page is embedded once in a PDF. The colour and the font
+// are set when they change, not for every text.
 class Painter {
 public:
     explicit Painter(cairo_t* cr) : cr_(cr) {}
@@ -42,25 +40,57 @@ public:
     }
 
 private:
+    // cairo's state saved until the end of the scope, and what is known of it.
+    class Saved {
+    public:
+        explicit Saved(Painter& p) : p_(p), font_(p.font_), color_(p.color_) { cairo_save(p.cr_); }
+        ~Saved() {
+            cairo_restore(p_.cr_);
+            p_.font_ = font_;
+            p_.color_ = color_;
+        }
+        Saved(const Saved&) = delete;
+        Saved& operator=(const Saved&) = delete;
+
+    private:
+        Painter& p_;
+        std::optional<TFontStyle> font_;
+        std::optional<TColor> color_;
+    };
+
+    void SetColor(TColor c) {
+        if (color_ == c) return;
+        cairo_set_source_rgb(cr_, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0);
+        color_ = c;
+    }
+
+    void SetFont(const TFontStyle& f) {
+        if (font_ && font_->Size == f.Size && font_->Bold == f.Bold && font_->Italic == f.Italic &&
+            font_->Name == f.Name)
+            return;
+        cairo_set_font_face(cr_, FontFace(f));
+        cairo_set_font_size(cr_, f.Size);
+        cairo_set_font_options(cr_, FontOptions());
+        font_ = f;
+    }
+
     void Draw(const TTextRun& r) {
         if (r.Text.empty()) return;
-        cairo_save(cr_);
+        std::optional<Saved> clipped;
         if (r.Clip) {
+            clipped.emplace(*this);
             cairo_rectangle(cr_, r.Clip->Left, r.Clip->Top, r.Clip->Width, r.Clip->Height);
             cairo_clip(cr_);
         }
-        cairo_set_font_face(cr_, FontFace(r.Font));
-        cairo_set_font_size(cr_, r.Font.Size);
-        cairo_set_font_options(cr_, FontOptions());
-        SetColor(cr_, r.Font.Color);
+        SetFont(r.Font);
+        SetColor(r.Font.Color);
         cairo_move_to(cr_, r.X, r.Baseline);
         cairo_show_text(cr_, r.Text.c_str());
-        cairo_restore(cr_);
     }
 
     void Draw(const TLineRun& r) {
         cairo_set_line_width(cr_, r.Width);
-        SetColor(cr_, r.Color);
+        SetColor(r.Color);
         cairo_move_to(cr_, r.X1, r.Y1);
         cairo_line_to(cr_, r.X2, r.Y2);
         cairo_stroke(cr_);
@@ -69,12 +99,12 @@ private:
     void Draw(const TRectRun& r) {
         cairo_rectangle(cr_, r.Box.Left, r.Box.Top, r.Box.Width, r.Box.Height);
         if (r.Filled) {
-            SetColor(cr_, r.Fill);
+            SetColor(r.Fill);
             cairo_fill_preserve(cr_);
         }
         if (r.PenWidth > 0) {
             cairo_set_line_width(cr_, r.PenWidth);
-            SetColor(cr_, r.Pen);
+            SetColor(r.Pen);
             cairo_stroke(cr_);
         }
         cairo_new_path(cr_);
@@ -88,7 +118,7 @@ private:
         if (!picture) return;
         const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
         if (w <= 0 || h <= 0) return;
-        cairo_save(cr_);
+        Saved saved(*this);
         cairo_rectangle(cr_, r.Box.Left, r.Box.Top, r.Box.Width, r.Box.Height);
         cairo_clip(cr_);
         cairo_translate(cr_, r.Box.Left, r.Box.Top);
@@ -100,13 +130,12 @@ private:
         // A stretched picture keeps its edge colours up to the box's edges.
         if (r.Stretch) cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
         cairo_paint(cr_);
-        cairo_restore(cr_);
     }
 
     void Draw(const TCheckRun& r) {
         const double side = std::min(r.Box.Width, r.Box.Height), x = r.Box.Left, y = r.Box.Top;
         cairo_set_line_width(cr_, 0.75);
-        SetColor(cr_, clBlack);
+        SetColor(clBlack);
         cairo_rectangle(cr_, x, y, side, side);
         cairo_stroke(cr_);
         if (!r.Checked) return;
@@ -119,6 +148,8 @@ private:
 
     cairo_t* cr_;
     std::map<std::shared_ptr<const String>, cairo_surface_t*> pictures_;
+    std::optional<TFontStyle> font_;  // as set on cr_, when known
+    std::optional<TColor> color_;
 };
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <utility>
@@ -357,6 +358,15 @@ private:
         bar_->setPageStep(room);
         if (const int at = Position(); at > 0) bar_->setValue(at);
         bar_->setEnabled(count > room);
+        // While the server counts, the bar spans the estimate and asks again
+        // shortly, without waiting for the count.
+        if (db::TDataSet* ds = DataSet(); ds && ds->Active() && !ds->TotalRecordCountExact() && !counting_) {
+            counting_ = true;
+            QTimer::singleShot(kCountPoll, bar_, [this] {
+                counting_ = false;
+                if (Widget()->isVisible()) Sync();
+            });
+        }
         const String text = CountText();
         count_->setVisible(!text.empty());
         count_->setText(ToQt(text));
@@ -416,6 +426,9 @@ private:
         int sized = -1;
     } title_;
     bool fitting_ = false;
+    // A look at the server's count is due.
+    bool counting_ = false;
+    static constexpr int kCountPoll = 50;  // ms
 };
 
 class TDBGridBinding : public TGridBinding {

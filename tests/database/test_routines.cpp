@@ -6,14 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/testdb.h"
@@ -449,6 +447,33 @@ TEST(TabelasDaSessao, NoConditionOfAQueryLooksAtAnotherLogOnsRows) {
     }
 }
 
+// Read whole, as the server plans it when one log-on holds most of the rows,
+// a table computes the log-on's key once for the statement, not for each row.
+TEST(TabelasDaSessao, AStatementComputesTheLogOnsKeyOnceHoweverItReadsTheTable) {
+    const std::string banco = TestDatabase::Get().Name();
+    TestDatabase::Get().Exec("ALTER DATABASE " + banco + " SET track_functions = 'all'");
+    // The calls of the key's routine this log-on made and has not reported.
+    const std::string chamadas =
+        "SELECT coalesce(sum(calls), 0) FROM pg_stat_xact_user_functions WHERE funcname = 'torel_id_sessao'";
+    for (const auto& t : kPrivadas) {
+        SCOPED_TRACE(t.nome);
+        Sessao a;
+        a.Exec(t.insere);
+        // 200 rows of the log-on's, put there beside it.
+        TestDatabase::Get().Exec(std::string("INSERT INTO ") + t.nome + "_dados SELECT d.* FROM " + t.nome +
+                                 "_dados d, generate_series(1, 199) WHERE d.id_sessao = '" +
+                                 a.Texto("SELECT torel.id_sessao()") + "'");
+        a.Exec("SET enable_indexscan = off; SET enable_bitmapscan = off");
+        const int antes = std::stoi(a.Texto(chamadas));
+        // One transaction: what it has not reported yet includes the count's calls.
+        const int depois = std::stoi(a.Texto(std::string("SELECT count(*) FROM ") + t.nome + "; " + chamadas));
+        EXPECT_LE(depois - antes, 1);
+        EXPECT_EQ(a.Texto(std::string("SELECT count(*) FROM ") + t.nome), "200");
+        a.Exec(std::string("DELETE FROM ") + t.nome);
+    }
+    TestDatabase::Get().Exec("ALTER DATABASE " + banco + " RESET track_functions");
+}
+
 TEST(TabelasDaSessao, TheHostsParameterRowsAreReadInOrderAndOnlyTheyAreDeleted) {
     Sessao host;
     host.Exec(
@@ -477,9 +502,7 @@ TEST(TabelasDaSessao, RowsOfAnEndedLogOnAreNotInheritedAndAreCleanedAway) {
     const int pidA = a->Pid();
     a.reset();
     // The server takes a moment to end the process after the client left.
-    for (int i = 0;
-         i < 100 && b.Texto("SELECT count(*) FROM pg_stat_activity WHERE pid = " + std::to_string(pidA)) != "0"; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    TestDatabase::Get().WaitFor("SELECT count(*) FROM pg_stat_activity WHERE pid = " + std::to_string(pidA), "0");
 
     Sessao c;
     c.Exec("INSERT INTO torel.clausula_in (chave, numero) VALUES (6, 2)");

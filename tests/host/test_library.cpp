@@ -193,7 +193,11 @@ TEST(Library, AHundredLoadsAndUnloadsLeaveNothingBehind) {
     TestDatabase::Get().LoadDemoData();
     Host h;
     h.host.Unload();
-    const std::string conexoes = "SELECT count(*) FROM pg_stat_activity WHERE datname = '" + TestDatabase::Get().Name() + "'";
+    // The server's own workers (autovacuum's among them) visit the database
+    // whenever they choose, and a busy machine keeps them there longer: only
+    // the clients' sessions are connections.
+    const std::string conexoes = "SELECT count(*) FROM pg_stat_activity WHERE datname = '" + TestDatabase::Get().Name() +
+                                 "' AND backend_type = 'client backend'";
     const long componentes = rtl::TComponent::LiveCount();
     const std::string sessoes = TestDatabase::Get().Scalar(conexoes);
     auto altera = [](ui::test::TUser& u) {
@@ -230,7 +234,9 @@ TEST(Library, AHundredLoadsAndUnloadsLeaveNothingBehind) {
         // The statement asking is a cursor of its own, without a name.
         EXPECT_EQ(h.Scalar("SELECT string_agg(statement, ' | ') FROM pg_cursors WHERE name <> ''"), "");
         EXPECT_FALSE(h.host.Handle().Connection().InTransaction());
-        EXPECT_EQ(TestDatabase::Get().Scalar(conexoes), sessoes);
+        // A session whose client left ends on the server a moment later; one
+        // the library kept open would hold the wait.
+        TestDatabase::Get().WaitFor(conexoes, sessoes);
         if (HasFailure()) break;
     }
 }

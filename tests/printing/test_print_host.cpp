@@ -9,13 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <thread>
 
 #include "platform/ui/stdctrls.h"
 #include "tests/support/testdb.h"
@@ -93,16 +91,11 @@ pid_t Estacao(const std::string& exportacao, int nota, const std::string& saida,
     return pid;
 }
 
-// How many connections of the database wait for a lock, once that many do
-// (or after 30 seconds).
-int Esperando(Host& h, int quantos) {
-    std::string esperando;
-    for (int i = 0; i < 1500 && esperando != std::to_string(quantos); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        esperando = h.Scalar("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                             "AND wait_event_type = 'Lock'");
-    }
-    return std::stoi(esperando);
+// Until that many connections of the database wait for a lock.
+void Esperando(int quantos) {
+    TestDatabase::Get().WaitFor(
+        "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'",
+        std::to_string(quantos));
 }
 
 }  // namespace
@@ -234,7 +227,7 @@ TEST(PrintHost, StationsPrintingOneUnmarkedNoteAtOnceAllPrintTheOneNumberItStore
         saidas.push_back(h.saida + ".estacao_" + std::to_string(i));
         estacoes.push_back(Estacao("ex_imprime_nota_entrada_brundelKV", 15, saidas.back()));
     }
-    EXPECT_EQ(Esperando(h, kEstacoes), kEstacoes);
+    Esperando(kEstacoes);
     trava->Connection().Commit();
 
     for (size_t i = 0; i < estacoes.size(); ++i) {
@@ -322,7 +315,7 @@ TEST(PrintHost, StationsNumberingNotesOfOneCompanyAtOnceGiveEachNoteOneNumberAnd
         saidas.push_back(h.saida + ".numerada_" + std::to_string(i));
         estacoes.push_back(Estacao(notas[i % 3].first, notas[i % 3].second, saidas.back()));
     }
-    EXPECT_EQ(Esperando(h, kEstacoes), kEstacoes);
+    Esperando(kEstacoes);
     trava->Connection().Commit();
 
     auto numero = [&](int nota) {

@@ -27,6 +27,7 @@ using namespace ui;
 using products::F_ProdutosDetalhe;
 using products::TF_Produtos;
 using namespace productstest;
+using testsupport::CountedRows;
 
 namespace {
 
@@ -839,7 +840,9 @@ TEST_F(Produtos, TheStoredRowTakesNullsAsZeroAndTheDeleteRemovesIt) {
 // rest on the server, where no cursor holds them: the server computed that
 // screen alone. The scroll bar's count is every product; the walk still
 // reaches every product, and the dynamic filters, kept or switched on, hold
-// them all. The copy dialog's product search reads only the screen it shows.
+// them all. The copy dialog's product search reads only the screen it shows,
+// by its keys, and a reload back on a product deep in the list reads the
+// screen that holds it.
 TEST(ProdutosEmVolume, TheOpenReadsTheFirstScreenAndTheDynamicFiltersEveryProduct) {
     constexpr int kProdutos = 100000;
     testsupport::GeraProdutos(TestDatabase::Get(), kProdutos);
@@ -858,7 +861,7 @@ TEST(ProdutosEmVolume, TheOpenReadsTheFirstScreenAndTheDynamicFiltersEveryProduc
     auto cursores = conn.Query("SELECT COUNT(*) FROM pg_cursors WHERE name LIKE 'torel%'");
     cursores->Open();
     EXPECT_EQ(cursores->Fields(0)->AsInteger(), 0);
-    EXPECT_EQ(q.TotalRecordCount(), kProdutos);
+    EXPECT_EQ(CountedRows(q), kProdutos);
     EXPECT_LT(q.RecordCount(), kProdutos);
 
     framework::F_PesquisaGlobal5 = CreateForm<framework::TF_PesquisaGlobal5>(Application);
@@ -866,7 +869,11 @@ TEST(ProdutosEmVolume, TheOpenReadsTheFirstScreenAndTheDynamicFiltersEveryProduc
     script.Window("TF_PesquisaGlobal5").Do("the search's first screen", [&](TUser&) {
         db::TQuery& pesquisa = *framework::F_PesquisaGlobal5->Query;
         EXPECT_LE(pesquisa.RecordCount(), db::TDataSet::kRowsOnDemand);
-        EXPECT_EQ(pesquisa.TotalRecordCount(), kProdutos);
+        EXPECT_EQ(CountedRows(pesquisa), kProdutos);
+        // Read by keys: no cursor holds the whole statement's rows.
+        cursores->Close();
+        cursores->Open();
+        EXPECT_EQ(cursores->Fields(0)->AsInteger(), 0);
     }).Click("B_OK");
     const int64_t antesDaPesquisa = servidor.RowsReceived();
     copia->b_CodigoOrigemClick(copia);
@@ -876,6 +883,15 @@ TEST(ProdutosEmVolume, TheOpenReadsTheFirstScreenAndTheDynamicFiltersEveryProduc
     copia->Free();
     framework::F_PesquisaGlobal5->Free();
     framework::F_PesquisaGlobal5 = nullptr;
+    // A reload back on a product deep in the list reads the screen that
+    // holds it, not the products before it.
+    const int64_t antesDoRetorno = servidor.RowsReceived();
+    f->localizaProdutoInsercao(kProdutos - 1, "A");
+    EXPECT_LT(servidor.RowsReceived() - antesDoRetorno, 3 * db::TDataSet::kRowsOnDemand);
+    EXPECT_EQ(q.RecNo(), kProdutos - 1);
+    EXPECT_EQ(q.FieldByName("CODIGO_PRODUTO")->AsInteger(), 100000 + kProdutos - 1);
+    q.Prior();
+    EXPECT_EQ(q.FieldByName("CODIGO_PRODUTO")->AsInteger(), 100000 + kProdutos - 2);
     ASSERT_TRUE(q.Locate("SEQUENCIAL_PRODUTO", Variant(kProdutos - 1)));
     EXPECT_EQ(q.FieldByName("CODIGO_PRODUTO")->AsInteger(), 100000 + kProdutos - 1);
     q.Last();

@@ -41,6 +41,14 @@ struct TCertificados {
     std::string pasta, ca, chave, certificado, chaveEstranha, certificadoEstranho;
     static const TCertificados& Get() {
         static TCertificados c = Make();
+        // Every test case is a program of its own: the folder goes with it.
+        static const struct TRemoveAoSair {
+            std::string pasta;
+            ~TRemoveAoSair() {
+                std::error_code e;
+                std::filesystem::remove_all(pasta, e);
+            }
+        } remove{c.pasta};
         return c;
     }
 

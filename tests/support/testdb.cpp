@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/db/postgres/pgdriver.h"
 #include "platform/db/updatesql.h"
@@ -147,6 +149,10 @@ void TestDatabase::Exec(const std::string& sql) const { Run(sql, false); }
 
 std::string TestDatabase::Scalar(const std::string& sql) const { return Run(sql, true); }
 
+void TestDatabase::WaitFor(const std::string& sql, const std::string& value) const {
+    while (Scalar(sql) != value) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 void TestDatabase::LoadDemoData() const {
     static bool loaded = false;
     if (loaded) return;
@@ -161,6 +167,15 @@ void TestDatabase::LoadDemoData() const {
         Exec(text.str());
     }
     loaded = true;
+}
+
+int CountedRows(const db::TDataSet& dataset) {
+    int count = dataset.TotalRecordCount();
+    while (!dataset.TotalRecordCountExact()) {
+        ::poll(nullptr, 0, 5);
+        count = dataset.TotalRecordCount();
+    }
+    return count;
 }
 
 void SetClock(db::DriverConnection& logon, const std::string& fixed, double offsetSeconds) {

@@ -42,6 +42,11 @@ public:
     void Exec(const std::string& sql) const;
     // The first column of the first row, as text ("" for NULL or no row).
     std::string Scalar(const std::string& sql) const;
+    // Asks again and again until the value is VALUE: for what the server or
+    // another process does in its own time (a session ending after its
+    // client left, stations reaching a lock). A wait that never ends is the
+    // test runner's time-out to stop.
+    void WaitFor(const std::string& sql, const std::string& value) const;
     // The demo data of database/demo, loaded once per program.
     void LoadDemoData() const;
 
@@ -70,6 +75,10 @@ void RegisterLogOnAsAdministrator();
 // other reading of the server's time. The database's administrator does it:
 // the application role cannot.
 void SetClock(db::DriverConnection& logon, const std::string& fixed, double offsetSeconds = 0);
+
+// The count of DATASET's rows once the server has taken it (asked again
+// until then, as a scroll bar does): every row of its statement.
+int CountedRows(const db::TDataSet& dataset);
 
 // A TDatabase named "Data_Base" on the program's database, with its own
 // connection; the datasets of a test find it by that name.

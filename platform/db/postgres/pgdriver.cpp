@@ -127,11 +127,29 @@ struct Rest {
     std::vector<String> keyNames;   // as the result names them
 };
 
+// The rows of a screen in the keys' order: after the keys AFTER (from them
+// on, with FROM; from the first row when empty), before the keys BEFORE
+// (when given), in descending order with DESCENDING.
+struct Span {
+    std::vector<std::string> after;
+    bool from = false;
+    std::vector<std::string> before;
+    bool descending = false;
+};
+
+// The count of a statement's rows: the planner's estimate at once, the
+// exact count once the server has taken it.
+struct Counting {
+    int64_t estimate = -1;
+    int64_t exact = -1;
+};
+
 class PgResult : public DriverResult {
 public:
     PgResult(PGresult* r, const Translation& t) {
         chunks_.emplace_back(r, PQclear);
         starts_.push_back(0);
+        reversed_.push_back(false);
         rows_ = PQntuples(r);
         const int n = PQnfields(r);
         columns_.reserve(size_t(n));
@@ -160,6 +178,8 @@ public:
         if (rest_ && !rest_->keys.empty()) KeyColumns();
         if (rows_ < asked || asked < 0) Finish();
     }
+    // Rows read between two held ones: at least a screen.
+    static constexpr int kScreenRows = 100;
     ~PgResult() override;
 
     int ColumnCount() const override { return static_cast<int>(columns_.size()); }
@@ -173,7 +193,10 @@ public:
     bool HasRows() const override { return hasRows_; }
     bool AllFetched() const override { return !rest_; }
     int FetchMore(int count) override;
+    int Seek(const std::vector<int>& columns, const std::vector<Variant>& values) override;
+    bool Read(int row) const override { return row < gapStart_ || row >= gapEnd_; }
     int64_t TotalRows() override;
+    bool TotalRowsExact() const override { return !rest_ || (counting_ && counting_->exact >= 0); }
 
     bool Text(int row, int col, std::string_view& text) const override {
         auto [r, i] = Locate(row);
@@ -203,19 +226,35 @@ public:
 
 private:
     // The chunk that holds ROW and the row's place in it.
+    // A row between the rows held is read first. A place left empty (its
+    // row gone meanwhile) reads as nulls.
     std::pair<const PGresult*, int> Locate(int row) const {
+        if (row >= gapStart_ && row < gapEnd_) Fill(row);
         size_t c = chunks_.size() == 1 ? 0 : size_t(std::upper_bound(starts_.begin(), starts_.end(), row) - starts_.begin()) - 1;
-        return {chunks_[c].get(), row - starts_[c]};
+        const PGresult* r = chunks_[c].get();
+        return {r, reversed_[c] ? PQntuples(r) - 1 - (row - starts_[c]) : row - starts_[c]};
     }
+    // Reads rows between the rows held, ROW among them, from the nearer end
+    // (all of them with WHOLE).
+    void Fill(int row, bool whole = false) const;
+    // Takes the rows of R (in descending order with REVERSED) at START.
+    void Place(PGresult* r, int start, bool reversed) const;
     // Every row is read: the server's cursor goes.
     void Finish();
     // The result's columns of the keys; a key the result lacks cannot page it.
     void KeyColumns();
-    // The keys of the last row held, as the server wrote them.
-    std::vector<std::string> LastKeys() const;
+    // The keys of the row held at ROW, as the server wrote them.
+    std::vector<std::string> KeysAt(int row) const;
+    // Every row read: nothing left on the server.
+    void FinishWhenRead();
 
-    std::vector<ResultHandle> chunks_;
-    std::vector<int> starts_;  // the first row of each chunk
+    // Chunks by their first row; a chunk read backwards holds its rows in
+    // descending order. Rows between two read ones are read when asked for.
+    mutable std::vector<ResultHandle> chunks_;
+    mutable std::vector<int> starts_;
+    mutable std::vector<bool> reversed_;
+    mutable int gapStart_ = 0, gapEnd_ = 0;  // the rows not read between
+    bool tail_ = true;                       // rows may follow the last held
     int rows_ = 0;
     std::vector<ColumnDesc> columns_;
     int64_t rowsAffected_ = -1;
@@ -223,7 +262,7 @@ private:
     std::shared_ptr<ConnectionLink> link_;
     std::unique_ptr<Rest> rest_;  // while rows are left on the server
     std::vector<int> keyColumns_;
-    int64_t total_ = -1;          // the server's count, once asked
+    std::shared_ptr<Counting> counting_;  // once asked
 };
 
 // One bound value as libpq takes it.
@@ -367,42 +406,68 @@ public:
         if (core.empty()) return ExecuteOnDemand(sql, binds, firstRows);
         EnsureAlive();
         auto rest = std::make_unique<Rest>(Rest{t, binds, {}, std::move(core), {}, keys});
-        for (const String& key : keys) {
-            // A quoted alias keeps its case; an unquoted one is the server's lower case.
-            const bool quoted = std::find(t->quoted.begin(), t->quoted.end(), key) != t->quoted.end();
-            rest->keys.push_back(quoted ? "\"" + key + "\"" : rtl::LowerCase(key));
-        }
+        for (const String& key : keys) rest->keys.push_back(ScreenColumn(*t, key));
         PGresult* first = Screen(*rest, {}, firstRows);
         return std::make_unique<PgResult>(first, *t, link_, std::move(rest), firstRows);
     }
 
-    // The COUNT rows after the keys AFTER (from the first row when empty;
-    // every row left when COUNT is negative), in the keys' order.
-    PGresult* Screen(const Rest& rest, const std::vector<std::string>& after, int count) {
-        EnsureAlive();
+    // A result column as the screens' statement names it: a quoted alias
+    // keeps its case; an unquoted one is the server's lower case.
+    static std::string ScreenColumn(const Translation& t, const String& name) {
+        const bool quoted = std::find(t.quoted.begin(), t.quoted.end(), name) != t.quoted.end();
+        return "torel_tela." + (quoted ? "\"" + name + "\"" : rtl::LowerCase(name));
+    }
+
+    // The statement of REST reduced to SELECT WHAT, with the rows of SPAN
+    // and the conditions WHERE (columns compared with EXTRA's values, which
+    // follow the span's); the span's keys go into EXTRA.
+    static std::string Reduced(const Rest& rest, const std::string& what, const Span& span,
+                               const std::vector<std::string>& where, std::vector<std::string>& extra) {
         const size_t first = rest.statement->binds.size() + rest.statement->fixed.size() + 1;
-        std::string keys, places;
-        for (size_t i = 0; i < rest.keys.size(); ++i) {
-            keys += (i ? ", " : "") + ("torel_tela." + rest.keys[i]);
-            places += (i ? ", $" : "$") + std::to_string(first + i);
-        }
-        std::string text = "SELECT * FROM (" + rest.core + ") torel_tela";
-        if (!after.empty()) text += " WHERE (" + keys + ") > (" + places + ")";
-        text += " ORDER BY " + keys;
+        auto places = [&](const std::vector<std::string>& values) {
+            std::string text;
+            for (size_t i = 0; i < values.size(); ++i) {
+                text += (i ? ", $" : "$") + std::to_string(first + extra.size());
+                extra.push_back(values[i]);
+            }
+            return text;
+        };
+        const std::string keys = Joined(rest.keys, "");
+        std::vector<std::string> conditions;
+        if (!span.after.empty()) conditions.push_back("(" + keys + (span.from ? ") >= (" : ") > (") + places(span.after) + ")");
+        if (!span.before.empty()) conditions.push_back("(" + keys + ") < (" + places(span.before) + ")");
+        for (size_t i = 0; i + 1 < where.size(); i += 2) conditions.push_back(where[i] + " = " + places({where[i + 1]}));
+        std::string text = "SELECT " + what + " FROM (" + rest.core + ") torel_tela";
+        for (size_t i = 0; i < conditions.size(); ++i) text += (i ? " AND " : " WHERE ") + conditions[i];
+        return text;
+    }
+    static std::string Joined(const std::vector<std::string>& names, const char* suffix) {
+        std::string text;
+        for (size_t i = 0; i < names.size(); ++i) text += (i ? ", " : "") + names[i] + suffix;
+        return text;
+    }
+
+    // The COUNT rows of SPAN (every row left when COUNT is negative).
+    PGresult* Screen(const Rest& rest, const Span& span, int count) {
+        EnsureAlive();
+        std::vector<std::string> extra;
+        std::string text = Reduced(rest, "*", span, {}, extra) + " ORDER BY " +
+                           Joined(rest.keys, span.descending ? " DESC" : "");
         // Many rows at once are read as the server plans the whole statement best.
-        if (count < 0 || count > kScreenRowsInOrder) return Rows(text, *rest.statement, rest.binds, after);
+        if (count < 0 || count > kScreenRowsInOrder) return Rows(text, *rest.statement, rest.binds, extra);
         text += " LIMIT " + std::to_string(count);
         // A screen is read in the keys' order from their index, row after
         // row, however few rows the server guesses the conditions leave: a
         // sort would compute every row before the first. The session's
         // setting is put back as it was.
+        Settle();
         ResultHandle before(PQexec(conn_, "SELECT current_setting('enable_sort')"), PQclear);
         if (PQresultStatus(before.get()) != PGRES_TUPLES_OK) ServerError(before.get(), conn_);
         const std::string setting = PQgetvalue(before.get(), 0, 0);
         Simple("SET enable_sort = off");
         PGresult* r = nullptr;
         try {
-            r = Rows(text, *rest.statement, rest.binds, after);
+            r = Rows(text, *rest.statement, rest.binds, extra);
         } catch (...) {
             if (Alive()) Simple("SET enable_sort = " + setting);
             throw;
@@ -416,13 +481,50 @@ public:
         return r;
     }
 
-    // The number of rows of the statement of REST.
-    int64_t Count(const Rest& rest) {
+    // Counts the rows of the statement of REST into COUNTING. Counting
+    // costs what the whole statement's condition costs, so outside a
+    // transaction the user does not wait for it: the planner's estimate
+    // comes at once and the exact count runs on the server meanwhile, read
+    // here when asked again once it is done; a statement sent before that
+    // cancels it, and the next ask sends it again. Inside a transaction
+    // (where a cancel would end it) the count is taken at once.
+    void Count(const Rest& rest, const std::shared_ptr<Counting>& counting) {
+        if (counting_.lock() == counting) return Poll();
         EnsureAlive();
         const std::string& core = rest.core.empty() ? rest.statement->text : rest.core;
-        ResultHandle r(Rows("SELECT COUNT(*) FROM (" + core + ") torel_contagem", *rest.statement, rest.binds, {}),
-                       PQclear);
-        return ParseInt(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));
+        const std::string count = "SELECT COUNT(*) FROM (" + core + ") torel_contagem";
+        if (inTransaction_) {
+            ResultHandle r(Rows(count, *rest.statement, rest.binds, {}), PQclear);
+            counting->exact = ParseInt(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));
+            return;
+        }
+        if (counting->estimate < 0) counting->estimate = Estimate("SELECT 1 FROM (" + core + ") torel_contagem", rest);
+        Send(count, *rest.statement, rest.binds, {}, true);
+        counting_ = counting;
+    }
+
+    // The keys of the first row of SPAN whose COLUMNS (as the screens name
+    // them) hold VALUES, and how many rows of SPAN come before it; false
+    // without one.
+    bool Find(const Rest& rest, const Span& span, const std::vector<std::string>& columns,
+              const std::vector<std::string>& values, std::vector<std::string>& keys, int64_t& before) {
+        EnsureAlive();
+        std::vector<std::string> where, extra;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            where.push_back(columns[i]);
+            where.push_back(values[i]);
+        }
+        const std::string text = Reduced(rest, Joined(rest.keys, ""), span, where, extra) + " ORDER BY " +
+                                 Joined(rest.keys, "") + " LIMIT 1";
+        ResultHandle found(Rows(text, *rest.statement, rest.binds, extra), PQclear);
+        if (PQntuples(found.get()) == 0) return false;
+        for (int c = 0; c < PQnfields(found.get()); ++c) keys.emplace_back(PQgetvalue(found.get(), 0, c));
+        extra.clear();
+        const Span between{span.after, span.from, keys, false};
+        ResultHandle counted(Rows(Reduced(rest, "COUNT(*)", between, {}, extra), *rest.statement, rest.binds, extra),
+                             PQclear);
+        before = ParseInt(PQgetvalue(counted.get(), 0, 0), PQgetlength(counted.get(), 0, 0));
+        return true;
     }
 
     std::unique_ptr<DriverResult> ExecuteReadOnly(std::string_view sql, const std::vector<BindValue>& binds) override {
@@ -457,6 +559,7 @@ public:
         EnsureAlive();
         const std::string command = count < 0 ? "FETCH ALL FROM " + cursor
                                               : "FETCH FORWARD " + std::to_string(count) + " FROM " + cursor;
+        Settle();
         PGresult* r = PQexec(conn_, command.c_str());
         if (PQresultStatus(r) != PGRES_TUPLES_OK) {
             ResultHandle hold(r, PQclear);
@@ -469,6 +572,7 @@ public:
     void CloseCursor(const std::string& cursor) {
         if (!Alive()) return;
         // A cursor that cannot be closed (a failed transaction) ends with the session.
+        Settle();
         ResultHandle r(PQexec(conn_, ("CLOSE " + cursor).c_str()), PQclear);
     }
 
@@ -616,8 +720,10 @@ private:
 
     // Sends TEXT with the statement's binds taken from BINDS by name.
     // EXTRA values follow, untyped, so that the server reads each as what it meets.
+    // With ASYNC the statement is only sent (nullptr back): Settle reads it.
     PGresult* Send(const std::string& text, const Statement& s, const std::vector<BindValue>& binds,
-                   const std::vector<std::string>& extra = {}) {
+                   const std::vector<std::string>& extra = {}, bool async = false) {
+        Settle();
         const size_t named = s.binds.size(), fixed = named + s.fixed.size(), n = fixed + extra.size();
         std::vector<Bound> bound(n);
         // Names match in any case; of two values of one name the last counts.
@@ -640,7 +746,12 @@ private:
             lengths[i] = int(bound[i].text.size());
             formats[i] = bound[i].binary ? 1 : 0;
         }
-        return PQexecParams(conn_, text.c_str(), int(n), types.data(), values.data(), lengths.data(), formats.data(), 0);
+        if (!async)
+            return PQexecParams(conn_, text.c_str(), int(n), types.data(), values.data(), lengths.data(), formats.data(), 0);
+        if (!PQsendQueryParams(conn_, text.c_str(), int(n), types.data(), values.data(), lengths.data(), formats.data(), 0))
+            ServerError(nullptr, conn_);
+        busy_ = true;
+        return nullptr;
     }
 
     // Back to the guard set before the failed statement, and the guard gone:
@@ -689,6 +800,45 @@ private:
         }
     }
 
+    // The planner's guess of the rows of QUERY.
+    int64_t Estimate(const std::string& query, const Rest& rest) {
+        ResultHandle plan(Send("EXPLAIN " + query, *rest.statement, rest.binds), PQclear);
+        if (PQresultStatus(plan.get()) != PGRES_TUPLES_OK || PQntuples(plan.get()) == 0) ServerError(plan.get(), conn_);
+        const std::string top = PQgetvalue(plan.get(), 0, 0);
+        const size_t at = top.find(" rows=");
+        return at == std::string::npos ? 0 : std::atoll(top.c_str() + at + 6);
+    }
+
+    // Reads the count under way when the server has sent it, without waiting.
+    void Poll() {
+        if (!busy_) return;
+        PQconsumeInput(conn_);
+        if (!PQisBusy(conn_)) Settle();
+    }
+
+    // Before another statement: the count under way is read when done, else
+    // cancelled (its result dropped), so that the connection is free.
+    void Settle() {
+        if (!busy_) return;
+        PQconsumeInput(conn_);
+        if (PQisBusy(conn_)) {
+            if (PGcancel* cancel = PQgetCancel(conn_)) {
+                char error[256];
+                PQcancel(cancel, error, sizeof error);
+                PQfreeCancel(cancel);
+            }
+        }
+        const std::shared_ptr<Counting> counting = counting_.lock();
+        while (PGresult* r = PQgetResult(conn_)) {
+            if (PQresultStatus(r) == PGRES_TUPLES_OK) received_ += PQntuples(r);
+            if (counting && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+                counting->exact = ParseInt(PQgetvalue(r, 0, 0), PQgetlength(r, 0, 0));
+            PQclear(r);
+        }
+        busy_ = false;
+        counting_.reset();
+    }
+
     // A lost connection is not made again here: the driver does not know the
     // steps that prepared the log-on (role, settings, company), and a session
     // without them would run as someone else. It stays failing until its
@@ -698,6 +848,7 @@ private:
     }
 
     void Simple(const std::string& command) {
+        Settle();
         std::unique_ptr<PGresult, void (*)(PGresult*)> r(PQexec(conn_, command.c_str()), PQclear);
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) ServerError(r.get(), conn_);
     }
@@ -710,6 +861,9 @@ private:
     // the owner sees the transaction end (commit fails, rollback ends it)
     // rather than a statement silently running outside it.
     bool inTransaction_ = false;
+    // A count sent and not read yet, and the result it is for.
+    bool busy_ = false;
+    std::weak_ptr<Counting> counting_;
 };
 
 PgResult::~PgResult() { Finish(); }
@@ -730,9 +884,9 @@ void PgResult::KeyColumns() {
     }
 }
 
-std::vector<std::string> PgResult::LastKeys() const {
+std::vector<std::string> PgResult::KeysAt(int row) const {
     std::vector<std::string> keys;
-    auto [r, i] = Locate(rows_ - 1);
+    auto [r, i] = Locate(row);
     for (int c : keyColumns_) {
         // A null key would compare with nothing: every row after it would be lost.
         if (PQgetisnull(r, i, c)) throw rtl::EDatabaseError("Campo '" + columns_[size_t(c)].name + "' sem valor");
@@ -741,31 +895,95 @@ std::vector<std::string> PgResult::LastKeys() const {
     return keys;
 }
 
+void PgResult::FinishWhenRead() {
+    if (!tail_ && gapStart_ == gapEnd_) Finish();
+}
+
+void PgResult::Place(PGresult* r, int start, bool reversed) const {
+    const size_t at = size_t(std::upper_bound(starts_.begin(), starts_.end(), start) - starts_.begin());
+    chunks_.emplace(chunks_.begin() + std::ptrdiff_t(at), r, PQclear);
+    starts_.insert(starts_.begin() + std::ptrdiff_t(at), start);
+    reversed_.insert(reversed_.begin() + std::ptrdiff_t(at), reversed);
+}
+
+void PgResult::Fill(int row, bool whole) const {
+    if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
+    // From the nearer end, a screen at least, so that rows read one after
+    // the other take few statements.
+    const bool forward = row - gapStart_ < gapEnd_ - row;
+    const int gap = gapEnd_ - gapStart_;
+    const int asked = whole ? gap : std::min(gap, std::max(forward ? row - gapStart_ + 1 : gapEnd_ - row, kScreenRows));
+    const Span span{KeysAt(gapStart_ - 1), false, KeysAt(gapEnd_), !forward};
+    PGresult* r = link_->connection->Screen(*rest_, span, asked);
+    const int n = PQntuples(r);
+    Place(r, forward ? gapStart_ : gapEnd_ - n, !forward);
+    (forward ? gapStart_ : gapEnd_) += forward ? n : -n;
+    // Fewer rows than places: rows went meanwhile, and their places stay empty.
+    if (n < asked) {
+        Place(nullptr, gapStart_, false);
+        gapStart_ = gapEnd_;
+    }
+}
+
+int PgResult::Seek(const std::vector<int>& columns, const std::vector<Variant>& values) {
+    if (!rest_ || !rest_->cursor.empty() || !tail_ || rows_ == 0 || gapStart_ != gapEnd_) return -2;
+    if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
+    std::vector<std::string> names, texts;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (!values[i].IsNumeric() && values[i].VarType() != rtl::varString) return -2;
+        names.push_back(PgConnection::ScreenColumn(*rest_->statement, columns_[size_t(columns[i])].name));
+        texts.push_back(values[i].AsString());
+    }
+    PgConnection& connection = *link_->connection;
+    std::vector<std::string> keys;
+    int64_t between = 0;
+    if (!connection.Find(*rest_, Span{KeysAt(rows_ - 1), false, {}, false}, names, texts, keys, between)) return -1;
+    PGresult* r = connection.Screen(*rest_, Span{keys, true, {}, false}, kScreenRows);
+    gapStart_ = rows_;
+    gapEnd_ = rows_ + int(between);
+    const int n = PQntuples(r);
+    Place(r, gapEnd_, false);
+    rows_ = gapEnd_ + n;
+    tail_ = n == kScreenRows;
+    const int place = gapEnd_;
+    FinishWhenRead();
+    return place;
+}
+
 int PgResult::FetchMore(int count) {
     if (!rest_ || count == 0) return 0;
     if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
+    // Every row: those between the rows held too.
+    if (count < 0)
+        if (gapStart_ < gapEnd_) Fill(gapStart_, true);
+    if (!tail_) {
+        FinishWhenRead();
+        return 0;
+    }
     PgConnection& connection = *link_->connection;
-    PGresult* r = rest_->cursor.empty() ? connection.Screen(*rest_, LastKeys(), count) : connection.Fetch(rest_->cursor, count);
+    PGresult* r = rest_->cursor.empty() ? connection.Screen(*rest_, Span{KeysAt(rows_ - 1), false, {}, false}, count)
+                                        : connection.Fetch(rest_->cursor, count);
     const int n = PQntuples(r);
     if (n == 0) {
         PQclear(r);
     } else {
-        chunks_.emplace_back(r, PQclear);
-        starts_.push_back(rows_);
+        Place(r, rows_, false);
         rows_ += n;
     }
-    if (count < 0 || n < count) Finish();
+    if (count < 0 || n < count) tail_ = false;
+    FinishWhenRead();
     return n;
 }
 
 int64_t PgResult::TotalRows() {
     if (!rest_) return rows_;
-    if (total_ < 0) {
+    if (!counting_) counting_ = std::make_shared<Counting>();
+    if (counting_->exact < 0) {
         if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
-        total_ = link_->connection->Count(*rest_);
+        link_->connection->Count(*rest_, counting_);
     }
     // Rows another station added since the count are there once read.
-    return std::max<int64_t>(total_, rows_);
+    return std::max<int64_t>(counting_->exact >= 0 ? counting_->exact : counting_->estimate, rows_);
 }
 
 struct Registrar {

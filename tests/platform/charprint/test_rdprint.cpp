@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -172,7 +174,7 @@ TEST(RDprint, PagePropertiesStayOnTheInstanceBetweenReports) {
 }
 
 TEST(RDprint, ThePrintDeviceWritesThePrintersCharacterSet) {
-    std::string path = testing::TempDir() + "/rdprint_device.txt";
+    std::string path = testing::TempDir() + "/rdprint_device_" + std::to_string(getpid()) + ".txt";
     setenv("TOREL_PRINTER", ("file:" + path).c_str(), 1);
     setenv("TOREL_PRINTER_CHARSET", "ISO-8859-1", 1);
     TRelatorio r;
@@ -188,6 +190,7 @@ TEST(RDprint, ThePrintDeviceWritesThePrintersCharacterSet) {
     char buf[64];
     size_t n = std::fread(buf, 1, sizeof buf, f);
     std::fclose(f);
+    std::remove(path.c_str());
     // A character the set lacks takes its one cell as "?", never more.
     EXPECT_EQ(std::string(buf, n), "A\xC7\xC3O\n\f?\n\f");
 }
@@ -220,7 +223,7 @@ TEST(RDprint, EachTextTakesOnePrinterCharacterPerCell) {
         {"ISO-8859-1", "São € Œ", "São ? ?"},
         {"UTF-8", "Łódź € E\u0301\u200B", "Łódź € É"},
     };
-    const std::string path = testing::TempDir() + "/rdprint_celulas.txt";
+    const std::string path = testing::TempDir() + "/rdprint_celulas_" + std::to_string(getpid()) + ".txt";
     setenv("TOREL_PRINTER", ("file:" + path).c_str(), 1);
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.charset) + " " + c.texto);
@@ -252,10 +255,11 @@ TEST(RDprint, EachTextTakesOnePrinterCharacterPerCell) {
     }
     unsetenv("TOREL_PRINTER");
     unsetenv("TOREL_PRINTER_CHARSET");
+    std::remove(path.c_str());
 }
 
 TEST(RDprint, APrintWhosePagesDidNotAllGoOutFails) {
-    const std::string path = testing::TempDir() + "/rdprint_fila.txt";
+    const std::string path = testing::TempDir() + "/rdprint_fila_" + std::to_string(getpid()) + ".txt";
     TRelatorio r;
     r.linhas = 2;
     r.colunas = 80;
@@ -294,6 +298,7 @@ TEST(RDprint, APrintWhosePagesDidNotAllGoOutFails) {
             }
         }
     }
+    std::remove(path.c_str());
     unsetenv("TOREL_PRINTER");
     unsetenv("TOREL_PRINTER_CHARSET");
 }
@@ -323,7 +328,7 @@ TEST(RDprint, SetupAsksThePrinterDialogAndThePreviewIsAWindow) {
 // checks of a direct print (a printer that cannot take them says so and the
 // preview stays open to try again); Esc ends it.
 TEST(RDprint, ThePreviewPagesPrintsAsADirectPrintDoesAndClosesWithEsc) {
-    const std::string saida = testing::TempDir() + "/rdprint_preview.txt";
+    const std::string saida = testing::TempDir() + "/rdprint_preview_" + std::to_string(getpid()) + ".txt";
     std::remove(saida.c_str());
     setenv("TOREL_PRINTER_CHARSET", "UTF-8", 1);
     setenv("TOREL_PRINTER", ("file:" + testing::TempDir() + "/sem_pasta/x.txt").c_str(), 1);
@@ -368,6 +373,7 @@ TEST(RDprint, ThePreviewPagesPrintsAsADirectPrintDoesAndClosesWithEsc) {
     char buf[256];
     const size_t n = std::fread(buf, 1, sizeof buf, f);
     std::fclose(f);
+    std::remove(saida.c_str());
     // Written by hand: the three pages, each followed by a form feed.
     EXPECT_EQ(std::string(buf, n), "NOTA 000123\n\n\f\n      AÇÃO\n\fFIM\n\n\f");
     EXPECT_FALSE(printer.Aberto());

@@ -8,6 +8,7 @@
 #include "tests/support/testdb.h"
 
 using namespace db;
+using testsupport::CountedRows;
 using testsupport::TestConnection;
 using testsupport::TestDatabase;
 
@@ -365,6 +366,76 @@ TEST(DataSet, OnDemandQueryReadsRowsAsTheWalkNeedsThem) {
     database.Rollback();
 }
 
+// The count of the rows still on the server keeps nobody waiting: the first
+// ask answers with the planner's guess while the server counts; a statement
+// sent meanwhile goes first, and asked again the count comes in: every row.
+// Inside a transaction it is the count at once.
+TEST(DataSet, TheCountOfRowsStillOnTheServerIsGuessedUntilTheServerHasCounted) {
+    TestConnection conn;
+    auto q = conn.Query("SELECT g AS N FROM generate_series(1, 1000) g WHERE MOD(g, 7) <> 0 ORDER BY g");
+    q->FetchOnDemand = true;
+    q->FetchKeyFields = "N";
+    q->Open();
+    EXPECT_GE(q->TotalRecordCount(), TDataSet::kRowsOnDemand);
+    EXPECT_FALSE(q->TotalRecordCountExact());
+    EXPECT_EQ(q->MoveBy(TDataSet::kRowsOnDemand), TDataSet::kRowsOnDemand);
+    EXPECT_EQ(q->FieldByName("N")->AsInteger(), 117);
+    EXPECT_EQ(CountedRows(*q), 858);
+    EXPECT_TRUE(q->TotalRecordCountExact());
+
+    conn.Database().StartTransaction();
+    q->Close();
+    q->Open();
+    EXPECT_EQ(q->TotalRecordCount(), 858);
+    EXPECT_TRUE(q->TotalRecordCountExact());
+    q->Close();
+    conn.Database().Rollback();
+}
+
+// A row located beyond the rows held of a query read by its keys comes with
+// its screen, read from its keys, and its place from one count of the rows
+// between: the rows before it stay on the server until one is asked for,
+// and then come from the nearer end. A walk then meets every row once, in
+// order; rows gone meanwhile leave as many places empty; a value no row holds
+// is not found.
+TEST(DataSet, ARowLocatedBeyondTheRowsHeldComesWithItsScreenReadByItsKeys) {
+    TestConnection conn;
+    DriverConnection& server = conn.Database().Connection();
+    TestDatabase::Get().Exec(
+        "CREATE TABLE saltos (g int, n int, texto varchar(20));"
+        "INSERT INTO saltos SELECT g / 7, g, 'LINHA ' || g FROM generate_series(1, 1000) g");
+    auto q = conn.Query("SELECT S.G, S.N, S.TEXTO FROM SALTOS S ORDER BY S.TEXTO DESC");
+    q->FetchOnDemand = true;
+    q->FetchKeyFields = "G;N";
+    q->Open();
+    int64_t before = server.RowsReceived();
+    ASSERT_TRUE(q->Locate("N", Variant(850)));
+    EXPECT_EQ(q->RecNo(), 850);
+    EXPECT_EQ(q->FieldByName("TEXTO")->AsString(), "LINHA 850");
+    EXPECT_EQ(q->RecordCount(), 949);
+    EXPECT_EQ(server.RowsReceived() - before, 2 /*the row's keys, the count*/ + TDataSet::kRowsOnDemand);
+    before = server.RowsReceived();
+    q->Prior();
+    EXPECT_EQ(q->FieldByName("N")->AsInteger(), 849);
+    EXPECT_EQ(server.RowsReceived() - before, TDataSet::kRowsOnDemand);
+    std::vector<int> seen;
+    for (q->First(); !q->Eof(); q->Next()) seen.push_back(q->FieldByName("N")->AsInteger());
+    ASSERT_EQ(seen.size(), 1000u);
+    for (size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], int(i) + 1) << "row " << i + 1;
+    EXPECT_FALSE(q->Locate("N", Variant(5000)));
+
+    q->Close();
+    q->Open();
+    ASSERT_TRUE(q->Locate("N", Variant(850)));
+    TestDatabase::Get().Exec("DELETE FROM saltos WHERE n BETWEEN 300 AND 309");
+    int rows = 0, empty = 0;
+    for (q->First(); !q->Eof(); q->Next()) (q->FieldByName("N")->IsNull() ? empty : rows)++;
+    EXPECT_EQ(rows, 990);
+    EXPECT_EQ(empty, 10);
+    EXPECT_EQ(q->FieldByName("N")->AsInteger(), 1000);
+    EXPECT_FALSE(q->Locate("N", Variant(5000)));
+}
+
 // A query read by its keys takes each screen with a statement of its own,
 // after the last key held and in the keys' order, in place of the
 // statement's ORDER BY: a walk meets every row once, rows of one first key
@@ -407,7 +478,7 @@ TEST(DataSet, QueryReadByKeysTakesEachScreenAfterTheLastKeyHeld) {
     q->Open();
     EXPECT_EQ(server.RowsReceived() - before, TDataSet::kRowsOnDemand);
     EXPECT_EQ(q->RecordCount(), TDataSet::kRowsOnDemand);
-    EXPECT_EQ(q->TotalRecordCount(), 900);
+    EXPECT_EQ(CountedRows(*q), 900);
     EXPECT_EQ(openCursors(), 0);
     EXPECT_EQ(q->FieldByName("N")->AsInteger(), 1);
     TestDatabase::Get().Exec("INSERT INTO chaves VALUES (0, 0, 'ANTES'), (500, 0, 'DEPOIS')");

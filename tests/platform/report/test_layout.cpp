@@ -1,6 +1,8 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "platform/report/fonts.h"
 #include "platform/rtl/formats.h"
@@ -110,6 +112,34 @@ TEST(ReportText, ArialIsSetInAFaceWithArialsWidths) {
     const std::string texto(300, 'a');
     EXPECT_EQ(WrapText(arial, texto, 1139 / 2048.0 * 10 * 100 + 0.01).size(), 3u);
     EXPECT_NEAR(WrappedHeight(arial, texto, 1139 / 2048.0 * 10 * 100 + 0.01), 3 * FontMetrics(arial).LineHeight, 1e-9);
+}
+
+// Widths are cairo's own measure of the whole text, to the last bit, in
+// whichever font was asked before; a damaged byte is measured as the
+// character of its value and leaves the font measuring the next texts.
+TEST(ReportText, WidthIsCairosMeasureOfTheTextInEachFont) {
+    auto cairoWidth = [](const TFontStyle& f, const std::string& text) {
+        cairo_matrix_t size, identity;
+        cairo_matrix_init_scale(&size, f.Size, f.Size);
+        cairo_matrix_init_identity(&identity);
+        cairo_scaled_font_t* font = cairo_scaled_font_create(FontFace(f), &size, &identity, FontOptions());
+        cairo_text_extents_t e;
+        cairo_scaled_font_text_extents(font, text.c_str(), &e);
+        cairo_scaled_font_destroy(font);
+        return e.x_advance;
+    };
+    TFontStyle bold{8, true}, arial{12, false, true}, small{7.5};
+    arial.Name = small.Name = "Arial";
+    const TFontStyle fonts[] = {TFontStyle{}, bold, arial, small};
+    const std::string texts[] = {"Código", "alcatra picanha 1.234,56", "AÇÃO ção ÉÊÍÓÚ àü ñ", "€ ≥ 日本 😀", "", " "};
+    for (const std::string& t : texts)
+        for (const TFontStyle& f : fonts)
+            EXPECT_EQ(TextWidth(f, t), cairoWidth(f, t)) << t << " " << f.Size << (f.Bold ? " bold" : "");
+    for (const TFontStyle& f : fonts) {
+        EXPECT_EQ(TextWidth(f, "a\xFF" "b"), cairoWidth(f, "a\u00FF" "b"));
+        EXPECT_EQ(TextWidth(f, "a\xC3"), cairoWidth(f, "a\u00C3"));
+        EXPECT_EQ(TextWidth(f, "Picanha"), cairoWidth(f, "Picanha"));
+    }
 }
 
 TEST_F(ReportLayout, TextsArePlacedByAlignmentAndCutOnlyAtAFixedWidth) {
@@ -409,6 +439,52 @@ TEST_F(ReportLayout, LongSubReportBreaksBetweenItsRowsOntoNewPages) {
 
 // A sub-report whose title (or group header) fits at a page's foot while
 // its first row does not: the heading goes over with the row.
+// Side by side, the rows of two sub-reports are cut onto the same pages:
+// each row once, in order, beside its neighbour, and a page number in a row
+// is the number of the page the row went onto.
+TEST_F(ReportLayout, SubReportsSideBySideBreakTogetherWithTheirRowsPageNumbers) {
+    auto master = Table({{"PEDIDO", db::ftInteger}}, {{7}});
+    std::vector<std::vector<Variant>> left, right;
+    for (int i = 1; i <= 150; ++i) left.push_back({"esq " + std::to_string(i)});
+    for (int i = 1; i <= 100; ++i) right.push_back({"dir " + std::to_string(i)});
+    auto leftRows = Table({{"ITEM", db::ftString}}, left);
+    auto rightRows = Table({{"ITEM", db::ftString}}, right);
+    TReport r;
+    r.DataSet = master.get();
+    auto* detail = r.AddBand(rbDetail, 40);
+    auto* esquerda = detail->AddSubReport({0, 0, 200, 12});
+    esquerda->DataSet = leftRows.get();
+    esquerda->AddBand(rbDetail, 12)->AddDataText("ITEM", {0, 0, 100, 12});
+    auto* direita = detail->AddSubReport({250, 0, 200, 12});
+    direita->DataSet = rightRows.get();
+    auto* linha = direita->AddBand(rbDetail, 12);
+    linha->AddDataText("ITEM", {0, 0, 100, 12});
+    linha->AddSysData(sdPageNumber, {120, 0, 40, 12});
+
+    const TPages& pages = r.Prepare();
+    ASSERT_EQ(pages.size(), 3u);
+    std::vector<std::string> seenLeft, seenRight;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        std::map<long, std::vector<std::string>> byLine;  // by baseline, in hundredths of a point
+        for (const auto* run : Runs(pages[p])) {
+            EXPECT_LT(run->Baseline, kA4Height - Mm(10));
+            byLine[std::lround(run->Baseline * 100)].push_back(run->Text);
+            if (run->Text.rfind("esq ", 0) == 0) seenLeft.push_back(run->Text);
+            if (run->Text.rfind("dir ", 0) == 0) seenRight.push_back(run->Text);
+        }
+        for (const auto& [baseline, texts] : byLine) {
+            const std::string n = texts[0].substr(4);
+            const std::vector<std::string> both = {"esq " + n, "dir " + n, std::to_string(p + 1)};
+            EXPECT_EQ(texts, std::stoi(n) <= 100 ? both : std::vector<std::string>{"esq " + n}) << baseline;
+        }
+    }
+    ASSERT_EQ(seenLeft.size(), 150u);
+    ASSERT_EQ(seenRight.size(), 100u);
+    for (int i = 1; i <= 150; ++i) EXPECT_EQ(seenLeft[size_t(i - 1)], "esq " + std::to_string(i));
+    for (int i = 1; i <= 100; ++i) EXPECT_EQ(seenRight[size_t(i - 1)], "dir " + std::to_string(i));
+}
+
 TEST_F(ReportLayout, AHeadingIsNeverLeftAloneAtAPagesFoot) {
     auto photos = Table({{"FOTO", db::ftString}, {"GRUPO", db::ftString}}, {{"foto 1", "A"}, {"foto 2", "A"}});
     for (bool porGrupo : {false, true}) {

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QThread>
 #include <QTreeWidget>
 
 #include "platform/ui/cxgrid.h"
@@ -337,11 +339,12 @@ TEST_F(QtGrids, AClickOnATitlesFilterMarkOpensItsFilterWhoseTicksFilterTheRows) 
 }
 
 // A grid over a query read screen by screen: its scroll bar spans every row
-// of the statement, not the first screen it holds, and dragged to the end it
-// shows the last row.
+// of the statement, not the first screen it holds; while the server counts
+// it spans the planner's guess (here too many rows) and takes the count by
+// itself once it is in; dragged to the end it shows the last row.
 TEST_F(QtGrids, TheScrollBarSpansEveryRowAlsoThoseStillOnTheServer) {
     testsupport::TestConnection conn;
-    auto q = conn.Query("SELECT g AS N FROM generate_series(1, 1000) g ORDER BY g");
+    auto q = conn.Query("SELECT g AS N FROM generate_series(1, 1000) g WHERE MOD(g, 7) <> 0 ORDER BY g");
     q->FetchOnDemand = true;
     q->FetchKeyFields = "N";
     auto* form = CreateForm<TForm>(&owner);
@@ -350,19 +353,32 @@ TEST_F(QtGrids, TheScrollBarSpansEveryRowAlsoThoseStillOnTheServer) {
     auto* grade = NewControl<TDBGrid>(form, form, "Grade");
     grade->Align = alClient;
     grade->SetDataSource(ds);
-    q->Open();
     form->Show();
+    windows.SyncAll();
+    // The window settled first, so that only the grid's own asking can
+    // bring the count in.
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    q->Open();
     windows.SyncAll();
     QScrollBar* barra = nullptr;
     for (QScrollBar* b : qt::WidgetOf(*grade)->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
         if (b->orientation() == Qt::Vertical) barra = b;
     ASSERT_NE(barra, nullptr);
     EXPECT_EQ(q->RecordCount(), db::TDataSet::kRowsOnDemand);
-    EXPECT_EQ(barra->maximum(), 1000);
+    EXPECT_GT(barra->maximum(), db::TDataSet::kRowsOnDemand);
+    // Nothing but the window's own events brings the count in.
+    for (int i = 0; i < 10000 && barra->maximum() != 858; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_EQ(barra->maximum(), 858);
     EXPECT_TRUE(barra->isEnabled());
     barra->triggerAction(QAbstractSlider::SliderToMaximum);
     windows.SyncAll();
-    EXPECT_EQ(q->RecNo(), 1000);
+    EXPECT_EQ(q->RecNo(), 858);
     EXPECT_EQ(q->FieldByName("N")->AsInteger(), 1000);
     form->Free();
 }
