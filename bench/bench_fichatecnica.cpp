@@ -11,9 +11,9 @@
 #include "bench/pares.h"
 #include "framework/U_TOREL.h"
 #include "platform/db/query.h"
-#include "products/U_FichaTecnica.h"
-#include "products/U_FichaTecnicaArvore.h"
-#include "products/U_FichaTecnicaDetalhe.h"
+#include "products/sheets/U_FichaTecnica.h"
+#include "products/sheets/U_FichaTecnicaArvore.h"
+#include "products/sheets/U_FichaTecnicaDetalhe.h"
 #include "tests/support/testdb.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/charprint/rdprint.h"
 #include "platform/db/driver.h"
-#include "products/U_Produtos.h"
+#include "products/list/U_Produtos.h"
 
 #define TOREL_EXPORT extern "C"
 

@@ -20,8 +20,8 @@
 #include "platform/export/opener.h"
 #include "platform/ui/application.h"
 #include "platform/ui/forms.h"
-#include "products/U_Produtos.h"
-#include "products/U_ProdutosDetalhe.h"
+#include "products/list/U_Produtos.h"
+#include "products/detail/U_ProdutosDetalhe.h"
 #include "tests/support/testdb.h"
 
 namespace productstest {

@@ -13,9 +13,9 @@
 
 #include "framework/C_FiltroGlobal2.h"
 #include "platform/ui/testing.h"
-#include "products/U_Familia.h"
-#include "products/U_FichaTecnica.h"
-#include "products/U_Produtos.h"
+#include "products/families/U_Familia.h"
+#include "products/sheets/U_FichaTecnica.h"
+#include "products/list/U_Produtos.h"
 #include "tests/products/products_fixture.h"
 #include "tests/support/testdb.h"
 

@@ -7,8 +7,8 @@
 
 #include "platform/ui_qt/renderer.h"
 #include "platform/ui_qt/windows.h"
-#include "products/U_FichaTecnicaArvore.h"
-#include "products/U_FichaTecnicaDetalhe.h"
+#include "products/sheets/U_FichaTecnicaArvore.h"
+#include "products/sheets/U_FichaTecnicaDetalhe.h"
 #include "tests/platform/ui_qt/qtdriver.h"
 #include "tests/products/products_fixture.h"
 #include "tests/support/testdb.h"
