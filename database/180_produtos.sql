@@ -192,8 +192,6 @@ $$;
 CREATE TRIGGER produto_carimbo BEFORE INSERT OR UPDATE ON torel_ven.produto
   FOR EACH ROW EXECUTE FUNCTION torel_ven.produto_carimbo();
 CREATE UNIQUE INDEX produto_codigo ON torel_ven.produto (codigo_empresa, codigo_produto);
--- The product searches' order: their screens are read from here.
-CREATE INDEX produto_pesquisa ON torel_ven.produto (codigo_produto, descricao);
 
 -- Lookups of the product's codes.
 CREATE TABLE torel_mat.familia (

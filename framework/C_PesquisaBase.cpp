@@ -155,13 +155,9 @@ Variant TF_PesquisaBase::Escolhe(int resultField, std::vector<Variant>* valores)
         }
     } catch (...) {
         Query->Close();
-        ChavesTela.clear();
-        Query->FetchKeyFields.clear();
         throw;
     }
     Query->Close();
-    ChavesTela.clear();
-    Query->FetchKeyFields.clear();
     return resultado;
 }
 
@@ -210,7 +206,6 @@ void TF_PesquisaColuna::Prepara(const String& sql, int defaultField, int default
     Query->SQL.Assign(linhas);
     // The later searches and sorts keep the values: they keep the names.
     if (valores) Query->Params.AssignValues(*valores);
-    Query->FetchKeyFields = orderBy.empty() ? ChavesTela : String();
     Query->Open();
     MostraPainel(style == pgWordSearch);
     if (style != pgWordSearch) return;
@@ -247,8 +242,6 @@ void TF_PesquisaColuna::Pesquisa() {
 }
 
 void TF_PesquisaColuna::DBGrid1TitleClick(TColumn* Column) {
-    // Another order than the keys': the list reads on from one statement.
-    Query->FetchKeyFields.clear();
     ReabreOrdenado(Column, [](rtl::TStrings& sql, const String& campo) {
         CortaPorLinhas(sql, LinhaOrderBy(campo), TMarcaWhere::mwNunca);
     });

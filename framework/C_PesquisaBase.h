@@ -65,11 +65,6 @@ public:
     // The word panel's menu: Enter searches and moves on to the list.
     ui::TPopupMenu* PopupMenu2;
     ui::TMenuItem* Localizar1;
-    // Result columns (separated by ';') that order the caller's rows
-    // uniquely and are never null, set before one Open: the list then reads
-    // each screen by them, the server computing that screen alone, until a
-    // title orders it otherwise. The Open forgets them when it ends.
-    String ChavesTela;
 
     virtual void B_OKClick(rtl::TComponent* Sender);
     virtual void B_CancelaClick(rtl::TComponent* Sender);

@@ -226,9 +226,6 @@ TF_ProdutosCopiar::TF_ProdutosCopiar(rtl::TComponent* AOwner, const String& vNom
 
 void TF_ProdutosCopiar::b_CodigoOrigemClick(rtl::TComponent*) {
     framework::FocaControle(edt_CodigoOrigem);
-    // Over every product of the plant the search shows its first screen
-    // from the index of these two columns.
-    framework::F_PesquisaGlobal5->ChavesTela = "Código;Descrição";
     const Variant escolhido = framework::F_PesquisaGlobal5->Open(
         "SELECT * FROM (        SELECT P.CODIGO_PRODUTO \"Código\",               P.DESCRICAO \"Descrição\",         "
         "       P.CODIGO_UNIDADE_MEDIDA \"Unidade\"         FROM TOREL_VEN.PRODUTO P)X",

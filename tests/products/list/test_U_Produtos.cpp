@@ -841,8 +841,8 @@ TEST_F(Produtos, TheStoredRowTakesNullsAsZeroAndTheDeleteRemovesIt) {
 // screen alone. The scroll bar's count is every product; the walk still
 // reaches every product, and the dynamic filters, kept or switched on, hold
 // them all. The copy dialog's product search reads only the screen it shows,
-// by its keys, and a reload back on a product deep in the list reads the
-// screen that holds it.
+// and a reload back on a product deep in the list reads the screen that
+// holds it.
 TEST(ProdutosEmVolume, TheOpenReadsTheFirstScreenAndTheDynamicFiltersEveryProduct) {
     constexpr int kProdutos = 100000;
     testsupport::GeraProdutos(TestDatabase::Get(), kProdutos);
@@ -870,10 +870,6 @@ TEST(ProdutosEmVolume, TheOpenReadsTheFirstScreenAndTheDynamicFiltersEveryProduc
         db::TQuery& pesquisa = *framework::F_PesquisaGlobal5->Query;
         EXPECT_LE(pesquisa.RecordCount(), db::TDataSet::kRowsOnDemand);
         EXPECT_EQ(CountedRows(pesquisa), kProdutos);
-        // Read by keys: no cursor holds the whole statement's rows.
-        cursores->Close();
-        cursores->Open();
-        EXPECT_EQ(cursores->Fields(0)->AsInteger(), 0);
     }).Click("B_OK");
     const int64_t antesDaPesquisa = servidor.RowsReceived();
     copia->b_CodigoOrigemClick(copia);
