@@ -107,6 +107,7 @@ public:
     // counts, an estimate; asked again, the count once it is done.
     int TotalRecordCount() const;
     bool TotalRecordCountExact() const { return !result_ || result_->TotalRowsExact(); }
+    bool TotalRecordCountPending() const { return result_ && result_->TotalRowsPending(); }
     int RecNo() const;  // 1-based; -1 while inserting or empty
     void SetRecNo(int recNo);
 

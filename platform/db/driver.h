@@ -60,6 +60,9 @@ public:
     // waiting; asking again reads the count once it is done.
     virtual int64_t TotalRows() { return RowCount(); }
     virtual bool TotalRowsExact() const { return true; }
+    // Whether asking again may still bring the server's count in: false
+    // once it is in, or once it cannot be had (the estimate then stands).
+    virtual bool TotalRowsPending() const { return false; }
 };
 
 struct BindValue {

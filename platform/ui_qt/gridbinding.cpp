@@ -359,12 +359,14 @@ private:
         if (const int at = Position(); at > 0) bar_->setValue(at);
         bar_->setEnabled(count > room);
         // While the server counts, the bar spans the estimate and asks again
-        // shortly, without waiting for the count.
-        if (db::TDataSet* ds = DataSet(); ds && ds->Active() && !ds->TotalRecordCountExact() && !counting_) {
+        // shortly, without waiting for the count, as a user's action does:
+        // a failure is shown, not thrown through Qt. A count that cannot be
+        // had leaves the estimate.
+        if (db::TDataSet* ds = DataSet(); ds && ds->Active() && ds->TotalRecordCountPending() && !counting_) {
             counting_ = true;
             QTimer::singleShot(kCountPoll, bar_, [this] {
                 counting_ = false;
-                if (Widget()->isVisible()) Sync();
+                if (Widget()->isVisible()) Act([this] { Sync(); });
             });
         }
         const String text = CountText();

@@ -171,7 +171,7 @@ void TestDatabase::LoadDemoData() const {
 
 int CountedRows(const db::TDataSet& dataset) {
     int count = dataset.TotalRecordCount();
-    while (!dataset.TotalRecordCountExact()) {
+    while (dataset.TotalRecordCountPending()) {
         ::poll(nullptr, 0, 5);
         count = dataset.TotalRecordCount();
     }

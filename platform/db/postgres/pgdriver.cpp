@@ -138,10 +138,17 @@ struct Span {
 };
 
 // The count of a statement's rows: the planner's estimate at once, the
-// exact count once the server has taken it.
+// exact count once the server has taken it. A count cancelled by another
+// statement is sent once more at most; one the server could not take
+// (a timeout, the connection lost) is not sent again: the estimate stands.
 struct Counting {
     int64_t estimate = -1;
     int64_t exact = -1;
+    int sent = 0;
+    bool running = false;
+    bool failed = false;
+    static constexpr int kSends = 2;
+    bool Pending() const { return exact < 0 && !failed && (running || sent < kSends); }
 };
 
 class PgResult : public DriverResult {
@@ -197,6 +204,7 @@ public:
     bool Read(int row) const override { return row < gapStart_ || row >= gapEnd_; }
     int64_t TotalRows() override;
     bool TotalRowsExact() const override { return !rest_ || (counting_ && counting_->exact >= 0); }
+    bool TotalRowsPending() const override { return rest_ && (!counting_ || counting_->Pending()); }
 
     bool Text(int row, int col, std::string_view& text) const override {
         auto [r, i] = Locate(row);
@@ -486,10 +494,16 @@ public:
     // transaction the user does not wait for it: the planner's estimate
     // comes at once and the exact count runs on the server meanwhile, read
     // here when asked again once it is done; a statement sent before that
-    // cancels it, and the next ask sends it again. Inside a transaction
-    // (where a cancel would end it) the count is taken at once.
+    // cancels it, and the next ask sends it again, once. Inside a
+    // transaction (where a cancel would end it) the count is taken at once.
     void Count(const Rest& rest, const std::shared_ptr<Counting>& counting) {
         if (counting_.lock() == counting) return Poll();
+        if (!inTransaction_ && !counting->Pending()) return;
+        // Without the server the estimate stands; what needs the server fails.
+        if (!inTransaction_ && !Alive()) {
+            counting->failed = true;
+            return;
+        }
         EnsureAlive();
         const std::string& core = rest.core.empty() ? rest.statement->text : rest.core;
         const std::string count = "SELECT COUNT(*) FROM (" + core + ") torel_contagem";
@@ -501,6 +515,8 @@ public:
         if (counting->estimate < 0) counting->estimate = Estimate("SELECT 1 FROM (" + core + ") torel_contagem", rest);
         Send(count, *rest.statement, rest.binds, {}, true);
         counting_ = counting;
+        ++counting->sent;
+        counting->running = true;
     }
 
     // The keys of the first row of SPAN whose COLUMNS (as the screens name
@@ -821,7 +837,8 @@ private:
     void Settle() {
         if (!busy_) return;
         PQconsumeInput(conn_);
-        if (PQisBusy(conn_)) {
+        const bool cancelled = PQisBusy(conn_);
+        if (cancelled) {
             if (PGcancel* cancel = PQgetCancel(conn_)) {
                 char error[256];
                 PQcancel(cancel, error, sizeof error);
@@ -833,8 +850,11 @@ private:
             if (PQresultStatus(r) == PGRES_TUPLES_OK) received_ += PQntuples(r);
             if (counting && PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
                 counting->exact = ParseInt(PQgetvalue(r, 0, 0), PQgetlength(r, 0, 0));
+            else if (counting && !cancelled && PQresultStatus(r) != PGRES_TUPLES_OK)
+                counting->failed = true;
             PQclear(r);
         }
+        if (counting) counting->running = false;
         busy_ = false;
         counting_.reset();
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <functional>
 #include <vector>
@@ -390,6 +391,47 @@ TEST(DataSet, TheCountOfRowsStillOnTheServerIsGuessedUntilTheServerHasCounted) {
     EXPECT_TRUE(q->TotalRecordCountExact());
     q->Close();
     conn.Database().Rollback();
+}
+
+// A count the server cannot give is not asked for over and over: one that
+// fails (here its time runs out) is not sent again; two lists on one
+// connection that cancel each other's count each send theirs once more, and
+// then one of them keeps the planner's guess while the other gets its count.
+TEST(DataSet, ACountThatCannotBeHadLeavesTheGuess) {
+    // Every row waits a little on the server, so that a count takes a while.
+    const std::string slow =
+        "SELECT g AS N FROM generate_series(1, 1000) g "
+        "WHERE (SELECT g FROM pg_sleep(0.001 + 0 * g)) IS NOT NULL ORDER BY g";
+    struct Case {
+        const char* name;
+        bool timeout;  // the session's statements may run 200 ms
+        bool rival;    // a second list on the connection asks its count too
+    };
+    for (const Case& c : {Case{"falha", true, false}, Case{"cancelada", false, true}}) {
+        SCOPED_TRACE(c.name);
+        TestConnection conn;
+        std::vector<std::unique_ptr<db::TQuery>> lists;
+        for (int i = 0; i < (c.rival ? 2 : 1); ++i) {
+            lists.push_back(conn.Query(slow));
+            lists.back()->FetchOnDemand = true;
+            lists.back()->FetchKeyFields = "N";
+            lists.back()->Open();
+        }
+        if (c.timeout) conn.Query("SELECT set_config('statement_timeout', '200', false)")->Open();
+        const int guess = lists[0]->TotalRecordCount();
+        // Asked as scroll bars ask, each list in turn.
+        for (int i = 0; i < 2000 && lists[0]->TotalRecordCountPending(); ++i) {
+            for (const auto& q : lists) q->TotalRecordCount();
+            ::poll(nullptr, 0, 5);
+        }
+        EXPECT_FALSE(lists[0]->TotalRecordCountPending());
+        EXPECT_FALSE(lists[0]->TotalRecordCountExact());
+        EXPECT_EQ(lists[0]->TotalRecordCount(), guess);
+        if (c.rival) {
+            EXPECT_EQ(CountedRows(*lists[1]), 1000);
+        }
+        if (c.timeout) conn.Query("SELECT set_config('statement_timeout', '0', false)")->Open();
+    }
 }
 
 // A row located beyond the rows held of a query read by its keys comes with

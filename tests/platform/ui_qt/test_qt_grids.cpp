@@ -107,6 +107,25 @@ protected:
     ui::qt::TQtRenderer renderer;
     ui::qt::TWindows& windows = *ui::qt::TWindows::Current();
     rtl::TComponent owner;
+
+    // A shown window whose grid fills it over Q, read screen by screen by
+    // its key N; the grid's vertical scroll bar.
+    QScrollBar* ShownOver(db::TQuery& q, TForm*& form) {
+        q.FetchOnDemand = true;
+        q.FetchKeyFields = "N";
+        form = CreateForm<TForm>(&owner);
+        auto* ds = new db::TDataSource(form);
+        ds->SetDataSet(&q);
+        auto* grade = NewControl<TDBGrid>(form, form, "Grade");
+        grade->Align = alClient;
+        grade->SetDataSource(ds);
+        form->Show();
+        windows.SyncAll();
+        QScrollBar* bar = nullptr;
+        for (QScrollBar* b : qt::WidgetOf(*grade)->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+            if (b->orientation() == Qt::Vertical) bar = b;
+        return bar;
+    }
 };
 
 }  // namespace
@@ -345,16 +364,9 @@ TEST_F(QtGrids, AClickOnATitlesFilterMarkOpensItsFilterWhoseTicksFilterTheRows) 
 TEST_F(QtGrids, TheScrollBarSpansEveryRowAlsoThoseStillOnTheServer) {
     testsupport::TestConnection conn;
     auto q = conn.Query("SELECT g AS N FROM generate_series(1, 1000) g WHERE MOD(g, 7) <> 0 ORDER BY g");
-    q->FetchOnDemand = true;
-    q->FetchKeyFields = "N";
-    auto* form = CreateForm<TForm>(&owner);
-    auto* ds = new db::TDataSource(form);
-    ds->SetDataSet(q.get());
-    auto* grade = NewControl<TDBGrid>(form, form, "Grade");
-    grade->Align = alClient;
-    grade->SetDataSource(ds);
-    form->Show();
-    windows.SyncAll();
+    TForm* form = nullptr;
+    QScrollBar* barra = ShownOver(*q, form);
+    ASSERT_NE(barra, nullptr);
     // The window settled first, so that only the grid's own asking can
     // bring the count in.
     for (int i = 0; i < 20; ++i) {
@@ -363,10 +375,6 @@ TEST_F(QtGrids, TheScrollBarSpansEveryRowAlsoThoseStillOnTheServer) {
     }
     q->Open();
     windows.SyncAll();
-    QScrollBar* barra = nullptr;
-    for (QScrollBar* b : qt::WidgetOf(*grade)->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
-        if (b->orientation() == Qt::Vertical) barra = b;
-    ASSERT_NE(barra, nullptr);
     EXPECT_EQ(q->RecordCount(), db::TDataSet::kRowsOnDemand);
     EXPECT_GT(barra->maximum(), db::TDataSet::kRowsOnDemand);
     // Nothing but the window's own events brings the count in.
@@ -380,6 +388,36 @@ TEST_F(QtGrids, TheScrollBarSpansEveryRowAlsoThoseStillOnTheServer) {
     windows.SyncAll();
     EXPECT_EQ(q->RecNo(), 858);
     EXPECT_EQ(q->FieldByName("N")->AsInteger(), 1000);
+    form->Free();
+}
+
+// The connection lost while the server counts (the server restarted): the
+// grid's asking for the count meets it in the window's events, not in Qt's
+// own code, and stops; the bar keeps the planner's guess.
+TEST_F(QtGrids, TheScrollBarKeepsTheGuessWhenTheConnectionIsLostWhileCounting) {
+    testsupport::TestConnection conn;
+    auto pid = conn.Query("SELECT pg_backend_pid() AS P");
+    pid->Open();
+    // Every row waits a little on the server, so that the count is still running.
+    auto q = conn.Query(
+        "SELECT g AS N FROM generate_series(1, 1000) g "
+        "WHERE (SELECT g FROM pg_sleep(0.001 + 0 * g)) IS NOT NULL ORDER BY g");
+    TForm* form = nullptr;
+    QScrollBar* barra = ShownOver(*q, form);
+    ASSERT_NE(barra, nullptr);
+    q->Open();
+    windows.SyncAll();
+    const int guess = barra->maximum();
+    EXPECT_GT(guess, db::TDataSet::kRowsOnDemand);
+    ASSERT_TRUE(q->TotalRecordCountPending());
+    const std::string backend = std::to_string(pid->FieldByName("P")->AsInteger());
+    testsupport::TestDatabase::Get().Scalar("SELECT pg_terminate_backend(" + backend + ")");
+    for (int i = 0; i < 10000 && q->TotalRecordCountPending(); ++i) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_FALSE(q->TotalRecordCountPending());
+    EXPECT_EQ(barra->maximum(), guess);
     form->Free();
 }
 
