@@ -473,9 +473,14 @@ bool TDataSet::Locate(const String& keyFields, const std::vector<Variant>& keyVa
         return true;
     };
     // The rows read first: those not read yet are read only when no other matches.
-    auto read = [&](size_t r) { return rows_[r].source < 0 || result_->Read(rows_[r].source); };
+    // Reading one of them reads its neighbours too, so those not read are
+    // taken before any is: each of them is compared once it is read.
+    std::vector<size_t> unread;
     for (size_t r = 0; r < rows_.size(); ++r)
-        if (read(r) && matches(r)) return moveTo(r);
+        if (rows_[r].source >= 0 && !result_->Read(rows_[r].source))
+            unread.push_back(r);
+        else if (matches(r))
+            return moveTo(r);
     // Among the rows still on the server the driver finds the row, where it
     // can, without reading those before it.
     if (result_ && !result_->AllFetched() && options == 0) {
@@ -489,8 +494,8 @@ bool TDataSet::Locate(const String& keyFields, const std::vector<Variant>& keyVa
             return moveTo(rows_.size() - size_t(result_->RowCount() - place));
         }
     }
-    for (size_t r = 0; r < rows_.size(); ++r)
-        if (!read(r) && matches(r)) return moveTo(r);
+    for (size_t r : unread)
+        if (matches(r)) return moveTo(r);
     for (size_t r = rows_.size(); FetchMoreRows(NextFetch(rows_.size()));)
         for (; r < rows_.size(); ++r)
             if (matches(r)) return moveTo(r);

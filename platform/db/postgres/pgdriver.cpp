@@ -936,7 +936,12 @@ void PgResult::Fill(int row, bool whole) const {
     const Span span{KeysAt(gapStart_ - 1), false, KeysAt(gapEnd_), !forward};
     PGresult* r = link_->connection->Screen(*rest_, span, asked);
     const int n = PQntuples(r);
-    Place(r, forward ? gapStart_ : gapEnd_ - n, !forward);
+    // An empty piece takes no place: placed at the gap's end it would stand
+    // in for the rows held after it.
+    if (n == 0)
+        PQclear(r);
+    else
+        Place(r, forward ? gapStart_ : gapEnd_ - n, !forward);
     (forward ? gapStart_ : gapEnd_) += forward ? n : -n;
     // Fewer rows than places: rows went meanwhile, and their places stay empty.
     if (n < asked) {
@@ -950,18 +955,32 @@ int PgResult::Seek(const std::vector<int>& columns, const std::vector<Variant>& 
     if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
     std::vector<std::string> names, texts;
     for (size_t i = 0; i < columns.size(); ++i) {
-        if (!values[i].IsNumeric() && values[i].VarType() != rtl::varString) return -2;
-        names.push_back(PgConnection::ScreenColumn(*rest_->statement, columns_[size_t(columns[i])].name));
-        texts.push_back(values[i].AsString());
+        const ColumnDesc& column = columns_[size_t(columns[i])];
+        const bool text = values[i].VarType() == rtl::varString || values[i].VarType() == rtl::varUString;
+        // An empty text binds NULL, which no row equals.
+        if (!values[i].IsNumeric() && (!text || values[i].AsString().empty())) return -2;
+        names.push_back(PgConnection::ScreenColumn(*rest_->statement, column.name));
+        // Written as a bound value of the column's kind ('.' for decimals);
+        // a key that is no value of that kind matches no row.
+        try {
+            texts.push_back(BindOf(BindValue{"", column.type, values[i]}).text);
+        } catch (const rtl::Exception&) {
+            return -1;
+        }
     }
     PgConnection& connection = *link_->connection;
     std::vector<std::string> keys;
     int64_t between = 0;
     if (!connection.Find(*rest_, Span{KeysAt(rows_ - 1), false, {}, false}, names, texts, keys, between)) return -1;
     PGresult* r = connection.Screen(*rest_, Span{keys, true, {}, false}, kScreenRows);
+    const int n = PQntuples(r);
+    // The row went since it was found.
+    if (n == 0) {
+        PQclear(r);
+        return -1;
+    }
     gapStart_ = rows_;
     gapEnd_ = rows_ + int(between);
-    const int n = PQntuples(r);
     Place(r, gapEnd_, false);
     rows_ = gapEnd_ + n;
     tail_ = n == kScreenRows;

@@ -2,6 +2,8 @@
 #include <poll.h>
 
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/db/database.h"
@@ -476,6 +478,106 @@ TEST(DataSet, ARowLocatedBeyondTheRowsHeldComesWithItsScreenReadByItsKeys) {
     EXPECT_EQ(empty, 10);
     EXPECT_EQ(q->FieldByName("N")->AsInteger(), 1000);
     EXPECT_FALSE(q->Locate("N", Variant(5000)));
+}
+
+namespace {
+
+// A thousand rows read by their keys (G;N, in N's order), texts of one width.
+// TABLE is made at its first use.
+std::unique_ptr<TQuery> GapQuery(TestConnection& conn, const std::string& table, const std::string& where = "") {
+    static std::set<std::string> made;
+    if (made.insert(table).second)
+        TestDatabase::Get().Exec("CREATE TABLE " + table + " (g int, n int, v numeric(9,1), texto varchar(20));"
+                                 "INSERT INTO " + table + " SELECT g / 7, g, g / 2.0, 'LINHA ' || lpad(g::text, 4, '0')"
+                                 " FROM generate_series(1, 1000) g");
+    auto q = conn.Query("SELECT L.G, L.N, L.V, L.TEXTO FROM " + table + " L " + where + " ORDER BY L.TEXTO DESC");
+    q->FetchOnDemand = true;
+    q->FetchKeyFields = "G;N";
+    return q;
+}
+
+}  // namespace
+
+// Rows left on the server between the rows held are each compared by a
+// Locate, though reading one reads its neighbours with it: a row found after
+// another located beyond them, by its value, its text in any case or the
+// start of its text.
+TEST(DataSet, ALocateComparesEveryRowBetweenTheRowsHeld) {
+    TestConnection conn;
+    auto q = GapQuery(conn, "lacunas");
+    const struct {
+        const char* field;
+        Variant value;
+        TLocateOptions options;
+        int n;
+    } cases[] = {
+        {"N", Variant(300), 0, 300},
+        {"N", Variant(849), 0, 849},
+        {"TEXTO", Variant("linha 0300"), loCaseInsensitive, 300},
+        {"TEXTO", Variant("LINHA 03"), loPartialKey, 300},
+    };
+    for (const auto& c : cases) {
+        q->Close();
+        q->Open();
+        ASSERT_TRUE(q->Locate("N", Variant(850)));
+        ASSERT_TRUE(q->Locate(c.field, c.value, c.options)) << c.field << " " << c.n;
+        EXPECT_EQ(q->FieldByName("N")->AsInteger(), c.n);
+        EXPECT_EQ(q->RecNo(), c.n);
+    }
+}
+
+// A key is sought on the server as a value of its column's kind: a decimal
+// is found or not found whatever the decimal separator shown, and a text is
+// sought there as well, without the rows before it.
+TEST(DataSet, ALocatedKeyIsSoughtAsAValueOfItsColumnsKind) {
+    TestConnection conn;
+    DriverConnection& server = conn.Database().Connection();
+    auto q = GapQuery(conn, "lacunas");
+    const struct {
+        const char* field;
+        Variant value;
+        int n;  // 0: no row holds it
+    } cases[] = {
+        {"TEXTO", Variant("LINHA 0850"), 850},
+        {"TEXTO", Variant(String("LINHA 0850")), 850},
+        {"V", Variant(425.5), 851},
+        {"V", Variant(425.25), 0},
+    };
+    for (const auto& c : cases) {
+        q->Close();
+        q->Open();
+        const int64_t before = server.RowsReceived();
+        ASSERT_EQ(q->Locate(c.field, c.value), c.n != 0) << c.field << " " << c.n;
+        if (c.n == 0) continue;
+        EXPECT_EQ(q->FieldByName("N")->AsInteger(), c.n);
+        EXPECT_EQ(q->RecNo(), c.n);
+        EXPECT_EQ(server.RowsReceived() - before, 2 /*the row's keys, the count*/ + TDataSet::kRowsOnDemand);
+    }
+}
+
+// Where every row between went meanwhile, the rows held keep their values;
+// a row gone between its finding and its screen is not found.
+TEST(DataSet, RowsGoneFromBetweenTheRowsHeldLeaveTheOthersAsTheyWere) {
+    TestConnection conn;
+    auto q = GapQuery(conn, "lacunas_idas");
+    q->Open();
+    ASSERT_TRUE(q->Locate("N", Variant(850)));
+    TestDatabase::Get().Exec("DELETE FROM lacunas_idas WHERE n BETWEEN 101 AND 849");
+    q->Prior();
+    EXPECT_TRUE(q->FieldByName("N")->IsNull());
+    int rows = 0, empty = 0;
+    for (q->First(); !q->Eof(); q->Next()) (q->FieldByName("N")->IsNull() ? empty : rows)++;
+    EXPECT_EQ(rows, 251);
+    EXPECT_EQ(empty, 749);
+    EXPECT_EQ(q->FieldByName("N")->AsInteger(), 1000);
+
+    // The screens are read with the server's sort off, the finding with it
+    // on: the rows from 800 on are there only for the finding.
+    auto gone = GapQuery(conn, "lacunas", "WHERE L.N < 800 OR current_setting('enable_sort') = 'on'");
+    gone->Open();
+    EXPECT_FALSE(gone->Locate("N", Variant(950)));
+    EXPECT_EQ(gone->RecNo(), 1);
+    EXPECT_EQ(gone->FieldByName("N")->AsInteger(), 1);
 }
 
 // A query read by its keys takes each screen with a statement of its own,
