@@ -103,8 +103,9 @@ public:
             Act([this, target] { Move([this, target](db::TDataSet&) { MoveTo(target); }); });
         });
         QObject::connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, bands_, [this] { PlaceBands(); });
+        // A resize reads rows too, and nothing may be thrown through Qt.
         table_->installEventFilter(new TResizeWatch(table_, [this] {
-            if (Widget()->isVisible()) Sync();
+            if (Widget()->isVisible()) Act([this] { Sync(); });
         }));
     }
 
