@@ -117,15 +117,32 @@ bool AbreLista(products::TF_Produtos& janela) {
     return true;
 }
 
-void BM_ListaPrimeiraTela(benchmark::State& state) {
-    const int produtos = int(state.range(0));
-    auto& db = testsupport::TestDatabase::Get();
-    testsupport::GeraProdutos(db, produtos);
+// The list window shown over PRODUTOS generated products, its dynamic
+// filters on when asked, and libpq on its own session beside it.
+struct ListaMostrada {
+    explicit ListaMostrada(int produtos, bool filtrosDinamicos = false)
+        : geradas(Gera(produtos)), libpq(geradas, janela->SQLProduto) {
+        if (filtrosDinamicos) janela->ckbFiltrosDinamicos->SetChecked(true);
+    }
+    ~ListaMostrada() { janela->Free(); }
+    static const testsupport::TestDatabase& Gera(int produtos) {
+        testsupport::GeraProdutos(testsupport::TestDatabase::Get(), produtos);
+        return testsupport::TestDatabase::Get();
+    }
+    const testsupport::TestDatabase& geradas;
     testsupport::TestConnection conn;
     rtl::TComponent dono;
-    auto* janela = ui::CreateForm<products::TF_Produtos>(&dono);
-    janela->Show();
-    Pares libpq(db, janela->SQLProduto);
+    products::TF_Produtos* janela = Mostra(ui::CreateForm<products::TF_Produtos>(&dono));
+    Pares libpq;
+    static products::TF_Produtos* Mostra(products::TF_Produtos* j) {
+        j->Show();
+        return j;
+    }
+};
+
+void BM_ListaPrimeiraTela(benchmark::State& state) {
+    ListaMostrada lista(int(state.range(0)));
+    products::TF_Produtos* janela = lista.janela;
     bench::Par par;
     double heap = 0;
     for (auto _ : state) {
@@ -136,26 +153,19 @@ void BM_ListaPrimeiraTela(benchmark::State& state) {
         });
         heap = std::max(heap, double(HeapInUse() - antes) / (1 << 20));
         par.Pareado([&] {
-            if (!libpq.PrimeiraTela()) state.SkipWithError("libpq did not read the first screen");
+            if (!lista.libpq.PrimeiraTela()) state.SkipWithError("libpq did not read the first screen");
         });
     }
     par.Relata(state, "lista", "libpq");
     state.counters["heap_mib"] = heap;
-    janela->Free();
 }
 
 // The dynamic filters' load of every product, every value read as text,
 // against libpq reading the whole result the same way.
 void BM_ListaInteira(benchmark::State& state) {
     const int produtos = int(state.range(0));
-    auto& db = testsupport::TestDatabase::Get();
-    testsupport::GeraProdutos(db, produtos);
-    testsupport::TestConnection conn;
-    rtl::TComponent dono;
-    auto* janela = ui::CreateForm<products::TF_Produtos>(&dono);
-    janela->Show();
-    janela->ckbFiltrosDinamicos->SetChecked(true);
-    Pares libpq(db, janela->SQLProduto);
+    ListaMostrada lista(produtos, true);
+    products::TF_Produtos* janela = lista.janela;
     db::TQuery& q = *janela->Q_Produto;
     bench::Par par;
     double heap = 0, heapLibpq = 0;
@@ -174,14 +184,13 @@ void BM_ListaInteira(benchmark::State& state) {
         heap = std::max(heap, double(HeapInUse() - antes) / (1 << 20));
         if (q.RecordCount() != produtos) state.SkipWithError("not every product was read");
         par.Pareado([&] {
-            if (libpq.Tudo(&heapLibpq) != produtos) state.SkipWithError("libpq did not read every product");
+            if (lista.libpq.Tudo(&heapLibpq) != produtos) state.SkipWithError("libpq did not read every product");
         });
     }
     par.Relata(state, "lista", "libpq");
     // The list's rows held, beside libpq's result of the same rows.
     state.counters["heap_mib"] = heap;
     state.counters["libpq_heap_mib"] = heapLibpq;
-    janela->Free();
 }
 
 // With the dynamic filters on and every product just loaded: a title
@@ -193,13 +202,8 @@ void BM_ListaInteira(benchmark::State& state) {
 // filter dialog made, with every description to tick.
 void BM_FiltrosDinamicos(benchmark::State& state) {
     const int produtos = int(state.range(0));
-    auto& db = testsupport::TestDatabase::Get();
-    testsupport::GeraProdutos(db, produtos);
-    testsupport::TestConnection conn;
-    rtl::TComponent dono;
-    auto* janela = ui::CreateForm<products::TF_Produtos>(&dono);
-    janela->Show();
-    janela->ckbFiltrosDinamicos->SetChecked(true);
+    ListaMostrada lista(produtos, true);
+    products::TF_Produtos* janela = lista.janela;
     ui::TcxGridDBTableView& vista = *janela->grdMaterialDBTableView1;
     ui::TcxGridDBColumn* descricao = vista.GetColumnByFieldName("DESCRICAO_PRODUTO");
     ui::TcxGridDBColumn* situacao = vista.GetColumnByFieldName("DESCRICAO_SITUACAO");
@@ -243,28 +247,7 @@ void BM_FiltrosDinamicos(benchmark::State& state) {
     state.counters["filtra_cpu_ms"] = filtra.second / n;
     state.counters["valores_ms"] = valores.first / n;
     state.counters["valores_cpu_ms"] = valores.second / n;
-    janela->Free();
 }
-
-// The list window shown over PRODUTOS generated products, and libpq on its
-// own session beside it.
-struct ListaMostrada {
-    explicit ListaMostrada(int produtos) : geradas(Gera(produtos)), libpq(geradas, janela->SQLProduto) {}
-    ~ListaMostrada() { janela->Free(); }
-    static const testsupport::TestDatabase& Gera(int produtos) {
-        testsupport::GeraProdutos(testsupport::TestDatabase::Get(), produtos);
-        return testsupport::TestDatabase::Get();
-    }
-    const testsupport::TestDatabase& geradas;
-    testsupport::TestConnection conn;
-    rtl::TComponent dono;
-    products::TF_Produtos* janela = Mostra(ui::CreateForm<products::TF_Produtos>(&dono));
-    Pares libpq;
-    static products::TF_Produtos* Mostra(products::TF_Produtos* j) {
-        j->Show();
-        return j;
-    }
-};
 
 // The scroll bar's count after the list's open: what the bar gets at once
 // (the planner's guess, while the server counts), beside libpq reading the
