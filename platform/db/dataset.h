@@ -187,6 +187,9 @@ public:
     // result's own, unchanged and of the field's type; false otherwise.
     bool FieldServerText(const TField& field, std::string_view& text) const;
     Variant FieldOldValue(const TField& field) const;
+    // The field reads what the statement computes, not a table's column as
+    // stored (ColumnDesc::computed).
+    bool FieldComputed(const TField& field) const;
     void SetFieldValue(TField& field, const Variant& value);
     void AddField(TField* field);
     void RemoveField(TField* field);
