@@ -4,6 +4,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/datasource.h"
+#include "platform/db/lostrows.h"
 
 namespace db {
 
@@ -145,6 +146,10 @@ void TDataSet::ReadAgain() {
     TakeRows();
     DataEvent(deDataSetChange);
     if (!rows_.empty() && AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::LoseServerRows() {
+    if (result_ && !result_->AllFetched()) result_ = RowsOfLostLogOn(std::move(result_));
 }
 
 bool TDataSet::FetchMoreRows(int count) {
