@@ -302,10 +302,6 @@ bool TDataSet::FieldServerText(const TField& field, std::string_view& text) cons
     return result_->Text(r.source, field.ColumnIndex, text);
 }
 
-bool TDataSet::FieldComputed(const TField& field) const {
-    return result_ && field.ColumnIndex >= 0 && result_->Column(field.ColumnIndex).computed;
-}
-
 Variant TDataSet::FieldOldValue(const TField& field) const {
     if (field.index_ < 0 || !Active() || state_ == dsInsert || cur_ < 0) return rtl::Null;
     return BaseValue(rows_[size_t(cur_)], size_t(field.index_));
