@@ -240,7 +240,8 @@ private:
     Values BaseValues(const Row& row) const;
     void CheckActive() const;
     void CheckRequired() const;
-    void BeginScroll();
+    // Before a move to ROW (-1: to no row), which is read first.
+    void BeginScroll(int row = -1);
     void EndScroll();
     void BeginInsert(bool append);
     void ApplyRecord(TUpdateKind kind, const Values& newValues, const Values& oldValues);
