@@ -263,7 +263,7 @@ TCamposItem::TCamposItem(const Layout& l, db::TQuery& i)
       total(i.FieldByName("VALOR_TOTAL")),
       aliquota(i.FieldByName("ALIQUOTA_ICMS")) {}
 
-void ImprimeItem(const Layout& l, Impressao& p, const TCamposItem& i) {
+double ImprimeItem(const Layout& l, Impressao& p, const TCamposItem& i) {
     const TColunasItem& c = l.itens;
     const int linha = p.linha;
     p.Imp({linha, c.codigo}, i.codigo->AsString());
@@ -273,8 +273,10 @@ void ImprimeItem(const Layout& l, Impressao& p, const TCamposItem& i) {
     p.Imp({linha, c.unidade}, i.unidade->AsString());
     if (double v = i.quantidade->AsFloat(); v > 0) p.Imp({linha, c.quantidade}, FormataQuantidade(v));
     if (double v = i.unitario->AsFloat(); v > 0) p.Imp({linha, c.unitario}, FormataMoeda(v));
-    if (double v = i.total->AsFloat(); v > 0) p.Imp({linha, c.total}, FormataMoeda(v));
+    const double total = i.total->AsFloat();
+    if (total > 0) p.Imp({linha, c.total}, FormataMoeda(total));
     if (double v = i.aliquota->AsFloat(); v > 0) p.Imp({linha, c.aliquota}, rtl::FormatFloat(c.formatoAliquota, v));
+    return total;
 }
 
 namespace {
@@ -410,12 +412,8 @@ db::TQuery* Impressao::NovaConsulta(std::initializer_list<String> linhas, rtl::T
     return consultas.back().get();
 }
 
-void Impressao::Imp(const TPosicao& pos, const String& texto) const {
-    if (pos.linha <= 0) return;
-    if (pos.estilo)
-        printer->ImpF(pos.linha, pos.coluna, texto, pos.estilo);
-    else
-        printer->Imp(pos.linha, pos.coluna, texto);
+void Impressao::Imp(const TPosicao& pos, String texto) const {
+    if (pos.linha > 0) printer->ImpF(pos.linha, pos.coluna, std::move(texto), pos.estilo);
 }
 
 void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDprint* printer, double nota) {

@@ -115,7 +115,7 @@ char32_t TPrinterCharset::Printable(char32_t c) {
     return shown;
 }
 
-String TPrinterCharset::Cells(const String& text) {
+String TPrinterCharset::Cells(String text) {
     if (OneBytePerCell(text)) return text;
     if (auto known = cells_.find(text); known != cells_.end()) return known->second;
     // The texts of a run are few; a long run keeps only the latest.

@@ -20,24 +20,31 @@ namespace charprint {
 
 namespace {
 
-std::string_view SemBrancosADireita(std::string_view linha) {
-    return linha.substr(0, linha.find_last_not_of(' ') + 1);
-}
+// The room a page is laid out in, kept from one page to the next.
+struct Folha {
+    String bytes;
+    std::vector<std::vector<std::string_view>> celulas;
+    std::vector<size_t> fim;
+};
 
-// Calls `linha` with each line of a page, from its texts in the order placed.
-template <class F>
-void Linhas(int linhas, int colunas, const std::vector<const TTextoImpresso*>& textos, F&& linha) {
+// Appends the lines of a page to OUT, each ended by a line feed, from its
+// texts in the order placed.
+void Linhas(int linhas, int colunas, const std::vector<const TTextoImpresso*>& textos, Folha& folha, String& out) {
     int altura = linhas;
     for (const TTextoImpresso* t : textos) altura = std::max(altura, t->linha);
-    const size_t largura = size_t(colunas);
+    const size_t largura = size_t(colunas), rows = size_t(altura);
     // The rows that only texts of a byte a cell reach are laid out as bytes,
     // in one block for the page; a row that any other text reaches has one
     // character (a UTF-8 sequence) a cell.
-    String bytes(size_t(altura) * largura, ' ');
+    String& bytes = folha.bytes;
+    bytes.assign(rows * largura, ' ');
     static const String branco = " ";
-    std::vector<std::vector<std::string_view>> celulas(static_cast<size_t>(altura));
+    auto& celulas = folha.celulas;
+    if (celulas.size() < rows) celulas.resize(rows);
+    for (size_t row = 0; row < rows; ++row) celulas[row].clear();
     // Past the last cell a text reached on each row only blanks stand.
-    std::vector<size_t> fim(static_cast<size_t>(altura), 0);
+    auto& fim = folha.fim;
+    fim.assign(rows, 0);
     for (const TTextoImpresso* t : textos)
         if (!OneBytePerCell(t->texto)) celulas[size_t(t->linha - 1)].assign(largura, branco);
     for (const TTextoImpresso* t : textos) {
@@ -57,16 +64,18 @@ void Linhas(int linhas, int colunas, const std::vector<const TTextoImpresso*>& t
         }
         fim[row] = std::max(fim[row], c);
     }
-    String junta;
-    for (size_t row = 0; row < size_t(altura); ++row) {
+    for (size_t row = 0; row < rows; ++row) {
         const auto& cells = celulas[row];
-        if (cells.empty()) {
-            linha(SemBrancosADireita(std::string_view(bytes).substr(row * largura, fim[row])));
-            continue;
-        }
-        junta.clear();
-        for (size_t c = 0; c < fim[row]; ++c) junta += cells[c];
-        linha(SemBrancosADireita(junta));
+        const size_t inicio = out.size();
+        if (cells.empty())
+            out.append(bytes, row * largura, fim[row]);
+        else
+            for (size_t c = 0; c < fim[row]; ++c) out += cells[c];
+        // Without the blanks at its end.
+        size_t ate = out.size();
+        while (ate > inicio && out[ate - 1] == ' ') --ate;
+        out.resize(ate);
+        out += '\n';
     }
 }
 
@@ -76,8 +85,16 @@ std::vector<String> TRelatorio::Pagina(int numero) const {
     std::vector<const TTextoImpresso*> daPagina;
     for (const auto& t : textos)
         if (t.pagina == numero) daPagina.push_back(&t);
+    Folha folha;
+    String texto;
+    Linhas(linhas, colunas, daPagina, folha, texto);
+    // A line holds no line feed: control characters print as blanks.
     std::vector<String> out;
-    Linhas(linhas, colunas, daPagina, [&](std::string_view linha) { out.emplace_back(linha); });
+    for (size_t inicio = 0; inicio < texto.size();) {
+        const size_t fim = texto.find('\n', inicio);
+        out.emplace_back(texto, inicio, fim - inicio);
+        inicio = fim + 1;
+    }
     return out;
 }
 
@@ -86,13 +103,11 @@ String TRelatorio::Texto() const {
     std::vector<std::vector<const TTextoImpresso*>> porPagina(size_t(std::max(paginas, 0)));
     for (const auto& t : textos)
         if (t.pagina >= 1 && t.pagina <= paginas) porPagina[size_t(t.pagina - 1)].push_back(&t);
+    Folha folha;
     String out;
     for (int p = 1; p <= paginas; ++p) {
         if (p > 1) out += '\f';
-        Linhas(linhas, colunas, porPagina[size_t(p - 1)], [&](std::string_view linha) {
-            out += linha;
-            out += '\n';
-        });
+        Linhas(linhas, colunas, porPagina[size_t(p - 1)], folha, out);
     }
     return out;
 }
@@ -142,9 +157,9 @@ void TRDprint::Abrir() {
     charset_ = &CharsetOfPages();
 }
 
-void TRDprint::Imp(int linha, int coluna, const String& texto) { ImpF(linha, coluna, texto, 0); }
+void TRDprint::Imp(int linha, int coluna, String texto) { ImpF(linha, coluna, std::move(texto), 0); }
 
-void TRDprint::ImpF(int linha, int coluna, const String& texto, unsigned estilo) {
+void TRDprint::ImpF(int linha, int coluna, String texto, unsigned estilo) {
     if (!aberto_) {
         Erro("Erro #06 - (IMP/IMPF) Relatório não foi aberto...");
         return;
@@ -156,7 +171,7 @@ void TRDprint::ImpF(int linha, int coluna, const String& texto, unsigned estilo)
         return;
     }
     // Placed as the printer will print it: one of its characters a cell.
-    atual_.textos.push_back({atual_.paginas, linha, coluna, charset_->Cells(texto), estilo});
+    atual_.textos.push_back({atual_.paginas, linha, coluna, charset_->Cells(std::move(texto)), estilo});
 }
 
 void TRDprint::NovaPagina() {
