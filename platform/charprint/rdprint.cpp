@@ -67,10 +67,17 @@ void Linhas(int linhas, int colunas, const std::vector<const TTextoImpresso*>& t
     for (size_t row = 0; row < rows; ++row) {
         const auto& cells = celulas[row];
         const size_t inicio = out.size();
-        if (cells.empty())
+        if (cells.empty()) {
             out.append(bytes, row * largura, fim[row]);
-        else
-            for (size_t c = 0; c < fim[row]; ++c) out += cells[c];
+        } else {
+            // Its cells' bytes counted first, then written in place.
+            size_t tamanho = 0;
+            for (size_t c = 0; c < fim[row]; ++c) tamanho += cells[c].size();
+            out.resize(inicio + tamanho);
+            char* o = out.data() + inicio;
+            for (size_t c = 0; c < fim[row]; ++c)
+                for (const char ch : cells[c]) *o++ = ch;
+        }
         // Without the blanks at its end.
         size_t ate = out.size();
         while (ate > inicio && out[ate - 1] == ' ') --ate;

@@ -488,20 +488,23 @@ String FormatDecimal(std::string_view format, const Decimal& value, int precisio
     return RenderMask(f.masks[section], rounded, minus, fs);
 }
 
+constexpr int FloatPrecision = 15;
+// Every digit a currency can hold, so that it is never rounded.
+constexpr int CurrencyPrecision = 19;
+
 // A value of few decimals on a plain mask, the most of what forms print:
 // rounded on its scaled integer (half away from zero, on the digits as
 // written) and laid out from that integer's digits, the text FormatDecimal
 // writes for it. False where FormatDecimal must write it: zero once
-// rounded, a section that is not a plain mask, a value of many digits.
-bool FormatFewDecimals(std::string_view format, double value, const TFormatSettings& fs, String& out) {
+// rounded, a section that is not a plain mask. The value is SCALED /
+// 10^DECIMALS, negative when asked, its digits the shortest that read back
+// as the double it stands for.
+bool FormatScaled(std::string_view format, bool negative, uint64_t scaled, int decimals, const TFormatSettings& fs,
+                  String& out) {
     const Format& f = ReadFormat(format);
-    const bool negative = value < 0;
     const size_t section = negative && f.given[1] ? 1 : 0;
     if (!f.given[section] || !f.masks[section].plain) return false;
     const Mask& m = f.masks[section];
-    uint64_t scaled = 0;
-    int decimals = 0;
-    if (!FewDecimals(std::fabs(value), scaled, decimals)) return false;
     if (decimals > m.fracPlaces) {
         uint64_t step = 1;
         for (int i = m.fracPlaces; i < decimals; ++i) step *= 10;
@@ -516,6 +519,41 @@ bool FormatFewDecimals(std::string_view format, double value, const TFormatSetti
     return true;
 }
 
+bool FormatFewDecimals(std::string_view format, double value, const TFormatSettings& fs, String& out) {
+    uint64_t scaled = 0;
+    int decimals = 0;
+    return FewDecimals(std::fabs(value), scaled, decimals) && FormatScaled(format, value < 0, scaled, decimals, fs, out);
+}
+
+// The parts of a number written as a database writes one: an optional "-",
+// digits, "." and digits; the integral digits without their leading zeros,
+// the fraction's without their trailing ones.
+struct PlainDecimal {
+    bool negative = false;
+    std::string_view integral, fraction;
+    // Significant digits few enough that a double holds them as they are.
+    bool Few() const {
+        const size_t zeros = integral.empty() ? std::min(fraction.find_first_not_of('0'), fraction.size()) : 0;
+        return integral.size() + fraction.size() - zeros <= size_t(FloatPrecision) &&
+               integral.size() <= size_t(FloatPrecision) && zeros <= 3;
+    }
+};
+
+bool ReadPlainDecimal(std::string_view text, PlainDecimal& d) {
+    d.negative = !text.empty() && text[0] == '-';
+    if (d.negative) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    d.integral = text.substr(0, point);
+    d.fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (d.integral.empty() && d.fraction.empty()) return false;
+    for (std::string_view part : {d.integral, d.fraction})
+        for (char c : part)
+            if (c < '0' || c > '9') return false;
+    while (!d.integral.empty() && d.integral.front() == '0') d.integral.remove_prefix(1);
+    while (!d.fraction.empty() && d.fraction.back() == '0') d.fraction.remove_suffix(1);
+    return true;
+}
+
 // NaN and the infinities have no digits for a mask.
 bool NonFiniteText(double value, String& out) {
     if (std::isnan(value)) out = "NAN";
@@ -523,10 +561,6 @@ bool NonFiniteText(double value, String& out) {
     else return false;
     return true;
 }
-
-constexpr int FloatPrecision = 15;
-// Every digit a currency can hold, so that it is never rounded.
-constexpr int CurrencyPrecision = 19;
 
 }  // namespace
 
@@ -559,27 +593,16 @@ String FloatToStr(double value, const TFormatSettings& fs) {
 bool PlainDecimalToStr(std::string_view text, String& out) { return PlainDecimalToStr(text, out, FormatSettings()); }
 
 bool PlainDecimalToStr(std::string_view text, String& out, const TFormatSettings& fs) {
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) text.remove_prefix(1);
-    const size_t point = text.find('.');
-    std::string_view integral = text.substr(0, point);
-    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (integral.empty() && fraction.empty()) return false;
-    for (std::string_view part : {integral, fraction})
-        for (char c : part)
-            if (c < '0' || c > '9') return false;
-    while (!integral.empty() && integral.front() == '0') integral.remove_prefix(1);
-    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
-    if (integral.empty() && fraction.empty()) {
+    PlainDecimal d;
+    if (!ReadPlainDecimal(text, d)) return false;
+    if (d.integral.empty() && d.fraction.empty()) {
         out = "0";
         return true;
     }
     // Fifteen significant digits or fewer come back from a double as they
     // are; the general format writes them without exponent from 1E-4 up to
     // below 1E15.
-    const size_t zeros = integral.empty() ? fraction.find_first_not_of('0') : 0;
-    if (integral.size() + fraction.size() - zeros > FloatPrecision || integral.size() > FloatPrecision || zeros > 3)
-        return false;
+    if (!d.Few()) return false;
     // At most fifteen digits, a sign, a leading zero and a separator:
     // written in place, then taken at once.
     char written[32];
@@ -588,14 +611,24 @@ bool PlainDecimalToStr(std::string_view text, String& out, const TFormatSettings
         part.copy(written + length, part.size());
         length += part.size();
     };
-    if (negative) written[length++] = '-';
-    put(integral.empty() ? std::string_view("0") : integral);
-    if (!fraction.empty()) {
+    if (d.negative) written[length++] = '-';
+    put(d.integral.empty() ? std::string_view("0") : d.integral);
+    if (!d.fraction.empty()) {
         written[length++] = fs.DecimalSeparator;
-        put(fraction);
+        put(d.fraction);
     }
     out.assign(written, length);
     return true;
+}
+
+bool FormatPlainDecimal(std::string_view format, std::string_view text, String& out) {
+    PlainDecimal d;
+    if (!ReadPlainDecimal(text, d) || !d.Few()) return false;
+    // Fifteen digits or fewer: the scaled integer holds them exactly.
+    uint64_t scaled = 0;
+    for (std::string_view part : {d.integral, d.fraction})
+        for (char c : part) scaled = scaled * 10 + uint64_t(c - '0');
+    return scaled != 0 && FormatScaled(format, d.negative, scaled, int(d.fraction.size()), FormatSettings(), out);
 }
 
 bool IsoDateTimeToStr(std::string_view text, bool date, String& out) {
