@@ -22,8 +22,13 @@ namespace {
 
 // The room a page is laid out in, kept from one page to the next.
 struct Folha {
+    // A byte a cell, 0 where the cell holds a character of more bytes (no
+    // other cell holds 0: control characters print as blanks).
     String bytes;
-    std::vector<std::vector<std::string_view>> celulas;
+    // Those characters by cell, on the rows that any text of other
+    // characters than plain ASCII reaches.
+    std::vector<std::vector<std::string_view>> largos;
+    // Past the last cell a text reached on each row only blanks stand.
     std::vector<size_t> fim;
 };
 
@@ -33,50 +38,43 @@ void Linhas(int linhas, int colunas, const std::vector<const TTextoImpresso*>& t
     int altura = linhas;
     for (const TTextoImpresso* t : textos) altura = std::max(altura, t->linha);
     const size_t largura = size_t(colunas), rows = size_t(altura);
-    // The rows that only texts of a byte a cell reach are laid out as bytes,
-    // in one block for the page; a row that any other text reaches has one
-    // character (a UTF-8 sequence) a cell.
-    String& bytes = folha.bytes;
-    bytes.assign(rows * largura, ' ');
-    static const String branco = " ";
-    auto& celulas = folha.celulas;
-    if (celulas.size() < rows) celulas.resize(rows);
-    for (size_t row = 0; row < rows; ++row) celulas[row].clear();
-    // Past the last cell a text reached on each row only blanks stand.
-    auto& fim = folha.fim;
-    fim.assign(rows, 0);
-    for (const TTextoImpresso* t : textos)
-        if (!OneBytePerCell(t->texto)) celulas[size_t(t->linha - 1)].assign(largura, branco);
+    folha.bytes.assign(rows * largura, ' ');
+    if (folha.largos.size() < rows) folha.largos.resize(rows);
+    for (size_t row = 0; row < rows; ++row) folha.largos[row].clear();
+    folha.fim.assign(rows, 0);
     for (const TTextoImpresso* t : textos) {
         const size_t row = size_t(t->linha - 1), col = size_t(t->coluna - 1);
         if (col >= largura) continue;
-        auto& cells = celulas[row];
+        char* linha = folha.bytes.data() + row * largura;
         size_t c = col;
-        if (cells.empty()) {
-            c += t->texto.copy(bytes.data() + row * largura + col, largura - col);
+        if (OneBytePerCell(t->texto)) {
+            c += t->texto.copy(linha + col, largura - col);
         } else {
+            auto& largos = folha.largos[row];
+            if (largos.empty()) largos.resize(largura);
             for (size_t i = 0; i < t->texto.size() && c < largura; ++c) {
                 const size_t start = i;
                 const char32_t ch = rtl::utf8::Next(t->texto, i);
-                cells[c] = ch < 32 || ch == 127 ? std::string_view(branco)
-                                                : std::string_view(t->texto).substr(start, i - start);
+                if (i - start > 1) {
+                    linha[c] = '\0';
+                    largos[c] = std::string_view(t->texto).substr(start, i - start);
+                } else {
+                    linha[c] = ch < 32 || ch == 127 ? ' ' : char(ch);
+                }
             }
         }
-        fim[row] = std::max(fim[row], c);
+        folha.fim[row] = std::max(folha.fim[row], c);
     }
     for (size_t row = 0; row < rows; ++row) {
-        const auto& cells = celulas[row];
+        const std::string_view linha = std::string_view(folha.bytes).substr(row * largura, folha.fim[row]);
         const size_t inicio = out.size();
-        if (cells.empty()) {
-            out.append(bytes, row * largura, fim[row]);
-        } else {
-            // Its cells' bytes counted first, then written in place.
-            size_t tamanho = 0;
-            for (size_t c = 0; c < fim[row]; ++c) tamanho += cells[c].size();
-            out.resize(inicio + tamanho);
-            char* o = out.data() + inicio;
-            for (size_t c = 0; c < fim[row]; ++c)
-                for (const char ch : cells[c]) *o++ = ch;
+        // The runs of bytes between the cells of more bytes, each at once.
+        for (size_t c = 0;;) {
+            const size_t largo = folha.largos[row].empty() ? linha.npos : linha.find('\0', c);
+            out.append(linha.substr(c, largo - c));
+            if (largo == linha.npos) break;
+            out += folha.largos[row][largo];
+            c = largo + 1;
         }
         // Without the blanks at its end.
         size_t ate = out.size();
