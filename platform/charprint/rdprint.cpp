@@ -176,7 +176,7 @@ void TRDprint::ImpF(int linha, int coluna, String texto, unsigned estilo) {
         return;
     }
     // Placed as the printer will print it: one of its characters a cell.
-    atual_.textos.push_back({atual_.paginas, linha, coluna, charset_->Cells(std::move(texto)), estilo});
+    atual_.textos.emplace_back(atual_.paginas, linha, coluna, charset_->Cells(std::move(texto)), estilo);
 }
 
 void TRDprint::NovaPagina() {

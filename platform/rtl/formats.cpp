@@ -355,14 +355,15 @@ int FractionLength(const Mask& m, std::string_view digits, int point) {
 }
 
 // Lays out an already rounded, non-negative value (0.DIGITS x 10^POINT) on
-// a plain mask, after a minus sign when asked, written in place with its
-// length known first.
-String RenderPlain(const Mask& m, std::string_view digits, int point, bool minus, const TFormatSettings& fs) {
+// a plain mask, after a minus sign when asked, written in place into OUT
+// with its length known first.
+void RenderPlain(const Mask& m, std::string_view digits, int point, bool minus, const TFormatSettings& fs,
+                 String& out) {
     const int own = std::max(point, 0);
     const int len = IntegralLength(m, point);
     const int fractionLen = FractionLength(m, digits, point);
     const int groups = m.grouping && len > 0 ? (len - 1) / 3 : 0;
-    String out(size_t(minus) + size_t(len + groups + (fractionLen > 0 ? fractionLen + 1 : 0)), '\0');
+    out.assign(size_t(minus) + size_t(len + groups + (fractionLen > 0 ? fractionLen + 1 : 0)), '\0');
     char* o = out.data();
     if (minus) *o++ = '-';
     for (int j = 0; j < len; ++j) {
@@ -372,20 +373,22 @@ String RenderPlain(const Mask& m, std::string_view digits, int point, bool minus
     }
     if (fractionLen > 0) *o++ = fs.DecimalSeparator;
     for (int i = 0; i < fractionLen; ++i) *o++ = DigitAt(digits, point + i);
-    return out;
 }
 
 // Lays out an already rounded, non-negative value on the mask, after a
 // minus sign when asked.
 String RenderMask(const Mask& m, const Decimal& value, bool minus, const TFormatSettings& fs) {
-    if (m.plain) return RenderPlain(m, value.digits, value.point, minus, fs);
+    String out;
+    if (m.plain) {
+        RenderPlain(m, value.digits, value.point, minus, fs, out);
+        return out;
+    }
     const int own = std::max(value.point, 0);
     const int len = IntegralLength(m, value.point);
     auto digit = [&](int at) { return DigitAt(value.digits, at); };
     auto integral = [&](int j) { return digit(j - (len - own)); };
     const int fractionLen = FractionLength(m, value.digits, value.point);
 
-    String out;
     out.reserve(size_t(len + len / 3 + fractionLen) + 2);
     if (minus) out += '-';
     auto emitIntegral = [&](int from, int to) {
@@ -515,7 +518,7 @@ bool FormatScaled(std::string_view format, bool negative, uint64_t scaled, int d
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, scaled);
     const int count = int(written.ptr - digits);
-    out = RenderPlain(m, std::string_view(digits, size_t(count)), count - decimals, negative && section == 0, fs);
+    RenderPlain(m, std::string_view(digits, size_t(count)), count - decimals, negative && section == 0, fs, out);
     return true;
 }
 
