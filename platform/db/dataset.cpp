@@ -4,6 +4,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/datasource.h"
+#include "platform/db/lostrows.h"
 
 namespace db {
 
@@ -145,6 +146,10 @@ void TDataSet::ReadAgain() {
     TakeRows();
     DataEvent(deDataSetChange);
     if (!rows_.empty() && AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::LoseServerRows() {
+    if (result_ && !result_->AllFetched()) result_ = RowsOfLostLogOn(std::move(result_));
 }
 
 bool TDataSet::FetchMoreRows(int count) {
@@ -295,6 +300,10 @@ bool TDataSet::FieldServerText(const TField& field, std::string_view& text) cons
     const Row& r = rows_[size_t(row)];
     if (r.base || r.current || r.source < 0 || field.ColumnIndex < 0 || !field.serverText_) return false;
     return result_->Text(r.source, field.ColumnIndex, text);
+}
+
+bool TDataSet::FieldComputed(const TField& field) const {
+    return result_ && field.ColumnIndex >= 0 && result_->Column(field.ColumnIndex).computed;
 }
 
 Variant TDataSet::FieldOldValue(const TField& field) const {
