@@ -358,6 +358,7 @@ TEST(Connection, AListHoldingAChangeWhenItsSessionIsLostKeepsItsRowsAndSaysTheRe
         EXPECT_FALSE(database.HoldsUnsavedChanges());
 
         EXPECT_EQ(q.TotalRecordCount(), held);
+        EXPECT_TRUE(q.TotalRecordCountExact());  // the rows held are all there are to read
         const std::pair<const char*, std::function<void()>> reads[] = {
             {"past the rows held", [&] { q.MoveBy(held + 10); }},
             {"the last row", [&] { q.Last(); }},
