@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -504,30 +505,42 @@ String FloatToStr(double value, const TFormatSettings& fs) {
 bool PlainDecimalToStr(std::string_view text, String& out) { return PlainDecimalToStr(text, out, FormatSettings()); }
 
 bool PlainDecimalToStr(std::string_view text, String& out, const TFormatSettings& fs) {
+    ShortText written;
+    const size_t length = PlainDecimalText(text, written, fs);
+    if (length > 0) out.assign(written, length);
+    return length > 0;
+}
+
+bool IsoDateTimeToStr(std::string_view text, bool date, String& out) {
+    ShortText written;
+    const size_t length = IsoDateTimeText(text, date, written, FormatSettings());
+    if (length > 0) out.assign(written, length);
+    return length > 0;
+}
+
+size_t PlainDecimalText(std::string_view text, ShortText& written, const TFormatSettings& fs) {
     const bool negative = !text.empty() && text[0] == '-';
     if (negative) text.remove_prefix(1);
     const size_t point = text.find('.');
     std::string_view integral = text.substr(0, point);
     std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (integral.empty() && fraction.empty()) return false;
+    if (integral.empty() && fraction.empty()) return 0;
     for (std::string_view part : {integral, fraction})
         for (char c : part)
-            if (c < '0' || c > '9') return false;
+            if (c < '0' || c > '9') return 0;
     while (!integral.empty() && integral.front() == '0') integral.remove_prefix(1);
     while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
     if (integral.empty() && fraction.empty()) {
-        out = "0";
-        return true;
+        written[0] = '0';
+        return 1;
     }
     // Fifteen significant digits or fewer come back from a double as they
     // are; the general format writes them without exponent from 1E-4 up to
     // below 1E15.
     const size_t zeros = integral.empty() ? fraction.find_first_not_of('0') : 0;
     if (integral.size() + fraction.size() - zeros > FloatPrecision || integral.size() > FloatPrecision || zeros > 3)
-        return false;
-    // At most fifteen digits, a sign, a leading zero and a separator:
-    // written in place, then taken at once.
-    char written[32];
+        return 0;
+    // At most fifteen digits, a sign, a leading zero and a separator.
     size_t length = 0;
     auto put = [&](std::string_view part) {
         part.copy(written + length, part.size());
@@ -539,41 +552,39 @@ bool PlainDecimalToStr(std::string_view text, String& out, const TFormatSettings
         written[length++] = fs.DecimalSeparator;
         put(fraction);
     }
-    out.assign(written, length);
-    return true;
+    return length;
 }
 
-bool IsoDateTimeToStr(std::string_view text, bool date, String& out) {
-    const TFormatSettings& fs = FormatSettings();
+size_t IsoDateTimeText(std::string_view text, bool date, ShortText& written, const TFormatSettings& fs) {
     if (fs.ShortDateFormat != "dd/mm/yyyy" || fs.LongTimeFormat != "hh:nn:ss" || fs.DateSeparator != '/' ||
         fs.TimeSeparator != ':')
-        return false;
+        return 0;
     auto digits = [&](size_t from, size_t n) {
         for (size_t i = from; i < from + n; ++i)
             if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
         return true;
     };
     if (!digits(0, 4) || text.size() < 10 || text[4] != '-' || !digits(5, 2) || text[7] != '-' || !digits(8, 2))
-        return false;
+        return 0;
     bool midnight = true;
     if (text.size() > 10) {
         if (text.size() < 19 || text[10] != ' ' || !digits(11, 2) || text[13] != ':' || !digits(14, 2) ||
             text[16] != ':' || !digits(17, 2))
-            return false;
-        if (text.size() > 19 && (text[19] != '.' || !digits(20, text.size() - 20))) return false;
+            return 0;
+        if (text.size() > 19 && (text[19] != '.' || !digits(20, text.size() - 20))) return 0;
         // The moment keeps milliseconds: finer digits make no difference.
         midnight = text.substr(11, 8) == "00:00:00" && text.substr(std::min<size_t>(text.size(), 20), 3)
                                                                .find_first_not_of('0') == std::string_view::npos;
     }
-    // "dd/mm/yyyy hh:nn:ss" written in place, then taken at once.
-    char written[19] = {text[8], text[9], '/', text[5], text[6], '/', text[0], text[1], text[2], text[3]};
-    size_t length = 10;
+    // "dd/mm/yyyy hh:nn:ss"
+    const char day[] = {text[8], text[9], '/', text[5], text[6], '/', text[0], text[1], text[2], text[3]};
+    std::memcpy(written, day, sizeof day);
+    size_t length = sizeof day;
     if (!date && !midnight) {
         written[length++] = ' ';
         for (size_t i = 11; i < 19; ++i) written[length++] = text[i];
     }
-    out.assign(written, length);
-    return true;
+    return length;
 }
 
 String CurrToStr(Currency value) {
