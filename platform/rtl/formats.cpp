@@ -519,38 +519,51 @@ bool IsoDateTimeToStr(std::string_view text, bool date, String& out) {
 }
 
 size_t PlainDecimalText(std::string_view text, ShortText& written, const TFormatSettings& fs) {
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) text.remove_prefix(1);
-    const size_t point = text.find('.');
-    std::string_view integral = text.substr(0, point);
-    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (integral.empty() && fraction.empty()) return 0;
-    for (std::string_view part : {integral, fraction})
-        for (char c : part)
-            if (c < '0' || c > '9') return 0;
-    while (!integral.empty() && integral.front() == '0') integral.remove_prefix(1);
-    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
-    if (integral.empty() && fraction.empty()) {
+    // One pass over the text: an optional sign, digits, and after a point
+    // more digits, nothing else.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    auto digits = [&] {
+        const char* from = p;
+        while (p != end && *p >= '0' && *p <= '9') ++p;
+        return from;
+    };
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* integral = digits();
+    const char* integralEnd = p;
+    const char* fraction = p;
+    if (p != end) {
+        if (*p != '.') return 0;
+        ++p;
+        fraction = digits();
+        if (p != end) return 0;
+    }
+    const char* fractionEnd = p;
+    if (integral == integralEnd && fraction == fractionEnd) return 0;
+    while (integral != integralEnd && *integral == '0') ++integral;
+    while (fractionEnd != fraction && fractionEnd[-1] == '0') --fractionEnd;
+    const size_t integralDigits = size_t(integralEnd - integral), fractionDigits = size_t(fractionEnd - fraction);
+    if (integralDigits == 0 && fractionDigits == 0) {
         written[0] = '0';
         return 1;
     }
     // Fifteen significant digits or fewer come back from a double as they
     // are; the general format writes them without exponent from 1E-4 up to
     // below 1E15.
-    const size_t zeros = integral.empty() ? fraction.find_first_not_of('0') : 0;
-    if (integral.size() + fraction.size() - zeros > FloatPrecision || integral.size() > FloatPrecision || zeros > 3)
+    size_t zeros = 0;
+    if (integralDigits == 0)
+        while (fraction[zeros] == '0') ++zeros;
+    if (integralDigits + fractionDigits - zeros > FloatPrecision || integralDigits > FloatPrecision || zeros > 3)
         return 0;
     // At most fifteen digits, a sign, a leading zero and a separator.
     size_t length = 0;
-    auto put = [&](std::string_view part) {
-        part.copy(written + length, part.size());
-        length += part.size();
-    };
     if (negative) written[length++] = '-';
-    put(integral.empty() ? std::string_view("0") : integral);
-    if (!fraction.empty()) {
+    if (integralDigits == 0) written[length++] = '0';
+    for (const char* d = integral; d != integralEnd; ++d) written[length++] = *d;
+    if (fractionDigits > 0) {
         written[length++] = fs.DecimalSeparator;
-        put(fraction);
+        for (const char* d = fraction; d != fractionEnd; ++d) written[length++] = *d;
     }
     return length;
 }
