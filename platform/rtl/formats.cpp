@@ -569,25 +569,32 @@ size_t PlainDecimalText(std::string_view text, ShortText& written, const TFormat
 }
 
 size_t IsoDateTimeText(std::string_view text, bool date, ShortText& written, const TFormatSettings& fs) {
-    if (fs.ShortDateFormat != "dd/mm/yyyy" || fs.LongTimeFormat != "hh:nn:ss" || fs.DateSeparator != '/' ||
+    // The settings' formats, compared as the few bytes they are.
+    auto is = []<size_t N>(const String& format, const char (&expected)[N]) {
+        return format.size() == N - 1 && std::memcmp(format.data(), expected, N - 1) == 0;
+    };
+    if (!is(fs.ShortDateFormat, "dd/mm/yyyy") || !is(fs.LongTimeFormat, "hh:nn:ss") || fs.DateSeparator != '/' ||
         fs.TimeSeparator != ':')
         return 0;
-    auto digits = [&](size_t from, size_t n) {
-        for (size_t i = from; i < from + n; ++i)
-            if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
-        return true;
-    };
-    if (!digits(0, 4) || text.size() < 10 || text[4] != '-' || !digits(5, 2) || text[7] != '-' || !digits(8, 2))
-        return 0;
+    // "yyyy-mm-dd", then " hh:nn:ss", then "." and digits; each place
+    // checked once.
+    const size_t size = text.size();
+    auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (size < 10 || text[4] != '-' || text[7] != '-') return 0;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!digit(i)) return 0;
     bool midnight = true;
-    if (text.size() > 10) {
-        if (text.size() < 19 || text[10] != ' ' || !digits(11, 2) || text[13] != ':' || !digits(14, 2) ||
-            text[16] != ':' || !digits(17, 2))
-            return 0;
-        if (text.size() > 19 && (text[19] != '.' || !digits(20, text.size() - 20))) return 0;
+    if (size > 10) {
+        if (size < 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':') return 0;
+        for (size_t i : {11, 12, 14, 15, 17, 18})
+            if (!digit(i)) return 0;
+        if (size > 19 && text[19] != '.') return 0;
+        for (size_t i = 20; i < size; ++i)
+            if (!digit(i)) return 0;
         // The moment keeps milliseconds: finer digits make no difference.
-        midnight = text.substr(11, 8) == "00:00:00" && text.substr(std::min<size_t>(text.size(), 20), 3)
-                                                               .find_first_not_of('0') == std::string_view::npos;
+        for (size_t i : {11, 12, 14, 15, 17, 18})
+            midnight = midnight && text[i] == '0';
+        for (size_t i = 20; i < size && i < 23; ++i) midnight = midnight && text[i] == '0';
     }
     // "dd/mm/yyyy hh:nn:ss"
     const char day[] = {text[8], text[9], '/', text[5], text[6], '/', text[0], text[1], text[2], text[3]};

@@ -157,6 +157,7 @@ public:
         chunks_.emplace_back(r, PQclear);
         starts_.push_back(0);
         reversed_.push_back(false);
+        whole_ = r;
         rows_ = PQntuples(r);
         const int n = PQnfields(r);
         columns_.reserve(size_t(n));
@@ -237,6 +238,7 @@ private:
     // A row between the rows held is read first. A place left empty (its
     // row gone meanwhile) reads as nulls.
     std::pair<const PGresult*, int> Locate(int row) const {
+        if (whole_) return {whole_, row};
         if (row >= gapStart_ && row < gapEnd_) Fill(row);
         size_t c = chunks_.size() == 1 ? 0 : size_t(std::upper_bound(starts_.begin(), starts_.end(), row) - starts_.begin()) - 1;
         const PGresult* r = chunks_[c].get();
@@ -261,6 +263,8 @@ private:
     mutable std::vector<ResultHandle> chunks_;
     mutable std::vector<int> starts_;
     mutable std::vector<bool> reversed_;
+    // The one chunk while it holds every row in order, each at its place.
+    mutable const PGresult* whole_ = nullptr;
     mutable int gapStart_ = 0, gapEnd_ = 0;  // the rows not read between
     bool tail_ = true;                       // rows may follow the last held
     int rows_ = 0;
@@ -920,6 +924,7 @@ void PgResult::FinishWhenRead() {
 }
 
 void PgResult::Place(PGresult* r, int start, bool reversed) const {
+    whole_ = nullptr;
     const size_t at = size_t(std::upper_bound(starts_.begin(), starts_.end(), start) - starts_.begin());
     chunks_.emplace(chunks_.begin() + std::ptrdiff_t(at), r, PQclear);
     starts_.insert(starts_.begin() + std::ptrdiff_t(at), start);
