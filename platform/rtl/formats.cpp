@@ -592,8 +592,7 @@ size_t IsoDateTimeText(std::string_view text, bool date, ShortText& written, con
         for (size_t i = 20; i < size; ++i)
             if (!digit(i)) return 0;
         // The moment keeps milliseconds: finer digits make no difference.
-        for (size_t i : {11, 12, 14, 15, 17, 18})
-            midnight = midnight && text[i] == '0';
+        midnight = std::memcmp(text.data() + 11, "00:00:00", 8) == 0;
         for (size_t i = 20; i < size && i < 23; ++i) midnight = midnight && text[i] == '0';
     }
     // "dd/mm/yyyy hh:nn:ss"
@@ -602,7 +601,8 @@ size_t IsoDateTimeText(std::string_view text, bool date, ShortText& written, con
     size_t length = sizeof day;
     if (!date && !midnight) {
         written[length++] = ' ';
-        for (size_t i = 11; i < 19; ++i) written[length++] = text[i];
+        std::memcpy(written + length, text.data() + 11, 8);
+        length += 8;
     }
     return length;
 }

@@ -237,13 +237,8 @@ private:
     // The chunk that holds ROW and the row's place in it.
     // A row between the rows held is read first. A place left empty (its
     // row gone meanwhile) reads as nulls.
-    std::pair<const PGresult*, int> Locate(int row) const {
-        if (whole_) return {whole_, row};
-        if (row >= gapStart_ && row < gapEnd_) Fill(row);
-        size_t c = chunks_.size() == 1 ? 0 : size_t(std::upper_bound(starts_.begin(), starts_.end(), row) - starts_.begin()) - 1;
-        const PGresult* r = chunks_[c].get();
-        return {r, reversed_[c] ? PQntuples(r) - 1 - (row - starts_[c]) : row - starts_[c]};
-    }
+    std::pair<const PGresult*, int> Locate(int row) const { return whole_ ? std::pair(whole_, row) : InChunks(row); }
+    std::pair<const PGresult*, int> InChunks(int row) const;
     // Reads rows between the rows held, ROW among them, from the nearer end
     // (all of them with WHOLE).
     void Fill(int row, bool whole = false) const;
@@ -921,6 +916,13 @@ std::vector<std::string> PgResult::KeysAt(int row) const {
 
 void PgResult::FinishWhenRead() {
     if (!tail_ && gapStart_ == gapEnd_) Finish();
+}
+
+std::pair<const PGresult*, int> PgResult::InChunks(int row) const {
+    if (row >= gapStart_ && row < gapEnd_) Fill(row);
+    size_t c = chunks_.size() == 1 ? 0 : size_t(std::upper_bound(starts_.begin(), starts_.end(), row) - starts_.begin()) - 1;
+    const PGresult* r = chunks_[c].get();
+    return {r, reversed_[c] ? PQntuples(r) - 1 - (row - starts_[c]) : row - starts_[c]};
 }
 
 void PgResult::Place(PGresult* r, int start, bool reversed) const {
