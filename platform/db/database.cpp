@@ -96,6 +96,8 @@ DriverConnection& TDatabase::Connection() {
         // A log-on of its own that the server lost is made again with all its
         // steps. A transaction lost with it must be ended by its owner first;
         // a handle adopted from the host stays failing until the host acts.
+        // The rows the datasets did not read yet went with the session.
+        for (TDataSet* d : dataSets_) d->LoseServerRows();
         LogOn();
     }
     return handle_->Connection();
@@ -153,8 +155,13 @@ void TDatabase::ReplaceLostHandle(TDBHandle* handle, const std::function<void()>
     // They stay open meanwhile, showing what they showed: a closed dataset
     // would leave its window's handlers reading fields that are not there.
     std::vector<TPosicao> relidos;
+    // One holding a change stays on its rows, without those the lost
+    // session had not sent yet.
     for (TDataSet* d : std::vector<TDataSet*>(dataSets_))
-        if (!d->HoldsUnsavedChange()) relidos.push_back(PosicaoDe(*d));
+        if (!d->HoldsUnsavedChange())
+            relidos.push_back(PosicaoDe(*d));
+        else
+            d->LoseServerRows();
     handle_ = nullptr;
     savepointDepth_ = 0;
     Undone(0);

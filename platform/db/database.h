@@ -43,7 +43,8 @@ public:
     void SetHandle(TDBHandle* handle);
     // The live connection, logging on first when needed. A log-on of its own
     // that the server lost (outside a transaction) logs on again, AfterConnect
-    // included; an adopted handle that was lost keeps failing.
+    // included, its datasets keeping the rows they hold (LoseServerRows); an
+    // adopted handle that was lost keeps failing.
     DriverConnection& Connection();
 
     int DataSetCount() const { return static_cast<int>(dataSets_.size()); }
@@ -52,8 +53,9 @@ public:
     // Adopts HANDLE in place of an adopted one that was lost, as Close and
     // SetHandle would, except that what the user sees comes back: the
     // datasets holding a change of the user's not stored (HoldsUnsavedChange)
-    // stay as they are, their rows being the client's, and the change
-    // applies on the new connection; the others stay open and, once ADOPTED
+    // stay on the rows they hold (those the lost session had not sent are
+    // not read: TDataSet::LoseServerRows), and the change applies on the
+    // new connection; the others stay open and, once ADOPTED
     // has run on the new handle, read their rows again on it, in the order
     // they were opened, each back on the record it stood on (found by its
     // update object's key, else by all its values, else at the same

@@ -4,6 +4,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/datasource.h"
+#include "platform/db/lostrows.h"
 
 namespace db {
 
@@ -147,6 +148,10 @@ void TDataSet::ReadAgain() {
     if (!rows_.empty() && AfterScroll) AfterScroll(this);
 }
 
+void TDataSet::LoseServerRows() {
+    if (result_ && !result_->AllFetched()) result_ = RowsOfLostLogOn(std::move(result_));
+}
+
 bool TDataSet::FetchMoreRows(int count) {
     if (!result_ || result_->AllFetched()) return false;
     const int from = result_->RowCount();
@@ -282,6 +287,10 @@ Variant TDataSet::FieldValue(const TField& field) const {
     if (state_ == dsEdit || state_ == dsInsert) return edit_[i];
     if (cur_ < 0) return rtl::Null;
     return RowValue(rows_[size_t(cur_)], i);
+}
+
+bool TDataSet::FieldComputed(const TField& field) const {
+    return result_ && field.ColumnIndex >= 0 && result_->Column(field.ColumnIndex).computed;
 }
 
 Variant TDataSet::FieldOldValue(const TField& field) const {

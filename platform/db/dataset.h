@@ -79,6 +79,11 @@ public:
     // staying open: no open or close event runs, the controls show the new
     // rows from the first.
     void ReadAgain();
+    // The log-on the rows were read on is gone: the rows held stay, with
+    // the changes made to them, while reading those still on the server
+    // says that the list must be opened again (they are not read through
+    // the lost session, nor through another that took its place).
+    void LoseServerRows();
 
     // --- fields
     int FieldCount() const { return static_cast<int>(fields_.size()); }
@@ -187,6 +192,9 @@ public:
     // result's own, unchanged and of the field's type; false otherwise.
     bool FieldServerText(const TField& field, std::string_view& text) const;
     Variant FieldOldValue(const TField& field) const;
+    // The field reads what the statement computes, not a table's column as
+    // stored (ColumnDesc::computed).
+    bool FieldComputed(const TField& field) const;
     void SetFieldValue(TField& field, const Variant& value);
     void AddField(TField* field);
     void RemoveField(TField* field);

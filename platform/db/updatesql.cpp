@@ -188,6 +188,15 @@ void TUpdateSQL::Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues&
             changed = changed || differs;
             sets += (sets.empty() ? " " : ", ") + a.column + " = " + sql::Join(a.expression);
             if (fields.empty()) continue;
+            // A value the query computed (NVL(column, 'UI'), a conversion, a
+            // CASE) is not what the column holds: a NULL stored reads 'UI'.
+            // Compared with the column it refuses a row nobody touched, and
+            // no comparison with it tells another user's change from what
+            // the expression made of the stored value. Such a column is
+            // written without a check; the row is still found by the
+            // statement's condition, and the columns read as stored keep theirs.
+            if (std::any_of(fields.begin(), fields.end(), [&](TField* f) { return dataSet.FieldComputed(*f); }))
+                continue;
             // What the write made of the values read: the cache holds that
             // once a change of its own was stored.
             std::vector<Token> wasRead = a.expression;

@@ -41,7 +41,8 @@ public:
     // (assignments of constants go along with them; with no field changed
     // nothing is written), and only where each column it writes still holds
     // what was read, so that a change of another user is never overwritten
-    // nor undone. A change or delete that then finds no row fails with
+    // nor undone (a column whose field reads what the query computed, not
+    // the column as stored, has no such check). A change or delete that then finds no row fails with
     // ERecordChanged; an INSERT, UPDATE or DELETE that touches other than
     // one row fails (EDatabaseError, with the rows it touched), so that a
     // change never silently misses its row.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "platform/db/updatesql.h"
 #include "tests/support/testdb.h"
 
@@ -263,11 +265,8 @@ TEST(CachedUpdates, RefreshingOneFieldKeepsTheRowsPendingChangeAndItsEdit) {
 
 namespace {
 
-// One row of a table with NULLs, an exact decimal, a code stored as text
-// and read as a number, and a quantity written through an expression that
-// stores a NULL as 0 (with any change of the row); each
-// case changes it after another user (another connection) did something
-// to it since it was read.
+// A change of one row, after another user (another connection) did
+// something to it since it was read.
 struct TCasoConcorrente {
     const char* caso;
     const char* outro;   // what the other user did, "" for nothing
@@ -277,10 +276,42 @@ struct TCasoConcorrente {
     const char* linha;   // the row afterwards
 };
 
+// Each case on the row RESET makes, read by SELECT and written through UPD;
+// LINHA reads the row afterwards as one text.
+void Concorre(std::span<const TCasoConcorrente> casos, TUpdateSQL& upd, const char* reset, const char* select,
+              const char* linha) {
+    TestConnection conn;
+    for (const TCasoConcorrente& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TestDatabase::Get().Exec(reset);
+        auto q = conn.Query(select);
+        q->SetCachedUpdates(true);
+        q->SetUpdateObject(&upd);
+        q->Open();
+        if (*c.outro) TestDatabase::Get().Exec(c.outro);
+        q->Edit();
+        q->FieldByName(c.campo)->SetValue(c.valor);
+        q->Post();
+        String recusa;
+        try {
+            q->ApplyUpdates();
+            q->CommitUpdates();
+        } catch (const ERecordChanged& e) {
+            recusa = e.Deleted ? "excluida" : "alterada";
+        }
+        EXPECT_EQ(recusa, c.recusa);
+        EXPECT_EQ(q->UpdatesPending(), !recusa.empty());  // a refused change stays to be mended
+        const std::string lida = TestDatabase::Get().Scalar(linha);
+        EXPECT_EQ(lida.empty() ? "<none>" : lida, c.linha);
+    }
+}
+
 }  // namespace
 
+// One row of a table with NULLs, an exact decimal, a code stored as text
+// and read as a number, and a quantity written through an expression that
+// stores a NULL as 0 (with any change of the row).
 TEST(CachedUpdates, AChangeWritesOnlyItsColumnsAndOnlyOverWhatItRead) {
-    TestConnection conn;
     TestDatabase::Get().Exec(
         "CREATE TABLE concorrente (codigo numeric(9) PRIMARY KEY, nome varchar(30), obs varchar(30),"
         " valor numeric(15,4), codigo_texto varchar(20), qtd numeric(9))");
@@ -309,31 +340,32 @@ TEST(CachedUpdates, AChangeWritesOnlyItsColumnsAndOnlyOverWhatItRead) {
         "   SET nome = :NOME, obs = :OBS, valor = :VALOR, codigo_texto = :CODIGO_TEXTO,\n"
         "       qtd = DECODE(:QTD, NULL, 0, :QTD)\n"
         " WHERE codigo = :OLD_CODIGO");
-    for (const TCasoConcorrente& c : casos) {
-        SCOPED_TRACE(c.caso);
-        TestDatabase::Get().Exec(
-            "DELETE FROM concorrente; INSERT INTO concorrente VALUES (1, 'UM', NULL, 0.1, '106', NULL)");
-        auto q = conn.Query("SELECT codigo, nome, obs, valor, TO_NUMBER(codigo_texto) codigo_texto, qtd FROM concorrente");
-        q->SetCachedUpdates(true);
-        q->SetUpdateObject(&upd);
-        q->Open();
-        if (*c.outro) TestDatabase::Get().Exec(c.outro);
-        q->Edit();
-        q->FieldByName(c.campo)->SetValue(c.valor);
-        q->Post();
-        String recusa;
-        try {
-            q->ApplyUpdates();
-            q->CommitUpdates();
-        } catch (const ERecordChanged& e) {
-            recusa = e.Deleted ? "excluida" : "alterada";
-        }
-        EXPECT_EQ(recusa, c.recusa);
-        EXPECT_EQ(q->UpdatesPending(), !recusa.empty());  // a refused change stays to be mended
-        const std::string linha = TestDatabase::Get().Scalar(
-            "SELECT nome || '|' || coalesce(obs, '<null>') || '|' || valor || '|' || codigo_texto || '|' ||"
-            " coalesce(qtd::text, '<null>')"
-            " FROM concorrente");
-        EXPECT_EQ(linha.empty() ? "<none>" : linha, c.linha);
-    }
+    Concorre(casos, upd, "DELETE FROM concorrente; INSERT INTO concorrente VALUES (1, 'UM', NULL, 0.1, '106', NULL)",
+             "SELECT codigo, nome, obs, valor, TO_NUMBER(codigo_texto) codigo_texto, qtd FROM concorrente",
+             "SELECT nome || '|' || coalesce(obs, '<null>') || '|' || valor || '|' || codigo_texto || '|' ||"
+             " coalesce(qtd::text, '<null>') FROM concorrente");
+}
+
+// A row stored before its standard was required (NULL) reads as internal
+// use ('UI') through the query's NVL: a value the query computed, not what
+// the column holds. Changing it is stored, while a column read as stored
+// is still refused once another user changed it since it was read.
+TEST(CachedUpdates, AColumnReadThroughAnExpressionIsWrittenWithoutComparingWhatTheQueryMadeOfIt) {
+    TestDatabase::Get().Exec("CREATE TABLE legado (codigo numeric(9) PRIMARY KEY, nome varchar(30), padrao varchar(2))");
+    const TCasoConcorrente casos[] = {
+        {"a NULL read as internal use takes a standard", "", "PADRAO", Variant("13"), "", "UM|13"},
+        {"and goes back to NULL", "", "PADRAO", Variant(rtl::Null), "", "UM|<null>"},
+        {"a standard over the other's: the user's choice stands", "UPDATE legado SET padrao = '8'", "PADRAO",
+         Variant("13"), "", "UM|13"},
+        {"the standard beside a name the other changed", "UPDATE legado SET nome = 'DELE'", "PADRAO", Variant("13"),
+         "", "DELE|13"},
+        {"a name the other changed is refused", "UPDATE legado SET nome = 'DELE'", "NOME", Variant("MEU"),
+         "alterada", "DELE|<null>"},
+        {"a row the other deleted", "DELETE FROM legado", "PADRAO", Variant("13"), "excluida", "<none>"},
+    };
+    TUpdateSQL upd;
+    upd.ModifySQL.SetText("UPDATE legado SET nome = :NOME, padrao = :PADRAO WHERE codigo = :OLD_CODIGO");
+    Concorre(casos, upd, "DELETE FROM legado; INSERT INTO legado VALUES (1, 'UM', NULL)",
+             "SELECT codigo, nome, NVL(padrao, 'UI') padrao FROM legado",
+             "SELECT nome || '|' || coalesce(padrao, '<null>') FROM legado");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/db/lostrows.h"
 #include "platform/db/updatesql.h"
 #include "tests/support/testdb.h"
 
@@ -248,6 +249,119 @@ TEST(Connection, ALostHandleReplacedReadsEveryDataSetAgainOnItsRecord) {
         typed->Cancel();
         EXPECT_FALSE(adopted.HoldsUnsavedChanges());
         adopted.SetHandle(nullptr);
+    }
+}
+
+namespace {
+
+// What WORK on a list raises after its session was lost: "" when it
+// succeeds.
+std::string Raised(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const EDBEngineError& e) {
+        return "the driver's " + e.ErrorCode + " " + e.Message;
+    } catch (const rtl::EDatabaseError& e) {
+        return e.Message;
+    }
+    return "";
+}
+
+}  // namespace
+
+// A list read on demand, its first screen held and a change typed when the
+// server ends its session. The change saves once on the log-on that takes
+// the lost one's place; the rows held stay readable, and those the lost
+// session had not sent are never asked of a connection again: the user
+// reads that the list must be opened anew (not that the connection is
+// being made again, which would have the user repeat a read that can never
+// succeed), and so it is, on the new log-on.
+TEST(Connection, AListHoldingAChangeWhenItsSessionIsLostKeepsItsRowsAndSaysTheRestMustBeOpenedAnew) {
+    const struct {
+        const char* caso;
+        bool adopted;       // else a log-on of its own, made again
+        const char* keys;   // read by screens of these keys; "": through a cursor
+        bool keepLost;      // the host keeps the lost handle alive
+        bool cached;
+    } cases[] = {
+        {"the host's handle replaced, the lost one kept", true, "", true, true},
+        {"the host's handle replaced, the lost one freed, screens by key", true, "N", false, false},
+        {"a log-on of its own made again", false, "", false, false},
+    };
+    TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS muitas (n numeric(9) PRIMARY KEY, nome varchar(20))");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caso);
+        TestDatabase::Get().Exec("DELETE FROM muitas; INSERT INTO muitas SELECT g, 'L' || g FROM generate_series(1, 300) g");
+        auto lost = TestDatabase::Get().NewHandle();
+        auto fresh = TestDatabase::Get().NewHandle();
+        TDatabase database;
+        database.SetDatabaseName("Lista");
+        if (c.adopted)
+            database.SetHandle(lost.get());
+        else {
+            database.Params.Assign(TestDatabase::Get().Params());
+            database.AfterConnect = [](rtl::TComponent*) { PrepareLogOn("Lista", 3); };
+        }
+        TUpdateSQL upd;
+        upd.ModifySQL.SetText("UPDATE muitas SET nome = :NOME WHERE n = :OLD_N");
+        TQuery q;
+        q.DatabaseName = "Lista";
+        q.SQL.SetText("SELECT n, nome FROM muitas ORDER BY n");
+        q.FetchOnDemand = true;
+        q.FetchKeyFields = c.keys;
+        q.SetCachedUpdates(c.cached);
+        q.SetUpdateObject(&upd);
+        q.Open();
+        ASSERT_LT(q.RecordCount(), 300);
+        const int held = q.RecordCount();
+        q.Edit();
+        q.FieldByName("NOME")->SetAsString("DIGITADO");
+
+        TerminateBackend(BackendOf("Lista"));
+        auto save = [&] {
+            if (q.State() == dsEdit) q.Post();
+            if (c.cached) {
+                q.ApplyUpdates();
+                q.CommitUpdates();
+            }
+        };
+        if (c.adopted) {
+            // Until the host logs on again the save fails as the connection's
+            // loss, and the change stays to be saved.
+            EXPECT_EQ(Raised(save), "the driver's 08003 A conexão com o banco de dados foi perdida");
+            EXPECT_TRUE(database.HoldsUnsavedChanges());
+            database.ReplaceLostHandle(fresh.get());
+        }
+        if (!c.keepLost) lost.reset();
+        EXPECT_EQ(q.FieldByName("NOME")->AsString(), "DIGITADO");
+        save();
+        EXPECT_EQ(TestDatabase::Get().Scalar("SELECT string_agg(n::text, ',') FROM muitas WHERE nome = 'DIGITADO'"), "1");
+        EXPECT_FALSE(database.HoldsUnsavedChanges());
+
+        EXPECT_EQ(q.TotalRecordCount(), held);
+        const std::pair<const char*, std::function<void()>> reads[] = {
+            {"past the rows held", [&] { q.MoveBy(held + 10); }},
+            {"the last row", [&] { q.Last(); }},
+            {"a row not held", [&] { q.Locate("N", Variant(held + 50)); }},
+        };
+        for (const auto& [read, how] : reads) {
+            SCOPED_TRACE(read);
+            q.First();
+            EXPECT_EQ(Raised(how), kLinhasDaConexaoPerdida);
+        }
+        q.First();
+        EXPECT_EQ(Raised([&] { q.MoveBy(held - 1); }), "");
+        EXPECT_EQ(q.FieldByName("N")->AsInteger(), held);
+        EXPECT_TRUE(q.Locate("N", Variant(1)));
+        EXPECT_EQ(q.FieldByName("NOME")->AsString(), "DIGITADO");
+
+        q.Close();
+        q.Open();
+        q.Last();
+        EXPECT_EQ(q.RecordCount(), 300);
+        EXPECT_EQ(q.FieldByName("NOME")->AsString(), "L300");
+        q.Close();
+        if (c.adopted) database.SetHandle(nullptr);
     }
 }
 

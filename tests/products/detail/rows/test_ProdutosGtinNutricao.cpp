@@ -217,6 +217,59 @@ TEST_F(GtinNutricao, ARowIsWrittenInItsOwnTransactionAndReadBackWithTheQuerysDes
               "UI/Uso Interno");
 }
 
+// A row stored without a standard, which the list shows as internal use,
+// takes a standard as any other; a code another station stored meanwhile
+// is still not overwritten.
+TEST_F(GtinNutricao, ARowStoredWithoutAStandardIsChangedAndAnotherStationsCodeIsKept) {
+    const struct {
+        const char* caso;
+        const char* outra;    // what the other station stores meanwhile; null: nothing
+        const char* padrao;   // the standard chosen; null: the code is typed instead
+        const char* recusa;   // the refusal; null: stored
+        const char* linha;    // "padrao/codigo_ean" afterwards
+    } casos[] = {
+        {"a standard chosen", nullptr, "GTIN-13", nullptr, "13/7891234000066"},
+        {"another station's standard meanwhile", "UPDATE TOREL_VEN.PRODUTO_EAN SET PADRAO = '14' WHERE ID_PRODUTO_EAN = 3",
+         "GTIN-13", nullptr, "13/7891234000066"},
+        {"another station's code meanwhile",
+         "UPDATE TOREL_VEN.PRODUTO_EAN SET CODIGO_EAN = 'CX-DELE' WHERE ID_PRODUTO_EAN = 3", nullptr,
+         "Este registro foi alterado por outro usuário. Feche a janela e abra-o novamente.", "<null>/CX-DELE"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Sql("UPDATE torel_ven.produto_ean SET padrao = NULL, codigo_ean = '7891234000066' WHERE id_produto_ean = 3");
+        detalhe->Q_EAN13->Close();
+        detalhe->Q_EAN13->Open();
+        ASSERT_TRUE(detalhe->Q_EAN13->Locate("ID_PRODUTO_EAN", Variant(3)));
+        TScript script;
+        auto& janela = script.Window("TF_ProdutosDetalheGuiaEan13");
+        janela.Do("the list's standard", [](TUser& u) {
+            EXPECT_EQ(u.Find<TDBLookupComboBox>("DBLookupComboBox1").Text(), "Uso Interno");
+        });
+        if (c.outra) janela.Do("the other station saves meanwhile", [&c](TUser&) { OutraEstacao({c.outra}); });
+        if (c.padrao)
+            janela.Select("DBLookupComboBox1", c.padrao);
+        else
+            janela.Do("the code typed", [](TUser& u) { u.Find<TDBEdit>("DBEdit3").Field()->SetAsString("CX-MEU"); });
+        janela.Click("B_Grava");
+        if (c.recusa) {
+            script.Message(c.recusa).Answer(mrOk);
+            janela.Click("B_Sair");
+            script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        }
+        try {
+            EditaLinhaFilha(*detalhe, kEan13, opModifica);
+        } catch (const rtl::EAbort&) {
+            // The refusal ends the button's action.
+        }
+        script.Verify();
+        EXPECT_EQ(Valor("SELECT coalesce(padrao, '<null>') || '/' || codigo_ean FROM torel_ven.produto_ean "
+                        "WHERE id_produto_ean = 3"),
+                  c.linha);
+        EXPECT_FALSE(detalhe->Q_EAN13->UpdatesPending());
+    }
+}
+
 TEST_F(GtinNutricao, TheProductsBarCodeIsProposedUnlessTheCompanyHasItAlready) {
     // Each case: what the user types into the code field after the window
     // shows, then the company typed; the code the row ends with.
