@@ -1,6 +1,7 @@
 #include "platform/report/layout.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <type_traits>
 
@@ -95,24 +96,41 @@ void Block::Append(Block&& other, double dx, double dy) {
     for (double y : other.Breaks) Breaks.push_back(y + dy);
 }
 
+// What a block cut onto pages keeps between its cuts: the top of each of
+// its items, measured once where the block stood whole, and the least top
+// from each item on; how far its first page's top is above its current top.
+struct Cut {
+    std::vector<double> tops, least;
+    double shift = 0;
+};
+
 // Splits B at Y, for a block cut onto pages: of the items of B from FIRST
 // on (those before went onto earlier pages), the ones that start above Y
-// come first, then the rest, each part in its order; the rest and the page
-// texts among them are moved up by Y, B keeps what is below Y, and the
-// index where the rest starts is returned. TOPS holds the top of each item
-// of B, measured once. Rows come in order, so what starts above Y is mostly
-// in front already and stays where it is: only the items up to the last
-// that starts above are looked at for moving, not the whole rest at each page.
-size_t SplitAt(Block& b, double y, std::vector<double>& tops, size_t first) {
-    if (tops.size() != b.Items.size()) {
-        tops.clear();
-        tops.reserve(b.Items.size());
-        for (const TPrimitive& p : b.Items) tops.push_back(TopOf(p));
-    }
+// come first, then the rest, each part in its order; B keeps what is below
+// Y, and the index where the rest starts is returned. Items keep where they
+// stood in the whole block (CUT.shift says how far that is above B's top
+// now), so an item moves once, onto its page. Rows come in order, so what
+// starts above Y is mostly in front already and stays where it is: the
+// items are looked at up to the last that starts above (the least tops
+// tell where that is), not the whole rest at each page.
+size_t SplitAt(Block& b, double y, Cut& cut, size_t first) {
+    std::vector<double>& tops = cut.tops;
+    std::vector<double>& least = cut.least;
     const size_t n = b.Items.size();
-    auto above = [&](double top) { return top < y - kEps; };
+    auto leastFrom = [&](size_t from, size_t to) {  // [from, to), least[to] known
+        for (size_t i = to; i-- > from;) least[i] = std::min(tops[i], least[i + 1]);
+    };
+    if (tops.size() != n) {
+        tops.clear();
+        tops.reserve(n);
+        for (const TPrimitive& p : b.Items) tops.push_back(TopOf(p));
+        least.assign(n + 1, std::numeric_limits<double>::infinity());
+        leastFrom(0, n);
+    }
+    const double at = cut.shift + y;
+    auto above = [&](double top) { return top < at - kEps; };
     size_t end = first;  // after the last item that starts above
-    for (size_t i = first; i < n; ++i)
+    for (size_t i = first; i < n && above(least[i]); ++i)
         if (above(tops[i])) end = i + 1;
     std::vector<size_t> moved(end - first);  // new index of each item up to END
     std::vector<TPrimitive> below;
@@ -137,19 +155,15 @@ size_t SplitAt(Block& b, double y, std::vector<double>& tops, size_t first) {
         tops[rest + k] = belowTops[k];
         moved[belowAt[k]] = rest + k;
     }
-    for (auto& t : b.PageTexts) {
-        if (t.Item < end) t.Item = moved[t.Item - first];
-        if (t.Item >= rest) Move(t.Box, 0, -y);
-    }
-    for (size_t i = rest; i < n; ++i) {
-        Move(b.Items[i], 0, -y);
-        tops[i] -= y;
-    }
+    leastFrom(rest, end);
+    for (auto& t : b.PageTexts)
+        if (t.Item >= first && t.Item < end) t.Item = moved[t.Item - first];
     std::vector<double> breaks;
-    for (double at : b.Breaks)
-        if (at > y + kEps) breaks.push_back(at - y);
+    for (double br : b.Breaks)
+        if (br > y + kEps) breaks.push_back(br - y);
     b.Breaks = std::move(breaks);
     b.Height -= y;
+    cut.shift = at;
     return rest;
 }
 
@@ -303,14 +317,14 @@ private:
     };
 
     void Place(Block&& b, bool title) {
-        std::vector<double> tops;  // of the items of b, once it is cut
-        size_t first = 0;          // the items of b before it went onto earlier pages
+        Cut cuts;          // of b, once it is cut
+        size_t first = 0;  // the items of b before it went onto earlier pages
         while (true) {
             EnsurePage();
             if (!title) PlaceColumnHeaderIfDue();
             const double avail = limit_ - cursor_;
             if (b.Height <= avail + kEps) {
-                Emit(b, !title, first, b.Items.size(), b.Height);
+                Emit(b, !title, first, b.Items.size(), b.Height, cuts.shift);
                 return;
             }
             double cut = 0;
@@ -325,12 +339,13 @@ private:
                 for (double y : b.Breaks)
                     if (y > kEps && y < b.Height - kEps && (cut == 0 || y < cut)) cut = y;
                 if (cut == 0) {
-                    Emit(b, !title, first, b.Items.size(), b.Height);
+                    Emit(b, !title, first, b.Items.size(), b.Height, cuts.shift);
                     return;
                 }
             }
-            const size_t rest = SplitAt(b, cut, tops, first);
-            Emit(b, !title, first, rest, cut);
+            const double shift = cuts.shift;
+            const size_t rest = SplitAt(b, cut, cuts, first);
+            Emit(b, !title, first, rest, cut, shift);
             first = rest;
             NewPage(false);
         }
@@ -339,9 +354,11 @@ private:
     void Emit(Block&& b, bool body = true) { Emit(b, body, 0, b.Items.size(), b.Height); }
 
     // Onto the current page at the cursor: the items of B from FIRST to
-    // LAST and their page texts, taking HEIGHT.
-    void Emit(Block& b, bool body, size_t first, size_t last, double height) {
-        const double dx = report_.Page.LeftMargin, dy = cursor_;
+    // LAST and their page texts, taking HEIGHT; SHIFT is how far above B's
+    // top its items stand (those of a block cut onto pages keep where they
+    // stood in the whole block).
+    void Emit(Block& b, bool body, size_t first, size_t last, double height, double shift = 0) {
+        const double dx = report_.Page.LeftMargin, dy = cursor_ - shift;
         TPage& page = pages_.back();
         std::vector<PageText> others;
         for (auto& t : b.PageTexts) {

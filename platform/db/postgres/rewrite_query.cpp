@@ -344,6 +344,41 @@ bool Aggregates(const Edits& e, Range r) {
     return false;
 }
 
+// Each key of the ORDER BY r is a column of the walk's rows or LEVEL, as a
+// name with at most ASC/DESC and NULLS FIRST/LAST after it: no position, no
+// expression, and no name the select list gives to a value of its own.
+// Such keys mean the same over the walk's rows as over the block's.
+bool OrdersByColumns(const Edits& e, Range list, Range r) {
+    const Tokens& t = e.tokens();
+    std::vector<std::string> aliases;
+    for (Range item : e.Split(list, ",")) {
+        item = Trim(t, item);
+        if (item.end <= item.begin) continue;
+        const size_t last = item.end - 1, before = Prev(t, last);
+        if (IsName(t, last) && before != npos && before >= item.begin && !AtSymbol(t, before, "."))
+            aliases.push_back(Key(t[last]));
+    }
+    for (Range key : e.Split(r, ",")) {
+        key = Trim(t, key);
+        if (key.end <= key.begin || !IsName(t, key.begin) || !ChainStart(t, key.begin)) return false;
+        const std::vector<size_t> chain = Chain(t, key.begin);
+        for (size_t i = key.begin; i <= chain.back(); ++i)
+            if (e.Changed(i)) return false;
+        if (chain.size() == 1 && !Is(t[key.begin], "LEVEL") &&
+            std::find(aliases.begin(), aliases.end(), Key(t[key.begin])) != aliases.end())
+            return false;
+        size_t i = Next(t, chain.back());
+        if (i < key.end && (Is(t[i], "ASC") || Is(t[i], "DESC"))) i = Next(t, i);
+        if (i < key.end && Is(t[i], "NULLS")) {
+            i = Next(t, i);
+            if (!(i < key.end && (Is(t[i], "FIRST") || Is(t[i], "LAST")))) return false;
+            i = Next(t, i);
+        }
+        if (i < key.end) return false;
+    }
+    return true;
+}
+
 bool Mentions(const Tokens& t, Range r, std::string_view word) {
     for (size_t i = r.begin; i < r.end; ++i)
         if (Is(t[i], word)) return true;
@@ -389,27 +424,42 @@ void Hierarchy(Edits& e, const Block& b) {
             " FROM torel_walk torel_w JOIN torel_src torel_p ON torel_p.torel_rn = torel_w.torel_rn"
             " CROSS JOIN torel_src torel_s" + expand + " WHERE (";
     text.Append(WalkText(e, connect->body, "(torel_w.torel_level + 1)"));
-    text += std::string(")") + (generator ? "" : " AND torel_s.torel_rn <> ALL (torel_w.torel_path)") + ") SELECT ";
+    text += std::string(")") + (generator ? "" : " AND torel_s.torel_rn <> ALL (torel_w.torel_path)") + ")";
     const std::string level = "torel_w.torel_level";
-    text.Append(WalkText(e, list, level, &row));
-    text += " FROM torel_walk torel_w JOIN torel_src torel_s ON torel_s.torel_rn = torel_w.torel_rn" + expand;
+    const std::string join = " torel_w JOIN torel_src torel_s ON torel_s.torel_rn = torel_w.torel_rn" + expand;
     auto clause = [&](const Part* p, const char* words) {
         if (!p) return;
         text += words;
         text.Append(WalkText(e, p->body, level));
     };
-    clause(b.Find(Clause::Where), " WHERE ");
     const Part* group = b.Find(Clause::GroupBy);
-    clause(group, " GROUP BY ");
     const Part* having = b.Find(Clause::Having);
-    clause(having, " HAVING ");
     // Rows equal for ORDER BY keep the walk's order; a block of groups has
     // no walk order to keep.
     const Part* order = b.Find(Clause::OrderBy);
     const bool walkOrder = !group && !having && !distinct && !Aggregates(e, list);
-    if (order || walkOrder) text += " ORDER BY ";
-    clause(order, "");
-    if (walkOrder) text += order ? ", torel_w.torel_path" : "torel_w.torel_path";
+    // Keys that name columns are put in order over the walk's rows, which
+    // carry only the keys: the block's rows, with every column, are then
+    // sorted by one number rather than compared key by key.
+    const bool numbered = walkOrder && order && OrdersByColumns(e, list, order->body);
+    if (numbered) {
+        text += ", torel_o AS (SELECT torel_w.torel_rn, torel_w.torel_level, row_number() OVER (ORDER BY ";
+        clause(order, "");
+        text += ", torel_w.torel_path) AS torel_ord FROM torel_walk" + join + ")";
+    }
+    text += " SELECT ";
+    text.Append(WalkText(e, list, level, &row));
+    text += std::string(" FROM ") + (numbered ? "torel_o" : "torel_walk") + join;
+    clause(b.Find(Clause::Where), " WHERE ");
+    clause(group, " GROUP BY ");
+    clause(having, " HAVING ");
+    if (numbered) {
+        text += " ORDER BY torel_w.torel_ord";
+    } else {
+        if (order || walkOrder) text += " ORDER BY ";
+        clause(order, "");
+        if (walkOrder) text += order ? ", torel_w.torel_path" : "torel_w.torel_path";
+    }
     text += " ";
     e.Replace({b.select, b.end}, std::move(text));
 }

@@ -233,6 +233,43 @@ TEST(TranslateText, HierarchicalQueryWalksTheRowsOfItsOneSource) {
     EXPECT_EQ(TranslateUncached(kept).text, kept);
 }
 
+// An ORDER BY of the walk's columns puts the walk's narrow rows in order,
+// and the block's rows follow that order; keys that may mean something else
+// over the walk's rows keep the ORDER BY on the block's rows.
+TEST(TranslateText, HierarchicalOrderByColumnsIsComputedOnTheWalk) {
+    const struct {
+        const char* order;
+        bool onTheWalk;
+    } cases[] = {
+        {"ORDER BY LEVEL, nome", true},
+        {"ORDER BY i.ordem DESC NULLS LAST, LEVEL DESC", true},
+        {"ORDER BY \"NOME\"", true},
+        {"ORDER BY rotulo", false},        // an alias of the select list
+        {"ORDER BY 2", false},             // a position
+        {"ORDER BY nome || 'x'", false},   // an expression
+        {"ORDER BY UPPER(nome)", false},
+        {"ORDER BY nome NULLS", false},
+    };
+    for (const auto& c : cases) {
+        const std::string sql = std::string("SELECT LEVEL, i.nome, i.id + 1 rotulo FROM tr.item i START WITH pai IS NULL "
+                                            "CONNECT BY PRIOR id = pai ") + c.order;
+        const std::string text = TranslateUncached(sql).text;
+        EXPECT_EQ(text.find("torel_o AS (SELECT torel_w.torel_rn, torel_w.torel_level, row_number() OVER (ORDER BY ") !=
+                      std::string::npos,
+                  c.onTheWalk)
+            << text;
+        EXPECT_EQ(text.find(" ORDER BY torel_w.torel_ord ") != std::string::npos, c.onTheWalk) << text;
+        if (!c.onTheWalk) {
+            EXPECT_NE(text.find(", torel_w.torel_path "), std::string::npos) << text;
+        }
+    }
+    EXPECT_NE(TranslateUncached("SELECT LEVEL, nome FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai "
+                                "ORDER BY LEVEL, nome")
+                  .text.find("row_number() OVER (ORDER BY torel_w.torel_level, nome, torel_w.torel_path) AS torel_ord "
+                             "FROM torel_walk torel_w JOIN torel_src torel_s ON torel_s.torel_rn = torel_w.torel_rn"),
+              std::string::npos);
+}
+
 TEST(TranslateText, StatementsAndBlocks) {
     using Kind = Statement::Kind;
     struct Case {
@@ -452,6 +489,16 @@ TEST(TranslateOnServer, QueriesGiveOraclesRows) {
         {"SELECT id, (LEVEL + :n) LEVEL#2 FROM tr.item WHERE LEVEL > 1 START WITH pai IS NULL "
          "CONNECT BY PRIOR id = pai ORDER BY LEVEL, nome",
          {{"n", 10}}, "ID|LEVEL#2\n3|12\n2|12\n4|13"},
+        // ORDER BY over a walk: rows equal for it keep the walk's order; a
+        // name of the select list and a position are the select list's.
+        {"SELECT LEVEL, nome FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai ORDER BY ordem DESC", {},
+         "LEVEL|NOME\n2|b\n1|raiz\n2|a\n3|a1"},
+        {"SELECT i.id FROM tr.item i START WITH i.pai IS NULL CONNECT BY PRIOR i.id = i.pai ORDER BY i.ordem, LEVEL DESC",
+         {}, "ID\n4\n3\n1\n2"},
+        {"SELECT LEVEL, nome ordem FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai ORDER BY ordem", {},
+         "LEVEL|ORDEM\n2|a\n3|a1\n2|b\n1|raiz"},
+        {"SELECT nome, LEVEL FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai ORDER BY 1 DESC", {},
+         "NOME|LEVEL\nraiz|1\nb|2\na1|3\na|2"},
         {"SELECT * FROM (SELECT codigo FROM tr.cliente WHERE codigo < 3) ORDER BY 1", {}, "CODIGO\n1\n2"},
         // Package function without parentheses.
         {"SELECT NVL(torel.pkg_torel.tr_bloqueio, 0) NO_INSERT FROM DUAL", {}, "NO_INSERT\n0"},
