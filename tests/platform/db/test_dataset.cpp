@@ -398,7 +398,9 @@ TEST(DataSet, TheCountOfRowsStillOnTheServerIsGuessedUntilTheServerHasCounted) {
 // A count the server cannot give is not asked for over and over: one that
 // fails (here its time runs out) is not sent again; two lists on one
 // connection that cancel each other's count each send theirs once more, and
-// then one of them keeps the planner's guess while the other gets its count.
+// then each either keeps the planner's guess or has its true count. (Which
+// one depends on the server: a cancel that reaches a session before it has
+// begun the count is ignored, and that count then runs to its end.)
 TEST(DataSet, ACountThatCannotBeHadLeavesTheGuess) {
     // Every row waits a little on the server, so that a count takes a while.
     const std::string slow =
@@ -427,8 +429,12 @@ TEST(DataSet, ACountThatCannotBeHadLeavesTheGuess) {
             ::poll(nullptr, 0, 5);
         }
         EXPECT_FALSE(lists[0]->TotalRecordCountPending());
-        EXPECT_FALSE(lists[0]->TotalRecordCountExact());
-        EXPECT_EQ(lists[0]->TotalRecordCount(), guess);
+        if (c.rival && lists[0]->TotalRecordCountExact()) {
+            EXPECT_EQ(lists[0]->TotalRecordCount(), 1000);
+        } else {
+            EXPECT_FALSE(lists[0]->TotalRecordCountExact());
+            EXPECT_EQ(lists[0]->TotalRecordCount(), guess);
+        }
         if (c.rival) {
             EXPECT_EQ(CountedRows(*lists[1]), 1000);
         }
