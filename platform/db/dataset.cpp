@@ -289,19 +289,6 @@ Variant TDataSet::FieldValue(const TField& field) const {
     return RowValue(rows_[size_t(cur_)], i);
 }
 
-bool TDataSet::FieldServerText(const TField& field, std::string_view& text) const {
-    if (field.index_ < 0 || !Active()) return false;
-    int row = cur_;
-    if (shown_ >= 0 && !(shown_ == cur_ && state_ != dsBrowse))
-        row = shown_;
-    else if (state_ == dsEdit || state_ == dsInsert)
-        return false;
-    if (row < 0) return false;
-    const Row& r = rows_[size_t(row)];
-    if (r.base || r.current || r.source < 0 || field.ColumnIndex < 0 || !field.serverText_) return false;
-    return result_->Text(r.source, field.ColumnIndex, text);
-}
-
 Variant TDataSet::FieldOldValue(const TField& field) const {
     if (field.index_ < 0 || !Active() || state_ == dsInsert || cur_ < 0) return rtl::Null;
     return BaseValue(rows_[size_t(cur_)], size_t(field.index_));

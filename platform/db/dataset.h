@@ -273,4 +273,19 @@ private:
     bool changedWhileDisabled_ = false;
 };
 
+// Asked for every value a reader reads as text: inline, so that the field
+// reaches the driver's cell without a call of its own.
+inline bool TDataSet::FieldServerText(const TField& field, std::string_view& text) const {
+    if (!field.serverText_ || field.ColumnIndex < 0 || field.index_ < 0 || state_ == dsInactive) return false;
+    int row = cur_;
+    if (shown_ >= 0 && !(shown_ == cur_ && state_ != dsBrowse))
+        row = shown_;
+    else if (state_ != dsBrowse)
+        return false;
+    if (row < 0) return false;
+    const Row& r = rows_[size_t(row)];
+    if (r.base || r.current || r.source < 0) return false;
+    return result_->Text(r.source, field.ColumnIndex, text);
+}
+
 }  // namespace db

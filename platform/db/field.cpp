@@ -61,21 +61,24 @@ String TField::AsString() const {
     // The server's text serves as it came where it is what the value's own
     // conversion would write, so that reading a result does not parse and
     // write every value again.
+    // Each text is made once, from where it is written.
     std::string_view sent;
-    if (dataSet_ && dataSet_->FieldServerText(*this, sent)) {
-        String text;
+    if (serverText_ && dataSet_ && dataSet_->FieldServerText(*this, sent)) {
+        rtl::ShortText written;
+        size_t length = 0;
         switch (dataType_) {
             case ftString: case ftMemo: case ftSmallint: case ftInteger: case ftLargeint:
                 return String(sent);
             case ftFloat:
-                if (rtl::PlainDecimalToStr(sent, text)) return text;
+                length = rtl::PlainDecimalText(sent, written, rtl::FormatSettings());
                 break;
             case ftDate: case ftDateTime:
-                if (rtl::IsoDateTimeToStr(sent, dataType_ == ftDate, text)) return text;
+                length = rtl::IsoDateTimeText(sent, dataType_ == ftDate, written, rtl::FormatSettings());
                 break;
             default:
                 break;
         }
+        if (length > 0) return String(written, length);
     }
     Variant v = Value();
     if (v.IsNull()) return "";

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -543,17 +544,32 @@ struct PlainDecimal {
 };
 
 bool ReadPlainDecimal(std::string_view text, PlainDecimal& d) {
-    d.negative = !text.empty() && text[0] == '-';
-    if (d.negative) text.remove_prefix(1);
-    const size_t point = text.find('.');
-    d.integral = text.substr(0, point);
-    d.fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (d.integral.empty() && d.fraction.empty()) return false;
-    for (std::string_view part : {d.integral, d.fraction})
-        for (char c : part)
-            if (c < '0' || c > '9') return false;
-    while (!d.integral.empty() && d.integral.front() == '0') d.integral.remove_prefix(1);
-    while (!d.fraction.empty() && d.fraction.back() == '0') d.fraction.remove_suffix(1);
+    // One pass over the text: an optional sign, digits, and after a point
+    // more digits, nothing else.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    auto digits = [&] {
+        const char* from = p;
+        while (p != end && *p >= '0' && *p <= '9') ++p;
+        return from;
+    };
+    d.negative = p != end && *p == '-';
+    if (d.negative) ++p;
+    const char* integral = digits();
+    const char* integralEnd = p;
+    const char* fraction = p;
+    if (p != end) {
+        if (*p != '.') return false;
+        ++p;
+        fraction = digits();
+        if (p != end) return false;
+    }
+    const char* fractionEnd = p;
+    if (integral == integralEnd && fraction == fractionEnd) return false;
+    while (integral != integralEnd && *integral == '0') ++integral;
+    while (fractionEnd != fraction && fractionEnd[-1] == '0') --fractionEnd;
+    d.integral = std::string_view(integral, size_t(integralEnd - integral));
+    d.fraction = std::string_view(fraction, size_t(fractionEnd - fraction));
     return true;
 }
 
@@ -596,23 +612,34 @@ String FloatToStr(double value, const TFormatSettings& fs) {
 bool PlainDecimalToStr(std::string_view text, String& out) { return PlainDecimalToStr(text, out, FormatSettings()); }
 
 bool PlainDecimalToStr(std::string_view text, String& out, const TFormatSettings& fs) {
+    ShortText written;
+    const size_t length = PlainDecimalText(text, written, fs);
+    if (length > 0) out.assign(written, length);
+    return length > 0;
+}
+
+bool IsoDateTimeToStr(std::string_view text, bool date, String& out) {
+    ShortText written;
+    const size_t length = IsoDateTimeText(text, date, written, FormatSettings());
+    if (length > 0) out.assign(written, length);
+    return length > 0;
+}
+
+size_t PlainDecimalText(std::string_view text, ShortText& written, const TFormatSettings& fs) {
     PlainDecimal d;
-    if (!ReadPlainDecimal(text, d)) return false;
+    if (!ReadPlainDecimal(text, d)) return 0;
     if (d.integral.empty() && d.fraction.empty()) {
-        out = "0";
-        return true;
+        written[0] = '0';
+        return 1;
     }
     // Fifteen significant digits or fewer come back from a double as they
     // are; the general format writes them without exponent from 1E-4 up to
     // below 1E15.
-    if (!d.Few()) return false;
-    // At most fifteen digits, a sign, a leading zero and a separator:
-    // written in place, then taken at once.
-    char written[32];
+    if (!d.Few()) return 0;
+    // At most fifteen digits, a sign, a leading zero and a separator.
     size_t length = 0;
     auto put = [&](std::string_view part) {
-        part.copy(written + length, part.size());
-        length += part.size();
+        for (char c : part) written[length++] = c;
     };
     if (d.negative) written[length++] = '-';
     put(d.integral.empty() ? std::string_view("0") : d.integral);
@@ -620,8 +647,7 @@ bool PlainDecimalToStr(std::string_view text, String& out, const TFormatSettings
         written[length++] = fs.DecimalSeparator;
         put(d.fraction);
     }
-    out.assign(written, length);
-    return true;
+    return length;
 }
 
 bool FormatPlainDecimal(std::string_view format, std::string_view text, String& out) {
@@ -634,37 +660,43 @@ bool FormatPlainDecimal(std::string_view format, std::string_view text, String& 
     return scaled != 0 && FormatScaled(format, d.negative, scaled, int(d.fraction.size()), FormatSettings(), out);
 }
 
-bool IsoDateTimeToStr(std::string_view text, bool date, String& out) {
-    const TFormatSettings& fs = FormatSettings();
-    if (fs.ShortDateFormat != "dd/mm/yyyy" || fs.LongTimeFormat != "hh:nn:ss" || fs.DateSeparator != '/' ||
-        fs.TimeSeparator != ':')
-        return false;
-    auto digits = [&](size_t from, size_t n) {
-        for (size_t i = from; i < from + n; ++i)
-            if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
-        return true;
+size_t IsoDateTimeText(std::string_view text, bool date, ShortText& written, const TFormatSettings& fs) {
+    // The settings' formats, compared as the few bytes they are.
+    auto is = []<size_t N>(const String& format, const char (&expected)[N]) {
+        return format.size() == N - 1 && std::memcmp(format.data(), expected, N - 1) == 0;
     };
-    if (!digits(0, 4) || text.size() < 10 || text[4] != '-' || !digits(5, 2) || text[7] != '-' || !digits(8, 2))
-        return false;
+    if (!is(fs.ShortDateFormat, "dd/mm/yyyy") || !is(fs.LongTimeFormat, "hh:nn:ss") || fs.DateSeparator != '/' ||
+        fs.TimeSeparator != ':')
+        return 0;
+    // "yyyy-mm-dd", then " hh:nn:ss", then "." and digits; each place
+    // checked once.
+    const size_t size = text.size();
+    auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (size < 10 || text[4] != '-' || text[7] != '-') return 0;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!digit(i)) return 0;
     bool midnight = true;
-    if (text.size() > 10) {
-        if (text.size() < 19 || text[10] != ' ' || !digits(11, 2) || text[13] != ':' || !digits(14, 2) ||
-            text[16] != ':' || !digits(17, 2))
-            return false;
-        if (text.size() > 19 && (text[19] != '.' || !digits(20, text.size() - 20))) return false;
+    if (size > 10) {
+        if (size < 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':') return 0;
+        for (size_t i : {11, 12, 14, 15, 17, 18})
+            if (!digit(i)) return 0;
+        if (size > 19 && text[19] != '.') return 0;
+        for (size_t i = 20; i < size; ++i)
+            if (!digit(i)) return 0;
         // The moment keeps milliseconds: finer digits make no difference.
-        midnight = text.substr(11, 8) == "00:00:00" && text.substr(std::min<size_t>(text.size(), 20), 3)
-                                                               .find_first_not_of('0') == std::string_view::npos;
+        midnight = std::memcmp(text.data() + 11, "00:00:00", 8) == 0;
+        for (size_t i = 20; i < size && i < 23; ++i) midnight = midnight && text[i] == '0';
     }
-    // "dd/mm/yyyy hh:nn:ss" written in place, then taken at once.
-    char written[19] = {text[8], text[9], '/', text[5], text[6], '/', text[0], text[1], text[2], text[3]};
-    size_t length = 10;
+    // "dd/mm/yyyy hh:nn:ss"
+    const char day[] = {text[8], text[9], '/', text[5], text[6], '/', text[0], text[1], text[2], text[3]};
+    std::memcpy(written, day, sizeof day);
+    size_t length = sizeof day;
     if (!date && !midnight) {
         written[length++] = ' ';
-        for (size_t i = 11; i < 19; ++i) written[length++] = text[i];
+        std::memcpy(written + length, text.data() + 11, 8);
+        length += 8;
     }
-    out.assign(written, length);
-    return true;
+    return length;
 }
 
 String CurrToStr(Currency value) {

@@ -65,6 +65,14 @@ bool FormatPlainDecimal(std::string_view format, std::string_view text, String& 
 // "hh:nn:ss"; false otherwise.
 bool IsoDateTimeToStr(std::string_view text, bool date, String& out);
 
+// The two above written into a buffer of the caller's, so that a reader of
+// many values makes each text once, where it keeps it: the length written,
+// 0 where they decline.
+constexpr size_t kShortTextSize = 32;
+using ShortText = char[kShortTextSize];
+size_t PlainDecimalText(std::string_view text, ShortText& out, const TFormatSettings& fs);
+size_t IsoDateTimeText(std::string_view text, bool date, ShortText& out, const TFormatSettings& fs);
+
 // Decimal separator of the settings, optional sign, digits and exponent, no
 // thousands separators; EConvertError "'X' is not a valid floating point value".
 double StrToFloat(std::string_view s);

@@ -157,6 +157,7 @@ public:
         chunks_.emplace_back(r, PQclear);
         starts_.push_back(0);
         reversed_.push_back(false);
+        whole_ = r;
         rows_ = PQntuples(r);
         const int n = PQnfields(r);
         columns_.reserve(size_t(n));
@@ -236,12 +237,8 @@ private:
     // The chunk that holds ROW and the row's place in it.
     // A row between the rows held is read first. A place left empty (its
     // row gone meanwhile) reads as nulls.
-    std::pair<const PGresult*, int> Locate(int row) const {
-        if (row >= gapStart_ && row < gapEnd_) Fill(row);
-        size_t c = chunks_.size() == 1 ? 0 : size_t(std::upper_bound(starts_.begin(), starts_.end(), row) - starts_.begin()) - 1;
-        const PGresult* r = chunks_[c].get();
-        return {r, reversed_[c] ? PQntuples(r) - 1 - (row - starts_[c]) : row - starts_[c]};
-    }
+    std::pair<const PGresult*, int> Locate(int row) const { return whole_ ? std::pair(whole_, row) : InChunks(row); }
+    std::pair<const PGresult*, int> InChunks(int row) const;
     // Reads rows between the rows held, ROW among them, from the nearer end
     // (all of them with WHOLE).
     void Fill(int row, bool whole = false) const;
@@ -261,6 +258,8 @@ private:
     mutable std::vector<ResultHandle> chunks_;
     mutable std::vector<int> starts_;
     mutable std::vector<bool> reversed_;
+    // The one chunk while it holds every row in order, each at its place.
+    mutable const PGresult* whole_ = nullptr;
     mutable int gapStart_ = 0, gapEnd_ = 0;  // the rows not read between
     bool tail_ = true;                       // rows may follow the last held
     int rows_ = 0;
@@ -919,7 +918,15 @@ void PgResult::FinishWhenRead() {
     if (!tail_ && gapStart_ == gapEnd_) Finish();
 }
 
+std::pair<const PGresult*, int> PgResult::InChunks(int row) const {
+    if (row >= gapStart_ && row < gapEnd_) Fill(row);
+    size_t c = chunks_.size() == 1 ? 0 : size_t(std::upper_bound(starts_.begin(), starts_.end(), row) - starts_.begin()) - 1;
+    const PGresult* r = chunks_[c].get();
+    return {r, reversed_[c] ? PQntuples(r) - 1 - (row - starts_[c]) : row - starts_[c]};
+}
+
 void PgResult::Place(PGresult* r, int start, bool reversed) const {
+    whole_ = nullptr;
     const size_t at = size_t(std::upper_bound(starts_.begin(), starts_.end(), start) - starts_.begin());
     chunks_.emplace(chunks_.begin() + std::ptrdiff_t(at), r, PQclear);
     starts_.insert(starts_.begin() + std::ptrdiff_t(at), start);
