@@ -18,14 +18,14 @@ String TiraEspacos(const String& texto) { return TiraEspacosEsquerda(TiraEspacos
 
 String ReplicaCaractere(const String& caractere, int quantidade) { return rtl::StringOfChar(caractere, quantidade); }
 
-String AlinhaDireita(const String& texto, int largura) {
-    // Padded for the text as given, then without its blanks at either end.
-    const size_t primeiro = texto.find_first_not_of(' ');
-    const std::string_view aparado =
-        primeiro == String::npos ? std::string_view() : std::string_view(texto).substr(primeiro, texto.find_last_not_of(' ') + 1 - primeiro);
-    String out(size_t(std::max(largura - rtl::Length(texto), 0)), ' ');
-    out += aparado;
-    return out;
+String AlinhaDireita(String texto, int largura) {
+    // Padded for the text as given, then without its blanks at either end,
+    // in the text's own memory.
+    const size_t brancos = size_t(std::max(largura - rtl::Length(texto), 0));
+    texto.erase(texto.find_last_not_of(' ') + 1);
+    texto.erase(0, std::min(texto.find_first_not_of(' '), texto.size()));
+    texto.insert(0, brancos, ' ');
+    return texto;
 }
 
 namespace {

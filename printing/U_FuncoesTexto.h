@@ -12,7 +12,7 @@ using rtl::String;
 
 // Blanks for the width less the length of the text as given, then the text
 // trimmed of its blanks (a text carrying blanks of its own ends up shorter).
-String AlinhaDireita(const String& texto, int largura);
+String AlinhaDireita(String texto, int largura);
 String TiraEspacos(const String& texto);
 String TiraEspacosEsquerda(const String& texto);
 String TiraEspacosDireita(const String& texto);

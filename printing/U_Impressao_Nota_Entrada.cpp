@@ -150,6 +150,9 @@ std::vector<String> SqlItens(const Layout& l) {
     };
 }
 
+constexpr const char* kFormatoValor = "###,###,##0.00";
+constexpr const char* kFormatoQuantidade = "00#.###";
+
 String Texto(db::TQuery& q, const char* campo) { return q.FieldByName(campo)->AsString(); }
 double Numero(db::TQuery& q, const char* campo) { return q.FieldByName(campo)->AsFloat(); }
 
@@ -263,7 +266,26 @@ TCamposItem::TCamposItem(const Layout& l, db::TQuery& i)
       total(i.FieldByName("VALOR_TOTAL")),
       aliquota(i.FieldByName("ALIQUOTA_ICMS")) {}
 
-void ImprimeItem(const Layout& l, Impressao& p, const TCamposItem& i) {
+namespace {
+
+// Whether a numeric field's value is positive, and then TEXTO as
+// FormatFloat writes that value with the format: from the server's digits
+// where they serve, so that the value is neither converted nor are its
+// digits found again.
+bool Positivo(const db::TField& campo, std::string_view formato, String& texto) {
+    std::string_view enviado;
+    if (campo.DataType() == db::ftFloat && campo.DataSet() && campo.DataSet()->FieldServerText(campo, enviado) &&
+        !enviado.starts_with('-') && rtl::FormatPlainDecimal(formato, enviado, texto))
+        return true;
+    const double v = campo.AsFloat();
+    if (!(v > 0)) return false;
+    texto = rtl::FormatFloat(formato, v);
+    return true;
+}
+
+}  // namespace
+
+double ImprimeItem(const Layout& l, Impressao& p, const TCamposItem& i) {
     const TColunasItem& c = l.itens;
     const int linha = p.linha;
     p.Imp({linha, c.codigo}, i.codigo->AsString());
@@ -271,10 +293,13 @@ void ImprimeItem(const Layout& l, Impressao& p, const TCamposItem& i) {
     if (i.classificacao) p.Imp({linha, c.classificacao}, i.classificacao->AsString());
     if (i.situacao) p.Imp({linha, c.situacao}, i.situacao->AsString());
     p.Imp({linha, c.unidade}, i.unidade->AsString());
-    if (double v = i.quantidade->AsFloat(); v > 0) p.Imp({linha, c.quantidade}, FormataQuantidade(v));
-    if (double v = i.unitario->AsFloat(); v > 0) p.Imp({linha, c.unitario}, FormataMoeda(v));
-    if (double v = i.total->AsFloat(); v > 0) p.Imp({linha, c.total}, FormataMoeda(v));
-    if (double v = i.aliquota->AsFloat(); v > 0) p.Imp({linha, c.aliquota}, rtl::FormatFloat(c.formatoAliquota, v));
+    String texto;
+    if (Positivo(*i.quantidade, kFormatoQuantidade, texto)) p.Imp({linha, c.quantidade}, std::move(texto));
+    if (Positivo(*i.unitario, kFormatoValor, texto)) p.Imp({linha, c.unitario}, AlinhaDireita(std::move(texto), 10));
+    const double total = i.total->AsFloat();
+    if (total > 0) p.Imp({linha, c.total}, FormataMoeda(total));
+    if (Positivo(*i.aliquota, c.formatoAliquota, texto)) p.Imp({linha, c.aliquota}, std::move(texto));
+    return total;
 }
 
 namespace {
@@ -410,12 +435,8 @@ db::TQuery* Impressao::NovaConsulta(std::initializer_list<String> linhas, rtl::T
     return consultas.back().get();
 }
 
-void Impressao::Imp(const TPosicao& pos, const String& texto) const {
-    if (pos.linha <= 0) return;
-    if (pos.estilo)
-        printer->ImpF(pos.linha, pos.coluna, texto, pos.estilo);
-    else
-        printer->Imp(pos.linha, pos.coluna, texto);
+void Impressao::Imp(const TPosicao& pos, String texto) const {
+    if (pos.linha > 0) printer->ImpF(pos.linha, pos.coluna, std::move(texto), pos.estilo);
 }
 
 void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDprint* printer, double nota) {
@@ -481,9 +502,9 @@ void DespachaEmpresa(rtl::TComponent* owner, charprint::TRDprint* printer, doubl
     rtl::Abort();
 }
 
-String FormataValor(double valor) { return rtl::FormatFloat("###,###,##0.00", valor); }
+String FormataValor(double valor) { return rtl::FormatFloat(kFormatoValor, valor); }
 String FormataMoeda(double valor) { return AlinhaDireita(FormataValor(valor), 10); }
-String FormataQuantidade(double valor) { return rtl::FormatFloat("00#.###", valor); }
+String FormataQuantidade(double valor) { return rtl::FormatFloat(kFormatoQuantidade, valor); }
 String FormataNumeroNota(double valor) { return rtl::FormatFloat("000000", valor); }
 
 String MascaraDocumento(const String& d) {

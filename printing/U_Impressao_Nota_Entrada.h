@@ -126,7 +126,7 @@ struct TLayoutNotaEntrada::TImpressao {
     db::TQuery* NovaConsulta(std::initializer_list<String> linhas, rtl::TComponent* dono);
     std::vector<std::unique_ptr<db::TQuery>> consultas;
 
-    void Imp(const TPosicao& p, const String& texto) const;
+    void Imp(const TPosicao& p, String texto) const;
 };
 
 // Prints the note with the layout (every step of the frame).
@@ -176,8 +176,9 @@ struct TCamposItem {
     TCamposItem(const TLayoutNotaEntrada& layout, db::TQuery& itens);
     db::TField *codigo, *descricao, *classificacao, *situacao, *unidade, *quantidade, *unitario, *total, *aliquota;
 };
-// The item line of the current row of the fields' query at p.linha.
-void ImprimeItem(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p, const TCamposItem& itens);
+// The item line of the current row of the fields' query at p.linha; the
+// item's total as read for it.
+double ImprimeItem(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p, const TCamposItem& itens);
 // The totals, carrier and volumes blocks.
 void ImprimeTotais(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);
 // Marks the note as printed, committed at once.

@@ -83,20 +83,19 @@ void ImprimePaginasContinuas(const TFormaContinua& f, Impressao& p) {
     };
 
     std::optional<TCamposItem> campos;  // found at the first item
-    db::TField* quantidadeItens = nullptr;
+    int quantidadeItens = 0;            // the same on every row, read on the first
     for (itens.First(); !itens.Eof(); itens.Next()) {
         ++indice;
         ++usadas;
         if (!campos) {
-            quantidadeItens = itens.FieldByName("QTD_ITENS");
+            quantidadeItens = itens.FieldByName("QTD_ITENS")->AsInteger();
             campos.emplace(f.layout, itens);
         }
-        const bool ultimo = quantidadeItens->AsInteger() == indice;
+        const bool ultimo = quantidadeItens == indice;
         // The last item keeps the observations on its page.
         if (usadas > n || (ultimo && usadas + linhasObservacao > n)) vira();
         p.linha = linha++;
-        ImprimeItem(f.layout, p, *campos);
-        area.total += campos->total->AsFloat();
+        area.total += ImprimeItem(f.layout, p, *campos);
     }
 
     // A note without items prints no observations.

@@ -49,17 +49,23 @@ bool Control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 }  // namespace
 
 bool OneBytePerCell(std::string_view text) {
-    // Eight bytes a step: whether any is below 0x20 or above 0x7E.
+    // Eight bytes a step: whether any is below 0x20 or above 0x7E. A text
+    // of fewer bytes is taken with blanks after it, and the last step of a
+    // longer one is over its last eight bytes.
     constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, text.data() + i, 8);
-        if (((w - ones * 0x20) & ~w & highs) | (((w + ones * (127 - 0x7E)) | w) & highs)) return false;
+    auto other = [](uint64_t w) { return (((w - ones * 0x20) & ~w) | ((w + ones) | w)) & highs; };
+    const size_t n = text.size();
+    uint64_t w = ones * ' ';
+    if (n < 8) {
+        std::memcpy(&w, text.data(), n);
+        return !other(w);
     }
-    for (; i < text.size(); ++i)
-        if (static_cast<unsigned char>(text[i]) - 0x20u >= 0x5Fu) return false;
-    return true;
+    for (size_t i = 0; i + 8 < n; i += 8) {
+        std::memcpy(&w, text.data() + i, 8);
+        if (other(w)) return false;
+    }
+    std::memcpy(&w, text.data() + n - 8, 8);
+    return !other(w);
 }
 
 TPrinterCharset::TPrinterCharset(const String& name) : name_(name), known_(0x10000, 0) {
@@ -115,7 +121,7 @@ char32_t TPrinterCharset::Printable(char32_t c) {
     return shown;
 }
 
-String TPrinterCharset::Cells(const String& text) {
+String TPrinterCharset::Cells(String text) {
     if (OneBytePerCell(text)) return text;
     if (auto known = cells_.find(text); known != cells_.end()) return known->second;
     // The texts of a run are few; a long run keeps only the latest.

@@ -33,7 +33,7 @@ public:
     // a plain dash or quote), else "?"; a character of no width (a joiner,
     // a zero-width space, an accent left over) takes no cell, and a control
     // character takes a blank one.
-    String Cells(const String& text);
+    String Cells(String text);
     // Cells in the printer's bytes, one character for each (a character the
     // printer lacks as Cells would give it).
     String Encode(const String& cells);

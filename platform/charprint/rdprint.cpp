@@ -20,53 +20,67 @@ namespace charprint {
 
 namespace {
 
-std::string_view SemBrancosADireita(std::string_view linha) {
-    return linha.substr(0, linha.find_last_not_of(' ') + 1);
-}
+// The room a page is laid out in, kept from one page to the next.
+struct Folha {
+    // A byte a cell, 0 where the cell holds a character of more bytes (no
+    // other cell holds 0: control characters print as blanks).
+    String bytes;
+    // Those characters by cell, on the rows that any text of other
+    // characters than plain ASCII reaches.
+    std::vector<std::vector<std::string_view>> largos;
+    // Past the last cell a text reached on each row only blanks stand.
+    std::vector<size_t> fim;
+};
 
-// Calls `linha` with each line of a page, from its texts in the order placed.
-template <class F>
-void Linhas(int linhas, int colunas, const std::vector<const TTextoImpresso*>& textos, F&& linha) {
+// Appends the lines of a page to OUT, each ended by a line feed, from its
+// texts in the order placed.
+void Linhas(int linhas, int colunas, const std::vector<const TTextoImpresso*>& textos, Folha& folha, String& out) {
     int altura = linhas;
     for (const TTextoImpresso* t : textos) altura = std::max(altura, t->linha);
-    const size_t largura = size_t(colunas);
-    // The rows that only texts of a byte a cell reach are laid out as bytes,
-    // in one block for the page; a row that any other text reaches has one
-    // character (a UTF-8 sequence) a cell.
-    String bytes(size_t(altura) * largura, ' ');
-    static const String branco = " ";
-    std::vector<std::vector<std::string_view>> celulas(static_cast<size_t>(altura));
-    // Past the last cell a text reached on each row only blanks stand.
-    std::vector<size_t> fim(static_cast<size_t>(altura), 0);
-    for (const TTextoImpresso* t : textos)
-        if (!OneBytePerCell(t->texto)) celulas[size_t(t->linha - 1)].assign(largura, branco);
+    const size_t largura = size_t(colunas), rows = size_t(altura);
+    folha.bytes.assign(rows * largura, ' ');
+    if (folha.largos.size() < rows) folha.largos.resize(rows);
+    for (size_t row = 0; row < rows; ++row) folha.largos[row].clear();
+    folha.fim.assign(rows, 0);
     for (const TTextoImpresso* t : textos) {
         const size_t row = size_t(t->linha - 1), col = size_t(t->coluna - 1);
         if (col >= largura) continue;
-        auto& cells = celulas[row];
+        char* linha = folha.bytes.data() + row * largura;
         size_t c = col;
-        if (cells.empty()) {
-            c += t->texto.copy(bytes.data() + row * largura + col, largura - col);
+        if (OneBytePerCell(t->texto)) {
+            c += t->texto.copy(linha + col, largura - col);
         } else {
+            auto& largos = folha.largos[row];
+            if (largos.empty()) largos.resize(largura);
             for (size_t i = 0; i < t->texto.size() && c < largura; ++c) {
                 const size_t start = i;
                 const char32_t ch = rtl::utf8::Next(t->texto, i);
-                cells[c] = ch < 32 || ch == 127 ? std::string_view(branco)
-                                                : std::string_view(t->texto).substr(start, i - start);
+                if (i - start > 1) {
+                    linha[c] = '\0';
+                    largos[c] = std::string_view(t->texto).substr(start, i - start);
+                } else {
+                    linha[c] = ch < 32 || ch == 127 ? ' ' : char(ch);
+                }
             }
         }
-        fim[row] = std::max(fim[row], c);
+        folha.fim[row] = std::max(folha.fim[row], c);
     }
-    String junta;
-    for (size_t row = 0; row < size_t(altura); ++row) {
-        const auto& cells = celulas[row];
-        if (cells.empty()) {
-            linha(SemBrancosADireita(std::string_view(bytes).substr(row * largura, fim[row])));
-            continue;
+    for (size_t row = 0; row < rows; ++row) {
+        const std::string_view linha = std::string_view(folha.bytes).substr(row * largura, folha.fim[row]);
+        const size_t inicio = out.size();
+        // The runs of bytes between the cells of more bytes, each at once.
+        for (size_t c = 0;;) {
+            const size_t largo = folha.largos[row].empty() ? linha.npos : linha.find('\0', c);
+            out.append(linha.substr(c, largo - c));
+            if (largo == linha.npos) break;
+            out += folha.largos[row][largo];
+            c = largo + 1;
         }
-        junta.clear();
-        for (size_t c = 0; c < fim[row]; ++c) junta += cells[c];
-        linha(SemBrancosADireita(junta));
+        // Without the blanks at its end.
+        size_t ate = out.size();
+        while (ate > inicio && out[ate - 1] == ' ') --ate;
+        out.resize(ate);
+        out += '\n';
     }
 }
 
@@ -76,8 +90,16 @@ std::vector<String> TRelatorio::Pagina(int numero) const {
     std::vector<const TTextoImpresso*> daPagina;
     for (const auto& t : textos)
         if (t.pagina == numero) daPagina.push_back(&t);
+    Folha folha;
+    String texto;
+    Linhas(linhas, colunas, daPagina, folha, texto);
+    // A line holds no line feed: control characters print as blanks.
     std::vector<String> out;
-    Linhas(linhas, colunas, daPagina, [&](std::string_view linha) { out.emplace_back(linha); });
+    for (size_t inicio = 0; inicio < texto.size();) {
+        const size_t fim = texto.find('\n', inicio);
+        out.emplace_back(texto, inicio, fim - inicio);
+        inicio = fim + 1;
+    }
     return out;
 }
 
@@ -86,13 +108,11 @@ String TRelatorio::Texto() const {
     std::vector<std::vector<const TTextoImpresso*>> porPagina(size_t(std::max(paginas, 0)));
     for (const auto& t : textos)
         if (t.pagina >= 1 && t.pagina <= paginas) porPagina[size_t(t.pagina - 1)].push_back(&t);
+    Folha folha;
     String out;
     for (int p = 1; p <= paginas; ++p) {
         if (p > 1) out += '\f';
-        Linhas(linhas, colunas, porPagina[size_t(p - 1)], [&](std::string_view linha) {
-            out += linha;
-            out += '\n';
-        });
+        Linhas(linhas, colunas, porPagina[size_t(p - 1)], folha, out);
     }
     return out;
 }
@@ -142,9 +162,9 @@ void TRDprint::Abrir() {
     charset_ = &CharsetOfPages();
 }
 
-void TRDprint::Imp(int linha, int coluna, const String& texto) { ImpF(linha, coluna, texto, 0); }
+void TRDprint::Imp(int linha, int coluna, String texto) { ImpF(linha, coluna, std::move(texto), 0); }
 
-void TRDprint::ImpF(int linha, int coluna, const String& texto, unsigned estilo) {
+void TRDprint::ImpF(int linha, int coluna, String texto, unsigned estilo) {
     if (!aberto_) {
         Erro("Erro #06 - (IMP/IMPF) Relatório não foi aberto...");
         return;
@@ -156,7 +176,7 @@ void TRDprint::ImpF(int linha, int coluna, const String& texto, unsigned estilo)
         return;
     }
     // Placed as the printer will print it: one of its characters a cell.
-    atual_.textos.push_back({atual_.paginas, linha, coluna, charset_->Cells(texto), estilo});
+    atual_.textos.emplace_back(atual_.paginas, linha, coluna, charset_->Cells(std::move(texto)), estilo);
 }
 
 void TRDprint::NovaPagina() {

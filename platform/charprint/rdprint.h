@@ -69,8 +69,8 @@ public:
     std::function<void(TRDprint* sender, const String& message)> OnErrorEvent;
 
     void Abrir();
-    void Imp(int linha, int coluna, const String& texto);
-    void ImpF(int linha, int coluna, const String& texto, unsigned estilo);
+    void Imp(int linha, int coluna, String texto);
+    void ImpF(int linha, int coluna, String texto, unsigned estilo);
     void NovaPagina();
     // The printer set-up dialog over the open report: true on OK; on Cancel
     // the report is abandoned and Fechar prints nothing.

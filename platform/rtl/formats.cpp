@@ -89,27 +89,35 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // decimals whose step is wider than the double's own spacing, at most one
 // multiple of the step reads back as the value, and the first such number
 // of decimals has the fewest digits. False where that does not settle it.
-bool FewDecimals(double value, Decimal& d) {
-    const double magnitude = std::fabs(value);
+// MAGNITUDE (not negative) is SCALEDVALUE / 10^DECIMALS.
+bool FewDecimals(double magnitude, uint64_t& scaledValue, int& decimals) {
     if (!(magnitude < 0x1p52) || magnitude == 0) return false;
     // The next double up, one unit further in its bits.
     const double spacing = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) + 1) - magnitude;
     double scale = 1;  // 10^decimals, exact
-    for (int decimals = 0; decimals <= 17 && spacing * scale < 1; ++decimals, scale *= 10) {
+    for (decimals = 0; decimals <= 17 && spacing * scale < 1; ++decimals, scale *= 10) {
         const double scaled = magnitude * scale;
         // Below 2^52 adding a half is exact, so this is the nearest integer.
         if (!(scaled < 0x1p52)) return false;
         const uint64_t candidate = uint64_t(scaled + 0.5);
         if (double(candidate) / scale != magnitude) continue;
-        char buf[24];
-        const auto res = std::to_chars(buf, buf + sizeof buf, candidate);
-        d.digits.assign(buf, res.ptr);
-        d.point = int(res.ptr - buf) - decimals;
-        Normalize(d);
-        d.negative = value < 0;
+        scaledValue = candidate;
         return true;
     }
     return false;
+}
+
+bool FewDecimals(double value, Decimal& d) {
+    uint64_t scaled = 0;
+    int decimals = 0;
+    if (!FewDecimals(std::fabs(value), scaled, decimals)) return false;
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, scaled);
+    d.digits.assign(buf, res.ptr);
+    d.point = int(res.ptr - buf) - decimals;
+    Normalize(d);
+    d.negative = value < 0;
+    return true;
 }
 
 // The shortest decimal text that reads back as the same double.
@@ -330,20 +338,57 @@ Mask ParseMask(std::string_view section) {
     return m;
 }
 
+// The digit of a value's DIGITS (0.DIGITS x 10^POINT) at position AT of its
+// digits, '0' where it has none.
+char DigitAt(std::string_view digits, int at) { return at >= 0 && at < int(digits.size()) ? digits[size_t(at)] : '0'; }
+
+// The count of integral digits a mask writes for a value: its own, with
+// zeros in front up to the mask's least count.
+int IntegralLength(const Mask& m, int point) { return std::max(std::max(point, 0), m.minIntDigits); }
+
+// The count of fraction digits a mask writes for a value: its places
+// without the trailing zeros past its least count.
+int FractionLength(const Mask& m, std::string_view digits, int point) {
+    int fractionLen = m.fracPlaces;
+    while (fractionLen > m.minFracDigits && DigitAt(digits, point + fractionLen - 1) == '0') --fractionLen;
+    return fractionLen;
+}
+
+// Lays out an already rounded, non-negative value (0.DIGITS x 10^POINT) on
+// a plain mask, after a minus sign when asked, written in place into OUT
+// with its length known first.
+void RenderPlain(const Mask& m, std::string_view digits, int point, bool minus, const TFormatSettings& fs,
+                 String& out) {
+    const int own = std::max(point, 0);
+    const int len = IntegralLength(m, point);
+    const int fractionLen = FractionLength(m, digits, point);
+    const int groups = m.grouping && len > 0 ? (len - 1) / 3 : 0;
+    out.assign(size_t(minus) + size_t(len + groups + (fractionLen > 0 ? fractionLen + 1 : 0)), '\0');
+    char* o = out.data();
+    if (minus) *o++ = '-';
+    for (int j = 0; j < len; ++j) {
+        *o++ = DigitAt(digits, j - (len - own));
+        const int fromRight = len - 1 - j;
+        if (groups && fromRight > 0 && fromRight % 3 == 0) *o++ = fs.ThousandSeparator;
+    }
+    if (fractionLen > 0) *o++ = fs.DecimalSeparator;
+    for (int i = 0; i < fractionLen; ++i) *o++ = DigitAt(digits, point + i);
+}
+
 // Lays out an already rounded, non-negative value on the mask, after a
 // minus sign when asked.
 String RenderMask(const Mask& m, const Decimal& value, bool minus, const TFormatSettings& fs) {
-    // The integral digits with zeros in front up to the mask's least count,
-    // and the fraction's up to the mask's places without the trailing zeros
-    // past its least count, read from the value's digits where they stand.
-    const int own = std::max(value.point, 0);
-    const int len = std::max(own, m.minIntDigits);
-    auto digit = [&](int at) { return at >= 0 && at < int(value.digits.size()) ? value.digits[size_t(at)] : '0'; };
-    auto integral = [&](int j) { return digit(j - (len - own)); };
-    int fractionLen = m.fracPlaces;
-    while (fractionLen > m.minFracDigits && digit(value.point + fractionLen - 1) == '0') --fractionLen;
-
     String out;
+    if (m.plain) {
+        RenderPlain(m, value.digits, value.point, minus, fs, out);
+        return out;
+    }
+    const int own = std::max(value.point, 0);
+    const int len = IntegralLength(m, value.point);
+    auto digit = [&](int at) { return DigitAt(value.digits, at); };
+    auto integral = [&](int j) { return digit(j - (len - own)); };
+    const int fractionLen = FractionLength(m, value.digits, value.point);
+
     out.reserve(size_t(len + len / 3 + fractionLen) + 2);
     if (minus) out += '-';
     auto emitIntegral = [&](int from, int to) {
@@ -353,21 +398,6 @@ String RenderMask(const Mask& m, const Decimal& value, bool minus, const TFormat
             if (m.grouping && fromRight > 0 && fromRight % 3 == 0) out += fs.ThousandSeparator;
         }
     };
-    if (m.plain) {
-        // Written in place, its length known first.
-        const int groups = m.grouping && len > 0 ? (len - 1) / 3 : 0;
-        const size_t start = out.size();
-        out.resize(start + size_t(len + groups + (fractionLen > 0 ? fractionLen + 1 : 0)));
-        char* o = out.data() + start;
-        for (int j = 0; j < len; ++j) {
-            *o++ = integral(j);
-            const int fromRight = len - 1 - j;
-            if (groups && fromRight > 0 && fromRight % 3 == 0) *o++ = fs.ThousandSeparator;
-        }
-        if (fractionLen > 0) *o++ = fs.DecimalSeparator;
-        for (int i = 0; i < fractionLen; ++i) *o++ = digit(value.point + i);
-        return out;
-    }
     // Placeholders take the integral digits from the right; the first one
     // also takes every digit the mask has no room for.
     int intPlace = 0, fracPlace = 0;
@@ -461,6 +491,72 @@ String FormatDecimal(std::string_view format, const Decimal& value, int precisio
     return RenderMask(f.masks[section], rounded, minus, fs);
 }
 
+constexpr int FloatPrecision = 15;
+// Every digit a currency can hold, so that it is never rounded.
+constexpr int CurrencyPrecision = 19;
+
+// A value of few decimals on a plain mask, the most of what forms print:
+// rounded on its scaled integer (half away from zero, on the digits as
+// written) and laid out from that integer's digits, the text FormatDecimal
+// writes for it. False where FormatDecimal must write it: zero once
+// rounded, a section that is not a plain mask. The value is SCALED /
+// 10^DECIMALS, negative when asked, its digits the shortest that read back
+// as the double it stands for.
+bool FormatScaled(std::string_view format, bool negative, uint64_t scaled, int decimals, const TFormatSettings& fs,
+                  String& out) {
+    const Format& f = ReadFormat(format);
+    const size_t section = negative && f.given[1] ? 1 : 0;
+    if (!f.given[section] || !f.masks[section].plain) return false;
+    const Mask& m = f.masks[section];
+    if (decimals > m.fracPlaces) {
+        uint64_t step = 1;
+        for (int i = m.fracPlaces; i < decimals; ++i) step *= 10;
+        scaled = scaled / step + (scaled % step >= step / 2 ? 1 : 0);
+        decimals = m.fracPlaces;
+    }
+    if (scaled == 0) return false;
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, scaled);
+    const int count = int(written.ptr - digits);
+    RenderPlain(m, std::string_view(digits, size_t(count)), count - decimals, negative && section == 0, fs, out);
+    return true;
+}
+
+bool FormatFewDecimals(std::string_view format, double value, const TFormatSettings& fs, String& out) {
+    uint64_t scaled = 0;
+    int decimals = 0;
+    return FewDecimals(std::fabs(value), scaled, decimals) && FormatScaled(format, value < 0, scaled, decimals, fs, out);
+}
+
+// The parts of a number written as a database writes one: an optional "-",
+// digits, "." and digits; the integral digits without their leading zeros,
+// the fraction's without their trailing ones.
+struct PlainDecimal {
+    bool negative = false;
+    std::string_view integral, fraction;
+    // Significant digits few enough that a double holds them as they are.
+    bool Few() const {
+        const size_t zeros = integral.empty() ? std::min(fraction.find_first_not_of('0'), fraction.size()) : 0;
+        return integral.size() + fraction.size() - zeros <= size_t(FloatPrecision) &&
+               integral.size() <= size_t(FloatPrecision) && zeros <= 3;
+    }
+};
+
+bool ReadPlainDecimal(std::string_view text, PlainDecimal& d) {
+    d.negative = !text.empty() && text[0] == '-';
+    if (d.negative) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    d.integral = text.substr(0, point);
+    d.fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (d.integral.empty() && d.fraction.empty()) return false;
+    for (std::string_view part : {d.integral, d.fraction})
+        for (char c : part)
+            if (c < '0' || c > '9') return false;
+    while (!d.integral.empty() && d.integral.front() == '0') d.integral.remove_prefix(1);
+    while (!d.fraction.empty() && d.fraction.back() == '0') d.fraction.remove_suffix(1);
+    return true;
+}
+
 // NaN and the infinities have no digits for a mask.
 bool NonFiniteText(double value, String& out) {
     if (std::isnan(value)) out = "NAN";
@@ -468,10 +564,6 @@ bool NonFiniteText(double value, String& out) {
     else return false;
     return true;
 }
-
-constexpr int FloatPrecision = 15;
-// Every digit a currency can hold, so that it is never rounded.
-constexpr int CurrencyPrecision = 19;
 
 }  // namespace
 
@@ -481,7 +573,7 @@ String FormatFloat(std::string_view format, double value) {
 
 String FormatFloat(std::string_view format, double value, const TFormatSettings& fs) {
     String text;
-    if (NonFiniteText(value, text)) return text;
+    if (NonFiniteText(value, text) || FormatFewDecimals(format, value, fs, text)) return text;
     return FormatDecimal(format, FromDouble(value), FloatPrecision, fs);
 }
 
@@ -504,27 +596,16 @@ String FloatToStr(double value, const TFormatSettings& fs) {
 bool PlainDecimalToStr(std::string_view text, String& out) { return PlainDecimalToStr(text, out, FormatSettings()); }
 
 bool PlainDecimalToStr(std::string_view text, String& out, const TFormatSettings& fs) {
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) text.remove_prefix(1);
-    const size_t point = text.find('.');
-    std::string_view integral = text.substr(0, point);
-    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (integral.empty() && fraction.empty()) return false;
-    for (std::string_view part : {integral, fraction})
-        for (char c : part)
-            if (c < '0' || c > '9') return false;
-    while (!integral.empty() && integral.front() == '0') integral.remove_prefix(1);
-    while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
-    if (integral.empty() && fraction.empty()) {
+    PlainDecimal d;
+    if (!ReadPlainDecimal(text, d)) return false;
+    if (d.integral.empty() && d.fraction.empty()) {
         out = "0";
         return true;
     }
     // Fifteen significant digits or fewer come back from a double as they
     // are; the general format writes them without exponent from 1E-4 up to
     // below 1E15.
-    const size_t zeros = integral.empty() ? fraction.find_first_not_of('0') : 0;
-    if (integral.size() + fraction.size() - zeros > FloatPrecision || integral.size() > FloatPrecision || zeros > 3)
-        return false;
+    if (!d.Few()) return false;
     // At most fifteen digits, a sign, a leading zero and a separator:
     // written in place, then taken at once.
     char written[32];
@@ -533,14 +614,24 @@ bool PlainDecimalToStr(std::string_view text, String& out, const TFormatSettings
         part.copy(written + length, part.size());
         length += part.size();
     };
-    if (negative) written[length++] = '-';
-    put(integral.empty() ? std::string_view("0") : integral);
-    if (!fraction.empty()) {
+    if (d.negative) written[length++] = '-';
+    put(d.integral.empty() ? std::string_view("0") : d.integral);
+    if (!d.fraction.empty()) {
         written[length++] = fs.DecimalSeparator;
-        put(fraction);
+        put(d.fraction);
     }
     out.assign(written, length);
     return true;
+}
+
+bool FormatPlainDecimal(std::string_view format, std::string_view text, String& out) {
+    PlainDecimal d;
+    if (!ReadPlainDecimal(text, d) || !d.Few()) return false;
+    // Fifteen digits or fewer: the scaled integer holds them exactly.
+    uint64_t scaled = 0;
+    for (std::string_view part : {d.integral, d.fraction})
+        for (char c : part) scaled = scaled * 10 + uint64_t(c - '0');
+    return scaled != 0 && FormatScaled(format, d.negative, scaled, int(d.fraction.size()), FormatSettings(), out);
 }
 
 bool IsoDateTimeToStr(std::string_view text, bool date, String& out) {

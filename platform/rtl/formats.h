@@ -54,6 +54,11 @@ String CurrToStr(Currency value);
 // number's digits are few enough for that; false otherwise.
 bool PlainDecimalToStr(std::string_view text, String& out);
 bool PlainDecimalToStr(std::string_view text, String& out, const TFormatSettings& fs);
+// FormatFloat (with the process-wide settings) of the number written in
+// TEXT as PlainDecimalToStr reads one, laid out from the text's own digits
+// where those are the double's own (few enough, on a mask of placeholders
+// alone) and it is not zero once rounded; false otherwise.
+bool FormatPlainDecimal(std::string_view format, std::string_view text, String& out);
 // DateTimeToStr (DATE: DateToStr) of the moment written in TEXT as a
 // database writes one ("2024-03-01", "2024-03-01 10:20:30[.123456]")
 // without converting it, where the settings write it as "dd/mm/yyyy" and

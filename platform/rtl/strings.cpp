@@ -190,7 +190,8 @@ void Append(String& out, char32_t c) {
 
 int Length(std::string_view s) {
     int n = 0;
-    for (size_t i = 0; i < s.size(); i += CharLen(s, i)) ++n;
+    // A byte below 0x80 is a character of its own, the most of them.
+    for (size_t i = 0; i < s.size(); ++n) i += Byte(s[i]) < 0x80 ? 1 : CharLen(s, i);
     return n;
 }
 

@@ -131,6 +131,41 @@ TEST_F(Transporte, VelmoraContinuoFillsItsPagesAndCarriesTheItemTotalsForward) {
     }
 }
 
+// An item's quantity, prices and tax rate print only when positive, each
+// as its mask writes it: rounded half away from zero, carried, grouped.
+TEST_F(Transporte, AnItemsAmountsPrintWhenPositiveAsTheirMasksWriteThem) {
+    const struct {
+        const char *quantidade, *unitario, *total, *icms;
+        const char *q, *u, *t, *a;  // from columns 100, 120, 140 and 153, without blanks after them
+    } casos[] = {
+        {"1250.5", "18.4", "23009.2", "12", "1250,5", "     18,40", " 23.009,20", "12,0"},
+        {"-3", "-2.5", "-7.5", "-1", "", "", "", ""},
+        {"0", "0", "0", "0", "", "", "", ""},
+        {"0.001", "0.0049", "999999.99", "99.95", "000,001", "      0,00", "999.999,99", "100,0"},
+        {"123456789012.345", "12345678901.2345", "1234567890123.45", "0", "123456789012,345", "12.345.678.901,23",
+         "1.234.567.890.123,45", ""},
+    };
+    auto semBrancosAoFim = [](std::string t) { return t.erase(t.find_last_not_of(' ') + 1); };
+    const int nota = NotaContinua(1);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.quantidade);
+        TestDatabase::Get().Exec(std::string("UPDATE torel_mat.item_entrada SET quantidade_und = ") + c.quantidade +
+                                 ", valor_unitario_item = " + c.unitario + ", valor_total = " + c.total +
+                                 ", icms = " + c.icms + " WHERE sequencial_nota_entrada = " + std::to_string(nota));
+        const auto paginas = Imprime(imprime_nota_entrada_velmora_continuo, nota);
+        ASSERT_EQ(paginas.size(), 1u);
+        EXPECT_EQ(semBrancosAoFim(Desde(paginas[0], 28, 100, 20)), c.q);
+        EXPECT_EQ(semBrancosAoFim(Desde(paginas[0], 28, 120, 20)), c.u);
+        // The line ends with the tax rate, or with the total where there is none.
+        if (*c.a) {
+            EXPECT_EQ(semBrancosAoFim(Desde(paginas[0], 28, 140, 13)), c.t);
+            EXPECT_EQ(Desde(paginas[0], 28, 153), c.a);
+        } else {
+            EXPECT_EQ(Desde(paginas[0], 28, 140), c.t);
+        }
+    }
+}
+
 TEST_F(Transporte, QuenlarAndNorbelTaveliaPrintTheirOwnLastPageFieldsAndTheFootNumberOnEveryPage) {
     struct Caso {
         const char* golden;

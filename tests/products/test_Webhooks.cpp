@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "integration/Webhooks.API.Conn.h"
@@ -227,8 +228,30 @@ TEST_F(Webhooks, ACallHeldWhileASessionIsLostLeavesItsRowWithTheAnswer) {
     }
 }
 
+// The refused port of a test stays refused while the test holds it: a
+// server of another test program, binding as the web services do (address
+// and port reused), cannot take it and get the call.
+TEST(PortaFechada, NoServerTakesThePortWhileTheTestHoldsIt) {
+    testsupport::TPortaFechada fechada;
+    int outro = socket(AF_INET, SOCK_STREAM, 0);
+    const int sim = 1;
+    setsockopt(outro, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
+    setsockopt(outro, SOL_SOCKET, SO_REUSEPORT, &sim, sizeof sim);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(uint16_t(fechada.Porta()));
+    EXPECT_NE(bind(outro, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << "port " << fechada.Porta() << " taken";
+    close(outro);
+    int cliente = socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_NE(connect(cliente, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    EXPECT_EQ(errno, ECONNREFUSED);
+    close(cliente);
+}
+
 TEST_F(Webhooks, AFailedTransportIsLoggedAndReturnedAsItsText) {
-    Url("http://127.0.0.1:" + std::to_string(testsupport::PortaFechada()));
+    testsupport::TPortaFechada fechada;
+    Url(fechada.Url());
     String recusada = Produto();
     EXPECT_EQ(recusada.substr(0, 20), "Falha de rede #10061") << recusada;
     EXPECT_EQ(Log(), "ALTERAÇÃO 106 Conexão Recusada (Servidor não está online)|1|0");
@@ -355,7 +378,8 @@ TEST_F(Webhooks, TheLogSurvivesTheRollbackOfTheCallersTransaction) {
 }
 
 TEST_F(Webhooks, TheCredentialsReachNoLogRowAndNoResult) {
-    Url("http://127.0.0.1:" + std::to_string(testsupport::PortaFechada()));
+    testsupport::TPortaFechada fechada;
+    Url(fechada.Url());
     String recusada = Produto();
     TApiLocal ws;
     ws.Responde(401, "");

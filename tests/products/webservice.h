@@ -234,39 +234,37 @@ struct TPicoMemoria {
     long inicio;
 };
 
-// A port where nothing listens: connecting is refused.
-inline int PortaFechada() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    close(s);
-    return ntohs(a.sin_port);
-}
-
-// A server that takes connections and never answers.
-class TServidorMudo {
+// A port of 127.0.0.1 held bound, with nothing listening, while this
+// lives: connecting is refused. A port only found free and let go could be
+// taken meanwhile by a server of a test running beside, which would then
+// get the call meant to be refused.
+class TPortaFechada {
 public:
-    TServidorMudo() {
+    TPortaFechada() {
         s_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         bind(s_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(s_, 4);
         socklen_t n = sizeof a;
         getsockname(s_, reinterpret_cast<sockaddr*>(&a), &n);
         port_ = ntohs(a.sin_port);
     }
-    ~TServidorMudo() { close(s_); }
+    virtual ~TPortaFechada() { close(s_); }
+    TPortaFechada(const TPortaFechada&) = delete;
+    TPortaFechada& operator=(const TPortaFechada&) = delete;
+    int Porta() const { return port_; }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 protected:
     int s_ = -1;
     int port_ = 0;
+};
+
+// A server that takes connections and never answers.
+class TServidorMudo : public TPortaFechada {
+public:
+    TServidorMudo() { listen(s_, 4); }
 };
 
 // A server that answers each call with a PDF that never ends, written from

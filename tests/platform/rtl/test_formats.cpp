@@ -107,6 +107,21 @@ const FloatCase kFormatFloat[] = {
     {"#0.0", 99.95, "100,0"},
     {"###,###,##0.00", 20.5, "20,50"},
     {"###,###,##0.00", -225.5, "-225,50"},
+    // Values of few decimals on masks of placeholders alone: rounded on the
+    // digits as written, carried, and shown in the section they fall in.
+    {"0.00;0.00", -5.5, "5,50"},
+    {"#,##0.00;#,##0.0", -1234.56, "1.234,6"},
+    {"#,##0.##", 1234.5, "1.234,5"},
+    {"#,##0.##", -1234.004, "-1.234"},
+    {"0.000", 0.0005, "0,001"},
+    {"0.000", 0.00049, "0,000"},
+    {"0.0", 0.95, "1,0"},
+    {"#", 0.5, "1"},
+    {"000000", 0.4, "000000"},
+    {"#,##0.00", 999999.999, "1.000.000,00"},
+    {"00#.###", 12.3456, "012,346"},
+    {"#0.0", -7.25, "-7,3"},
+    {"0.0000", 123.45678, "123,4568"},
     // Empty mask: general format.
     {"", 1234.5, "1234,5"},
     {"", -1e20, "-1E20"},
@@ -252,6 +267,49 @@ TEST(PlainDecimalToStrTest, WritesWhatFloatToStrWritesOrDeclines) {
     String out;
     EXPECT_TRUE(PlainDecimalToStr("2.50", out));
     EXPECT_EQ(out, "2.5");
+}
+
+// A number as the database writes it, laid out on a mask from its own
+// digits, comes out as FormatFloat writes its double, or is left to it.
+TEST(FormatPlainDecimalTest, WritesWhatFormatFloatWritesOrDeclines) {
+    const struct {
+        const char* mask;
+        const char* text;
+        const char* expected;  // nullptr: declined
+    } cases[] = {
+        {"###,###,##0.00", "20.50", "20,50"},
+        {"###,###,##0.00", "1234567.891", "1.234.567,89"},
+        {"###,###,##0.00", "999999.995", "1.000.000,00"},  // the carry opens a group
+        {"###,###,##0.00", "-225.5", "-225,50"},
+        {"00#.###", "0012.3456", "012,346"},
+        {"00#.###", "5", "005"},
+        {"#0.0", "12.00", "12,0"},
+        {"#0.0", "0.05", "0,1"},
+        {"0.00", "2.675", "2,68"},  // half away from zero on the digits as written
+        {"0.00", "1.005", "1,01"},
+        {"0.00;0.00", "-5.5", "5,50"},
+        {"#,##0.##", "1234.5", "1.234,5"},
+        {"0.000000000", "123456.789012345", "123456,789012345"},
+        {"0.00", "0.004", nullptr},             // zero once rounded
+        {"0.00", "0.000", nullptr},
+        {"0.00;(0.00)", "-5", nullptr},         // not a mask of placeholders alone
+        {"\"R$ \"0.00", "5", nullptr},
+        {"0.00", "1234567890123456", nullptr},  // more digits than a double keeps
+        {"0.00", "0.00001", nullptr},
+        {"0.00", "1.5e-07", nullptr},
+        {"0.00", "NaN", nullptr},
+        {"0.00", "", nullptr},
+        {"0.00", "1.2.3", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mask '" << c.mask << "' text " << c.text);
+        String out;
+        const bool written = FormatPlainDecimal(c.mask, c.text, out);
+        ASSERT_EQ(written, c.expected != nullptr);
+        if (!written) continue;
+        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(out, FormatFloat(c.mask, std::strtod(c.text, nullptr)));
+    }
 }
 
 // A moment as the database writes it comes out as DateTimeToStr and

@@ -183,18 +183,17 @@ TEST_F(ProdutosDetalhe, AFailedPublicationUndoesTheSaveAndLeavesTheLog) {
         SCOPED_TRACE(c.nome);
         Sql("DELETE FROM torel_mat.integracao_log");
         std::unique_ptr<TWebService> ws;
-        std::unique_ptr<testsupport::TServidorMudo> mudo;
+        std::unique_ptr<testsupport::TPortaFechada> semServico;  // nothing listens, or nothing answers
         if (c.tipo == 0 || c.tipo >= 3) {
             ws = std::make_unique<TWebService>(c.tipo == 3 ? TWebService::TTipo::HttpsEstranho : TWebService::TTipo::Http);
             ws->Responde(c.status, c.corpo);
             if (c.tipo == 4) ws->Redireciona(c.status, "http://127.0.0.1/novo/produtos");
             if (c.tipo == 5) ws->CortaResposta();
             Url(ws->Url());
-        } else if (c.tipo == 1) {
-            Url("http://127.0.0.1:" + std::to_string(testsupport::PortaFechada()));
         } else {
-            mudo = std::make_unique<testsupport::TServidorMudo>();
-            Url(mudo->Url());
+            semServico = c.tipo == 1 ? std::make_unique<testsupport::TPortaFechada>()
+                                     : std::make_unique<testsupport::TServidorMudo>();
+            Url(semServico->Url());
         }
         String mostrada, lida;
         TScript script;
