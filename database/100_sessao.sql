@@ -12,7 +12,9 @@
 -- The views compare with the key computed once per statement (a sub-select):
 -- where the server reads the table whole, as its statistics choose when one
 -- log-on holds most of the rows, a key computed for each row costs more than
--- the rest of the statement.
+-- the rest of the statement. An insert through a view writes the key the
+-- same way, once per statement (torel.insercao_da_sessao), rather than by
+-- the column's default, which the server computes for each row.
 --
 -- The key is the log-on's own (public.torel_id_sessao): the server process
 -- id followed by the moment the process started, so a process id that the
@@ -46,3 +48,32 @@ BEGIN
   RETURN NULL;
 END;
 $$;
+
+-- Makes an insert through the view of a "_dados" table write the log-on's
+-- key computed once for the statement, and every column of the view as
+-- given (the view's columns are the table's, less id_sessao). The key is the
+-- one the view compares with, so an inserted row is always the log-on's own.
+-- Called once by each such table's definition, after its view.
+CREATE OR REPLACE FUNCTION torel.insercao_da_sessao(p_visao regclass) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v_esquema name;
+  v_visao name;
+  v_colunas text;
+  v_valores text;
+BEGIN
+  SELECT n.nspname, c.relname INTO v_esquema, v_visao
+    FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+   WHERE c.oid = p_visao;
+  SELECT string_agg(quote_ident(a.attname), ', ' ORDER BY a.attnum),
+         string_agg('NEW.' || quote_ident(a.attname), ', ' ORDER BY a.attnum)
+    INTO v_colunas, v_valores
+    FROM pg_attribute a
+   WHERE a.attrelid = p_visao AND a.attnum > 0 AND NOT a.attisdropped;
+  EXECUTE format(
+    'CREATE RULE insere_na_sessao AS ON INSERT TO %I.%I DO INSTEAD '
+    'INSERT INTO %I.%I (id_sessao, %s) VALUES ((SELECT torel.id_sessao()), %s) RETURNING %s',
+    v_esquema, v_visao, v_esquema, v_visao || '_dados', v_colunas, v_valores, v_colunas);
+END;
+$$;
+REVOKE ALL ON FUNCTION torel.insercao_da_sessao(regclass) FROM PUBLIC;

@@ -20,6 +20,7 @@ CREATE VIEW torel.torel_session WITH (security_barrier) AS
     FROM torel.torel_session_dados
    WHERE id_sessao = (SELECT torel.id_sessao())
   WITH LOCAL CHECK OPTION;
+SELECT torel.insercao_da_sessao('torel.torel_session');
 
 -- Key/value work table: a caller fills rows under one key and joins them in
 -- its own SQL to pass a selection. Private to the log-on.
@@ -39,6 +40,7 @@ CREATE VIEW torel.clausula_in WITH (security_barrier) AS
     FROM torel.clausula_in_dados
    WHERE id_sessao = (SELECT torel.id_sessao())
   WITH LOCAL CHECK OPTION;
+SELECT torel.insercao_da_sessao('torel.clausula_in');
 
 -- The installation's settings: one row, one column per setting (1 = on).
 -- An installation without the row runs with every setting off.

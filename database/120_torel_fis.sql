@@ -31,6 +31,7 @@ CREATE VIEW torel_fis.inconsistencia_contabilizacao WITH (security_barrier) AS
     FROM torel_fis.inconsistencia_contabilizacao_dados
    WHERE id_sessao = (SELECT torel.id_sessao())
   WITH LOCAL CHECK OPTION;
+SELECT torel.insercao_da_sessao('torel_fis.inconsistencia_contabilizacao');
 
 -- Inconsistencies that the accounting routines met during the current run
 -- of the log-on, not yet recorded: the state that grava_inconsistencia
@@ -55,3 +56,4 @@ CREATE VIEW torel_fis.inconsistencia_pendente WITH (security_barrier) AS
     FROM torel_fis.inconsistencia_pendente_dados
    WHERE id_sessao = (SELECT torel.id_sessao())
   WITH LOCAL CHECK OPTION;
+SELECT torel.insercao_da_sessao('torel_fis.inconsistencia_pendente');

@@ -29,11 +29,48 @@ struct PageText {
     TBox Box;
 };
 
+// The primitives of a block: a stretch of one vector that the whole layout
+// shares. A block is laid out at the vector's end, and the blocks that are
+// joined into one (a band's items, a sub-report's bands) were laid out one
+// right after the other, so joining them moves no primitive: each is moved
+// once, onto its page.
+class Stretch {
+public:
+    explicit Stretch(std::vector<TPrimitive>& all) : all_(&all), begin_(all.size()), end_(begin_) {}
+
+    size_t size() const { return end_ - begin_; }
+    bool empty() const { return end_ == begin_; }
+    TPrimitive& operator[](size_t i) { return (*all_)[begin_ + i]; }
+    std::vector<TPrimitive>::iterator begin() { return all_->begin() + std::ptrdiff_t(begin_); }
+    std::vector<TPrimitive>::iterator end() { return all_->begin() + std::ptrdiff_t(end_); }
+
+    // Only the block laid out last grows.
+    void push_back(TPrimitive p) {
+        if (end_ != all_->size()) Disordered();
+        all_->push_back(std::move(p));
+        ++end_;
+    }
+    // Takes over OTHER, laid out right after this block.
+    void Join(Stretch& other) {
+        if (other.all_ != all_ || (other.begin_ != end_ && !other.empty())) Disordered();
+        end_ += other.size();
+        other.begin_ = other.end_;
+    }
+
+private:
+    [[noreturn]] static void Disordered() {
+        throw rtl::Exception("Relatório: erro interno na montagem das páginas (blocos fora de ordem)");
+    }
+    std::vector<TPrimitive>* all_;
+    size_t begin_, end_;
+};
+
 // What a band (or an item, or a sub-report) lays out: primitives relative
 // to its top left corner, and where it may be split between pages.
 struct Block {
+    explicit Block(std::vector<TPrimitive>& all) : Items(all) {}
     double Height = 0;
-    std::vector<TPrimitive> Items;
+    Stretch Items;
     std::vector<PageText> PageTexts;
     std::vector<double> Breaks;
 
@@ -81,13 +118,9 @@ double TopOf(const TPrimitive& p) {
 
 void Block::Append(Block&& other, double dx, double dy) {
     const size_t base = Items.size();
-    // A sub-report's rows, or a band's only item, hand their items over whole.
-    if (Items.empty() && Items.capacity() < other.Items.size())
-        Items = std::move(other.Items);
-    else
-        Items.insert(Items.end(), std::make_move_iterator(other.Items.begin()),
-                     std::make_move_iterator(other.Items.end()));
-    for (size_t i = base; i < Items.size(); ++i) Move(Items[i], dx, dy);
+    Items.Join(other.Items);
+    if (dx != 0 || dy != 0)
+        for (size_t i = base; i < Items.size(); ++i) Move(Items[i], dx, dy);
     for (auto& t : other.PageTexts) {
         Move(t.Box, dx, dy);
         t.Item += base;
@@ -254,6 +287,11 @@ public:
     // BeforePrint says so.
     std::optional<Block> LayoutBand(TReportBand* band);
     void Walk(const TBandOwner& owner, BandSink& sink);
+    // A block to lay out now, after every other.
+    Block NewBlock() { return Block(all_); }
+    // Once every block laid out is on its page: their primitives' room is
+    // kept for the next.
+    void Placed() { all_.clear(); }
 
 private:
     Block LayoutItem(const TReportItem& item, const TBandOwner& owner);
@@ -263,6 +301,7 @@ private:
 
     TReport& report_;
     rtl::TDateTime now_;
+    std::vector<TPrimitive> all_;  // the primitives of the blocks laid out
 };
 
 // A sub-report's bands one below the other, breakable between them, but
@@ -270,6 +309,7 @@ private:
 // page with what it heads rather than stay alone at a page's foot.
 class StackSink : public BandSink {
 public:
+    explicit StackSink(Block result) : Result(std::move(result)) {}
     Block Result;
     void Print(TReportBand& band, Block&& block) override {
         if (Result.Height > kEps && !heading_) Result.Breaks.push_back(Result.Height);
@@ -300,6 +340,7 @@ public:
                 RestartNumbering();
         }
         Place(std::move(block), band.BandType() == rbTitle);
+        layouter_.Placed();
     }
 
     TPages Finish() {
@@ -535,6 +576,7 @@ std::optional<Block> Layouter::LayoutBand(TReportBand* band) {
         double shift = 0;
     };
     const std::vector<TReportItem*> items = band->Items();
+    Block block = NewBlock();  // its items' primitives follow it
     std::vector<Laid> laid;
     laid.reserve(items.size());
     for (TReportItem* item : items)
@@ -598,22 +640,16 @@ std::optional<Block> Layouter::LayoutBand(TReportBand* band) {
         bottom = std::max(bottom, l.item->Top + l.shift + l.content.Height);
     }
 
-    Block block;
     // The band holds its items where they were placed for this print, even
     // below the height it was designed with.
     block.Height = std::max(0.0, std::max(band->Height, designBottom) + bottom - designBottom);
-    if (laid.size() > 1) {
-        size_t n = 0;
-        for (const auto& l : laid) n += l.content.Items.size();
-        block.Items.reserve(n);
-    }
     for (auto& l : laid) block.Append(std::move(l.content), 0, l.shift);
     std::sort(block.Breaks.begin(), block.Breaks.end());
     return block;
 }
 
 Block Layouter::LayoutItem(const TReportItem& item, const TBandOwner& owner) {
-    Block out;
+    Block out = NewBlock();
     out.Height = item.Height;
     const TBox box = item.Bounds();
     if (auto* label = dynamic_cast<const TReportLabel*>(&item)) {
@@ -671,7 +707,7 @@ Block Layouter::LayoutItem(const TReportItem& item, const TBandOwner& owner) {
         db::TField* f = FieldOf(item, check->DataSet, owner, check->DataField);
         out.Items.push_back(TCheckRun{box, f && !f->IsNull() && f->AsString() == check->CheckedValue});
     } else if (auto* sub = dynamic_cast<const TSubReport*>(&item)) {
-        StackSink sink;
+        StackSink sink(NewBlock());
         Walk(*sub, sink);
         out.Height = sink.Result.Height;
         out.Append(std::move(sink.Result), box.Left, box.Top);

@@ -1,6 +1,6 @@
 #include "products/sheets/U_FichaTecnicaArvore.h"
 
-#include <map>
+#include <unordered_map>
 #include <optional>
 
 #include "platform/report/picture.h"
@@ -136,6 +136,9 @@ private:
         *descReal_, *cor_, *pai_;
 };
 
+// The node made for each item, by the item's id.
+using NosPorItem = std::unordered_map<double, TTreeNode*>;
+
 }  // namespace
 
 TOption* OpcaoDo(TTreeNode* node) { return node ? node->DataAs<TOption>() : nullptr; }
@@ -181,8 +184,19 @@ void PreparaArvoreItens(ui::TTreeList* tree, ui::TImageList* imagens) {
 
 String TextoNo(const String& descricao, double quantidade, const String& unidade, const String& descConsumoPrevisto,
                double consumoReal, const String& descConsumoReal) {
-    return descricao + ";" + rtl::FormatFloat(";; ", quantidade) + ";" + unidade + ";" + descConsumoPrevisto + ";" +
-           rtl::FormatFloat(";; ", consumoReal) + ";" + unidade + ";" + descConsumoReal;
+    const String previsto = rtl::FormatFloat(";; ", quantidade), teorico = rtl::FormatFloat(";; ", consumoReal);
+    const String* const colunas[] = {&descricao, &previsto, &unidade, &descConsumoPrevisto,
+                                     &teorico,   &unidade,  &descConsumoReal};
+    // Written once into its room: a tree holds thousands of these.
+    size_t tamanho = std::size(colunas) - 1;
+    for (const String* c : colunas) tamanho += c->size();
+    String texto;
+    texto.reserve(tamanho);
+    for (size_t i = 0; i < std::size(colunas); ++i) {
+        if (i) texto += ';';
+        texto += *colunas[i];
+    }
+    return texto;
 }
 
 String TextoBase(double fator, const String& unidade) {
@@ -208,11 +222,11 @@ void MostraOpcao(TTreeNode* node) {
     node->ImageIndex = node->SelectedIndex = ImagemTipo(o.Tipo);
 }
 
-TTreeNode* create_node(ui::TTreeList* TargetTreeView, TTreeNode* ParentNode, const TOption& opcao) {
+TTreeNode* create_node(ui::TTreeList* TargetTreeView, TTreeNode* ParentNode, TOption opcao) {
     TTreeNode* node = TargetTreeView->Items.AddChild(ParentNode, "");
-    node->Data = opcao;
     // The tree's own record keeps no unit of its own.
-    OpcaoDo(node)->Unidade.clear();
+    opcao.Unidade.clear();
+    node->Data = std::move(opcao);
     MostraOpcao(node);
     return node;
 }
@@ -220,7 +234,8 @@ TTreeNode* create_node(ui::TTreeList* TargetTreeView, TTreeNode* ParentNode, con
 void create_menu(ui::TTreeList* tree, db::TDataSet* itens, db::TQuery* componentes) {
     // Parents come before their children (the rows are in level order);
     // the first node of a key is the one found.
-    std::map<double, TTreeNode*> nos;
+    NosPorItem nos;
+    nos.reserve(size_t(itens->RecordCount()));
     // The window's controls show the row the walk ends on, not every row.
     itens->DisableControls();
     try {
@@ -256,7 +271,7 @@ void GeraSubComponentes(ui::TTreeList* tree, db::TQuery* componentes) {
         componentes->Open();
         // A parent is looked for among this expansion's nodes only: a sheet
         // used twice must not hang its second copy's items under the first.
-        std::map<double, TTreeNode*> nos;
+        NosPorItem nos;
         std::optional<CamposItem> campos;
         for (componentes->First(); !componentes->Eof(); componentes->Next()) {
             if (!campos) campos.emplace(componentes, "LEVEL#2");

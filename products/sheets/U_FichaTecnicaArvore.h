@@ -77,7 +77,7 @@ TOption OpcaoDaLinha(db::TDataSet* itens, const String& levelColumn);
 
 // A new last child of PARENT (a root node without one) with its record,
 // text and image.
-ui::TTreeNode* create_node(ui::TTreeList* TargetTreeView, ui::TTreeNode* ParentNode, const TOption& opcao);
+ui::TTreeNode* create_node(ui::TTreeList* TargetTreeView, ui::TTreeNode* ParentNode, TOption opcao);
 
 // Gives the node its record's text and image again.
 void MostraOpcao(ui::TTreeNode* node);

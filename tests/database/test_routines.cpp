@@ -448,8 +448,9 @@ TEST(TabelasDaSessao, NoConditionOfAQueryLooksAtAnotherLogOnsRows) {
 }
 
 // Read whole, as the server plans it when one log-on holds most of the rows,
-// a table computes the log-on's key once for the statement, not for each row.
-TEST(TabelasDaSessao, AStatementComputesTheLogOnsKeyOnceHoweverItReadsTheTable) {
+// or filled with many rows, a table computes the log-on's key once for the
+// statement, not for each row.
+TEST(TabelasDaSessao, AStatementComputesTheLogOnsKeyOnceHoweverItReadsOrFillsTheTable) {
     const std::string banco = TestDatabase::Get().Name();
     TestDatabase::Get().Exec("ALTER DATABASE " + banco + " SET track_functions = 'all'");
     // The calls of the key's routine this log-on made and has not reported.
@@ -469,6 +470,17 @@ TEST(TabelasDaSessao, AStatementComputesTheLogOnsKeyOnceHoweverItReadsTheTable) 
         const int depois = std::stoi(a.Texto(std::string("SELECT count(*) FROM ") + t.nome + "; " + chamadas));
         EXPECT_LE(depois - antes, 1);
         EXPECT_EQ(a.Texto(std::string("SELECT count(*) FROM ") + t.nome), "200");
+
+        // Filled through its view, many rows cost the key what one row does:
+        // the key of the rows written is computed once for the statement.
+        auto insercao = [&](int linhas) {
+            const int antes = std::stoi(a.Texto(chamadas));
+            const std::string insere = std::string("INSERT INTO ") + t.nome + " SELECT v.* FROM " + t.nome +
+                                       " v LIMIT " + std::to_string(linhas) + " RETURNING 1; ";
+            return std::stoi(a.Texto(insere + chamadas)) - antes;
+        };
+        EXPECT_EQ(insercao(200), insercao(1));
+        EXPECT_EQ(a.Texto(std::string("SELECT count(*) FROM ") + t.nome), "401");
         a.Exec(std::string("DELETE FROM ") + t.nome);
     }
     TestDatabase::Get().Exec("ALTER DATABASE " + banco + " RESET track_functions");

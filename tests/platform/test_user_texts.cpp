@@ -114,6 +114,8 @@ const TTexto kTextos[] = {
     {"the same, its end", " não tem consulta para o campo '"},
     {"a band outside a report", "Relatório: a banda "},
     {"the same, its end", " não pertence a um relatório"},
+    {"a report's layout that joined its blocks out of order (a fault of the program)",
+     "Relatório: erro interno na montagem das páginas (blocos fora de ordem)"},
     {"a picture of an unknown format", "Imagem em formato desconhecido"},
     {"a picture without its size's pixels", "Imagem sem os pontos do seu tamanho"},
     {"a picture that cannot be made", "Não foi possível criar a imagem"},
