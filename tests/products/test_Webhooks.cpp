@@ -249,6 +249,16 @@ TEST(PortaFechada, NoServerTakesThePortWhileTheTestHoldsIt) {
     close(cliente);
 }
 
+// A service stopped as soon as it was made ends, whether or not its
+// thread had begun listening; a test that sends it nothing does just that.
+// Over many rounds the stop comes, now and then, before the thread runs.
+TEST(WebServiceLocal, AServiceStoppedAsSoonAsItIsMadeEnds) {
+    for (int i = 0; i < 300; ++i) {
+        TWebService servico;
+        EXPECT_GT(servico.Porta(), 0);
+    }
+}
+
 TEST_F(Webhooks, AFailedTransportIsLoggedAndReturnedAsItsText) {
     testsupport::TPortaFechada fechada;
     Url(fechada.Url());

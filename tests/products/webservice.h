@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -93,10 +94,16 @@ protected:
     httplib::Server& Servidor() { return *server_; }
     void Inicia() {
         port_ = server_->bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        thread_ = std::thread([this] {
+            server_->listen_after_bind();
+            terminou_ = true;
+        });
     }
+    // The server takes a stop only once its thread listens: one asked
+    // before that is lost, and the thread would listen for ever.
     void Para() {
         if (!thread_.joinable()) return;
+        while (!server_->is_running() && !terminou_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         server_->stop();
         thread_.join();
     }
@@ -104,6 +111,7 @@ protected:
 private:
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
+    std::atomic<bool> terminou_{false};
     std::thread thread_;
 };
 
