@@ -126,22 +126,29 @@ TPosicao PosicaoDe(TDataSet& d) {
         for (TField* f : d.FieldList())
             if (f->DataType() != ftBlob && f->DataType() != ftMemo) fields.push_back(f);
     }
-    for (TField* f : fields) {
-        p.keyFields += (p.keyFields.empty() ? "" : ";") + f->FieldName;
-        p.key.push_back(f->Value());
+    try {
+        for (TField* f : fields) {
+            p.keyFields += (p.keyFields.empty() ? "" : ";") + f->FieldName;
+            p.key.push_back(f->Value());
+        }
+    } catch (const rtl::Exception&) {
+        // A row that cannot be read (one a lost log-on had not sent) is
+        // found again by its number.
+        p.keyFields.clear();
+        p.key.clear();
     }
     return p;
 }
 
 void VoltaA(const TPosicao& p) {
     TDataSet& d = *p.dataSet;
-    if (p.key.empty()) return;
-    if (d.Locate(p.keyFields, p.key)) {
+    if (p.recNo < 1) return;
+    if (!p.key.empty() && d.Locate(p.keyFields, p.key)) {
         if (p.editing) d.Edit();
         return;
     }
-    // The row is gone (another station deleted or changed it): the one now
-    // at its place.
+    // The row is gone (another station deleted or changed it), or it could
+    // not be told by its values: the one now at its place.
     d.First();
     if (p.recNo > 1) d.MoveBy(p.recNo - 1);
 }

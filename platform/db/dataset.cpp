@@ -289,10 +289,6 @@ Variant TDataSet::FieldValue(const TField& field) const {
     return RowValue(rows_[size_t(cur_)], i);
 }
 
-bool TDataSet::FieldComputed(const TField& field) const {
-    return result_ && field.ColumnIndex >= 0 && result_->Column(field.ColumnIndex).computed;
-}
-
 Variant TDataSet::FieldOldValue(const TField& field) const {
     if (field.index_ < 0 || !Active() || state_ == dsInsert || cur_ < 0) return rtl::Null;
     return BaseValue(rows_[size_t(cur_)], size_t(field.index_));
@@ -320,7 +316,15 @@ void TDataSet::SetFieldValue(TField& field, const Variant& value) {
 
 // ---------------------------------------------------------------- navigation
 
-void TDataSet::BeginScroll() {
+void TDataSet::BeginScroll(int row) {
+    // The row the cursor goes to is read first: one that cannot be read
+    // (its log-on lost) fails the move before it starts, and the dataset
+    // stays on a row it can show.
+    if (row >= 0 && size_t(row) < rows_.size()) {
+        const Row& r = rows_[size_t(row)];
+        if (!r.base && r.source >= 0 && result_ && !result_->Read(r.source) && result_->ColumnCount() > 0)
+            result_->IsNull(r.source, 0);
+    }
     if (BeforeScroll) BeforeScroll(this);
 }
 
@@ -331,7 +335,7 @@ void TDataSet::EndScroll() {
 
 void TDataSet::First() {
     CheckBrowseMode();
-    BeginScroll();
+    BeginScroll(0);
     cur_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty();
@@ -341,7 +345,7 @@ void TDataSet::First() {
 void TDataSet::Last() {
     CheckBrowseMode();
     FetchAll();
-    BeginScroll();
+    BeginScroll(int(rows_.size()) - 1);
     cur_ = int(rows_.size()) - 1;
     eof_ = true;
     bof_ = rows_.empty();
@@ -352,18 +356,20 @@ int TDataSet::MoveBy(int distance) {
     CheckBrowseMode();
     if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
     if (distance > 0) FetchUpTo(size_t(std::max<int64_t>(cur_, 0) + distance + 1));
-    BeginScroll();
-    bof_ = eof_ = false;
     const int n = RecordCount();
     int target = cur_ + distance;
+    bool eof = false, bof = false;
     if (target >= n) {
         target = n - 1;
-        eof_ = true;
+        eof = true;
     }
     if (target < 0) {
         target = n > 0 ? 0 : -1;
-        bof_ = true;
+        bof = true;
     }
+    BeginScroll(target);
+    bof_ = bof;
+    eof_ = eof;
     int moved = target - cur_;
     cur_ = target;
     EndScroll();
@@ -382,7 +388,7 @@ void TDataSet::SetRecNo(int recNo) {
     CheckBrowseMode();
     if (recNo > 0) FetchUpTo(size_t(recNo));
     if (recNo < 1 || recNo > RecordCount() || recNo - 1 == cur_) return;
-    BeginScroll();
+    BeginScroll(recNo - 1);
     cur_ = recNo - 1;
     bof_ = eof_ = false;
     EndScroll();
@@ -418,7 +424,7 @@ void TDataSet::GotoBookmark(TBookmark bookmark) {
     CheckBrowseMode();
     int row = FindRow(bookmark);
     if (row < 0) Error("Registro não encontrado");
-    BeginScroll();
+    BeginScroll(row);
     cur_ = row;
     bof_ = eof_ = false;
     EndScroll();
@@ -462,7 +468,7 @@ bool TDataSet::Locate(const String& keyFields, const std::vector<Variant>& keyVa
         return all;
     };
     auto moveTo = [&](size_t r) {
-        BeginScroll();
+        BeginScroll(int(r));
         cur_ = int(r);
         bof_ = eof_ = false;
         EndScroll();

@@ -192,9 +192,6 @@ public:
     // result's own, unchanged and of the field's type; false otherwise.
     bool FieldServerText(const TField& field, std::string_view& text) const;
     Variant FieldOldValue(const TField& field) const;
-    // The field reads what the statement computes, not a table's column as
-    // stored (ColumnDesc::computed).
-    bool FieldComputed(const TField& field) const;
     void SetFieldValue(TField& field, const Variant& value);
     void AddField(TField* field);
     void RemoveField(TField* field);
@@ -205,6 +202,9 @@ public:
     String MessagePrefix() const;
     // The database the dataset runs on (the update object runs there too).
     virtual TDatabase* Database() const { return nullptr; }
+    // The statement the rows are read by, as the program wrote it; empty
+    // when the rows come from no statement.
+    virtual String StatementText() const { return String(); }
 
 protected:
     // Runs the statement and hands back its rows.
@@ -240,7 +240,8 @@ private:
     Values BaseValues(const Row& row) const;
     void CheckActive() const;
     void CheckRequired() const;
-    void BeginScroll();
+    // Before a move to ROW (-1: to no row), which is read first.
+    void BeginScroll(int row = -1);
     void EndScroll();
     void BeginInsert(bool append);
     void ApplyRecord(TUpdateKind kind, const Values& newValues, const Values& oldValues);

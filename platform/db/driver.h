@@ -19,9 +19,6 @@ struct ColumnDesc {
     int size = 0;          // characters of a string column, 0 when unbounded
     int precision = 0;     // of a numeric column, 0 when not declared
     int scale = 0;
-    // The column is something the statement computes (an expression, a
-    // union's column), not a table's column as stored.
-    bool computed = false;
 };
 
 // The rows of a statement, kept by the driver as the server sent them; the

@@ -28,7 +28,7 @@ public:
     int Seek(const std::vector<int>&, const std::vector<Variant>&) override { return -2; }
     bool Read(int row) const override { return rows_->Read(row); }
     int64_t TotalRows() override { return RowCount(); }
-    bool TotalRowsExact() const override { return rows_->AllFetched(); }
+    bool TotalRowsExact() const override { return true; }
 
 private:
     [[noreturn]] static void Gone() { throw rtl::EDatabaseError(kLinhasDaConexaoPerdida); }
@@ -43,6 +43,7 @@ private:
 }  // namespace
 
 std::unique_ptr<DriverResult> RowsOfLostLogOn(std::unique_ptr<DriverResult> rows) {
+    if (dynamic_cast<const TLostRows*>(rows.get())) return rows;  // a log-on lost before
     return std::make_unique<TLostRows>(std::move(rows));
 }
 

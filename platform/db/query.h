@@ -53,6 +53,7 @@ public:
 
     // EDatabaseError when no database has the query's name.
     TDatabase* Database() const override;
+    String StatementText() const override { return SQL.Text(); }
 
 protected:
     std::unique_ptr<DriverResult> OpenCursor() override;

@@ -6,6 +6,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/params.h"
+#include "platform/db/selectlist.h"
 #include "platform/db/sqllexer.h"
 
 namespace db {
@@ -169,6 +170,15 @@ void TUpdateSQL::Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues&
         std::string sets, conditions;
         bool changed = false;
         auto fieldOf = [&](const std::string& bind) { return dataSet.FindField(bind); };
+        const String select = dataSet.StatementText();
+        if (select != computedOf_) {
+            computed_ = sql::ComputedColumns(select);
+            computedOf_ = select;
+        }
+        auto computed = [&](const TField& f) {
+            return std::any_of(computed_.begin(), computed_.end(),
+                               [&](const std::string& name) { return rtl::SameText(name, f.FieldName); });
+        };
         for (const TModify::TAssignment& a : modify->assignments) {
             std::vector<TField*> fields;
             bool differs = false, readNull = false;
@@ -188,15 +198,17 @@ void TUpdateSQL::Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues&
             changed = changed || differs;
             sets += (sets.empty() ? " " : ", ") + a.column + " = " + sql::Join(a.expression);
             if (fields.empty()) continue;
-            // A value the query computed (NVL(column, 'UI'), a conversion, a
-            // CASE) is not what the column holds: a NULL stored reads 'UI'.
-            // Compared with the column it refuses a row nobody touched, and
-            // no comparison with it tells another user's change from what
-            // the expression made of the stored value. Such a column is
-            // written without a check; the row is still found by the
-            // statement's condition, and the columns read as stored keep theirs.
-            if (std::any_of(fields.begin(), fields.end(), [&](TField* f) { return dataSet.FieldComputed(*f); }))
-                continue;
+            // A value the query's select list computed (NVL(column, 'UI'),
+            // a conversion, a CASE) is not what the column holds: a NULL
+            // stored reads 'UI'. Compared with the column it refuses a row
+            // nobody touched, and no comparison with it tells another
+            // user's change from what the expression made of the stored
+            // value. Such a column is written without a check; the row is
+            // still found by the statement's condition, and the columns read
+            // as stored keep theirs. A column read by its bare name counts
+            // as stored, also when a view or a sub-query in FROM computes
+            // it: there the check stays.
+            if (std::any_of(fields.begin(), fields.end(), [&](TField* f) { return computed(*f); })) continue;
             // What the write made of the values read: the cache holds that
             // once a change of its own was stored.
             std::vector<Token> wasRead = a.expression;

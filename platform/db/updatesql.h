@@ -41,11 +41,14 @@ public:
     // (assignments of constants go along with them; with no field changed
     // nothing is written), and only where each column it writes still holds
     // what was read, so that a change of another user is never overwritten
-    // nor undone (a column whose field reads what the query computed, not
-    // the column as stored, has no such check). A change or delete that then finds no row fails with
-    // ERecordChanged; an INSERT, UPDATE or DELETE that touches other than
-    // one row fails (EDatabaseError, with the rows it touched), so that a
-    // change never silently misses its row.
+    // nor undone. A column whose field the dataset's own select list
+    // computes (sql::ComputedColumns: an aliased call, NVL, CASE, cast,
+    // arithmetic, literal or sub-query, not a bare column) has no such
+    // check; a column of a view or of a sub-query in FROM read by its bare
+    // name keeps it, whatever the view computes. A change or delete that
+    // then finds no row fails with ERecordChanged; an INSERT, UPDATE or
+    // DELETE that touches other than one row fails (EDatabaseError, with
+    // the rows it touched), so that a change never silently misses its row.
     void Apply(TDataSet& dataSet, TUpdateKind kind, const TRecordValues& values) override;
     // The fields whose stored values (":OLD_" parameters) the delete
     // statement finds its row by.
@@ -54,6 +57,9 @@ public:
 private:
     struct TModify;
     std::unique_ptr<TModify> modify_;
+    // The columns the dataset's statement COMPUTED_OF computes.
+    String computedOf_;
+    std::vector<std::string> computed_;
 };
 
 }  // namespace db

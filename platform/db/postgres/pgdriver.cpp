@@ -164,7 +164,6 @@ public:
         for (int c = 0; c < n; ++c) {
             ColumnDesc col = DescribeColumn(PQftype(r, c), PQfmod(r, c));
             col.name = PQfname(r, c);
-            col.computed = PQftable(r, c) == InvalidOid;
             // Unquoted names come back upper-case, as Oracle gives them;
             // a quoted alias keeps the case it was written in.
             bool quoted = false;

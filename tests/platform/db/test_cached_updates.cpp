@@ -349,7 +349,9 @@ TEST(CachedUpdates, AChangeWritesOnlyItsColumnsAndOnlyOverWhatItRead) {
 // A row stored before its standard was required (NULL) reads as internal
 // use ('UI') through the query's NVL: a value the query computed, not what
 // the column holds. Changing it is stored, while a column read as stored
-// is still refused once another user changed it since it was read.
+// is still refused once another user changed it since it was read, also
+// through a union and through a hierarchy's walk (whose columns the server
+// describes as computed, every one).
 TEST(CachedUpdates, AColumnReadThroughAnExpressionIsWrittenWithoutComparingWhatTheQueryMadeOfIt) {
     TestDatabase::Get().Exec("CREATE TABLE legado (codigo numeric(9) PRIMARY KEY, nome varchar(30), padrao varchar(2))");
     const TCasoConcorrente casos[] = {
@@ -368,4 +370,30 @@ TEST(CachedUpdates, AColumnReadThroughAnExpressionIsWrittenWithoutComparingWhatT
     Concorre(casos, upd, "DELETE FROM legado; INSERT INTO legado VALUES (1, 'UM', NULL)",
              "SELECT codigo, nome, NVL(padrao, 'UI') padrao FROM legado",
              "SELECT nome || '|' || coalesce(padrao, '<null>') FROM legado");
+
+    const TCasoConcorrente uniao[] = {
+        {"through a union, a name the other changed is refused", "UPDATE legado SET nome = 'DELE'", "NOME",
+         Variant("MEU"), "alterada", "DELE|<null>"},
+        {"through a union, a NULL read as internal use takes a standard", "", "PADRAO", Variant("13"), "", "UM|13"},
+    };
+    Concorre(uniao, upd, "DELETE FROM legado; INSERT INTO legado VALUES (1, 'UM', NULL)",
+             "SELECT codigo, nome, NVL(padrao, 'UI') padrao FROM legado\n"
+             "UNION ALL SELECT codigo, nome, padrao FROM legado WHERE 1 = 0",
+             "SELECT nome || '|' || coalesce(padrao, '<null>') FROM legado");
+
+    // Station B sets the root item's quantity to 9 while A, which read 2,
+    // saves 5.
+    TestDatabase::Get().Exec("CREATE TABLE arvore (id numeric(9) PRIMARY KEY, pai numeric(9), quantidade numeric(9))");
+    const TCasoConcorrente arvore[] = {
+        {"through a walk, the quantity the other changed is refused", "UPDATE arvore SET quantidade = 9 WHERE id = 1",
+         "QUANTIDADE", Variant(5), "alterada", "9"},
+        {"through a walk, a quantity nobody touched is stored", "", "QUANTIDADE", Variant(5), "", "5"},
+    };
+    TUpdateSQL updArvore;
+    updArvore.ModifySQL.SetText("UPDATE arvore SET quantidade = :QUANTIDADE WHERE id = :OLD_ID");
+    Concorre(arvore, updArvore, "DELETE FROM arvore; INSERT INTO arvore VALUES (1, NULL, 2), (2, 1, 3)",
+             "SELECT LEVEL, X.*\n"
+             "  FROM (SELECT A.*, NVL(A.quantidade, 0) * 2 dobro FROM arvore A) X\n"
+             " START WITH pai IS NULL CONNECT BY PRIOR id = pai ORDER BY LEVEL",
+             "SELECT quantidade FROM arvore WHERE id = 1");
 }

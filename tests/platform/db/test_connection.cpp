@@ -267,6 +267,43 @@ std::string Raised(const std::function<void()>& work) {
     return "";
 }
 
+// A list of 300 rows read on demand through the database "Lista", by
+// screens of KEYS ("": through a cursor), on the handle LOST adopted from
+// the host or on a log-on of its own; NOME is changed and rows deleted
+// through its key.
+struct TListaLonga {
+    std::unique_ptr<TDBHandle> lost = TestDatabase::Get().NewHandle();
+    std::unique_ptr<TDBHandle> fresh = TestDatabase::Get().NewHandle();
+    TDatabase database;
+    TUpdateSQL upd;
+    TQuery q;
+
+    TListaLonga(bool adopted, const char* keys, bool cached) {
+        TestDatabase::Get().Exec(
+            "CREATE TABLE IF NOT EXISTS muitas (n numeric(9) PRIMARY KEY, nome varchar(20));"
+            "DELETE FROM muitas; INSERT INTO muitas SELECT g, 'L' || g FROM generate_series(1, 300) g");
+        database.SetDatabaseName("Lista");
+        if (adopted)
+            database.SetHandle(lost.get());
+        else {
+            database.Params.Assign(TestDatabase::Get().Params());
+            database.AfterConnect = [](rtl::TComponent*) { PrepareLogOn("Lista", 3); };
+        }
+        upd.ModifySQL.SetText("UPDATE muitas SET nome = :NOME WHERE n = :OLD_N");
+        upd.DeleteSQL.SetText("DELETE FROM muitas WHERE n = :OLD_N");
+        q.DatabaseName = "Lista";
+        q.SQL.SetText("SELECT n, nome FROM muitas ORDER BY n");
+        q.FetchOnDemand = true;
+        q.FetchKeyFields = keys;
+        q.SetCachedUpdates(cached);
+        q.SetUpdateObject(&upd);
+    }
+    ~TListaLonga() {
+        q.Close();
+        database.SetHandle(nullptr);
+    }
+};
+
 }  // namespace
 
 // A list read on demand, its first screen held and a change typed when the
@@ -288,29 +325,11 @@ TEST(Connection, AListHoldingAChangeWhenItsSessionIsLostKeepsItsRowsAndSaysTheRe
         {"the host's handle replaced, the lost one freed, screens by key", true, "N", false, false},
         {"a log-on of its own made again", false, "", false, false},
     };
-    TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS muitas (n numeric(9) PRIMARY KEY, nome varchar(20))");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caso);
-        TestDatabase::Get().Exec("DELETE FROM muitas; INSERT INTO muitas SELECT g, 'L' || g FROM generate_series(1, 300) g");
-        auto lost = TestDatabase::Get().NewHandle();
-        auto fresh = TestDatabase::Get().NewHandle();
-        TDatabase database;
-        database.SetDatabaseName("Lista");
-        if (c.adopted)
-            database.SetHandle(lost.get());
-        else {
-            database.Params.Assign(TestDatabase::Get().Params());
-            database.AfterConnect = [](rtl::TComponent*) { PrepareLogOn("Lista", 3); };
-        }
-        TUpdateSQL upd;
-        upd.ModifySQL.SetText("UPDATE muitas SET nome = :NOME WHERE n = :OLD_N");
-        TQuery q;
-        q.DatabaseName = "Lista";
-        q.SQL.SetText("SELECT n, nome FROM muitas ORDER BY n");
-        q.FetchOnDemand = true;
-        q.FetchKeyFields = c.keys;
-        q.SetCachedUpdates(c.cached);
-        q.SetUpdateObject(&upd);
+        TListaLonga lista(c.adopted, c.keys, c.cached);
+        TQuery& q = lista.q;
+        TDatabase& database = lista.database;
         q.Open();
         ASSERT_LT(q.RecordCount(), 300);
         const int held = q.RecordCount();
@@ -330,15 +349,16 @@ TEST(Connection, AListHoldingAChangeWhenItsSessionIsLostKeepsItsRowsAndSaysTheRe
             // loss, and the change stays to be saved.
             EXPECT_EQ(Raised(save), "the driver's 08003 A conexão com o banco de dados foi perdida");
             EXPECT_TRUE(database.HoldsUnsavedChanges());
-            database.ReplaceLostHandle(fresh.get());
+            database.ReplaceLostHandle(lista.fresh.get());
         }
-        if (!c.keepLost) lost.reset();
+        if (!c.keepLost) lista.lost.reset();
         EXPECT_EQ(q.FieldByName("NOME")->AsString(), "DIGITADO");
         save();
         EXPECT_EQ(TestDatabase::Get().Scalar("SELECT string_agg(n::text, ',') FROM muitas WHERE nome = 'DIGITADO'"), "1");
         EXPECT_FALSE(database.HoldsUnsavedChanges());
 
         EXPECT_EQ(q.TotalRecordCount(), held);
+        EXPECT_TRUE(q.TotalRecordCountExact());  // the rows held are all there are to read
         const std::pair<const char*, std::function<void()>> reads[] = {
             {"past the rows held", [&] { q.MoveBy(held + 10); }},
             {"the last row", [&] { q.Last(); }},
@@ -360,8 +380,61 @@ TEST(Connection, AListHoldingAChangeWhenItsSessionIsLostKeepsItsRowsAndSaysTheRe
         q.Last();
         EXPECT_EQ(q.RecordCount(), 300);
         EXPECT_EQ(q.FieldByName("NOME")->AsString(), "L300");
-        q.Close();
-        if (c.adopted) database.SetHandle(nullptr);
+    }
+}
+
+// A list read by screens of its key, sought deep (the rows between the
+// first screen and the one sought are left on the server) and kept across
+// a lost session with a change, which it then saves on the new handle.
+// Going into the rows the lost session had not sent fails and leaves the
+// list on the row it stood on; a row deleted in front of them leaves it on
+// one of them. Either way a second lost session is replaced, the list read
+// again on the new handle, on its row or at its place.
+TEST(Connection, AListLostTwiceStandsOnARowItCanShowAndTheNewHandleIsAdopted) {
+    const struct {
+        const char* caso;
+        bool deleteRow;  // else a scroll into the rows not sent
+        int standsOn;    // the row (N) the list stands on at the end
+    } cases[] = {
+        {"a scroll into the rows the lost session had not sent", false, 100},
+        {"the row in front of them deleted", true, 101},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caso);
+        auto second = TestDatabase::Get().NewHandle();  // outlives the list's database, which ends on it
+        TListaLonga lista(true, "N", false);
+        TQuery& q = lista.q;
+        TDatabase& database = lista.database;
+        // As the list's grid does, every move shows the row moved to.
+        q.AfterScroll = [](TDataSet* d) { d->FieldByName("NOME")->AsString(); };
+        q.Open();
+        ASSERT_EQ(q.RecordCount(), 100);
+        ASSERT_TRUE(q.Locate("N", Variant(290)));
+        ASSERT_TRUE(q.Locate("N", Variant(100)));
+        q.Edit();
+        q.FieldByName("NOME")->SetAsString("DIGITADO");
+
+        TerminateBackend(BackendOf("Lista"));
+        database.ReplaceLostHandle(lista.fresh.get());
+        q.Post();
+        if (c.deleteRow) {
+            // Stored; the row now in its place cannot be shown.
+            EXPECT_EQ(Raised([&] { q.Delete(); }), kLinhasDaConexaoPerdida);
+            EXPECT_EQ(TestDatabase::Get().Scalar("SELECT count(*) FROM muitas WHERE n = 100"), "0");
+        } else {
+            EXPECT_EQ(Raised([&] { q.Next(); }), kLinhasDaConexaoPerdida);
+            EXPECT_EQ(q.FieldByName("N")->AsInteger(), 100);
+        }
+
+        TerminateBackend(BackendOf("Lista"));
+        EXPECT_EQ(Raised([&] { database.ReplaceLostHandle(second.get()); }), "");
+        int standsOn = 0;
+        EXPECT_EQ(Raised([&] { standsOn = q.FieldByName("N")->AsInteger(); }), "");
+        EXPECT_EQ(standsOn, c.standsOn);
+        EXPECT_EQ(Raised([&] { q.Next(); }), "");
+        EXPECT_EQ(q.FieldByName("N")->AsInteger(), c.standsOn + 1);
+        EXPECT_EQ(TestDatabase::Get().Scalar("SELECT string_agg(n::text, ',') FROM muitas WHERE nome = 'DIGITADO'"),
+                  c.deleteRow ? "" : "100");
     }
 }
 

@@ -1105,3 +1105,18 @@ TEST_F(FichaTecnicaDetalhe, AUnitRowAnotherStationChangedMeanwhileIsRefusedAndRe
     EXPECT_EQ(q->FieldByName("FATOR")->AsFloat(), 24);
     EXPECT_EQ(Valor("SELECT fator FROM torel_pcp.ficha_tecnica_unidade WHERE id_ficha_tecnica_unidade = 70"), "24.0000");
 }
+
+// The items are read through the walk of the sheet's hierarchy, every column
+// of which the server describes as computed: a quantity another station
+// stored since the tree was read is still not overwritten.
+TEST_F(FichaTecnicaDetalhe, AnItemsQuantityAnotherStationChangedMeanwhileIsNotOverwritten) {
+    Abre(10);
+    db::TQuery* q = editor->Q_Item;
+    ASSERT_TRUE(q->Locate("ID_FICHA_TECNICA_ITEM", Variant(104)));
+    OutraEstacao({"UPDATE TOREL_PCP.FICHA_TECNICA_ITEM SET QUANTIDADE = 9 WHERE ID_FICHA_TECNICA_ITEM = 104"});
+    q->Edit();
+    q->FieldByName("QUANTIDADE")->SetAsFloat(5);
+    q->Post();
+    EXPECT_THROW(q->ApplyUpdates(), db::ERecordChanged);
+    EXPECT_EQ(Valor("SELECT quantidade FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 104"), "9.000000");
+}
