@@ -17,16 +17,29 @@ bool IsValueWord(const Token& t) {
 
 bool IsName(const Token& t) { return t.Is(TokenKind::Name) || t.Is(TokenKind::QuotedName); }
 
-// The item is a column as stored: "a", "q.a", "s.q.a", "*" or "q.*".
-bool IsStored(const std::vector<Token>& item) {
-    if (item.size() == 1 && item[0].IsSymbol("*")) return true;
-    if (item.size() == 1 && IsValueWord(item[0])) return false;
-    for (size_t i = 0; i < item.size(); ++i) {
-        const bool last = i + 1 == item.size();
-        if (i % 2 == 1 ? !item[i].IsSymbol(".") || last : !(IsName(item[i]) || (last && i > 0 && item[i].IsSymbol("*"))))
+// The tokens [FROM, TO) of ITEM are a column as stored: "a", "q.a",
+// "s.q.a", "*" or "q.*".
+bool IsBare(const std::vector<Token>& item, size_t from, size_t to) {
+    if (to - from == 1 && item[from].IsSymbol("*")) return true;
+    if (to - from == 1 && IsValueWord(item[from])) return false;
+    for (size_t i = from; i < to; ++i) {
+        const bool last = i + 1 == to;
+        if ((i - from) % 2 == 1 ? !item[i].IsSymbol(".") || last
+                                : !(IsName(item[i]) || (last && i > from && item[i].IsSymbol("*"))))
             return false;
     }
-    return !item.empty();
+    return to > from;
+}
+
+// The item reads a column as stored: bare, or a text column read as the
+// number it holds (TO_NUMBER of the column alone). Such a number compares
+// with the column as the text it was read from, so another user's change
+// of it is still seen.
+bool IsStored(const std::vector<Token>& item) {
+    const size_t n = item.size();
+    if (n >= 4 && item[0].IsWord("TO_NUMBER") && item[1].IsSymbol("(") && item[n - 1].IsSymbol(")"))
+        return IsBare(item, 2, n - 1);
+    return IsBare(item, 0, n);
 }
 
 // The column name of an alias token as the server gives it.

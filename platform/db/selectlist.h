@@ -9,8 +9,9 @@ namespace db::sql {
 
 // The output columns of the query's top-level select list (of its first
 // branch, for a UNION, INTERSECT or MINUS) that the list itself computes:
-// an item other than a bare column ("[qualifier.]column", "*", "q.*"),
-// with or without an alias, such as a call, NVL or CASE, a cast, arithmetic,
+// an item other than a bare column ("[qualifier.]column", "*", "q.*") or
+// TO_NUMBER of a bare column alone, with or without an alias, such as a
+// call, NVL or CASE, a cast, arithmetic,
 // a literal or a sub-query. Each is named as the server names its column:
 // by its alias, upper-case unless quoted; an item without an alias has no
 // name known here and is left out. What a view or a sub-query in FROM

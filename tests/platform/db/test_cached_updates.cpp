@@ -327,6 +327,8 @@ TEST(CachedUpdates, AChangeWritesOnlyItsColumnsAndOnlyOverWhatItRead) {
         {"a decimal changed by the other is refused", "UPDATE concorrente SET valor = 0.1001", "VALOR", Variant(2.5),
          "alterada", "UM|<null>|0.1001|106|<null>"},
         {"a text column read as a number", "", "CODIGO_TEXTO", Variant(107), "", "UM|<null>|0.1000|107|0"},
+        {"a text column read as a number the other changed is refused", "UPDATE concorrente SET codigo_texto = '108'",
+         "CODIGO_TEXTO", Variant(107), "alterada", "UM|<null>|0.1000|108|<null>"},
         {"a column written through an expression", "", "QTD", Variant(5), "", "UM|<null>|0.1000|106|5"},
         {"an expression's column changed by the other", "UPDATE concorrente SET qtd = 9", "QTD", Variant(5),
          "alterada", "UM|<null>|0.1000|106|9"},

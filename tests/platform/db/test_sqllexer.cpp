@@ -61,7 +61,11 @@ TEST(SelectList, TheColumnsAQueryComputesAreNamedByTheirAliases) {
          "      ,INF.DESCRICAO_CERTIFICADO DESCRICAO_CERTIFICADO_INSPECAO\n"
          "  FROM TOREL_VEN.V_PRODUTO V\n"
          "  LEFT JOIN TOREL_PEC.INSPECAO_FEDERAL INF ON INF.ID_INSPECAO_FEDERAL = V.ID_INSPECAO_FEDERAL",
-         {"CODIGO_PRODUTO", "DESCRICAO_SITUACAO", "DESC_FAMILIA"}},
+         {"DESCRICAO_SITUACAO", "DESC_FAMILIA"}},
+        // A text column read as its number is compared as stored; other
+        // conversions are not.
+        {"SELECT TO_NUMBER(T.A) A, TO_NUMBER(B, '999') B, TO_NUMBER(C || D) C, TO_NUMBER(E) + 1 E FROM T",
+         {"B", "C", "E"}},
         {"SELECT codigo, nome, NVL(padrao, 'UI') padrao FROM legado\n"
          "UNION ALL SELECT codigo, UPPER(nome), padrao FROM outro",
          {"PADRAO"}},
