@@ -55,6 +55,7 @@ bool OneBytePerCell(std::string_view text) {
     constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
     auto other = [](uint64_t w) { return (((w - ones * 0x20) & ~w) | ((w + ones) | w)) & highs; };
     const size_t n = text.size();
+    if (n == 0) return true;  // a view of nothing may hold no address to copy from
     uint64_t w = ones * ' ';
     if (n < 8) {
         std::memcpy(&w, text.data(), n);

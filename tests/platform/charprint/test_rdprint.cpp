@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/charprint/charset.h"
 #include "platform/charprint/rdprint.h"
 #include "platform/ui/stdctrls.h"
 #include "platform/ui/testing.h"
@@ -205,6 +206,13 @@ TEST(RDprint, ThePrintDeviceWritesThePrintersCharacterSet) {
 // or "?", a character of no width in no cell. The text between two marks
 // keeps the width of its cells, on the page and on the paper.
 TEST(RDprint, EachTextTakesOnePrinterCharacterPerCell) {
+    // Which texts go out as their bytes: printable ASCII alone, of any
+    // length (the check reads eight bytes a step), and no text at all.
+    for (const char* ascii : {"", "A", "LTDA 123", "NOTA DE ENTRADA 0042", "~ !"})
+        EXPECT_TRUE(charprint::OneBytePerCell(ascii)) << ascii;
+    for (const char* other : {"CAFÉ", "NOTA DE ENTRADA 004\x7f", "\tA", "ABCDEFGHIJKLMNO\x01"})
+        EXPECT_FALSE(charprint::OneBytePerCell(other)) << other;
+    EXPECT_TRUE(charprint::OneBytePerCell(std::string_view()));
     struct Caso {
         const char* charset;
         const char* texto;
