@@ -60,10 +60,9 @@ bool TField::IsDateTime() const { return dataType_ == ftDate || dataType_ == ftT
 String TField::AsString() const {
     // The server's text serves as it came where it is what the value's own
     // conversion would write, so that reading a result does not parse and
-    // write every value again.
-    // Each text is made once, from where it is written.
+    // write every value again; each text is made once, where it is written.
     std::string_view sent;
-    if (serverText_ && dataSet_ && dataSet_->FieldServerText(*this, sent)) {
+    if (dataSet_ && dataSet_->FieldServerText(*this, sent)) {
         rtl::ShortText written;
         size_t length = 0;
         switch (dataType_) {
