@@ -9,6 +9,7 @@
 #include "platform/report/fonts.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/keys.h"
+#include "products/consulta.h"
 
 namespace products {
 
@@ -20,14 +21,6 @@ namespace {
 constexpr int kAlturaJanela = 266;
 // A text box's row (inches), as laid out before its text is measured.
 constexpr double kLinhaTexto = 0.1667;
-
-db::TQuery* Consulta(rtl::TComponent* dono, const char* nome, const String& sql) {
-    auto* q = new db::TQuery(dono);
-    q->SetName(nome);
-    q->DatabaseName = "Data_Base";
-    q->SQL.SetText(sql);
-    return q;
-}
 
 // The columns of a product as the sheet shows them, over the product P.
 const char* const kColunasProduto = R"(
@@ -266,20 +259,20 @@ TF_RFichaTecnica::TF_RFichaTecnica(rtl::TComponent* owner) : TF_Print_Form5(owne
     ckbLayoutPD = caixa("ckbLayoutPD", "Layout P&&D");
     ckbLayoutFiscal = caixa("ckbLayoutFiscal", "Layout Fiscal");
 
-    Q_ProdutoPrincipal = Consulta(this, "Q_ProdutoPrincipal", SqlProdutoPrincipal());
-    Q_Produto = Consulta(this, "Q_Produto", SqlProduto());
-    Q_DescricaoIdiomas = Consulta(this, "Q_DescricaoIdiomas", kSqlIdiomas);
-    Q_PadraoQualidade = Consulta(this, "Q_PadraoQualidade", SqlPadrao('Q'));
-    Q_PadraoMicrobiologico = Consulta(this, "Q_PadraoMicrobiologico", SqlPadrao('M'));
-    Q_InformacaoNutricional = Consulta(this, "Q_InformacaoNutricional", kSqlNutricao);
-    Q_ImagensProduto = Consulta(this, "Q_ImagensProduto", SqlImagens("PR"));
-    Q_ImagensEmbalagemPrimaria = Consulta(this, "Q_ImagensEmbalagemPrimaria", SqlImagens("EP"));
-    Q_ImagensEmbalagemSecundaria = Consulta(this, "Q_ImagensEmbalagemSecundaria", SqlImagens("ES"));
-    Q_EmbalagemPrimaria = Consulta(this, "Q_EmbalagemPrimaria", SqlEmbalagem('P'));
-    Q_EmbalagemSecundaria = Consulta(this, "Q_EmbalagemSecundaria", SqlEmbalagem('S'));
-    Q_Revisao = Consulta(this, "Q_Revisao", kSqlRevisao);
-    Q_ProdutoFiscal = Consulta(this, "Q_ProdutoFiscal", kSqlProdutoFiscal);
-    Q_ProdutoFiscalLog = Consulta(this, "Q_ProdutoFiscalLog", kSqlProdutoFiscalLog);
+    Q_ProdutoPrincipal = NovaConsulta(this, "Q_ProdutoPrincipal", SqlProdutoPrincipal());
+    Q_Produto = NovaConsulta(this, "Q_Produto", SqlProduto());
+    Q_DescricaoIdiomas = NovaConsulta(this, "Q_DescricaoIdiomas", kSqlIdiomas);
+    Q_PadraoQualidade = NovaConsulta(this, "Q_PadraoQualidade", SqlPadrao('Q'));
+    Q_PadraoMicrobiologico = NovaConsulta(this, "Q_PadraoMicrobiologico", SqlPadrao('M'));
+    Q_InformacaoNutricional = NovaConsulta(this, "Q_InformacaoNutricional", kSqlNutricao);
+    Q_ImagensProduto = NovaConsulta(this, "Q_ImagensProduto", SqlImagens("PR"));
+    Q_ImagensEmbalagemPrimaria = NovaConsulta(this, "Q_ImagensEmbalagemPrimaria", SqlImagens("EP"));
+    Q_ImagensEmbalagemSecundaria = NovaConsulta(this, "Q_ImagensEmbalagemSecundaria", SqlImagens("ES"));
+    Q_EmbalagemPrimaria = NovaConsulta(this, "Q_EmbalagemPrimaria", SqlEmbalagem('P'));
+    Q_EmbalagemSecundaria = NovaConsulta(this, "Q_EmbalagemSecundaria", SqlEmbalagem('S'));
+    Q_Revisao = NovaConsulta(this, "Q_Revisao", kSqlRevisao);
+    Q_ProdutoFiscal = NovaConsulta(this, "Q_ProdutoFiscal", kSqlProdutoFiscal);
+    Q_ProdutoFiscalLog = NovaConsulta(this, "Q_ProdutoFiscalLog", kSqlProdutoFiscalLog);
 
     ppRelatorio = new TReport(this);
     ppRelatorio->SetName("ppRelatorio");
@@ -337,7 +330,7 @@ void TF_RFichaTecnica::edtProdutoExit(rtl::TComponent*) {
         vSequencialProduto = 0;
         return;
     }
-    auto q = std::unique_ptr<db::TQuery>(Consulta(nullptr, "",
+    auto q = std::unique_ptr<db::TQuery>(NovaConsulta(nullptr, "",
         "SELECT PR.SEQUENCIAL_PRODUTO, PR.DESCRICAO FROM TOREL_VEN.PRODUTO PR WHERE PR.CODIGO_PRODUTO = :CODIGO_PRODUTO"));
     q->ParamByName("CODIGO_PRODUTO")->SetValue(rtl::FloatToStr(codigo));
     q->Open();
