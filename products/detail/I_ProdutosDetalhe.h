@@ -38,15 +38,12 @@ public:
     // inserting, editing or browsing.
     db::TQuery* Produto() const { return Janela().MainTable; }
     virtual db::TDataSource* Dados() const = 0;
-    // The shared connection the product row is read on.
-    db::TDatabase* Conexao() const { return Produto() ? Produto()->Database() : nullptr; }
 
     // "A" approved, "P" pending, "R" rejected, read when the window shows.
     virtual String SituacaoAprovacao() const = 0;
     // A change of the stock settings is under way (see the window).
     virtual void AlterandoEstoque(bool alterando) = 0;
-    // The code the product had when the window opened.
-    virtual double CodigoProdutoAnterior() const = 0;
+    // Keeps the code the product had when the window opened.
     virtual void CodigoProdutoAnterior(double codigo) = 0;
     // The user may edit products (the list's permission); false without a list.
     virtual bool PermissaoProdutoPD() const = 0;

@@ -192,7 +192,6 @@ public:
     const framework::TF_DetailGrid2& Janela() const override { return *this; }
     String SituacaoAprovacao() const override { return vSituacaoAprovacao; }
     void AlterandoEstoque(bool alterando) override { V_ALTERANDO_ESTOQUE = alterando; }
-    double CodigoProdutoAnterior() const override { return v_codigo_produto_old; }
     void CodigoProdutoAnterior(double codigo) override { v_codigo_produto_old = codigo; }
     bool PermissaoProdutoPD() const override;
     void ValidaCodigoProduto(double codigo, double sequencial) override;
