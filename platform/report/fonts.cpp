@@ -84,9 +84,7 @@ public:
     // Layout asks for the same font many times in a row: the last one found
     // is kept at hand.
     Sized& Of(const TFontStyle& font) {
-        if (last_ && font.Size == lastStyle_.Size && font.Bold == lastStyle_.Bold &&
-            font.Italic == lastStyle_.Italic && font.Name == lastStyle_.Name)
-            return *last_;
+        if (last_ && font.SameFace(lastStyle_)) return *last_;
         auto key = std::make_tuple(String(FamilyOf(font)), font.Size, font.Bold, font.Italic);
         auto it = sized_.find(key);
         if (it == sized_.end()) {

@@ -65,9 +65,7 @@ private:
     }
 
     void SetFont(const TFontStyle& f) {
-        if (font_ && font_->Size == f.Size && font_->Bold == f.Bold && font_->Italic == f.Italic &&
-            font_->Name == f.Name)
-            return;
+        if (font_ && font_->SameFace(f)) return;
         cairo_set_font_face(cr_, FontFace(f));
         cairo_set_font_size(cr_, f.Size);
         cairo_set_font_options(cr_, FontOptions());

@@ -30,6 +30,10 @@ struct TFontStyle {
     // own family (fonts.h).
     String Name{};
     bool operator==(const TFontStyle&) const = default;
+    // The same type at the same size, whatever its colour.
+    bool SameFace(const TFontStyle& o) const {
+        return Size == o.Size && Bold == o.Bold && Italic == o.Italic && Name == o.Name;
+    }
 };
 
 struct TBox {
