@@ -242,6 +242,8 @@ private:
     // Reads rows between the rows held, ROW among them, from the nearer end
     // (all of them with WHOLE).
     void Fill(int row, bool whole = false) const;
+    // The connection the rows are read on; EDBEngineError once it is gone.
+    PgConnection& Connection() const;
     // Takes the rows of R (in descending order with REVERSED) at START.
     void Place(PGresult* r, int start, bool reversed) const;
     // Every row is read: the server's cursor goes.
@@ -933,15 +935,19 @@ void PgResult::Place(PGresult* r, int start, bool reversed) const {
     reversed_.insert(reversed_.begin() + std::ptrdiff_t(at), reversed);
 }
 
-void PgResult::Fill(int row, bool whole) const {
+PgConnection& PgResult::Connection() const {
     if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
+    return *link_->connection;
+}
+
+void PgResult::Fill(int row, bool whole) const {
     // From the nearer end, a screen at least, so that rows read one after
     // the other take few statements.
     const bool forward = row - gapStart_ < gapEnd_ - row;
     const int gap = gapEnd_ - gapStart_;
     const int asked = whole ? gap : std::min(gap, std::max(forward ? row - gapStart_ + 1 : gapEnd_ - row, kScreenRows));
     const Span span{KeysAt(gapStart_ - 1), false, KeysAt(gapEnd_), !forward};
-    PGresult* r = link_->connection->Screen(*rest_, span, asked);
+    PGresult* r = Connection().Screen(*rest_, span, asked);
     const int n = PQntuples(r);
     // An empty piece takes no place: placed at the gap's end it would stand
     // in for the rows held after it.
@@ -959,7 +965,7 @@ void PgResult::Fill(int row, bool whole) const {
 
 int PgResult::Seek(const std::vector<int>& columns, const std::vector<Variant>& values) {
     if (!rest_ || !rest_->cursor.empty() || !tail_ || rows_ == 0 || gapStart_ != gapEnd_) return -2;
-    if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
+    PgConnection& connection = Connection();
     std::vector<std::string> names, texts;
     for (size_t i = 0; i < columns.size(); ++i) {
         const ColumnDesc& column = columns_[size_t(columns[i])];
@@ -975,7 +981,6 @@ int PgResult::Seek(const std::vector<int>& columns, const std::vector<Variant>& 
             return -1;
         }
     }
-    PgConnection& connection = *link_->connection;
     std::vector<std::string> keys;
     int64_t between = 0;
     if (!connection.Find(*rest_, Span{KeysAt(rows_ - 1), false, {}, false}, names, texts, keys, between)) return -1;
@@ -998,7 +1003,7 @@ int PgResult::Seek(const std::vector<int>& columns, const std::vector<Variant>& 
 
 int PgResult::FetchMore(int count) {
     if (!rest_ || count == 0) return 0;
-    if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
+    PgConnection& connection = Connection();
     // Every row: those between the rows held too.
     if (count < 0)
         if (gapStart_ < gapEnd_) Fill(gapStart_, true);
@@ -1006,7 +1011,6 @@ int PgResult::FetchMore(int count) {
         FinishWhenRead();
         return 0;
     }
-    PgConnection& connection = *link_->connection;
     PGresult* r = rest_->cursor.empty() ? connection.Screen(*rest_, Span{KeysAt(rows_ - 1), false, {}, false}, count)
                                         : connection.Fetch(rest_->cursor, count);
     const int n = PQntuples(r);
@@ -1024,10 +1028,7 @@ int PgResult::FetchMore(int count) {
 int64_t PgResult::TotalRows() {
     if (!rest_) return rows_;
     if (!counting_) counting_ = std::make_shared<Counting>();
-    if (counting_->exact < 0) {
-        if (!link_->connection) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003");
-        link_->connection->Count(*rest_, counting_);
-    }
+    if (counting_->exact < 0) Connection().Count(*rest_, counting_);
     // Rows another station added since the count are there once read.
     return std::max<int64_t>(counting_->exact >= 0 ? counting_->exact : counting_->estimate, rows_);
 }
