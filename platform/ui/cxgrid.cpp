@@ -92,7 +92,7 @@ public:
         if (ascending_.size() == Count()) return ascending_;
         ascending_.resize(Count());
         for (size_t i = 0; i < ascending_.size(); ++i) ascending_[i] = int(i);
-        Uppers();
+        if (!numeric_) Uppers();  // numbers and dates compare by value
         std::stable_sort(ascending_.begin(), ascending_.end(), [this](int a, int b) { return Compare(a, b) < 0; });
         return ascending_;
     }
