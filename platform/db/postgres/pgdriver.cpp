@@ -469,8 +469,7 @@ public:
         // row, however few rows the server guesses the conditions leave: a
         // sort would compute every row before the first. The session's
         // setting is put back as it was.
-        Settle();
-        ResultHandle before(PQexec(conn_, "SELECT current_setting('enable_sort')"), PQclear);
+        ResultHandle before(Exec("SELECT current_setting('enable_sort')"), PQclear);
         if (PQresultStatus(before.get()) != PGRES_TUPLES_OK) ServerError(before.get(), conn_);
         const std::string setting = PQgetvalue(before.get(), 0, 0);
         Simple("SET enable_sort = off");
@@ -576,8 +575,7 @@ public:
         EnsureAlive();
         const std::string command = count < 0 ? "FETCH ALL FROM " + cursor
                                               : "FETCH FORWARD " + std::to_string(count) + " FROM " + cursor;
-        Settle();
-        PGresult* r = PQexec(conn_, command.c_str());
+        PGresult* r = Exec(command);
         if (PQresultStatus(r) != PGRES_TUPLES_OK) {
             ResultHandle hold(r, PQclear);
             ServerError(r, conn_);
@@ -589,8 +587,7 @@ public:
     void CloseCursor(const std::string& cursor) {
         if (!Alive()) return;
         // A cursor that cannot be closed (a failed transaction) ends with the session.
-        Settle();
-        ResultHandle r(PQexec(conn_, ("CLOSE " + cursor).c_str()), PQclear);
+        ResultHandle r(Exec("CLOSE " + cursor), PQclear);
     }
 
     void StartTransaction() override {
@@ -868,9 +865,14 @@ private:
         if (!Alive()) throw EDBEngineError("A conexão com o banco de dados foi perdida", "08003", ekConnectionLost);
     }
 
-    void Simple(const std::string& command) {
+    // A statement without parameters, once the count under way is settled.
+    PGresult* Exec(const std::string& command) {
         Settle();
-        std::unique_ptr<PGresult, void (*)(PGresult*)> r(PQexec(conn_, command.c_str()), PQclear);
+        return PQexec(conn_, command.c_str());
+    }
+
+    void Simple(const std::string& command) {
+        ResultHandle r(Exec(command), PQclear);
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) ServerError(r.get(), conn_);
     }
 
