@@ -192,15 +192,10 @@ std::unique_ptr<rtl::TStringList> TF_PesquisaGlobal5Report::Escolhidos() const {
         return escolhidos;
     }
     db::TField* selecao = Query->FieldByName(kCampoSelecao);
-    Query->DisableControls();
-    try {
+    db::WithControlsDisabled(*Query, [&] {
         for (Query->First(); !Query->Eof(); Query->Next())
             if (selecao->AsString() == "1") escolhidos->Add(valor->AsString());
-    } catch (...) {
-        Query->EnableControls();
-        throw;
-    }
-    Query->EnableControls();
+    });
     return escolhidos;
 }
 
@@ -257,20 +252,15 @@ void TF_PesquisaGlobal5Report::MarcaLinhas(String (*novo)(const String& atual)) 
     if (!Query->Active() || Query->IsEmpty()) return;
     db::TField* selecao = Query->FieldByName(kCampoSelecao);
     const db::TBookmark atual = Query->GetBookmark();
-    Query->DisableControls();
-    try {
+    db::WithControlsDisabled(*Query, [&] {
         for (Query->First(); !Query->Eof(); Query->Next()) {
             Query->Edit();
             selecao->SetAsString(novo(selecao->AsString()));
             Query->Post();
         }
-    } catch (...) {
-        Query->EnableControls();
-        throw;
-    }
-    Query->GotoBookmark(atual);
-    Query->FreeBookmark(atual);
-    Query->EnableControls();
+        Query->GotoBookmark(atual);
+        Query->FreeBookmark(atual);
+    });
 }
 
 void TF_PesquisaGlobal5Report::b_SelecionarTodosClick(rtl::TComponent*) { MarcaLinhas(Marca); }

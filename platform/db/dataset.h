@@ -273,6 +273,21 @@ private:
     bool changedWhileDisabled_ = false;
 };
 
+// Runs WORK with the dataset's controls held (DisableControls), and lets
+// them go after it however it ends. (Not a guard object: letting them go
+// runs their events, which may fail, and a destructor must not.)
+template <class Work>
+void WithControlsDisabled(TDataSet& dataSet, Work&& work) {
+    dataSet.DisableControls();
+    try {
+        work();
+    } catch (...) {
+        dataSet.EnableControls();
+        throw;
+    }
+    dataSet.EnableControls();
+}
+
 // Asked for every value a reader reads as text: inline, so that the field
 // reaches the driver's cell without a call of its own.
 inline bool TDataSet::FieldServerText(const TField& field, std::string_view& text) const {

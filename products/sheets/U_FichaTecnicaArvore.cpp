@@ -237,8 +237,7 @@ void create_menu(ui::TTreeList* tree, db::TDataSet* itens, db::TQuery* component
     NosPorItem nos;
     nos.reserve(size_t(itens->RecordCount()));
     // The window's controls show the row the walk ends on, not every row.
-    itens->DisableControls();
-    try {
+    db::WithControlsDisabled(*itens, [&] {
         std::optional<CamposItem> campos;
         for (itens->First(); !itens->Eof(); itens->Next()) {
             if (!campos) campos.emplace(itens, "LEVEL");
@@ -248,11 +247,7 @@ void create_menu(ui::TTreeList* tree, db::TDataSet* itens, db::TQuery* component
             TTreeNode* node = create_node(tree, achado == nos.end() ? nullptr : achado->second, campos->Opcao());
             nos.emplace(OpcaoDo(node)->IdFichaTecnicaItem, node);
         }
-    } catch (...) {
-        itens->EnableControls();
-        throw;
-    }
-    itens->EnableControls();
+    });
     GeraSubComponentes(tree, componentes);
 }
 
