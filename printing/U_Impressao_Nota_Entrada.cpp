@@ -1,6 +1,7 @@
 #include "printing/U_Impressao_Nota_Entrada.h"
 
 #include "framework/U_TOREL.h"
+#include "platform/db/database.h"
 #include "platform/extenso/extenso.h"
 #include "platform/ui/dialogs.h"
 #include "printing/U_FuncoesTexto.h"
@@ -386,13 +387,39 @@ void ImprimeTotais(const Layout& l, Impressao& p) {
     p.Imp(l.pesoLiquido, FormataMoeda(Numero(c, "PESO_LIQUIDO")));
 }
 
+std::unique_ptr<db::TQuery> NotaTravada(const String& banco, const String& programa, const String& colunas,
+                                        double nota) {
+    auto q = ConsultaNota(nullptr,
+                          {Comando("SELECT", programa) + " " + colunas, "  FROM TOREL_MAT.NOTA_ENTRADA",
+                           " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA", "   FOR UPDATE"},
+                          nota);
+    q->DatabaseName = banco;
+    q->Open();
+    return q;
+}
+
+void NotaExcluida() {
+    ui::MessageDlg("A nota de entrada foi excluída por outra estação: nada foi numerado nem impresso.", ui::mtWarning,
+                   {ui::mbOK}, 0);
+    rtl::Abort();
+}
+
 void MarcaImpressa(const Layout& l, double nota) {
     auto q = ConsultaNota(nullptr,
                           {"BEGIN", " " + Comando("UPDATE", l.programa) + " TOREL_MAT.NOTA_ENTRADA ",
                            "    SET USO_INTERNO = 'I' ", "  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; ",
                            " COMMIT; ", "END; "},
                           nota);
-    q->ExecSQL();
+    bool excluida = false;
+    // The row is held from the check to the block's own commit, so the
+    // update cannot miss it.
+    q->Database()->RunCommitted([&] {
+        excluida = NotaTravada(q->DatabaseName, l.programa, "SEQUENCIAL_NOTA_ENTRADA", nota)->IsEmpty();
+        if (excluida) return false;
+        q->ExecSQL();
+        return true;
+    });
+    if (excluida) NotaExcluida();
 }
 
 void FechaRelatorio(charprint::TRDprint* printer, bool setup) {

@@ -181,8 +181,18 @@ struct TCamposItem {
 double ImprimeItem(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p, const TCamposItem& itens);
 // The totals, carrier and volumes blocks.
 void ImprimeTotais(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);
-// Marks the note as printed, committed at once.
+// Marks the note as printed, committed at once. A note that another
+// station deleted meanwhile is told of (NotaExcluida) and nothing is written.
 void MarcaImpressa(const TLayoutNotaEntrada& layout, double nota);
+// The note's row with COLUNAS (the program-number comment after SELECT),
+// on the database of that name, locked against every other station to the
+// end of the unit of work in progress: no one changes or deletes it until
+// then. No row when another station deleted the note.
+std::unique_ptr<db::TQuery> NotaTravada(const String& banco, const String& programa, const String& colunas,
+                                        double nota);
+// Tells the user that another station deleted the note, then the silent
+// abort: for a print that found no note left to number or mark.
+[[noreturn]] void NotaExcluida();
 // Closes the printer's report: first the set-up dialog when `setup` is asked
 // and the printer has not shown it yet (Tag 0), then the preview or the
 // print. A report that cannot be closed is abandoned, so the printer takes

@@ -8,6 +8,7 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/charprint/rdprint.h"
 #include "platform/ui/testing.h"
@@ -368,6 +369,41 @@ TEST_F(Layouts, BrundelKVInsideTheHostsTransactionStoresTheNumberForEveryoneBefo
         EXPECT_EQ(UsoInterno(chave) + Numero(chave), std::string("I") + numero);
     }
     EXPECT_EQ(impressora.paginas.size(), 2u);
+}
+
+TEST_F(Layouts, BrundelKVNumbersNothingOfANoteThatAnotherStationDeletedWhileItWaitedForTheNumbering) {
+    Nota{.chave = 64, .titulos = 0, .numero = 0}.Grava();
+    // Another station holds the company's numbering while this one reaches it.
+    auto outra = TestDatabase::Get().NewHandle();
+    db::DriverConnection& estacao = outra->Connection();
+    estacao.StartTransaction();
+    estacao.Execute("SELECT codigo_empresa FROM torel_ven.parametros WHERE codigo_empresa = 1 FOR UPDATE", {});
+    Impressora impressora;
+    ui::test::TScript script;
+    script.Message("A nota de entrada foi excluída por outra estação: nada foi numerado nem impresso.")
+        .Answer(ui::mrOk);
+    bool abortou = false;
+    std::thread impressao([&] {
+        try {
+            imprime_nota_entrada_brundelKV(nullptr, &impressora.printer, 64);
+        } catch (const rtl::EAbort&) {
+            abortou = true;
+        }
+    });
+    TestDatabase::Get().WaitFor("SELECT count(*) FROM pg_stat_activity"
+                                " WHERE datname = current_database() AND wait_event_type = 'Lock'",
+                                "1");
+    TestDatabase::Get().Exec(SqlExcluiNota(64));
+    estacao.Commit();
+    impressao.join();
+    script.Verify();
+    EXPECT_TRUE(abortou);
+    EXPECT_TRUE(impressora.paginas.empty());
+    EXPECT_FALSE(impressora.printer.Aberto());
+    // Nothing was stored under the number it would have taken.
+    EXPECT_EQ(TestDatabase::Get().Scalar("SELECT max(nota_entrada) FROM torel_mat.nota_entrada WHERE codigo_empresa = 1"),
+              "4521");
+    EXPECT_FALSE(conexao.Database().InTransaction());
 }
 
 TEST_F(Layouts, QuiselMarksTheEntryOnlyWhenTheCompanyPrintsTheKindOfNote) {

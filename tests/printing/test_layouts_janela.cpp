@@ -27,6 +27,7 @@ using namespace printing;
 using charprint::TRDprint;
 using layouttest::ComparaComGolden;
 using layouttest::Impressora;
+using layouttest::SqlExcluiNota;
 using testsupport::TestDatabase;
 
 namespace {
@@ -459,6 +460,21 @@ bool SequenciaLivre() {
 
 }  // namespace
 
+TEST_F(Numeracao, ANoteDeletedByAnotherStationTakesNoNumberAndNothingIsWritten) {
+    Janela janela(701);
+    TestDatabase::Get().Exec(SqlExcluiNota(701));
+    ui::test::TScript script;
+    script.Message("A nota de entrada foi excluída por outra estação: nada foi numerado nem impresso.")
+        .Answer(ui::mrOk);
+    EXPECT_THROW(NumeraNotaEntrada(janela, &janela, Pedido(701)), rtl::EAbort);
+    script.Verify();
+    EXPECT_EQ(Sequencia(21), "999999");
+    EXPECT_EQ(janela.q->FieldByName("nota_entrada")->AsFloat(), 0);
+    EXPECT_FALSE(janela.q->UpdatesPending());
+    EXPECT_FALSE(conexao.Database().InTransaction());
+    EXPECT_TRUE(SequenciaLivre());
+}
+
 TEST_F(Numeracao, InsideTheHostsTransactionTheNumberIsCommittedWithItAndTheHostsRollbackFreesNothing) {
     db::TDatabase& base = conexao.Database();
     base.StartTransaction();
@@ -681,6 +697,23 @@ TEST_F(LayoutsNumerados, LumbrisaNumbersNothingWhenTheSetUpIsCancelledOrNoCarrie
     EXPECT_EQ(Coluna("coalesce(uso_interno, '-') || nota_entrada", 814), "-0");
     EXPECT_EQ(Coluna("uso_interno || nota_entrada", 815), "I1000001");
     EXPECT_EQ(Sequencia(21), "1000001");
+}
+
+TEST_F(LayoutsNumerados, ANoteDeletedByAnotherStationAtTheSetUpIsNeitherNumberedNorPrinted) {
+    Nota{.chave = 824, .numero = 0, .usoInterno = "NULL"}.Grava();
+    Impressora impressora;
+    impressora.noSetup = [] { TestDatabase::Get().Exec(SqlExcluiNota(824)); };
+    Janela janela(824);
+    ui::test::TScript script;
+    script.Message("A nota de entrada foi excluída por outra estação: nada foi numerado nem impresso.")
+        .Answer(ui::mrOk);
+    EXPECT_THROW(imprime_nota_entrada_lumbrisa(&janela, &impressora.printer, 824), rtl::EAbort);
+    script.Verify();
+    EXPECT_EQ(impressora.setups, 1);
+    EXPECT_TRUE(impressora.paginas.empty());
+    EXPECT_FALSE(impressora.printer.Aberto());
+    EXPECT_EQ(Sequencia(21), "999999");
+    EXPECT_FALSE(conexao.Database().InTransaction());
 }
 
 TEST_F(LayoutsNumerados, ACompanyWithoutNumberingIsRefusedBeforeAnythingPrints) {
