@@ -317,7 +317,6 @@ void Corpo(const Layout& l, Impressao& p, db::TQuery* titulos) {
     if (titulos) Titulos(l, p, *titulos);
 
     db::TQuery& itens = *p.itens;
-    itens.Open();
     p.linha = l.linhaBaseItens;
     int contagem = 0;
     std::optional<TCamposItem> campos;  // found at the first item
@@ -385,6 +384,14 @@ void ImprimeTotais(const Layout& l, Impressao& p) {
     p.Imp(l.especieVolumes, Texto(c, "ESPECIE_VOLUMES"));
     p.Imp(l.pesoBruto, FormataMoeda(Numero(c, "PESO_BRUTO")));
     p.Imp(l.pesoLiquido, FormataMoeda(Numero(c, "PESO_LIQUIDO")));
+}
+
+void AbreNota(std::initializer_list<db::TQuery*> consultas, const std::function<void()>& mais) {
+    consultas.begin()[0]->Database()->ReadConsistently([&] {
+        for (db::TQuery* q : consultas)
+            if (q) q->Open();
+        if (mais) mais();
+    });
 }
 
 std::unique_ptr<db::TQuery> NotaTravada(const String& banco, const String& programa, const String& colunas,
@@ -476,15 +483,13 @@ void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDp
     p.itens = itens.get();
 
     try {
-        cabecalho->Open();
-        cabecalho->First();
-        p.numero = Numero(*cabecalho, "NOTA_ENTRADA");
-        if (l.aposCabecalho && !cabecalho->IsEmpty()) l.aposCabecalho(p);
-        if (titulos) titulos->Open();
-
         ConfiguraPagina(l, printer);
         printer->Abrir();
         if (l.aposAbrir) l.aposAbrir(p);
+        AbreNota({cabecalho.get(), titulos.get(), itens.get()}, [&] {
+            if (l.aposCabecalho && !cabecalho->IsEmpty()) l.aposCabecalho(p);
+        });
+        p.numero = Numero(*cabecalho, "NOTA_ENTRADA");
 
         if (cabecalho->IsEmpty()) {
             // Nothing to print: the report opened for it goes unprinted.

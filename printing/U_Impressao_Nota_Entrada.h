@@ -181,6 +181,13 @@ struct TCamposItem {
 double ImprimeItem(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p, const TCamposItem& itens);
 // The totals, carrier and volumes blocks.
 void ImprimeTotais(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);
+// Opens the queries of a note (a null one is left out) and runs `mais`
+// (member reads) together, in one consistent read of the note's database
+// (TDatabase::ReadConsistently), each read whole: the totals of the header
+// agree with the items printed under them, whatever another station saves
+// meanwhile. A print opens them after the last dialog or lock wait before
+// its pages.
+void AbreNota(std::initializer_list<db::TQuery*> consultas, const std::function<void()>& mais = {});
 // Marks the note as printed, committed at once. A note that another
 // station deleted meanwhile is told of (NotaExcluida) and nothing is written.
 void MarcaImpressa(const TLayoutNotaEntrada& layout, double nota);

@@ -128,7 +128,7 @@ void ImprimeNotaContinua(const TFormaContinua& f, rtl::TComponent* owner, charpr
     auto itens = ConsultaNota(owner, SqlItensContinua(f), nota);
     p.cabecalho = cabecalho.get();
     p.itens = itens.get();
-    cabecalho->Open();
+    AbreNota({cabecalho.get(), itens.get()});
     ConfiguraPagina(f.layout, printer);
     bool impressa = false;
     ImprimeEFecha(printer, true, [&] {

@@ -199,9 +199,7 @@ void ImprimeNotaEntradaCliente(const TLayoutNotaCliente& l, rtl::TComponent* own
         CabecalhoCliente(owner, janela, nota,
                          {.programa = l.pagina.programa, .transportadoraDaJanela = true, .documentoSoDigitos = true});
     auto itens = ConsultaNota(owner, SqlItens(l.pagina.programa), nota);
-    cabecalho->Open();
-    cabecalho->First();
-    itens->Open();
+    AbreNota({cabecalho.get(), itens.get()});
 
     ConfiguraPagina(l.pagina, printer);
     printer->OpcoesPreview.Preview = true;

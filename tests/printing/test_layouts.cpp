@@ -406,6 +406,28 @@ TEST_F(Layouts, BrundelKVNumbersNothingOfANoteThatAnotherStationDeletedWhileItWa
     EXPECT_FALSE(conexao.Database().InTransaction());
 }
 
+TEST_F(Layouts, AnItemThatAnotherStationAddsAtTheSetUpPrintsWithTheTotalsThatCountIt) {
+    Impressora impressora;
+    // The Quisel form asks right after opening the report, before its pages.
+    bool primeiro = true;
+    impressora.noSetup = [&] {
+        if (!primeiro) return;
+        primeiro = false;
+        TestDatabase::Get().Exec(
+            "INSERT INTO torel_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,"
+            " quantidade_und, unidade_entrada, valor_unitario_item, valor_total, codigo_situacao_tributaria, icms)"
+            " VALUES (1005, 10, 3001, 1, 'UN', 1000, 1000, '000', 12);"
+            "UPDATE torel_mat.nota_entrada SET total_produtos = 98785.43, valor_total = 198785.43"
+            " WHERE sequencial_nota_entrada = 10");
+    };
+    imprime_nota_entrada_quisel(nullptr, &impressora.printer, 10);
+    ASSERT_EQ(impressora.paginas.size(), 1u);
+    const std::string& pagina = impressora.paginas[0];
+    EXPECT_NE(pagina.find("MATERIAL DE TESTE 01"), std::string::npos);
+    EXPECT_NE(pagina.find("98.785,43"), std::string::npos);
+    EXPECT_NE(pagina.find("198.785,43"), std::string::npos);
+}
+
 TEST_F(Layouts, QuiselMarksTheEntryOnlyWhenTheCompanyPrintsTheKindOfNote) {
     Impressora impressora;
     imprime_nota_entrada_quisel(nullptr, &impressora.printer, 10);  // company 1: kind 2

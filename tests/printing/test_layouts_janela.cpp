@@ -704,16 +704,33 @@ TEST_F(LayoutsNumerados, ANoteDeletedByAnotherStationAtTheSetUpIsNeitherNumbered
     Impressora impressora;
     impressora.noSetup = [] { TestDatabase::Get().Exec(SqlExcluiNota(824)); };
     Janela janela(824);
-    ui::test::TScript script;
-    script.Message("A nota de entrada foi excluída por outra estação: nada foi numerado nem impresso.")
-        .Answer(ui::mrOk);
-    EXPECT_THROW(imprime_nota_entrada_lumbrisa(&janela, &impressora.printer, 824), rtl::EAbort);
-    script.Verify();
+    ui::test::TScript script;  // read after the dialog, the note is not there to print
+    imprime_nota_entrada_lumbrisa(&janela, &impressora.printer, 824);
     EXPECT_EQ(impressora.setups, 1);
     EXPECT_TRUE(impressora.paginas.empty());
     EXPECT_FALSE(impressora.printer.Aberto());
     EXPECT_EQ(Sequencia(21), "999999");
     EXPECT_FALSE(conexao.Database().InTransaction());
+}
+
+TEST_F(LayoutsNumerados, AnItemThatAnotherStationAddsAtTheSetUpPrintsWithTheTotalsThatCountIt) {
+    Nota{.chave = 826}.Grava();
+    Impressora impressora;
+    impressora.noSetup = [] {
+        TestDatabase::Get().Exec(
+            "INSERT INTO torel_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,"
+            " quantidade_und, unidade_entrada, valor_unitario_item, valor_total, codigo_situacao_tributaria, icms)"
+            " VALUES (82604, 826, 5104, 1, 'UN', 1000, 1000, '000', 12);"
+            "UPDATE torel_mat.nota_entrada SET total_produtos = 28779.2, valor_total = 28779.2"
+            " WHERE sequencial_nota_entrada = 826");
+    };
+    Janela janela(826);
+    imprime_nota_entrada_lumbrisa(&janela, &impressora.printer, 826);
+    ASSERT_EQ(impressora.paginas.size(), 1u);
+    const std::string& pagina = impressora.paginas[0];
+    EXPECT_NE(pagina.find("ITEM DE TESTE 04"), std::string::npos);
+    EXPECT_NE(Linha(pagina, 42, 80).find("28.779,20"), std::string::npos) << Linha(pagina, 42, 80);
+    EXPECT_NE(Linha(pagina, 44, 80).find("28.779,20"), std::string::npos) << Linha(pagina, 44, 80);
 }
 
 TEST_F(LayoutsNumerados, ACompanyWithoutNumberingIsRefusedBeforeAnythingPrints) {
