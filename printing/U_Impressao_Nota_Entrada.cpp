@@ -446,11 +446,7 @@ void ImprimeEFecha(charprint::TRDprint* printer, bool setup, const std::function
     try {
         paginas();
     } catch (...) {
-        try {
-            FechaRelatorio(printer, setup);
-        } catch (...) {
-            // The layout's own failure is the one to tell.
-        }
+        if (printer->Aberto()) printer->Abortar();
         throw;
     }
     FechaRelatorio(printer, setup);

@@ -206,8 +206,8 @@ std::unique_ptr<db::TQuery> NotaTravada(const String& banco, const String& progr
 // the next one.
 void FechaRelatorio(charprint::TRDprint* printer, bool setup);
 // Runs `paginas` and then closes the printer's report as FechaRelatorio
-// does. The report is closed also when `paginas` fails, so the pages laid
-// out so far still go out, and that failure is what reaches the caller.
+// does. When `paginas` fails the report is abandoned, so no note missing
+// part of its pages reaches paper, and that failure reaches the caller.
 void ImprimeEFecha(charprint::TRDprint* printer, bool setup, const std::function<void()>& paginas);
 
 // Formats the forms share.

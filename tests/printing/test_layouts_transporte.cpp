@@ -12,6 +12,7 @@
 #include "platform/charprint/rdprint.h"
 #include "printing/U_ImpressaoNotaEntradaNorbelTavelia.h"
 #include "printing/U_Impressao_Nota_Entrada.h"
+#include "printing/U_Impressao_Nota_Entrada_Continua.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Astrelo.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Continuo.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Olvena.h"
@@ -307,6 +308,29 @@ CREATE TRIGGER recusa_marca BEFORE UPDATE ON torel_mat.nota_entrada
     EXPECT_THROW(imprime_nota_entrada_velmora_continuo(nullptr, &impressora.printer, 2006), rtl::Exception);
     EXPECT_FALSE(impressora.printer.Aberto());
     EXPECT_EQ(ColunaDaNota(2006, "uso_interno"), "");
+}
+
+TEST_F(Transporte, AFormThatFailsHalfwaySendsNoneOfItsPagesAndTheNextPrintIsNotRefused) {
+    const int nota = NotaContinua(30);
+    TFormaContinua forma = NovaFormaContinua();
+    forma.despachaEmpresa = false;
+    // The first page laid out, the last one fails.
+    forma.ultimaPagina = [](TLayoutNotaEntrada::TImpressao&) { throw rtl::Exception("falha na última página"); };
+    Impressora impressora;
+    try {
+        ImprimeNotaContinua(forma, nullptr, &impressora.printer, nota);
+        ADD_FAILURE() << "no failure";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message, "falha na última página");
+    }
+    EXPECT_TRUE(impressora.paginas.empty());
+    EXPECT_EQ(impressora.setups, 0);
+    EXPECT_FALSE(impressora.printer.Aberto());
+    EXPECT_EQ(ColunaDaNota(nota, "uso_interno"), "");
+
+    imprime_nota_entrada_velmora_continuo(nullptr, &impressora.printer, nota);
+    ASSERT_EQ(impressora.paginas.size(), 1u);
+    EXPECT_EQ(Paginas(impressora.paginas[0]).size(), 2u);
 }
 
 TEST_F(Transporte, TheSetUpDialogShowsOncePerPrinterAndZelcoraNeverAsksAndPreviews) {
