@@ -429,27 +429,37 @@ void MarcaImpressa(const Layout& l, double nota) {
     if (excluida) NotaExcluida();
 }
 
-void FechaRelatorio(charprint::TRDprint* printer, bool setup) {
+void FechaRelatorio(charprint::TRDprint* printer, bool setup, const std::function<void()>& marca) {
+    bool marcada = false;
     try {
         if (setup && printer->Tag == 0) {
             printer->Setup();
             printer->Tag = 1;
         }
+        if (marca) {
+            marca();
+            marcada = true;
+        }
         printer->Fechar();
+    } catch (rtl::Exception& e) {
+        if (printer->Aberto()) printer->Abortar();
+        if (marcada) e.Message += " (a nota de entrada já está marcada como impressa)";
+        throw;
     } catch (...) {
         if (printer->Aberto()) printer->Abortar();
         throw;
     }
 }
 
-void ImprimeEFecha(charprint::TRDprint* printer, bool setup, const std::function<void()>& paginas) {
+void ImprimeEFecha(charprint::TRDprint* printer, bool setup, const std::function<void()>& paginas,
+                   const std::function<void()>& marca) {
     try {
         paginas();
     } catch (...) {
         if (printer->Aberto()) printer->Abortar();
         throw;
     }
-    FechaRelatorio(printer, setup);
+    FechaRelatorio(printer, setup, marca);
 }
 
 void ConfiguraPagina(const Layout& l, charprint::TRDprint* printer) {
@@ -495,9 +505,7 @@ void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDp
         Corpo(l, p, titulos.get());
 
         printer->NovaPagina();
-        // A print whose pages did not go out fails here, before the mark.
-        FechaRelatorio(printer, true);
-        MarcaImpressa(l, nota);
+        FechaRelatorio(printer, true, [&] { MarcaImpressa(l, nota); });
     } catch (...) {
         // A print that ends early abandons its report, so the next one on
         // this printer is not refused.

@@ -201,14 +201,18 @@ std::unique_ptr<db::TQuery> NotaTravada(const String& banco, const String& progr
 // abort: for a print that found no note left to number or mark.
 [[noreturn]] void NotaExcluida();
 // Closes the printer's report: first the set-up dialog when `setup` is asked
-// and the printer has not shown it yet (Tag 0), then the preview or the
-// print. A report that cannot be closed is abandoned, so the printer takes
-// the next one.
-void FechaRelatorio(charprint::TRDprint* printer, bool setup);
+// and the printer has not shown it yet (Tag 0), then `marca`, which stores
+// the note's printed mark, so the mark is committed before any paper is
+// written (also when the dialog was cancelled and nothing prints), then the
+// preview or the print. A report that cannot be closed is abandoned, so the
+// printer takes the next one; paper that fails after the mark is reported
+// saying that the note is already marked.
+void FechaRelatorio(charprint::TRDprint* printer, bool setup, const std::function<void()>& marca = {});
 // Runs `paginas` and then closes the printer's report as FechaRelatorio
 // does. When `paginas` fails the report is abandoned, so no note missing
 // part of its pages reaches paper, and that failure reaches the caller.
-void ImprimeEFecha(charprint::TRDprint* printer, bool setup, const std::function<void()>& paginas);
+void ImprimeEFecha(charprint::TRDprint* printer, bool setup, const std::function<void()>& paginas,
+                   const std::function<void()>& marca = {});
 
 // Formats the forms share.
 String FormataValor(double valor);                    // "###,###,##0.00"

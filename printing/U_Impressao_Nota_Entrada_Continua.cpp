@@ -139,10 +139,9 @@ void ImprimeNotaContinua(const TFormaContinua& f, rtl::TComponent* owner, charpr
             cabecalho->Next();
             if (!cabecalho->Eof()) printer->NovaPagina();
         }
+    }, [&] {
+        if (impressa) MarcaImpressa(f.layout, nota);
     });
-    // Marked only once its pages went out (or their preview closed): a
-    // print that failed leaves the note to print again.
-    if (impressa) MarcaImpressa(f.layout, nota);
 }
 
 }  // namespace printing

@@ -222,10 +222,9 @@ void imprime_nota_entrada_zelcora(rtl::TComponent* owner, charprint::TRDprint* p
             cabecalho->Next();
             impressa = true;
         }
+    }, [&] {
+        if (impressa) MarcaImpressa(layout, nota);
     });
-    // Marked only once the preview closed: one that failed leaves the note
-    // to print again.
-    if (impressa) MarcaImpressa(layout, nota);
 }
 
 }  // namespace printing

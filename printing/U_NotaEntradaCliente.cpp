@@ -212,12 +212,11 @@ void ImprimeNotaEntradaCliente(const TLayoutNotaCliente& l, rtl::TComponent* own
         }
         Corpo(l, Impressao{owner, printer, nota}, *cabecalho, *itens);
         printer->NovaPagina();
-        FechaRelatorio(printer, true);
+        FechaRelatorio(printer, true, [&] { MarcaImpressa(l.pagina, nota); });
     } catch (...) {
         if (printer->Aberto()) printer->Abortar();
         throw;
     }
-    MarcaImpressa(l.pagina, nota);
 }
 
 }  // namespace printing

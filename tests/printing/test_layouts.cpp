@@ -20,8 +20,10 @@
 #include "printing/U_Impressao_Nota_Entrada_Quisel.h"
 #include "printing/U_Impressao_Nota_Entrada_Tarvesco.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora.h"
+#include "printing/U_Impressao_Nota_Entrada_Velmora_Continuo.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Olvena.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Umbrosa.h"
+#include "printing/U_Impressao_Nota_Entrada_Zelcora.h"
 #include "tests/printing/layout_fixture.h"
 #include "tests/support/testdb.h"
 
@@ -277,6 +279,40 @@ TEST_F(Layouts, TheSetUpDialogShowsOncePerPrinterAndTheMarkIsCommitted) {
     EXPECT_EQ(nova.paginas.size(), 2u);
 }
 
+TEST_F(Layouts, EachFormStoresTheMarkBeforeItsPaperAndANoteDeletedAtTheSetUpGetsNone) {
+    struct Caso {
+        const char* nome;
+        TRotinaImpressao rotina;
+        int nota;      // printed
+        int excluida;  // deleted by another station at the set-up dialog (0: the form shows none)
+    } casos[] = {{"single sheet", imprime_nota_entrada_velmora, 20, 71},
+                 {"continuous", imprime_nota_entrada_velmora_continuo, 20, 72},
+                 {"goods and services", imprime_nota_entrada_zelcora, 10, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TestDatabase::Get().Exec("UPDATE torel_mat.nota_entrada SET uso_interno = NULL"
+                                 " WHERE sequencial_nota_entrada = " + std::to_string(c.nota));
+        Impressora impressora;
+        std::string naImpressao;
+        impressora.aoImprimir = [&] { naImpressao = UsoInterno(c.nota); };
+        c.rotina(nullptr, &impressora.printer, c.nota);
+        EXPECT_EQ(impressora.paginas.size(), 1u);
+        EXPECT_EQ(naImpressao, "I");
+        if (c.excluida == 0) continue;
+
+        Nota{.chave = c.excluida, .cliente = true}.Grava();
+        Impressora outra;
+        outra.noSetup = [&] { TestDatabase::Get().Exec(SqlExcluiNota(c.excluida)); };
+        ui::test::TScript script;
+        script.Message("A nota de entrada foi excluída por outra estação: nada foi numerado nem impresso.")
+            .Answer(ui::mrOk);
+        EXPECT_THROW(c.rotina(nullptr, &outra.printer, c.excluida), rtl::EAbort);
+        script.Verify();
+        EXPECT_TRUE(outra.paginas.empty());
+        EXPECT_FALSE(outra.printer.Aberto());
+    }
+}
+
 TEST_F(Layouts, AnUnknownNotePrintsNothingAndLeavesThePrinterFree) {
     Impressora impressora;
     imprime_nota_entrada_velmora(nullptr, &impressora.printer, 999);
@@ -362,7 +398,8 @@ TEST_F(Layouts, BrundelKVInsideTheHostsTransactionStoresTheNumberForEveryoneBefo
         nota = chave;
         base.StartTransaction();
         imprime_nota_entrada_brundelKV(nullptr, &impressora.printer, chave);
-        EXPECT_EQ(naImpressao, std::string("N") + numero);
+        // Number and printed mark are stored before the paper.
+        EXPECT_EQ(naImpressao, std::string("I") + numero);
         EXPECT_FALSE(travada);
         // The host lets its transaction go: the printed number stays taken.
         base.Rollback();

@@ -307,14 +307,14 @@ TEST_F(LayoutsJanela, EachFormHoldsItsItemsAndRefusesOneMoreWithTheObservationsB
 
 // The forms that always preview reach the printer from their preview
 // window: "Imprimir" sends the pages the preview shows, and the note is
-// marked once the user has closed the preview, not before.
-TEST_F(LayoutsJanela, FromThePreviewWindowTheNoteReachesThePrinterAndIsMarkedAfterItCloses) {
+// marked before the preview shows them (no paper before the mark is stored).
+TEST_F(LayoutsJanela, FromThePreviewWindowTheNoteReachesThePrinterAndIsMarkedBeforeItShows) {
     TestDatabase::Get().Exec("UPDATE torel_mat.nota_entrada SET uso_interno = NULL WHERE sequencial_nota_entrada = 501");
     Impressora impressora;
     TRDprint::ShowPreview = impressora.savedPreview;  // the real window
     ui::test::TScript script;
     script.Window("TRDpreview")
-        .Do("the note is not marked yet", [](ui::test::TUser&) { EXPECT_NE(Coluna("uso_interno", 501), "I"); })
+        .Do("the note is marked already", [](ui::test::TUser&) { EXPECT_EQ(Coluna("uso_interno", 501), "I"); })
         .Click("B_Imprimir")
         .Press(ui::VK_ESCAPE);
     Janela janela(501);
