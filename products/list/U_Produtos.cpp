@@ -765,9 +765,7 @@ void TF_Produtos::ConfirmaBloqueio(double produto, double material, const String
     // since the list was read: the product's row stays locked until the
     // work ends, so that of two stations at once the second waits and then
     // finds what the first did.
-    PrimeiroValor("SELECT P.SEQUENCIAL_PRODUTO FROM TOREL_VEN.PRODUTO P\n"
-                  " WHERE P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO FOR UPDATE",
-                  {{"SEQUENCIAL_PRODUTO", Variant(produto)}});
+    framework::TravaRegistro("TOREL_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", produto);
     if (solicitacao) validaSolicitacaoDesbloqueio(material);
     const Variant ativo = PrimeiroValor("SELECT V.ATIVO FROM TOREL_VEN.V_PRODUTO V\n"
                                         " WHERE V.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",

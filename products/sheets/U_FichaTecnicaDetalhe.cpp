@@ -595,6 +595,30 @@ void TF_FichaTecnicaDetalhe::TreeList1DragOver(rtl::TComponent*, rtl::TComponent
     Accept = Source == TreeList1 && TreeList1->Selected() && Node && Node != TreeList1->Selected();
 }
 
+namespace {
+
+enum class TMovimento { permitido, destinoSubItem, destinoNaoGrupo };
+
+// What the stored rows say of a move of item ORIGEM into item DESTINO.
+TMovimento ChecaMovimento(double origem, double destino) {
+    auto sub = Consulta(
+        "SELECT /*PRG#7207*/ count(*) subpasta FROM torel_pcp.ficha_tecnica_item \n"
+        "WHERE id_ficha_tecnica_item = :destino\n"
+        "CONNECT BY PRIOR id_ficha_tecnica_item = id_ficha_tecnica_item_pai START WITH id_ficha_tecnica_item_pai = :origem");
+    sub->ParamByName("destino")->SetAsFloat(destino);
+    sub->ParamByName("origem")->SetAsFloat(origem);
+    sub->Open();
+    if (sub->FieldByName("SUBPASTA")->AsInteger() != 0) return TMovimento::destinoSubItem;
+    auto tipo = Consulta("select /*PRG#7207*/ tipo from torel_pcp.ficha_tecnica_item \n"
+                         " where id_ficha_tecnica_item = :destino ");
+    tipo->ParamByName("destino")->SetAsFloat(destino);
+    tipo->Open();
+    if (tipo->FieldByName("TIPO")->AsString() != "G") return TMovimento::destinoNaoGrupo;
+    return TMovimento::permitido;
+}
+
+}  // namespace
+
 void TF_FichaTecnicaDetalhe::TreeList1DragDrop(rtl::TComponent*, rtl::TComponent*, TTreeNode* Node) {
     TTreeNode* origemNo = TreeList1->Selected();
     const TOption* origem = OpcaoDo(origemNo);
@@ -604,39 +628,49 @@ void TF_FichaTecnicaDetalhe::TreeList1DragDrop(rtl::TComponent*, rtl::TComponent
     if (NO_Update) Recusa("Operação não permitida! O usuário não tem permissão para alterar itens.");
     if (origem->IdFichaTecnica != ChaveFicha() || destino->IdFichaTecnica != ChaveFicha())
         Recusa("Operação não permitida! Só os itens desta Ficha Técnica podem ser movidos, e só para os seus grupos.");
-    auto sub = Consulta(
-        "SELECT /*PRG#7207*/ count(*) subpasta FROM torel_pcp.ficha_tecnica_item \n"
-        "WHERE id_ficha_tecnica_item = :destino\n"
-        "CONNECT BY PRIOR id_ficha_tecnica_item = id_ficha_tecnica_item_pai START WITH id_ficha_tecnica_item_pai = :origem");
-    sub->ParamByName("destino")->SetAsFloat(destino->IdFichaTecnicaItem);
-    sub->ParamByName("origem")->SetAsFloat(origem->IdFichaTecnicaItem);
-    sub->Open();
-    if (sub->FieldByName("SUBPASTA")->AsInteger() != 0) Recusa("Operação não permitida!\\rO item destino é um sub-item.");
-    auto tipo = Consulta("select /*PRG#7207*/ tipo from torel_pcp.ficha_tecnica_item \n"
-                         " where id_ficha_tecnica_item = :destino ");
-    tipo->ParamByName("destino")->SetAsFloat(destino->IdFichaTecnicaItem);
-    tipo->Open();
-    if (tipo->FieldByName("TIPO")->AsString() != "G") Recusa("Operação não permitida! \\r O item destino não é um grupo.");
+    const double idOrigem = origem->IdFichaTecnicaItem, idDestino = destino->IdFichaTecnicaItem;
+    switch (ChecaMovimento(idOrigem, idDestino)) {
+        case TMovimento::destinoSubItem: Recusa("Operação não permitida!\\rO item destino é um sub-item.");
+        case TMovimento::destinoNaoGrupo: Recusa("Operação não permitida! \\r O item destino não é um grupo.");
+        case TMovimento::permitido: break;
+    }
     if (MessageDlg("Deseja mover este item?", mtConfirmation, mbYesNo, 0) != mrYes) return;
+    // The tree shows again what the database holds.
+    auto releArvore = [this] {
+        LocalizaRegistro();
+        create_menu();
+        HabilitaBotoesItem(nullptr);
+    };
+    TMovimento depois = TMovimento::permitido;
     try {
         MainTable->Database()->RunCommitted([&] {
+            // Another station may have moved items of this sheet since the
+            // checks above: moves of one sheet wait for each other here, and
+            // the checks are made again on what is stored, so that two moves
+            // never make a group its own ancestor.
+            framework::TravaRegistro("TOREL_PCP.FICHA_TECNICA", "ID_FICHA_TECNICA", ChaveFicha());
+            depois = ChecaMovimento(idOrigem, idDestino);
+            if (depois != TMovimento::permitido) return false;
             auto move = Consulta("UPDATE /*PRG#7207*/ torel_pcp.ficha_tecnica_item \n"
                                  "   SET id_ficha_tecnica_item_pai = :destino \n"
                                  " WHERE id_ficha_tecnica_item = :origem      ");
-            move->ParamByName("destino")->SetAsFloat(destino->IdFichaTecnicaItem);
-            move->ParamByName("origem")->SetAsFloat(origem->IdFichaTecnicaItem);
+            move->ParamByName("destino")->SetAsFloat(idDestino);
+            move->ParamByName("origem")->SetAsFloat(idOrigem);
             move->ExecSQL();
             LocalizaRegistro();
             origemNo->MoveToChildOf(Node);
             Node->Expanded = true;
+            return true;
         });
     } catch (...) {
-        // The tree shows again what the database holds, and the error is told.
-        LocalizaRegistro();
-        create_menu();
-        HabilitaBotoesItem(nullptr);
+        releArvore();
         throw;
     }
+    if (depois == TMovimento::permitido) return;
+    releArvore();
+    Recusa(String("Movimentação recusada: outra estação alterou esta Ficha Técnica e o item destino ") +
+           (depois == TMovimento::destinoSubItem ? "agora é um sub-item do item movido." : "não é mais um grupo.") +
+           " Os itens foram lidos novamente.");
 }
 
 // ---------------------------------------------------------------- item rules

@@ -1120,3 +1120,51 @@ TEST_F(FichaTecnicaDetalhe, AnItemsQuantityAnotherStationChangedMeanwhileIsNotOv
     EXPECT_THROW(q->ApplyUpdates(), db::ERecordChanged);
     EXPECT_EQ(Valor("SELECT quantidade FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 104"), "9.000000");
 }
+
+// Two stations moving items of one sheet at once: the other station's move,
+// under way while this one drags, reaches the database first. This station's
+// move then waits for it and finds, in the stored rows, that its own would
+// make a group its own ancestor or go into a group that is gone: it is
+// refused in Portuguese, the tree is read again, and both groups with what
+// they hold stay reachable from the root.
+TEST_F(FichaTecnicaDetalhe, TwoStationsMovingItemsOfOneSheetAtOnceNeverStoreACycle) {
+    struct Caso {
+        const char* nome;
+        const char* outra;  // the other station's move, behind the sheet's lock
+        const char* mensagem;
+        const char* forma;  // the tree read again
+    } casos[] = {
+        {"G2 into G1 while G1 goes into G2",
+         "UPDATE TOREL_PCP.FICHA_TECNICA_ITEM SET ID_FICHA_TECNICA_ITEM_PAI = 107 WHERE ID_FICHA_TECNICA_ITEM = 108",
+         "Movimentação recusada: outra estação alterou esta Ficha Técnica e o item destino agora é um sub-item do item "
+         "movido. Os itens foram lidos novamente.",
+         "102:1(203:2(301:3) 201:2(202:3)) 105:1 103:1(104:2) 107:1(108:2 109:2) 101:1"},
+        {"G2 deleted while G1 goes into it", "DELETE FROM TOREL_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA_ITEM = 108",
+         "Movimentação recusada: outra estação alterou esta Ficha Técnica e o item destino não é mais um grupo. Os itens "
+         "foram lidos novamente.",
+         "102:1(203:2(301:3) 201:2(202:3)) 105:1 103:1(104:2) 107:1(109:2) 101:1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item BETWEEN 107 AND 109;"
+            "INSERT INTO torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, id_ficha_tecnica_item_pai,"
+            " tipo, descricao, quantidade, consumo_real, sequencia) VALUES (107, 10, NULL, 'G', 'G1', 0, 0, 7),"
+            " (108, 10, NULL, 'G', 'G2', 0, 0, 8), (109, 10, 107, 'G', 'DENTRO DE G1', 0, 0, 9)");
+        Abre(10, false);
+        TOutraEstacao outra({"SELECT ID_FICHA_TECNICA FROM TOREL_PCP.FICHA_TECNICA WHERE ID_FICHA_TECNICA = 10 FOR UPDATE",
+                             c.outra},
+                            true);
+        TScript script;
+        script.Message("Deseja mover este item?").Answer(mrYes);
+        script.Message(c.mensagem).Answer(mrOk);
+        editor->TreeList1->SetSelected(No(107));
+        user::DragDrop(*editor->TreeList1, No(108));
+        EXPECT_TRUE(outra.Termina());
+        script.Verify();
+        EXPECT_EQ(Valor("SELECT coalesce(id_ficha_tecnica_item_pai, 0) FROM torel_pcp.ficha_tecnica_item"
+                        " WHERE id_ficha_tecnica_item = 107"),
+                  "0");
+        EXPECT_EQ(Forma(), c.forma);
+        EXPECT_FALSE(conn.Database().InTransaction());
+    }
+}
