@@ -140,6 +140,10 @@ db::TUpdateSQL* GravacaoFichaTecnica(rtl::TComponent* dono, const char* nome, co
 
 bool ComponenteContemFicha(double componente, double ficha) {
     if (componente == ficha) return true;
+    // A cycle can span sheets that two stations change at once: every
+    // component check waits here for the units of the others, and then
+    // sees what they stored.
+    framework::TravaValor("TOREL_PCP.FICHA_TECNICA_ITEM", "ID_FICHA_TECNICA_COMPONENTE");
     auto ciclo = Consulta(
         "SELECT /*PRG#7207*/ count(*) ciclo FROM torel_pcp.ficha_tecnica_item I\n"
         " WHERE I.id_ficha_tecnica_componente = :id_ficha_tecnica\n"
@@ -163,7 +167,12 @@ std::optional<String> UnidadeDoComponente(double componente) {
 
 void GravaAgora(db::TQuery* dados) {
     try {
-        framework::AplicaNaTransacao(dados, [dados] { dados->ApplyUpdates(); });
+        // A row being edited is posted inside the unit that writes it, so
+        // that what its rules checked stays so until it is stored.
+        framework::AplicaNaTransacao(dados, [dados] {
+            if (dados->State() == db::dsEdit || dados->State() == db::dsInsert) dados->Post();
+            dados->ApplyUpdates();
+        });
     } catch (const db::ERecordChanged& e) {
         framework::RecusaConflitoLinha(dados, e);
     }

@@ -172,7 +172,9 @@ void GravaAgora(db::TQuery* dados);
 
 // The component checks of an item, shared with the bulk replacement: a
 // component that is the sheet itself, or whose structure holds the sheet
-// at any depth, would make the structure contain itself.
+// at any depth, would make the structure contain itself. Called inside the
+// unit of work that writes the component: the check holds, against other
+// stations' component changes, until that unit ends.
 bool ComponenteContemFicha(double componente, double ficha);
 // The unit of the component sheet; none when it is no sheet of type 'C'.
 std::optional<String> UnidadeDoComponente(double componente);

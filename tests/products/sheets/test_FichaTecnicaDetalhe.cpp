@@ -1168,3 +1168,38 @@ TEST_F(FichaTecnicaDetalhe, TwoStationsMovingItemsOfOneSheetAtOnceNeverStoreACyc
         EXPECT_FALSE(conn.Database().InTransaction());
     }
 }
+
+// Two stations making a cycle of components across two sheets at once:
+// while this one adds component 30 to sheet 40, the other adds component 40
+// to sheet 30 and reaches the database first. This station's check waits for
+// it (the lock every component check takes) and then finds the cycle: the
+// item is refused and only the other's is stored.
+TEST_F(FichaTecnicaDetalhe, TwoStationsAddingComponentsToEachOthersSheetsNeverStoreACycle) {
+    Abre(40);
+    TOutraEstacao outra;
+    TScript script;
+    script.Window("F_FichaTecnicaDetalheItem")
+        .Select("AdrockDBRadioGroup1", "Componente")
+        .Type("edtCodigo", "30")
+        .Type("edtQuantidade", "1")
+        .Type("edtConsumoReal", "1")
+        .Do("the other station adds component 40 to sheet 30 and holds its work",
+            [&](TUser&) {
+                outra.Comeca({"SELECT CAST(pg_advisory_xact_lock(hashtext('TOREL_PCP.FICHA_TECNICA_ITEM'),"
+                              " hashtext('ID_FICHA_TECNICA_COMPONENTE')) AS VARCHAR(1)) FROM DUAL",
+                              "INSERT INTO TOREL_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO,"
+                              " ID_FICHA_TECNICA_COMPONENTE, CODIGO_UNIDADE_MEDIDA, QUANTIDADE, CONSUMO_REAL, SEQUENCIA)"
+                              " VALUES (302, 30, 'C', 40, 'KG', 1, 1, 2)"},
+                             true);
+            })
+        .Click("B_Grava")
+        .Click("B_Sair");
+    script.Message("Componente inválido! O componente não poder ser igual à Ficha Técnica !").Answer(mrOk);
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    editor->btnIncluiItem->Click();
+    EXPECT_TRUE(outra.Termina());
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT string_agg(id_ficha_tecnica || '>' || id_ficha_tecnica_componente, ',')"
+                    " FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica IN (30, 40) AND tipo = 'C'"),
+              "30>40");
+}
