@@ -327,12 +327,9 @@ void TF_FichaTecnicaDetalhe::CriaProcessos() {
         d->FieldByName("ID_FICHA_TECNICA")->SetAsFloat(ChaveFicha());
         for (const char* c : {"AGRUPAR_ORDEM_PRODUCAO", "AGRUPAR_COMPONENTE", "AGRUPAR_COR", "EXIBIR_MATERIA_PRIMA"})
             d->FieldByName(c)->SetAsFloat(0);
-        auto q = Consulta("select /*PRG#7207*/ nvl(max(ordem),0) + 1 ordem from torel_pcp.ficha_tecnica_processo \n"
-                          " where id_ficha_tecnica = :id_ficha_tecnica ");
-        q->ParamByName("id_ficha_tecnica")->SetAsFloat(ChaveFicha());
-        q->Open();
-        d->FieldByName("ORDEM")->SetAsFloat(q->FieldByName("ORDEM")->AsFloat());
+        ordem_.Propoe(d, ChaveFicha());
     };
+    Q_Processo->BeforePost = [this](db::TDataSet* d) { ordem_.Confirma(d, ChaveFicha()); };
     DS_Processo = Fonte(this, "DS_Processo", Q_Processo);
 
     grdProcessos = NewControl<TDBGrid>(this, tabProcessos, "grdProcessos");
@@ -606,6 +603,10 @@ void TF_FichaTecnicaDetalhe::TreeList1DragOver(rtl::TComponent*, rtl::TComponent
 
 namespace {
 
+// Until the unit of work ends: the sheet's moves and new numbers wait for
+// each other's here.
+void TravaFicha(double ficha) { framework::TravaRegistro("TOREL_PCP.FICHA_TECNICA", "ID_FICHA_TECNICA", ficha); }
+
 enum class TMovimento { permitido, destinoSubItem, destinoNaoGrupo };
 
 // What the stored rows say of a move of item ORIGEM into item DESTINO.
@@ -627,6 +628,22 @@ TMovimento ChecaMovimento(double origem, double destino) {
 }
 
 }  // namespace
+
+void TF_FichaTecnicaDetalhe::TNumeroProposto::Propoe(db::TDataSet* d, double ficha) {
+    auto q = Consulta("SELECT /*PRG#7207*/ nvl(max(" + String(coluna) + "), 0) + 1 proximo FROM " + tabela +
+                      "\n WHERE id_ficha_tecnica = :id_ficha_tecnica");
+    q->ParamByName("id_ficha_tecnica")->SetAsFloat(ficha);
+    q->Open();
+    proposto = q->FieldByName("PROXIMO")->AsFloat();
+    d->FieldByName(coluna)->SetAsFloat(proposto);
+}
+
+void TF_FichaTecnicaDetalhe::TNumeroProposto::Confirma(db::TDataSet* d, double ficha) {
+    if (d->State() != db::dsInsert || d->FieldByName(coluna)->IsNull() || d->FieldByName(coluna)->AsFloat() != proposto)
+        return;
+    TravaFicha(ficha);
+    Propoe(d, ficha);
+}
 
 void TF_FichaTecnicaDetalhe::TreeList1DragDrop(rtl::TComponent*, rtl::TComponent*, TTreeNode* Node) {
     TTreeNode* origemNo = TreeList1->Selected();
@@ -657,7 +674,7 @@ void TF_FichaTecnicaDetalhe::TreeList1DragDrop(rtl::TComponent*, rtl::TComponent
             // checks above: moves of one sheet wait for each other here, and
             // the checks are made again on what is stored, so that two moves
             // never make a group its own ancestor.
-            framework::TravaRegistro("TOREL_PCP.FICHA_TECNICA", "ID_FICHA_TECNICA", ChaveFicha());
+            TravaFicha(ChaveFicha());
             depois = ChecaMovimento(idOrigem, idDestino);
             if (depois != TMovimento::permitido) return false;
             auto move = Consulta("UPDATE /*PRG#7207*/ torel_pcp.ficha_tecnica_item \n"
@@ -703,11 +720,7 @@ void TF_FichaTecnicaDetalhe::Q_ItemAfterInsert(db::TDataSet* d) {
     if (novo_subgrupo == 1)
         if (const TOption* pai = OpcaoDo(F_FichaTecnicaDetalheItem->CurrentNode))
             d->FieldByName("ID_FICHA_TECNICA_ITEM_PAI")->SetAsFloat(pai->IdFichaTecnicaItem);
-    auto q = Consulta("SELECT /*PRG#7207*/ nvl(MAX(sequencia), 0) + 1 proxima FROM torel_pcp.ficha_tecnica_item\n"
-                      " WHERE id_ficha_tecnica = :id_ficha_tecnica");
-    q->ParamByName("id_ficha_tecnica")->SetAsFloat(ChaveFicha());
-    q->Open();
-    d->FieldByName("SEQUENCIA")->SetAsFloat(q->FieldByName("PROXIMA")->AsFloat());
+    sequencia_.Propoe(d, ChaveFicha());
     F_FichaTecnicaDetalheItem->AbreSubstitutos(d->FieldByName("ID_FICHA_TECNICA_ITEM")->Value());
 }
 
@@ -759,6 +772,7 @@ void TF_FichaTecnicaDetalhe::Q_ItemBeforePost(db::TDataSet* d) {
         d->FieldByName("DESCRICAO_ITEM")->SetValue(d->FieldByName("DESCRICAO_FICHA_COMPONENTE")->Value());
         d->FieldByName("DESCRICAO_TIPO")->SetAsString("Componente");
     } else if (tipo == "M") {
+        sequencia_.Confirma(d, ChaveFicha());
         d->FieldByName("DESCRICAO_ITEM")->SetValue(d->FieldByName("DESCRICAO_MATERIAL")->Value());
         d->FieldByName("DESCRICAO_TIPO")->SetAsString("Matéria-Prima");
     } else {

@@ -1203,3 +1203,67 @@ TEST_F(FichaTecnicaDetalhe, TwoStationsAddingComponentsToEachOthersSheetsNeverSt
                     " FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica IN (30, 40) AND tipo = 'C'"),
               "30>40");
 }
+
+// Two stations adding a process line or a material item to one sheet at
+// once: the window proposed the number after the highest stored, and the
+// other station's row with that number reaches the database first. The
+// proposed number is then taken again after the other's; a number the user
+// typed stays his.
+TEST_F(FichaTecnicaDetalhe, TwoStationsAddingRowsToOneSheetAtOnceTakeTwoNumbers) {
+    struct Caso {
+        const char* nome;
+        bool processo;      // a process line, else a material item
+        const char* ordem;  // what the user types as the process's order ("" nothing)
+        const char* outra;  // the other station's row
+        const char* gravado;  // the stored numbers
+        const char* esperado;
+    } casos[] = {
+        {"a process line", true, "",
+         "INSERT INTO TOREL_PCP.FICHA_TECNICA_PROCESSO (ID_FICHA_TECNICA_PROCESSO, ID_FICHA_TECNICA, ID_PROCESSO, ORDEM)"
+         " VALUES (900, 10, 1, 5)",
+         "SELECT string_agg(ordem::text, ',' ORDER BY ordem) FROM torel_pcp.ficha_tecnica_processo WHERE id_ficha_tecnica = 10",
+         "4,5,6"},
+        {"a process line with its order typed", true, "9",
+         "INSERT INTO TOREL_PCP.FICHA_TECNICA_PROCESSO (ID_FICHA_TECNICA_PROCESSO, ID_FICHA_TECNICA, ID_PROCESSO, ORDEM)"
+         " VALUES (900, 10, 1, 5)",
+         "SELECT string_agg(ordem::text, ',' ORDER BY ordem) FROM torel_pcp.ficha_tecnica_processo WHERE id_ficha_tecnica = 10",
+         "4,5,9"},
+        {"a material item", false, "",
+         "INSERT INTO TOREL_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, CODIGO_MATERIAL,"
+         " CODIGO_UNIDADE_MEDIDA, QUANTIDADE, CONSUMO_REAL, SEQUENCIA) VALUES (900, 10, 'M', 2003, 'MT', 1, 1, 6)",
+         "SELECT string_agg(sequencia::text, ',' ORDER BY sequencia) FROM torel_pcp.ficha_tecnica_item"
+         " WHERE id_ficha_tecnica = 10 AND sequencia > 5",
+         "6,7"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel_pcp.ficha_tecnica_processo; DELETE FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 900"
+            " OR (id_ficha_tecnica = 10 AND id_ficha_tecnica_item > 1000);"
+            "INSERT INTO torel_pcp.ficha_tecnica_processo VALUES (1, 10, 1, 1, 0, 0, 0, 4)");
+        Abre(10, false);
+        TOutraEstacao outra;
+        auto chegaAntes = [&](TUser&) {
+            outra.Comeca({"SELECT ID_FICHA_TECNICA FROM TOREL_PCP.FICHA_TECNICA WHERE ID_FICHA_TECNICA = 10 FOR UPDATE", c.outra},
+                         true);
+        };
+        TScript script;
+        if (c.processo) {
+            auto& janela = script.Window("F_FichaTecnicaDetalheProcesso").Type("edtProcesso", "2");
+            if (*c.ordem) janela.Type("edtOrdem", c.ordem);
+            janela.Do("the other station adds its row", chegaAntes).Click("B_Grava");
+            editor->btnIncluiProcesso->Click();
+        } else {
+            script.Window("F_FichaTecnicaDetalheItem")
+                .Type("edtCodigo", "2002")
+                .Type("edtQuantidade", "1")
+                .Type("edtConsumoReal", "1")
+                .Do("the other station adds its row", chegaAntes)
+                .Click("B_Grava");
+            editor->TreeList1->SetSelected(nullptr);
+            editor->btnIncluiItem->Click();
+        }
+        EXPECT_TRUE(outra.Termina());
+        script.Verify();
+        EXPECT_EQ(Valor(c.gravado), c.esperado);
+    }
+}
