@@ -1129,7 +1129,11 @@ void TF_Produtos::Q_ProdutoBeforePost(db::TDataSet*) {
                 campo("DESCRICAO_CODIGO_MATERIAL")->Clear();
             // Another product's bar code: the product's own stored row is
             // none, also when its code is changing.
+            // No row need hold a code that two stations give at once: saves
+            // of one code wait for each other here (the post runs inside the
+            // unit that writes the product), and the second finds the first.
             const String barra = rtl::Trim(campo("codigo_barra")->AsString());
+            if (!barra.empty()) framework::TravaValor("TOREL_VEN.PRODUTO.CODIGO_BARRA", campo("codigo_barra")->AsString());
             if (!barra.empty() &&
                 !PrimeiroValor("SELECT 1 \n"
                                "  FROM torel_ven.produto \n"
