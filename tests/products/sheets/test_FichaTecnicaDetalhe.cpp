@@ -1267,3 +1267,38 @@ TEST_F(FichaTecnicaDetalhe, TwoStationsAddingRowsToOneSheetAtOnceTakeTwoNumbers)
         EXPECT_EQ(Valor(c.gravado), c.esperado);
     }
 }
+
+// A new component item is stored at once when a substitute is added to it:
+// its checks run inside the unit that writes it, so the component lock
+// they take is still held when the item's row is written.
+TEST_F(FichaTecnicaDetalhe, AComponentStoredForItsSubstituteIsWrittenUnderTheLockOfItsCheck) {
+    // Gone after the test however it ends: the other tests store components too.
+    struct TGatilho {
+        ~TGatilho() {
+            Sql("DROP TRIGGER IF EXISTS exige_trava ON torel_pcp.ficha_tecnica_item;"
+                " DROP FUNCTION IF EXISTS torel_pcp.exige_trava()");
+        }
+    } gatilho;
+    Sql("CREATE FUNCTION torel_pcp.exige_trava() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+        " IF NOT EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid() AND granted) THEN"
+        " RAISE EXCEPTION 'componente gravado sem a trava'; END IF; RETURN NEW; END $$;"
+        " CREATE TRIGGER exige_trava BEFORE INSERT ON torel_pcp.ficha_tecnica_item"
+        " FOR EACH ROW WHEN (NEW.tipo = 'C') EXECUTE FUNCTION torel_pcp.exige_trava()");
+    Abre(40);
+    TScript script;
+    script.Window("F_FichaTecnicaDetalheItem")
+        .Select("AdrockDBRadioGroup1", "Componente")
+        .Type("edtCodigo", "30")
+        .Type("edtQuantidade", "1")
+        .Type("edtConsumoReal", "1")
+        .Click("chkAlteracaoProducao")
+        .Click("btnIncluiSubstituto")
+        .Click("B_Grava");
+    script.Window("F_PesquisaGlobal5").Type("Word_Search", "CARNE").Press(VK_RETURN);
+    editor->btnIncluiItem->Click();
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT string_agg(i.id_ficha_tecnica_componente || '/' || s.codigo_material, ',')"
+                    " FROM torel_pcp.ficha_tecnica_item i JOIN torel_pcp.ficha_tecnica_item_sub s USING (id_ficha_tecnica_item)"
+                    " WHERE i.id_ficha_tecnica = 40"),
+              "30/2001");
+}
