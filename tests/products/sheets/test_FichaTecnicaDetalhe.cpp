@@ -113,6 +113,15 @@ protected:
         return s;
     }
 
+    // The item window filling a new item of component 30, both consumptions 1.
+    static ui::test::TWindowScript& NovoComponente30(TScript& script) {
+        return script.Window("F_FichaTecnicaDetalheItem")
+            .Select("AdrockDBRadioGroup1", "Componente")
+            .Type("edtCodigo", "30")
+            .Type("edtQuantidade", "1")
+            .Type("edtConsumoReal", "1");
+    }
+
     TestConnection conn;
     rtl::TComponent owner;
     TPesquisa5 pesquisa;
@@ -1178,11 +1187,7 @@ TEST_F(FichaTecnicaDetalhe, TwoStationsAddingComponentsToEachOthersSheetsNeverSt
     Abre(40);
     TOutraEstacao outra;
     TScript script;
-    script.Window("F_FichaTecnicaDetalheItem")
-        .Select("AdrockDBRadioGroup1", "Componente")
-        .Type("edtCodigo", "30")
-        .Type("edtQuantidade", "1")
-        .Type("edtConsumoReal", "1")
+    NovoComponente30(script)
         .Do("the other station adds component 40 to sheet 30 and holds its work",
             [&](TUser&) {
                 outra.Comeca({"SELECT CAST(pg_advisory_xact_lock(hashtext('TOREL_PCP.FICHA_TECNICA_ITEM'),"
@@ -1286,11 +1291,7 @@ TEST_F(FichaTecnicaDetalhe, AComponentStoredForItsSubstituteIsWrittenUnderTheLoc
         " FOR EACH ROW WHEN (NEW.tipo = 'C') EXECUTE FUNCTION torel_pcp.exige_trava()");
     Abre(40);
     TScript script;
-    script.Window("F_FichaTecnicaDetalheItem")
-        .Select("AdrockDBRadioGroup1", "Componente")
-        .Type("edtCodigo", "30")
-        .Type("edtQuantidade", "1")
-        .Type("edtConsumoReal", "1")
+    NovoComponente30(script)
         .Click("chkAlteracaoProducao")
         .Click("btnIncluiSubstituto")
         .Click("B_Grava");
