@@ -507,6 +507,10 @@ TEST(TranslateOnServer, QueriesGiveOraclesRows) {
         {"SELECT id, (LEVEL + :n) LEVEL#2 FROM tr.item WHERE LEVEL > 1 START WITH pai IS NULL "
          "CONNECT BY PRIOR id = pai ORDER BY LEVEL, nome",
          {{"n", 10}}, "ID|LEVEL#2\n3|12\n2|12\n4|13"},
+        // PRIOR of a text column is the parent's value: the children of "a" are not walked.
+        {"SELECT LEVEL, nome FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai AND PRIOR nome <> 'a' "
+         "ORDER BY LEVEL, nome",
+         {}, "LEVEL|NOME\n1|raiz\n2|a\n2|b"},
         // ORDER BY over a walk: rows equal for it keep the walk's order; a
         // name of the select list and a position are the select list's.
         {"SELECT LEVEL, nome FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai ORDER BY ordem DESC", {},
