@@ -325,8 +325,10 @@ Pieces WalkText(const Edits& e, Range r, std::string_view level, const std::stri
             put(i, i + 1, std::string(level) + (item ? " AS level" : ""));
         } else if (Is(t[i], "PRIOR") && IsName(t, after)) {
             const size_t column = Chain(t, after).back();
-            const std::string value = "(torel_s.torel_r)." + t[column].text;
-            put(i, column + 1, carried ? Carry(*carried, value) : value);
+            // Only CONNECT BY has a parent row: elsewhere the text names
+            // none, and the server refuses it.
+            put(i, column + 1,
+                carried ? Carry(*carried, "(torel_s.torel_r)." + t[column].text) : "(torel_p.torel_r)." + t[column].text);
             i = column;
         } else if (item && t[i].IsSymbol("*")) {
             put(i, i + 1, *row + ".*");

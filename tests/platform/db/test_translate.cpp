@@ -595,6 +595,11 @@ TEST(TranslateOnServer, QueriesGiveOraclesRows) {
             ADD_FAILURE() << e.what() << "\n" << TranslateUncached(c.sql).text;
         }
     }
+    // Only CONNECT BY has a parent row: PRIOR elsewhere is refused, never
+    // read as the row's own column.
+    for (const char* sql : {"SELECT PRIOR nome P FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai",
+                            "SELECT nome FROM tr.item START WITH PRIOR id IS NULL CONNECT BY PRIOR id = pai"})
+        EXPECT_THROW(Query(conn, sql), EDBEngineError) << sql;
 }
 
 // Oracle refuses a malformed statement with its error (ORA-00907 missing
