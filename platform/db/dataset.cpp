@@ -857,7 +857,7 @@ void TDataSet::EnableControls() {
     }
 }
 
-void TDataSet::DataEvent(TDataEvent event, TField* field) {
+void TDataSet::NotifySources(TDataEvent event, TField* field) {
     if (disableCount_ > 0 && event != deUpdateState && event != deUpdateRecord && event != deCheckBrowseMode) {
         changedWhileDisabled_ = true;
         return;

@@ -197,7 +197,12 @@ public:
     void RemoveField(TField* field);
     void AddDataSource(TDataSource* source);
     void RemoveDataSource(TDataSource* source);
-    void DataEvent(TDataEvent event, TField* field = nullptr);
+    // Tells the data sources of EVENT; while the controls are held, only
+    // that a change came. Inline, so that moving with no control to tell
+    // costs no call.
+    void DataEvent(TDataEvent event, TField* field = nullptr) {
+        if (disableCount_ > 0 || !dataSources_.empty()) NotifySources(event, field);
+    }
     // "Q_Produto: " for messages.
     String MessagePrefix() const;
     // The database the dataset runs on (the update object runs there too).
@@ -250,6 +255,7 @@ private:
     void StartEditing(TDataSetState state);
     void FinishEditing();
     int FindRow(TBookmark id) const;
+    void NotifySources(TDataEvent event, TField* field);
     [[noreturn]] void Error(const String& message) const;
     [[noreturn]] static void FieldIndexError(int index);
 

@@ -209,11 +209,12 @@ public:
 
     bool Text(int row, int col, std::string_view& text) const override {
         auto [r, i] = Locate(row);
-        // A NULL has no length: only an empty cell can be one.
-        const int length = PQgetlength(r, i, col);
-        if (length == 0 && PQgetisnull(r, i, col)) return false;
-        text = std::string_view(PQgetvalue(r, i, col), size_t(length));
-        return true;
+        // A text cell ends at its terminator (the server's texts hold none
+        // inside), so one call of the library reaches it; a NULL reads as
+        // empty, so only an empty cell can be one.
+        const char* value = PQgetvalue(r, i, col);
+        text = std::string_view(value);
+        return !text.empty() || !PQgetisnull(r, i, col);
     }
 
     Variant Value(int row, int col) const override {
