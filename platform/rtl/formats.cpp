@@ -543,7 +543,9 @@ struct PlainDecimal {
     }
 };
 
-bool ReadPlainDecimal(std::string_view text, PlainDecimal& d) {
+// Inline in its callers, which read many values, so that the parts stay in
+// registers.
+[[gnu::always_inline]] inline bool ReadPlainDecimal(std::string_view text, PlainDecimal& d) {
     // One pass over the text: an optional sign, digits, and after a point
     // more digits, nothing else.
     const char* p = text.data();
