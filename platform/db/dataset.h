@@ -229,6 +229,8 @@ private:
         std::unique_ptr<Values> current; // pending change of cached updates
     };
 
+    // RESULT becomes result_ (none: the result goes).
+    void TakeResult(std::unique_ptr<DriverResult> result);
     void BindFields();
     // The statement's rows; a statement that returns none is refused.
     std::unique_ptr<DriverResult> OpenRows();
@@ -261,6 +263,7 @@ private:
 
     TDataSetState state_ = dsInactive;
     std::unique_ptr<DriverResult> result_;
+    CellTexts cells_;  // result_'s, once taken (TakeResult)
     std::vector<Row> rows_;
     std::vector<Row> deleted_;
     std::vector<TField*> fields_;
@@ -306,7 +309,9 @@ inline bool TDataSet::FieldServerText(const TField& field, std::string_view& tex
     if (row < 0) return false;
     const Row& r = rows_[size_t(row)];
     if (r.base || r.current || r.source < 0) return false;
-    return result_->Text(r.source, field.ColumnIndex, text);
+    if (!cells_.fn) return result_->Text(r.source, field.ColumnIndex, text);
+    text = std::string_view(cells_.fn(cells_.ctx, r.source, field.ColumnIndex));
+    return !text.empty() || !result_->IsNull(r.source, field.ColumnIndex);
 }
 
 }  // namespace db

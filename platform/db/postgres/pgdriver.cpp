@@ -217,6 +217,8 @@ public:
         return !text.empty() || !PQgetisnull(r, i, col);
     }
 
+    CellTexts DirectTexts() const override { return whole_ && !rest_ ? CellTexts{&CellText, whole_} : CellTexts{}; }
+
     Variant Value(int row, int col) const override {
         auto [r, i] = Locate(row);
         if (PQgetisnull(r, i, col)) return rtl::Null;
@@ -235,6 +237,9 @@ public:
     }
 
 private:
+    static const char* CellText(const void* r, int row, int col) {
+        return PQgetvalue(static_cast<const PGresult*>(r), row, col);
+    }
     // The chunk that holds ROW and the row's place in it.
     // A row between the rows held is read first. A place left empty (its
     // row gone meanwhile) reads as nulls.
