@@ -180,6 +180,20 @@ double ProximaSequencia(const String& sequencia, const String& banco) {
     return q->FieldByName("SEQUENCIAL")->AsFloat();
 }
 
+bool TravaRegistro(const String& tabela, const String& colunaChave, const Variant& chave) {
+    auto q = Consulta({"SELECT " + colunaChave + " FROM " + tabela + " WHERE " + colunaChave + " = :1 FOR UPDATE"});
+    q->ParamByName("1")->SetValue(chave);
+    q->Open();
+    return !q->IsEmpty();
+}
+
+void TravaValor(const String& nome, const String& valor) {
+    auto q = Consulta({"SELECT CAST(pg_advisory_xact_lock(hashtext(:nome), hashtext(:valor)) AS VARCHAR(1)) TRAVA FROM DUAL"});
+    q->ParamByName("nome")->SetAsString(nome);
+    q->ParamByName("valor")->SetAsString(valor);
+    q->Open();
+}
+
 bool RecursoIntegracaoHabilitado(const String& nomeApi, const String& nomeRecurso) {
     auto q = Consulta({"select 1", " from torel_mat.integracao_api     ia", " ,    torel_mat.integracao_recurso ir",
                        "where upper(ir.nome_recurso) = upper(:NomeRecurso)",

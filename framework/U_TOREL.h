@@ -57,6 +57,15 @@ rtl::TDateTime DataHoraServidor();
 // such sequence; any other failure goes on with the database's message.
 // BANCO names the connection it is drawn on.
 double ProximaSequencia(const String& sequencia, const String& banco = "Data_Base");
+// Locks the row of TABELA whose COLUNACHAVE equals the key until the unit of
+// work in progress ends (RunCommitted; outside one the lock ends with the
+// statement): of two stations that check rows hanging on that row before
+// they write, the second waits here for the first's work and then finds
+// it. False when there is no such row.
+bool TravaRegistro(const String& tabela, const String& colunaChave, const Variant& chave);
+// The same for a value that no row need hold yet (a code that must stay
+// unique): a lock of the transaction on the pair NOME, VALOR.
+void TravaValor(const String& nome, const String& valor);
 // True when an API whose name contains API has a resource of that name and
 // a URL (names compared without regard to case).
 bool RecursoIntegracaoHabilitado(const String& nomeApi, const String& nomeRecurso);
