@@ -631,10 +631,10 @@ public:
         return PQstatus(conn_) == CONNECTION_OK;
     }
 
-    // Takes the rows of a result that goes, to free them later (above).
-    // Only the last result let go of waits so: one let go of before it is
-    // freed now, so that a connection left idle holds one result's rows at
-    // most.
+    // Takes the rows of a result that goes, to free them while the server
+    // works on the next statement (FreeReleased). Only the last result let
+    // go of waits so: one let go of before it is freed now, so that a
+    // connection left idle holds one result's rows at most.
     void Release(std::vector<ResultHandle>& chunks) {
         FreeReleased();
         for (ResultHandle& chunk : chunks) released_.push_back(chunk.release());
