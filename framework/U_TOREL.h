@@ -80,9 +80,10 @@ void LimpaClausulaIn(int chave);
 // "Tipo de dado inválido!" before anything is written.
 void InsereClausulaIn(int chave, const Variant& valor);
 // Many rows under CHAVE, each a number (NUMERO) with its text (CARACTER; an
-// empty text leaves it null), in order. They go a few hundred at a time:
-// one statement a row would cost a round trip each, and one statement for
-// thousands of rows grows past the values a statement may bind.
+// empty text leaves it null), in order, in one statement of two bound
+// values whatever the count: a statement a row would cost a round trip
+// each, and a VALUES list of thousands grows past the values a statement
+// may bind.
 void InsereLinhasClausulaIn(int chave, const std::vector<std::pair<double, String>>& linhas);
 
 // Every occurrence of OLD, left to right without overlap, by NEW.
