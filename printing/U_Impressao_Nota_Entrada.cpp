@@ -435,8 +435,8 @@ db::TQuery* Impressao::NovaConsulta(std::initializer_list<String> linhas, rtl::T
     return consultas.back().get();
 }
 
-void Impressao::Imp(const TPosicao& pos, String texto) const {
-    if (pos.linha > 0) printer->ImpF(pos.linha, pos.coluna, std::move(texto), pos.estilo);
+void Impressao::Imp(const TPosicao& pos, std::string_view texto) const {
+    if (pos.linha > 0) printer->ImpF(pos.linha, pos.coluna, texto, pos.estilo);
 }
 
 void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDprint* printer, double nota) {

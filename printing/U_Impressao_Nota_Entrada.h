@@ -126,7 +126,7 @@ struct TLayoutNotaEntrada::TImpressao {
     db::TQuery* NovaConsulta(std::initializer_list<String> linhas, rtl::TComponent* dono);
     std::vector<std::unique_ptr<db::TQuery>> consultas;
 
-    void Imp(const TPosicao& p, String texto) const;
+    void Imp(const TPosicao& p, std::string_view texto) const;
 };
 
 // Prints the note with the layout (every step of the frame).
