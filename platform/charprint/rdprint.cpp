@@ -18,11 +18,16 @@
 
 namespace charprint {
 
-TFolha::TFolha(int linhas, int colunas)
-    : largura_(size_t(std::max(colunas, 0))),
-      bytes_(size_t(std::max(linhas, 0)) * largura_, ' '),
-      largos_(size_t(std::max(linhas, 0))),
-      fim_(size_t(std::max(linhas, 0)), 0) {}
+TFolha::TFolha(int linhas, int colunas) { Limpa(linhas, colunas); }
+
+void TFolha::Limpa(int linhas, int colunas) {
+    const size_t rows = size_t(std::max(linhas, 0));
+    largura_ = size_t(std::max(colunas, 0));
+    bytes_.assign(rows * largura_, ' ');
+    largos_.resize(rows);
+    for (auto& largos : largos_) largos.clear();
+    fim_.assign(rows, 0);
+}
 
 void TFolha::Coloca(int linha, int coluna, std::string_view texto, bool umBytePorCelula) {
     if (linha < 1 || coluna < 1) return;
@@ -169,9 +174,7 @@ void TRDprint::Abrir() {
     aberto_ = true;
     atual_ = TRelatorio{TamanhoQteLinhas, TamanhoQteColunas, 1, {}, {}};
     ultimaComTexto_ = 0;
-    // Room for as many pages as the last report took: a program prints the
-    // same kind of report again and again.
-    atual_.folhas.reserve(paginasAnteriores_);
+    atual_.folhas.reserve(livres_.size());
     // The installation's settings are read once a report, not once a text.
     charset_ = &CharsetOfPages();
 }
@@ -192,7 +195,15 @@ void TRDprint::ImpF(int linha, int coluna, std::string_view texto, unsigned) {
     // Laid out on its page at once, as the printer will print it: one of
     // its characters a cell.
     auto& folhas = atual_.folhas;
-    while (folhas.size() < size_t(atual_.paginas)) folhas.emplace_back(atual_.linhas, atual_.colunas);
+    while (folhas.size() < size_t(atual_.paginas)) {
+        if (livres_.empty()) {
+            folhas.emplace_back(atual_.linhas, atual_.colunas);
+        } else {
+            folhas.push_back(std::move(livres_.back()));
+            livres_.pop_back();
+            folhas.back().Limpa(atual_.linhas, atual_.colunas);
+        }
+    }
     if (OneBytePerCell(texto))
         folhas.back().Coloca(linha, coluna, texto, true);
     else
@@ -219,13 +230,16 @@ void TRDprint::Fechar() {
     aberto_ = false;
     TRelatorio relatorio = std::move(atual_);
     atual_ = {};
-    paginasAnteriores_ = relatorio.folhas.size();
     // A page started by a last NovaPagina and left empty is not printed.
     relatorio.paginas = std::max(ultimaComTexto_, 1);
     if (OpcoesPreview.Preview)
         ShowPreview(*this, relatorio);
     else
         Print(*this, relatorio);
+    // Kept for the next report, up to a bound on the memory held.
+    constexpr size_t kPaginasGuardadas = 100;
+    for (TFolha& folha : relatorio.folhas)
+        if (livres_.size() < kPaginasGuardadas) livres_.push_back(std::move(folha));
 }
 
 void TRDprint::Abortar() {

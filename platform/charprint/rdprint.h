@@ -44,6 +44,8 @@ struct TTextoImpresso {
 class TFolha {
 public:
     TFolha(int linhas, int colunas);
+    // Blank again, of that size, in the memory it holds.
+    void Limpa(int linhas, int colunas);
     // The text at the line and column (1-based) from that cell on, its
     // characters one a cell; `umBytePorCelula` when it is printable ASCII
     // only (OneBytePerCell).
@@ -125,7 +127,9 @@ private:
     bool aberto_ = false;
     TRelatorio atual_;
     int ultimaComTexto_ = 0;  // the last page a text was placed on
-    size_t paginasAnteriores_ = 0;
+    // The pages of the last report, taken again by the next one: a program
+    // prints the same kind of report again and again.
+    std::vector<TFolha> livres_;
     TPrinterCharset* charset_ = nullptr;  // the pages' character set, while open
 };
 

@@ -186,6 +186,43 @@ TEST(RDprint, TextsPlacedOnThePrinterMakeItsPagesCellByCell) {
     unsetenv("TOREL_PRINTER_CHARSET");
 }
 
+// One printer, one report after another of other sizes: each report's
+// pages hold only its own texts.
+TEST(RDprint, EachReportOfAPrinterStartsFromBlankPages) {
+    struct Relatorio {
+        int linhas, colunas;
+        std::vector<std::pair<int, const char*>> textos;  // (column on line 1, or 0: a new page)
+        int linhaDosTextos;
+        const char* paginas;
+    } relatorios[] = {
+        {3, 12, {{1, "XXXXXXXXXXXX"}, {3, "ÇÃOÇÃO"}, {0, ""}, {1, "ÉÉÉÉÉÉÉÉÉÉÉÉ"}}, 3,
+         "\n\nXXÇÃOÇÃOXXXX\n\f\n\nÉÉÉÉÉÉÉÉÉÉÉÉ\n"},
+        {3, 12, {{10, "ab"}}, 3, "\n\n         ab\n"},
+        {1, 20, {{15, "ÉÉ"}}, 1, "              ÉÉ\n"},
+        {2, 5, {{4, "ab"}}, 2, "\n   ab\n"},
+        {4, 20, {{1, "um"}, {0, ""}, {0, ""}, {18, "fim"}}, 4, "\n\n\num\n\f\n\n\n\n\f\n\n\n                 fim\n"},
+        {1, 8, {{2, "a"}}, 1, " a\n"},
+    };
+    unsetenv("TOREL_PRINTER_CHARSET");
+    Capture c;
+    for (const auto& r : relatorios) {
+        SCOPED_TRACE(r.paginas);
+        c.prints.clear();
+        c.printer.TamanhoQteLinhas = r.linhas;
+        c.printer.TamanhoQteColunas = r.colunas;
+        c.printer.Abrir();
+        for (const auto& [coluna, texto] : r.textos) {
+            if (coluna == 0)
+                c.printer.NovaPagina();
+            else
+                c.printer.Imp(r.linhaDosTextos, coluna, texto);
+        }
+        c.printer.Fechar();
+        ASSERT_EQ(c.prints.size(), 1u);
+        EXPECT_EQ(c.prints[0], r.paginas);
+    }
+}
+
 TEST(RDprint, PreviewOrPrintAndACancelledSetupPrintsNothing) {
     Capture c;
     c.printer.OpcoesPreview.Preview = true;
