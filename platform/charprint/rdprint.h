@@ -59,7 +59,8 @@ public:
 private:
     size_t largura_;
     // A byte a cell, 0 where the cell holds a character of more bytes (no
-    // other cell holds 0: control characters stand as blanks).
+    // other cell holds 0: control characters stand as blanks); the cells of
+    // a row past its end hold anything.
     String bytes_;
     // Those characters' bytes by cell, on the rows that any text of other
     // characters than plain ASCII reaches.

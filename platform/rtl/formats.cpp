@@ -653,6 +653,20 @@ size_t PlainDecimalText(std::string_view text, ShortText& written, const TFormat
 bool FormatPlainDecimal(std::string_view format, std::string_view text, String& out) {
     PlainDecimal d;
     if (!ReadPlainDecimal(text, d) || !d.Few()) return false;
+    if (d.integral.empty() && d.fraction.empty()) return false;  // zero
+    const Format& f = ReadFormat(format);
+    const size_t section = d.negative && f.given[1] ? 1 : 0;
+    if (!f.given[section] || !f.masks[section].plain) return false;
+    const Mask& m = f.masks[section];
+    // Nothing to round: the text's digits are laid out as they stand.
+    if (d.fraction.size() <= size_t(m.fracPlaces)) {
+        char digits[2 * FloatPrecision];
+        d.integral.copy(digits, d.integral.size());
+        d.fraction.copy(digits + d.integral.size(), d.fraction.size());
+        RenderPlain(m, std::string_view(digits, d.integral.size() + d.fraction.size()), int(d.integral.size()),
+                    d.negative && section == 0, FormatSettings(), out);
+        return true;
+    }
     // Fifteen digits or fewer: the scaled integer holds them exactly.
     uint64_t scaled = 0;
     for (std::string_view part : {d.integral, d.fraction})
