@@ -291,28 +291,24 @@ bool TextoEnviado(const db::TField& campo, std::string_view& enviado) {
     return campo.DataType() == db::ftFloat && campo.DataSet() && campo.DataSet()->FieldServerText(campo, enviado);
 }
 
-// A numeric field's value: read from the server's text where that is the
-// value's own (the double nearest to the decimal it writes), else AsFloat.
-double Valor(const db::TField& campo) {
-    std::string_view enviado;
-    double valor = 0;
-    if (TextoEnviado(campo, enviado)) {
-        const char* fim = enviado.data() + enviado.size();
-        const auto [ate, erro] = std::from_chars(enviado.data(), fim, valor);
-        if (erro == std::errc() && ate == fim) return valor;
-    }
-    return campo.AsFloat();
+// The value of a number as the server writes one: the double nearest to the
+// decimal it writes, as the driver reads it; false for a text of another kind.
+bool ValorDoTexto(std::string_view enviado, double& valor) {
+    const char* fim = enviado.data() + enviado.size();
+    const auto [ate, erro] = std::from_chars(enviado.data(), fim, valor);
+    return erro == std::errc() && ate == fim;
 }
 
 // Whether a numeric field's value is positive, and then TEXTO as
 // FormatFloat writes that value with the format: from the server's digits
 // where they serve, so that the value is neither converted nor are its
-// digits found again.
-bool Positivo(const db::TField& campo, std::string_view formato, String& texto) {
+// digits found again. VALOR, when asked, is given the value, positive or not.
+bool Positivo(const db::TField& campo, std::string_view formato, String& texto, double* valor = nullptr) {
     std::string_view enviado;
-    if (TextoEnviado(campo, enviado) && !enviado.starts_with('-') && rtl::FormatPlainDecimal(formato, enviado, texto))
-        return true;
-    const double v = campo.AsFloat();
+    const bool temTexto = TextoEnviado(campo, enviado);
+    if (valor && !(temTexto && ValorDoTexto(enviado, *valor))) *valor = campo.AsFloat();
+    if (temTexto && !enviado.starts_with('-') && rtl::FormatPlainDecimal(formato, enviado, texto)) return true;
+    const double v = valor ? *valor : campo.AsFloat();
     if (!(v > 0)) return false;
     texto = rtl::FormatFloat(formato, v);
     return true;
@@ -332,8 +328,8 @@ double ImprimeItem(const Layout& l, Impressao& p, const TCamposItem& i) {
     String texto;
     if (Positivo(*i.quantidade, kFormatoQuantidade, texto)) p.Imp({linha, c.quantidade}, texto);
     if (Positivo(*i.unitario, kFormatoValor, texto)) p.Imp({linha, c.unitario}, AlinhaDireita(std::move(texto), 10));
-    const double total = Valor(*i.total);
-    if (total > 0 && Positivo(*i.total, kFormatoValor, texto)) p.Imp({linha, c.total}, AlinhaDireita(std::move(texto), 10));
+    double total = 0;
+    if (Positivo(*i.total, kFormatoValor, texto, &total)) p.Imp({linha, c.total}, AlinhaDireita(std::move(texto), 10));
     if (Positivo(*i.aliquota, c.formatoAliquota, texto)) p.Imp({linha, c.aliquota}, texto);
     return total;
 }

@@ -23,9 +23,7 @@ TFolha::TFolha(int linhas, int colunas) { Limpa(linhas, colunas); }
 void TFolha::Limpa(int linhas, int colunas) {
     const size_t rows = size_t(std::max(linhas, 0));
     largura_ = size_t(std::max(colunas, 0));
-    // Only the cells before each row's end are read, and a text placed past
-    // that end blanks the cells between: what stood there is left.
-    bytes_.resize(rows * largura_, ' ');
+    bytes_.assign(rows * largura_, ' ');
     largos_.resize(rows);
     for (auto& largos : largos_) largos.clear();
     fim_.assign(rows, 0);
@@ -41,7 +39,6 @@ void TFolha::Coloca(int linha, int coluna, std::string_view texto, bool umBytePo
         fim_.resize(row + 1, 0);
     }
     char* cells = bytes_.data() + row * largura_;
-    if (col > fim_[row]) std::memset(cells + fim_[row], ' ', col - fim_[row]);
     size_t c = col;
     if (umBytePorCelula) {
         const size_t n = std::min(texto.size(), largura_ - col);

@@ -59,8 +59,7 @@ public:
 private:
     size_t largura_;
     // A byte a cell, 0 where the cell holds a character of more bytes (no
-    // other cell holds 0: control characters stand as blanks); the cells of
-    // a row past its end hold anything.
+    // other cell holds 0: control characters stand as blanks).
     String bytes_;
     // Those characters' bytes by cell, on the rows that any text of other
     // characters than plain ASCII reaches.

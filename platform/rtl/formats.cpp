@@ -661,10 +661,11 @@ bool FormatPlainDecimal(std::string_view format, std::string_view text, String& 
     // Nothing to round: the text's digits are laid out as they stand.
     if (d.fraction.size() <= size_t(m.fracPlaces)) {
         char digits[2 * FloatPrecision];
-        d.integral.copy(digits, d.integral.size());
-        d.fraction.copy(digits + d.integral.size(), d.fraction.size());
-        RenderPlain(m, std::string_view(digits, d.integral.size() + d.fraction.size()), int(d.integral.size()),
-                    d.negative && section == 0, FormatSettings(), out);
+        size_t count = 0;
+        for (std::string_view part : {d.integral, d.fraction})
+            for (char c : part) digits[count++] = c;
+        RenderPlain(m, std::string_view(digits, count), int(d.integral.size()), d.negative && section == 0,
+                    FormatSettings(), out);
         return true;
     }
     // Fifteen digits or fewer: the scaled integer holds them exactly.
