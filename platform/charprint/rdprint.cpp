@@ -2,15 +2,10 @@
 
 #include "platform/charprint/charset.h"
 #include "platform/charprint/preview.h"
-#include "platform/rtl/files.h"
+#include "platform/rtl/devices.h"
 #include "platform/rtl/settings.h"
 #include "platform/ui/dialogs.h"
 
-#include <pthread.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include <cstdio>
@@ -247,74 +242,19 @@ void TRDprint::Abortar() {
     atual_ = {};
 }
 
-namespace {
-
-// Writes the bytes to the print queue command on its input. A command that
-// stops reading must fail the print, not end the program: SIGPIPE is held
-// back on this thread while writing and a pending one is taken away.
-// Returns the error text, empty when every byte went out and the command
-// ended with status 0.
-String WriteToCommand(const String& command, const String& bytes) {
-    sigset_t pipe, previous;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, &previous);
-    String erro;
-    if (FILE* out = popen(command.c_str(), "w")) {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0)
-            erro = rtl::CausaDoSistema(errno);
-        const int status = pclose(out);
-        if (status == -1)
-            erro = rtl::CausaDoSistema(errno);
-        else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-            erro = "o comando terminou com o código " + std::to_string(WEXITSTATUS(status));
-        else if (WIFSIGNALED(status))
-            erro = "o comando terminou pelo sinal " + std::to_string(WTERMSIG(status));
-    } else {
-        erro = rtl::CausaDoSistema(errno);
-    }
-    sigset_t pending;
-    sigpending(&pending);
-    if (sigismember(&pending, SIGPIPE)) {
-        const timespec now{0, 0};
-        sigtimedwait(&pipe, nullptr, &now);
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return erro;
-}
-
-// Writes the bytes to the file (nullptr: the standard output). Returns the
-// error text, empty when every byte reached it.
-String WriteToFile(const char* path, const String& bytes) {
-    FILE* out = path ? std::fopen(path, "wb") : stdout;
-    if (!out) return rtl::CausaDoSistema(errno);
-    String erro;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size() || std::fflush(out) != 0)
-        erro = rtl::CausaDoSistema(errno);
-    if (path && std::fclose(out) != 0 && erro.empty()) erro = rtl::CausaDoSistema(errno);
-    return erro;
-}
-
-}  // namespace
-
-void PrintToDevice(const TRelatorio& relatorio) {
+void PrintToDevice(const TRelatorio& relatorio, FILE* semImpressora) {
     const String target = rtl::InstallationSetting("TOREL_PRINTER").value_or("");
     // A device the setting does not name is refused before anything goes
-    // out, rather than printing somewhere the user does not look.
-    if (!target.empty() && target.rfind("file:", 0) != 0 && target.rfind("command:", 0) != 0)
+    // out, rather than printing somewhere the user does not look; so is no
+    // device at all, unless the caller says where the pages go then.
+    if (target.empty() && !semImpressora) throw rtl::Exception("Nenhuma impressora de notas configurada (TOREL_PRINTER)");
+    if (!target.empty() && !rtl::NamesDevice(target))
         throw rtl::Exception("TOREL_PRINTER não indica uma impressora: \"" + target +
                              "\" (use file:CAMINHO ou command:COMANDO)");
     String texto = relatorio.Texto();
     texto += '\f';
     const String bytes = InstalledCharset().Encode(texto);
-    String erro;
-    if (target.rfind("file:", 0) == 0)
-        erro = WriteToFile(target.substr(5).c_str(), bytes);
-    else if (target.rfind("command:", 0) == 0)
-        // The queue command is the installation's own setting, run as given.
-        erro = WriteToCommand(target.substr(8), bytes);
-    else
-        erro = WriteToFile(nullptr, bytes);
+    const String erro = target.empty() ? rtl::WriteToStream(semImpressora, bytes) : rtl::WriteToDevice(target, bytes);
     // Pages that did not all go out are no print: the caller must not take
     // the note as printed.
     if (!erro.empty())

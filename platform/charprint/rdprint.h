@@ -8,6 +8,7 @@
 // exception.
 
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -134,13 +135,15 @@ private:
 };
 
 // Writes the report's pages as plain text in the printer's character set to
-// the device of the installation: TOREL_PRINTER "file:PATH" (default: the
-// standard output) or "command:CMD" (a print queue command reading the
-// pages on its input); TOREL_PRINTER_CHARSET (default CP850); both are
-// installation settings. Throws when the pages did not all go out: a
-// setting that names no device or no known character set, the device not
-// opened, a write or the close failing (a full disk), the command ending
-// with an error.
-void PrintToDevice(const TRelatorio& relatorio);
+// the device of the installation: TOREL_PRINTER "file:PATH" or
+// "command:CMD" (a print queue command reading the pages on its input);
+// TOREL_PRINTER_CHARSET (default CP850); both are installation settings.
+// Without TOREL_PRINTER the pages go to SEMIMPRESSORA when the caller gives
+// one (the host stand-in's standard output), else the print is refused.
+// Throws when the pages did not all go out: no printer, a setting that
+// names no device or no known character set, the device not opened, a
+// write or the close failing (a full disk), the command ending with an
+// error.
+void PrintToDevice(const TRelatorio& relatorio, FILE* semImpressora = nullptr);
 
 }  // namespace charprint

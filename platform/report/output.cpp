@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +13,7 @@
 
 #include "platform/report/fonts.h"
 #include "platform/report/picture.h"
+#include "platform/rtl/devices.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/settings.h"
@@ -274,24 +274,10 @@ void SavePagePng(const TPage& page, const String& path, double dpi) { WriteFile(
 
 void PrintToDevice(const TPages& pages, const String& title) {
     const String device = rtl::InstallationSetting("TOREL_REPORT_PRINTER").value_or("");
-    if (device.rfind("file:", 0) == 0) {
-        SavePdf(pages, device.substr(5), title);
-        return;
-    }
-    if (device.rfind("command:", 0) != 0)
+    if (!rtl::NamesDevice(device))
         throw rtl::Exception("Nenhuma impressora de relatórios configurada (TOREL_REPORT_PRINTER)");
-    const String command = device.substr(8);
-    const String pdf = PdfBytes(pages, title);
-    // A queue command that stops reading must not end the program.
-    struct sigaction ignore = {}, old = {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &old);
-    // The command is the installation's own setting, run as given.
-    FILE* pipe = popen(command.c_str(), "w");
-    bool ok = pipe && std::fwrite(pdf.data(), 1, pdf.size(), pipe) == pdf.size();
-    int status = pipe ? pclose(pipe) : -1;
-    sigaction(SIGPIPE, &old, nullptr);
-    if (!ok || status != 0) throw rtl::Exception("A impressão do relatório falhou: " + command);
+    const String erro = rtl::WriteToDevice(device, PdfBytes(pages, title));
+    if (!erro.empty()) throw rtl::Exception("A impressão do relatório em " + device + " falhou: " + erro);
 }
 
 }  // namespace report

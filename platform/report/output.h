@@ -18,8 +18,10 @@ void SavePagePng(const TPage& page, const String& path, double dpi = 96);
 // Sends the pages as PDF to the installation's report printer, the setting
 // TOREL_REPORT_PRINTER (from the environment or the settings file):
 // "command:CMD" runs CMD (a print queue command such as "lp") with the PDF
-// on its standard input; "file:PATH" writes the PDF to PATH. Without the setting nothing is printed: rtl::Exception says
-// that no printer is set up, as it does when the command fails.
+// on its standard input; "file:PATH" writes the PDF to PATH where it is (a
+// printer's device file, or a file). Without the setting nothing is
+// printed: rtl::Exception says that no printer is set up, as it says why
+// when the PDF did not wholly reach the printer.
 void PrintToDevice(const TPages& pages, const String& title = "");
 
 }  // namespace report

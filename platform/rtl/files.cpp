@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/rtl/exceptions.h"
@@ -36,9 +37,23 @@ String CausaDoSistema(int erro) {
         case ETXTBSY: case EBUSY: return "o arquivo está em uso";
         case EMFILE: case ENFILE: return "arquivos abertos demais no sistema";
         case ENOMEM: return "memória insuficiente";
+        case EPIPE: return "o comando parou de ler antes do fim";
         case 0: return "causa desconhecida";
         default: return "erro " + std::to_string(erro) + " do sistema";
     }
+}
+
+String CausaDoSistemaDetalhada(int erro) {
+    String causa = CausaDoSistema(erro);
+    if (erro != 0) causa += String(" (") + std::strerror(erro) + ")";
+    return causa;
+}
+
+String CausaDaLeitura(int erro) {
+    if (erro == ENOENT) return String("o arquivo não existe (") + std::strerror(erro) + ")";
+    if (erro == EACCES || erro == EPERM)
+        return String("sem permissão para ler o arquivo (") + std::strerror(erro) + ")";
+    return CausaDoSistemaDetalhada(erro);
 }
 
 void ReplaceFile(const String& path, const std::function<void(const String& temp)>& write,

@@ -16,6 +16,11 @@ namespace rtl {
 // The cause of a failed file operation (an errno value) in the words the
 // user reads: a full disk, a missing folder, a permission refused.
 String CausaDoSistema(int erro);
+// The same with the system's own text behind it, in brackets.
+String CausaDoSistemaDetalhada(int erro);
+// The cause of a failed read, likewise: a missing file, a file the user may
+// not read.
+String CausaDaLeitura(int erro);
 
 void ReplaceFile(const String& path, const std::function<void(const String& temp)>& write,
                  const std::function<String(const String& cause)>& failure);

@@ -209,9 +209,21 @@ TEST(TorelHost, RefusesAPrinterSettingItCannotUse) {
         EXPECT_NE(run.out.find("\"" + lido + "\""), std::string::npos) << run.out;
         EXPECT_EQ(run.err, "");
     }
+    // A settings file that was moved away leaves no printer unset: nothing
+    // goes to the standard output as if none were set up.
+    const std::string base = testing::TempDir() + "/torel_host_settings_" + std::to_string(getpid());
+    auto movido = RunProgram("env -u TOREL_PRINTER -u TOREL_PRINTER_CHARSET TOREL_SETTINGS=" + base + ".movido " +
+                             TOREL_HOST_BIN + " --database " + TestDatabase::Get().Name() +
+                             " print ex_ImpressaoNotaEntradaCalvessa 14");
+    EXPECT_EQ(movido.status, 1);
+    EXPECT_EQ(movido.out, "");
+    EXPECT_EQ(movido.err.rfind("Não foi possível ler o arquivo de configurações da instalação " + base +
+                                   ".movido: o arquivo não existe",
+                               0),
+              0u)
+        << movido.err;
     EXPECT_EQ(TestDatabase::Get().Scalar(marca), antes);
 
-    const std::string base = testing::TempDir() + "/torel_host_settings_" + std::to_string(getpid());
     std::ofstream(base + ".conf") << "TOREL_PRINTER = file:" << base << ".txt\nTOREL_PRINTER_CHARSET=UTF-8\n";
     auto run = RunProgram("env -u TOREL_PRINTER -u TOREL_PRINTER_CHARSET TOREL_SETTINGS=" + base + ".conf " +
                           TOREL_HOST_BIN + " --database " + TestDatabase::Get().Name() +

@@ -63,6 +63,17 @@ const char* const kHelp =
     "cluster); settings (TOREL_DB_PASSWORD, TOREL_ROLE_PASSWORD, the printer)\n"
     "come from the environment or the file named by TOREL_SETTINGS.\n";
 
+// Without a printer of the installation the host prints on its standard
+// output (the library refuses to print to no printer), in UTF-8, which a
+// terminal reads, unless the printer's character set is set.
+void PrintToTheStandardOutputWithoutAPrinter() {
+    if (!rtl::InstallationSetting("TOREL_PRINTER").value_or("").empty()) return;
+    if (!rtl::InstallationSetting("TOREL_PRINTER_CHARSET")) setenv("TOREL_PRINTER_CHARSET", "UTF-8", 1);
+    charprint::TRDprint::Print = [](charprint::TRDprint&, const charprint::TRelatorio& r) {
+        charprint::PrintToDevice(r, stdout);
+    };
+}
+
 int Usage(const std::string& problem = "") {
     if (!problem.empty()) std::cerr << "torel-host: " << problem << "\n";
     std::cerr << kUsage;
@@ -134,9 +145,6 @@ int main(int argc, char** argv) {
     TDialogosNoErro dialogos;
     if (command == "print") {
         if (haveOut) setenv("TOREL_PRINTER", ("file:" + out).c_str(), 1);
-        // A terminal reads UTF-8, not the printer's character set.
-        else if (!rtl::InstallationSetting("TOREL_PRINTER") && !rtl::InstallationSetting("TOREL_PRINTER_CHARSET"))
-            setenv("TOREL_PRINTER_CHARSET", "UTF-8", 1);
         ui::SetDialogService(&dialogos);
     }
 #ifdef TOREL_WITH_QT
@@ -152,6 +160,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     try {
+        if (command == "print" && !haveOut) PrintToTheStandardOutputWithoutAPrinter();
 #ifdef TOREL_WITH_QT
         std::optional<ui::qt::TQtRenderer> janelas;
         if (display && (command == "products" || preview)) janelas.emplace();

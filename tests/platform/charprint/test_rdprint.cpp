@@ -375,6 +375,7 @@ TEST(RDprint, APrintWhosePagesDidNotAllGoOutFails) {
         {"command:exit 3", false},         // stops reading at once
         {"command:cat > /dev/null; false", false},  // reads everything, then fails
         {"command:kill -9 $$", false},
+        {"command:head -c 10 > /dev/null", false},  // reads a little, then ends well
         {"file:/dev/full", false},           // a full disk
         {"file:" + testing::TempDir() + "/sem_pasta/x.txt", false},
         {"file:" + path, true},
@@ -402,6 +403,66 @@ TEST(RDprint, APrintWhosePagesDidNotAllGoOutFails) {
     }
     std::remove(path.c_str());
     unsetenv("TOREL_PRINTER");
+    unsetenv("TOREL_PRINTER_CHARSET");
+}
+
+// No printer set up is no print: the pages go to the stream the caller
+// gives for that case (the host stand-in's standard output), else the
+// print is refused, as are settings that cannot be read.
+TEST(RDprint, WithoutAPrinterThePagesGoOnlyWhereTheCallerSays) {
+    TRelatorio r;
+    r.linhas = 1;
+    r.colunas = 20;
+    r.paginas = 1;
+    r.textos = {{1, 1, 1, "NOTA 000123", 0}};
+    const std::string conf = testing::TempDir() + "/rdprint_sem_conf_" + std::to_string(getpid());
+    const std::string saida = testing::TempDir() + "/rdprint_saida_" + std::to_string(getpid()) + ".txt";
+    setenv("TOREL_PRINTER_CHARSET", "UTF-8", 1);
+    const struct {
+        const char* printer;   // nullptr: not set
+        const char* settings;  // nullptr: not named
+        const char* stream;    // the caller's stream for no printer; nullptr: none
+        std::string error;     // the message's start; empty: printed to the stream
+    } casos[] = {
+        {nullptr, nullptr, nullptr, "Nenhuma impressora de notas configurada (TOREL_PRINTER)"},
+        {"", nullptr, nullptr, "Nenhuma impressora de notas configurada (TOREL_PRINTER)"},
+        {nullptr, conf.c_str(), saida.c_str(),
+         "Não foi possível ler o arquivo de configurações da instalação " + conf + ": o arquivo não existe"},
+        {nullptr, nullptr, "/dev/full", "Não foi possível imprimir em a saída padrão: o disco está cheio"},
+        {nullptr, nullptr, saida.c_str(), ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.printer ? c.printer : "(unset)") + " " + (c.stream ? c.stream : "(no stream)"));
+        if (c.printer)
+            setenv("TOREL_PRINTER", c.printer, 1);
+        else
+            unsetenv("TOREL_PRINTER");
+        if (c.settings)
+            setenv("TOREL_SETTINGS", c.settings, 1);
+        else
+            unsetenv("TOREL_SETTINGS");
+        std::remove(saida.c_str());
+        FILE* stream = c.stream ? std::fopen(c.stream, "wb") : nullptr;
+        try {
+            PrintToDevice(r, stream);
+            EXPECT_EQ(c.error, "") << "printed";
+        } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message.rfind(c.error, 0), 0u) << e.Message;
+            EXPECT_NE(c.error, "") << e.Message;
+        }
+        if (stream) std::fclose(stream);
+        if (c.error.empty()) {
+            FILE* f = std::fopen(saida.c_str(), "rb");
+            ASSERT_NE(f, nullptr);
+            char buf[64];
+            const size_t n = std::fread(buf, 1, sizeof buf, f);
+            std::fclose(f);
+            EXPECT_EQ(std::string(buf, n), "NOTA 000123\n\f");
+        }
+    }
+    std::remove(saida.c_str());
+    unsetenv("TOREL_PRINTER");
+    unsetenv("TOREL_SETTINGS");
     unsetenv("TOREL_PRINTER_CHARSET");
 }
 

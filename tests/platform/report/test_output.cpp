@@ -3,6 +3,7 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 // clang-format off
 #include <cstdio>  // jpeglib.h needs FILE
 #include <jpeglib.h>
@@ -10,6 +11,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -322,23 +324,38 @@ TEST_F(ReportOutput, PrintGoesToTheQueueOfTheInstallation) {
     auto data = Products(3);
     Listing listing(data.get());
     const std::string target = OutPath("impresso.pdf");
+    // A printer's device file is written where it is, never replaced by a
+    // new file: first, so that no file device below (/dev/full) is ever
+    // replaced.
+    std::ofstream(target) << "antes";
+    struct stat before {}, after {};
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+    setenv("TOREL_REPORT_PRINTER", ("file:" + target).c_str(), 1);
+    listing.report.Print();
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino) << "the device file was replaced";
+    EXPECT_EQ(ReadFile(target).substr(0, 5), "%PDF-");
     struct Case {
-        const char* setting;  // nullptr: not set
-        std::string error;    // part of the message; empty: printed
+        std::optional<std::string> setting;  // none: not set
+        std::string error;                   // part of the message; empty: printed
     } cases[] = {
-        {nullptr, "TOREL_REPORT_PRINTER"},
-        {"command:exec 2>/dev/null; cat > /work/none/x/y.pdf", "falhou"},
-        {"command:exit 3", "falhou"},
+        {std::nullopt, "Nenhuma impressora de relatórios configurada (TOREL_REPORT_PRINTER)"},
+        {"command:exec 2>/dev/null; cat > /work/none/x/y.pdf", "falhou: o comando terminou com o código "},
+        {"command:exit 3", "falhou: o comando terminou com o código 3"},
+        {"command:cat > /dev/null; kill -9 $$", "falhou: o comando terminou pelo sinal 9"},
+        {"file:/dev/full", "A impressão do relatório em file:/dev/full falhou: o disco está cheio"},
+        {"file:" + OutPath("sem_pasta/x.pdf"), "falhou: a pasta não existe"},
         {"", "TOREL_REPORT_PRINTER"},
+        {"lp", "TOREL_REPORT_PRINTER"},
     };
     for (const auto& c : cases) {
         if (c.setting)
-            setenv("TOREL_REPORT_PRINTER", c.setting, 1);
+            setenv("TOREL_REPORT_PRINTER", c.setting->c_str(), 1);
         else
             unsetenv("TOREL_REPORT_PRINTER");
         try {
             listing.report.Print();
-            ADD_FAILURE() << "printed with " << (c.setting ? c.setting : "(unset)");
+            ADD_FAILURE() << "printed with " << c.setting.value_or("(unset)");
         } catch (const rtl::Exception& e) {
             EXPECT_NE(e.Message.find(c.error), std::string::npos) << e.Message;
         }
