@@ -43,6 +43,12 @@ void TFolha::Coloca(int linha, int coluna, std::string_view texto, bool umBytePo
         auto& largos = largos_[row];
         if (largos.empty()) largos.resize(largura_);
         for (size_t i = 0; i < texto.size() && c < largura_; ++c) {
+            // A plain ASCII byte is a character of its own.
+            if (const unsigned char b = static_cast<unsigned char>(texto[i]); b < 0x80) {
+                cells[c] = b < 32 || b == 127 ? ' ' : char(b);
+                ++i;
+                continue;
+            }
             const size_t start = i;
             const char32_t ch = rtl::utf8::Next(texto, i);
             if (i - start > 1) {
