@@ -266,7 +266,10 @@ TCamposItem::TCamposItem(const Layout& l, db::TQuery& i)
       quantidade(i.FieldByName("QUANTIDADE_UND")),
       unitario(i.FieldByName("VALOR_UNITARIO")),
       total(i.FieldByName("VALOR_TOTAL")),
-      aliquota(i.FieldByName("ALIQUOTA_ICMS")) {}
+      aliquota(i.FieldByName("ALIQUOTA_ICMS")),
+      formatoQuantidade(kFormatoQuantidade),
+      formatoValor(kFormatoValor),
+      formatoAliquota(l.itens.formatoAliquota) {}
 
 namespace {
 
@@ -303,14 +306,14 @@ bool ValorDoTexto(std::string_view enviado, double& valor) {
 // FormatFloat writes that value with the format: from the server's digits
 // where they serve, so that the value is neither converted nor are its
 // digits found again. VALOR, when asked, is given the value, positive or not.
-bool Positivo(const db::TField& campo, std::string_view formato, String& texto, double* valor = nullptr) {
+bool Positivo(const db::TField& campo, const rtl::NumberFormat& formato, String& texto, double* valor = nullptr) {
     std::string_view enviado;
     const bool temTexto = TextoEnviado(campo, enviado);
     if (valor && !(temTexto && ValorDoTexto(enviado, *valor))) *valor = campo.AsFloat();
-    if (temTexto && !enviado.starts_with('-') && rtl::FormatPlainDecimal(formato, enviado, texto)) return true;
+    if (temTexto && !enviado.starts_with('-') && formato.PlainDecimal(enviado, texto)) return true;
     const double v = valor ? *valor : campo.AsFloat();
     if (!(v > 0)) return false;
-    texto = rtl::FormatFloat(formato, v);
+    texto = rtl::FormatFloat(formato.Text(), v);
     return true;
 }
 
@@ -326,11 +329,11 @@ double ImprimeItem(const Layout& l, Impressao& p, const TCamposItem& i) {
     if (i.situacao) p.Imp({linha, c.situacao}, TextoDoCampo(*i.situacao, guarda));
     p.Imp({linha, c.unidade}, TextoDoCampo(*i.unidade, guarda));
     String texto;
-    if (Positivo(*i.quantidade, kFormatoQuantidade, texto)) p.Imp({linha, c.quantidade}, texto);
-    if (Positivo(*i.unitario, kFormatoValor, texto)) p.Imp({linha, c.unitario}, AlinhaDireita(std::move(texto), 10));
+    if (Positivo(*i.quantidade, i.formatoQuantidade, texto)) p.Imp({linha, c.quantidade}, texto);
+    if (Positivo(*i.unitario, i.formatoValor, texto)) p.Imp({linha, c.unitario}, AlinhaDireita(std::move(texto), 10));
     double total = 0;
-    if (Positivo(*i.total, kFormatoValor, texto, &total)) p.Imp({linha, c.total}, AlinhaDireita(std::move(texto), 10));
-    if (Positivo(*i.aliquota, c.formatoAliquota, texto)) p.Imp({linha, c.aliquota}, texto);
+    if (Positivo(*i.total, i.formatoValor, texto, &total)) p.Imp({linha, c.total}, AlinhaDireita(std::move(texto), 10));
+    if (Positivo(*i.aliquota, i.formatoAliquota, texto)) p.Imp({linha, c.aliquota}, texto);
     return total;
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/charprint/rdprint.h"
 #include "platform/db/query.h"
+#include "platform/rtl/formats.h"
 
 namespace printing {
 
@@ -170,11 +171,12 @@ void ImprimeTextos(const TLayoutNotaEntrada::TImpressao& p, const TTextosPagina&
 // row once for all the pages of the note.
 TTextosPagina CabecalhoNota(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);
 void ImprimeCabecalho(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);
-// The fields of the items query that an item line prints, found once for
-// all its rows.
+// The fields of the items query that an item line prints, and the formats
+// of its numbers, found once for all its rows.
 struct TCamposItem {
     TCamposItem(const TLayoutNotaEntrada& layout, db::TQuery& itens);
     db::TField *codigo, *descricao, *classificacao, *situacao, *unidade, *quantidade, *unitario, *total, *aliquota;
+    rtl::NumberFormat formatoQuantidade, formatoValor, formatoAliquota;
 };
 // The item line of the current row of the fields' query at p.linha; the
 // item's total as read for it.

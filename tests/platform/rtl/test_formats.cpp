@@ -313,7 +313,11 @@ TEST(FormatPlainDecimalTest, WritesWhatFormatFloatWritesOrDeclines) {
         String out;
         const bool written = FormatPlainDecimal(c.mask, c.text, out);
         ASSERT_EQ(written, c.expected != nullptr);
+        // The same through the format read once.
+        String once;
+        EXPECT_EQ(NumberFormat(c.mask).PlainDecimal(c.text, once), written);
         if (!written) continue;
+        EXPECT_EQ(once, c.expected);
         EXPECT_EQ(out, c.expected);
         EXPECT_EQ(out, FormatFloat(c.mask, std::strtod(c.text, nullptr)));
     }
