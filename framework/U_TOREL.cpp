@@ -1,6 +1,8 @@
 #include "framework/U_TOREL.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <functional>
 
 #include "platform/db/driver.h"
@@ -180,6 +182,20 @@ double ProximaSequencia(const String& sequencia, const String& banco) {
     return q->FieldByName("SEQUENCIAL")->AsFloat();
 }
 
+bool TravaRegistro(const String& tabela, const String& colunaChave, const Variant& chave) {
+    auto q = Consulta({"SELECT " + colunaChave + " FROM " + tabela + " WHERE " + colunaChave + " = :1 FOR UPDATE"});
+    q->ParamByName("1")->SetValue(chave);
+    q->Open();
+    return !q->IsEmpty();
+}
+
+void TravaValor(const String& nome, const String& valor) {
+    auto q = Consulta({"SELECT CAST(pg_advisory_xact_lock(hashtext(:nome), hashtext(:valor)) AS VARCHAR(1)) TRAVA FROM DUAL"});
+    q->ParamByName("nome")->SetAsString(nome);
+    q->ParamByName("valor")->SetAsString(valor);
+    q->Open();
+}
+
 bool RecursoIntegracaoHabilitado(const String& nomeApi, const String& nomeRecurso) {
     auto q = Consulta({"select 1", " from torel_mat.integracao_api     ia", " ,    torel_mat.integracao_recurso ir",
                        "where upper(ir.nome_recurso) = upper(:NomeRecurso)",
@@ -240,44 +256,36 @@ void InsereClausulaIn(int chave, const Variant& valor) {
 }
 
 void InsereLinhasClausulaIn(int chave, const std::vector<std::pair<double, String>>& linhas) {
-    constexpr size_t kPorComando = 500;
-    std::unique_ptr<db::TQuery> q;
-    std::vector<db::TParam*> numeros, textos;
-    for (size_t feitas = 0; feitas < linhas.size();) {
-        const size_t n = std::min(kPorComando, linhas.size() - feitas);
-        // Full batches share one statement, made once.
-        if (numeros.size() != n) {
-            // One VALUES list: the server plans it in a moment, where a
-            // union of as many selects takes it seconds.
-            String sql = "INSERT /*PRG#7206*/ INTO TOREL.CLAUSULA_IN (CHAVE, NUMERO, CARACTER)\n  VALUES ";
-            for (size_t i = 0; i < n; ++i) {
-                const String k = std::to_string(i);
-                sql += (i ? ",\n  " : "") + String("(:CHAVE, :NUMERO") + k + ", :CARACTER" + k + ")";
-            }
-            q = NovaConsulta();
-            q->SQL.SetText(sql);
-            q->ParamByName("CHAVE")->SetAsInteger(chave);
-            numeros.clear();
-            textos.clear();
-            // The parameters stand in the order the statement names them
-            // (CHAVE, then each row's two): found there, not by a search
-            // through a thousand names for each.
-            auto param = [&](size_t k, const String& nome) {
-                db::TParam* p = k < size_t(q->Params.Count()) ? q->Params[int(k)] : nullptr;
-                return p && p->Name == nome ? p : q->ParamByName(nome);
-            };
-            for (size_t i = 0; i < n; ++i) {
-                numeros.push_back(param(1 + 2 * i, "NUMERO" + std::to_string(i)));
-                textos.push_back(param(2 + 2 * i, "CARACTER" + std::to_string(i)));
-            }
+    if (linhas.empty()) return;
+    // Two server arrays, {1,2} and {"a",NULL}: every text quoted, its
+    // quotes and backslashes escaped, so that no text can end its element
+    // or the array; an empty text is null, as elsewhere.
+    String numeros = "{", textos = "{";
+    for (const auto& [numero, texto] : linhas) {
+        if (numeros.size() > 1) numeros += ',', textos += ',';
+        if (!std::isfinite(numero)) throw rtl::Exception("Número inválido na lista de seleção");
+        char buf[32];
+        numeros.append(buf, std::to_chars(buf, buf + sizeof buf, numero).ptr);
+        if (texto.empty()) {
+            textos += "NULL";
+            continue;
         }
-        for (size_t i = 0; i < n; ++i) {
-            numeros[i]->SetAsFloat(linhas[feitas + i].first);
-            textos[i]->SetAsString(linhas[feitas + i].second);
+        textos += '"';
+        for (char c : texto) {
+            if (c == '"' || c == '\\') textos += '\\';
+            textos += c;
         }
-        q->ExecSQL();
-        feitas += n;
+        textos += '"';
     }
+    // One statement whatever the count: two bound values, which the server
+    // parses and plans at once, where a VALUES list costs it a moment for
+    // each row and binds at most 65,535 values.
+    auto q = Consulta({"INSERT /*PRG#7206*/ INTO TOREL.CLAUSULA_IN (CHAVE, NUMERO, CARACTER)",
+                       "SELECT :CHAVE, UNNEST(CAST(:NUMEROS AS NUMERIC[])), UNNEST(CAST(:TEXTOS AS VARCHAR[])) FROM DUAL"});
+    q->ParamByName("CHAVE")->SetAsInteger(chave);
+    q->ParamByName("NUMEROS")->SetAsString(numeros + "}");
+    q->ParamByName("TEXTOS")->SetAsString(textos + "}");
+    q->ExecSQL();
 }
 
 String SubstituiTexto(const String& texto, const String& antigo, const String& novo) {

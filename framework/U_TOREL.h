@@ -57,6 +57,15 @@ rtl::TDateTime DataHoraServidor();
 // such sequence; any other failure goes on with the database's message.
 // BANCO names the connection it is drawn on.
 double ProximaSequencia(const String& sequencia, const String& banco = "Data_Base");
+// Locks the row of TABELA whose COLUNACHAVE equals the key until the unit of
+// work in progress ends (RunCommitted; outside one the lock ends with the
+// statement): of two stations that check rows hanging on that row before
+// they write, the second waits here for the first's work and then finds
+// it. False when there is no such row.
+bool TravaRegistro(const String& tabela, const String& colunaChave, const Variant& chave);
+// The same for a value that no row need hold yet (a code that must stay
+// unique): a lock of the transaction on the pair NOME, VALOR.
+void TravaValor(const String& nome, const String& valor);
 // True when an API whose name contains API has a resource of that name and
 // a URL (names compared without regard to case).
 bool RecursoIntegracaoHabilitado(const String& nomeApi, const String& nomeRecurso);
@@ -71,9 +80,10 @@ void LimpaClausulaIn(int chave);
 // "Tipo de dado inválido!" before anything is written.
 void InsereClausulaIn(int chave, const Variant& valor);
 // Many rows under CHAVE, each a number (NUMERO) with its text (CARACTER; an
-// empty text leaves it null), in order. They go a few hundred at a time:
-// one statement a row would cost a round trip each, and one statement for
-// thousands of rows grows past the values a statement may bind.
+// empty text leaves it null), in order, in one statement of two bound
+// values whatever the count: a statement a row would cost a round trip
+// each, and a VALUES list of thousands grows past the values a statement
+// may bind.
 void InsereLinhasClausulaIn(int chave, const std::vector<std::pair<double, String>>& linhas);
 
 // Every occurrence of OLD, left to right without overlap, by NEW.

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "framework/U_TOREL.h"
+#include "platform/db/database.h"
 #include "platform/extenso/extenso.h"
 #include "platform/ui/dialogs.h"
 #include "printing/U_FuncoesTexto.h"
@@ -351,7 +352,6 @@ void Corpo(const Layout& l, Impressao& p, db::TQuery* titulos) {
     if (titulos) Titulos(l, p, *titulos);
 
     db::TQuery& itens = *p.itens;
-    itens.Open();
     p.linha = l.linhaBaseItens;
     int contagem = 0;
     std::optional<TCamposItem> campos;  // found at the first item
@@ -421,40 +421,80 @@ void ImprimeTotais(const Layout& l, Impressao& p) {
     p.Imp(l.pesoLiquido, FormataMoeda(Numero(c, "PESO_LIQUIDO")));
 }
 
+void AbreNota(std::initializer_list<db::TQuery*> consultas, const std::function<void()>& mais) {
+    consultas.begin()[0]->Database()->ReadConsistently([&] {
+        for (db::TQuery* q : consultas)
+            if (q) q->Open();
+        if (mais) mais();
+    });
+}
+
+std::unique_ptr<db::TQuery> NotaTravada(const String& banco, const String& programa, const String& colunas,
+                                        double nota) {
+    auto q = ConsultaNota(nullptr,
+                          {Comando("SELECT", programa) + " " + colunas, "  FROM TOREL_MAT.NOTA_ENTRADA",
+                           " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA", "   FOR UPDATE"},
+                          nota);
+    q->DatabaseName = banco;
+    q->Open();
+    return q;
+}
+
+void NotaExcluida() {
+    ui::MessageDlg("A nota de entrada foi excluída por outra estação: nada foi numerado nem impresso.", ui::mtWarning,
+                   {ui::mbOK}, 0);
+    rtl::Abort();
+}
+
 void MarcaImpressa(const Layout& l, double nota) {
     auto q = ConsultaNota(nullptr,
                           {"BEGIN", " " + Comando("UPDATE", l.programa) + " TOREL_MAT.NOTA_ENTRADA ",
                            "    SET USO_INTERNO = 'I' ", "  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; ",
                            " COMMIT; ", "END; "},
                           nota);
-    q->ExecSQL();
+    bool excluida = false;
+    // The row is held from the check to the block's own commit, so the
+    // update cannot miss it.
+    q->Database()->RunCommitted([&] {
+        excluida = NotaTravada(q->DatabaseName, l.programa, "SEQUENCIAL_NOTA_ENTRADA", nota)->IsEmpty();
+        if (excluida) return false;
+        q->ExecSQL();
+        return true;
+    });
+    if (excluida) NotaExcluida();
 }
 
-void FechaRelatorio(charprint::TRDprint* printer, bool setup) {
+void FechaRelatorio(charprint::TRDprint* printer, bool setup, const std::function<void()>& marca) {
+    bool marcada = false;
     try {
         if (setup && printer->Tag == 0) {
             printer->Setup();
             printer->Tag = 1;
         }
+        if (marca) {
+            marca();
+            marcada = true;
+        }
         printer->Fechar();
+    } catch (rtl::Exception& e) {
+        if (printer->Aberto()) printer->Abortar();
+        if (marcada) e.Message += " (a nota de entrada já está marcada como impressa)";
+        throw;
     } catch (...) {
         if (printer->Aberto()) printer->Abortar();
         throw;
     }
 }
 
-void ImprimeEFecha(charprint::TRDprint* printer, bool setup, const std::function<void()>& paginas) {
+void ImprimeEFecha(charprint::TRDprint* printer, bool setup, const std::function<void()>& paginas,
+                   const std::function<void()>& marca) {
     try {
         paginas();
     } catch (...) {
-        try {
-            FechaRelatorio(printer, setup);
-        } catch (...) {
-            // The layout's own failure is the one to tell.
-        }
+        if (printer->Aberto()) printer->Abortar();
         throw;
     }
-    FechaRelatorio(printer, setup);
+    FechaRelatorio(printer, setup, marca);
 }
 
 void ConfiguraPagina(const Layout& l, charprint::TRDprint* printer) {
@@ -484,15 +524,13 @@ void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDp
     p.itens = itens.get();
 
     try {
-        cabecalho->Open();
-        cabecalho->First();
-        p.numero = Numero(*cabecalho, "NOTA_ENTRADA");
-        if (l.aposCabecalho && !cabecalho->IsEmpty()) l.aposCabecalho(p);
-        if (titulos) titulos->Open();
-
         ConfiguraPagina(l, printer);
         printer->Abrir();
         if (l.aposAbrir) l.aposAbrir(p);
+        AbreNota({cabecalho.get(), titulos.get(), itens.get()}, [&] {
+            if (l.aposCabecalho && !cabecalho->IsEmpty()) l.aposCabecalho(p);
+        });
+        p.numero = Numero(*cabecalho, "NOTA_ENTRADA");
 
         if (cabecalho->IsEmpty()) {
             // Nothing to print: the report opened for it goes unprinted.
@@ -502,9 +540,7 @@ void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDp
         Corpo(l, p, titulos.get());
 
         printer->NovaPagina();
-        // A print whose pages did not go out fails here, before the mark.
-        FechaRelatorio(printer, true);
-        MarcaImpressa(l, nota);
+        FechaRelatorio(printer, true, [&] { MarcaImpressa(l, nota); });
     } catch (...) {
         // A print that ends early abandons its report, so the next one on
         // this printer is not refused.

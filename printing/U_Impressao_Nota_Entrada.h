@@ -183,17 +183,38 @@ struct TCamposItem {
 double ImprimeItem(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p, const TCamposItem& itens);
 // The totals, carrier and volumes blocks.
 void ImprimeTotais(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);
-// Marks the note as printed, committed at once.
+// Opens the queries of a note (a null one is left out) and runs `mais`
+// (member reads) together, in one consistent read of the note's database
+// (TDatabase::ReadConsistently), each read whole: the totals of the header
+// agree with the items printed under them, whatever another station saves
+// meanwhile. A print opens them after the last dialog or lock wait before
+// its pages.
+void AbreNota(std::initializer_list<db::TQuery*> consultas, const std::function<void()>& mais = {});
+// Marks the note as printed, committed at once. A note that another
+// station deleted meanwhile is told of (NotaExcluida) and nothing is written.
 void MarcaImpressa(const TLayoutNotaEntrada& layout, double nota);
+// The note's row with COLUNAS (the program-number comment after SELECT),
+// on the database of that name, locked against every other station to the
+// end of the unit of work in progress: no one changes or deletes it until
+// then. No row when another station deleted the note.
+std::unique_ptr<db::TQuery> NotaTravada(const String& banco, const String& programa, const String& colunas,
+                                        double nota);
+// Tells the user that another station deleted the note, then the silent
+// abort: for a print that found no note left to number or mark.
+[[noreturn]] void NotaExcluida();
 // Closes the printer's report: first the set-up dialog when `setup` is asked
-// and the printer has not shown it yet (Tag 0), then the preview or the
-// print. A report that cannot be closed is abandoned, so the printer takes
-// the next one.
-void FechaRelatorio(charprint::TRDprint* printer, bool setup);
+// and the printer has not shown it yet (Tag 0), then `marca`, which stores
+// the note's printed mark, so the mark is committed before any paper is
+// written (also when the dialog was cancelled and nothing prints), then the
+// preview or the print. A report that cannot be closed is abandoned, so the
+// printer takes the next one; paper that fails after the mark is reported
+// saying that the note is already marked.
+void FechaRelatorio(charprint::TRDprint* printer, bool setup, const std::function<void()>& marca = {});
 // Runs `paginas` and then closes the printer's report as FechaRelatorio
-// does. The report is closed also when `paginas` fails, so the pages laid
-// out so far still go out, and that failure is what reaches the caller.
-void ImprimeEFecha(charprint::TRDprint* printer, bool setup, const std::function<void()>& paginas);
+// does. When `paginas` fails the report is abandoned, so no note missing
+// part of its pages reaches paper, and that failure reaches the caller.
+void ImprimeEFecha(charprint::TRDprint* printer, bool setup, const std::function<void()>& paginas,
+                   const std::function<void()>& marca = {});
 
 // Formats the forms share.
 String FormataValor(double valor);                    // "###,###,##0.00"

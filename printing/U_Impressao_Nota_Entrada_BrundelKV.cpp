@@ -21,6 +21,7 @@ using charprint::COMP12;
 // next print. The printed mark then sets 'I'.
 void Numeracao(TLayoutNotaEntrada::TImpressao& p) {
     const double empresa = p.cabecalho->FieldByName("CODIGO_EMPRESA")->AsFloat();
+    bool excluida = false;
     p.cabecalho->Database()->RunCommitted([&] {
         db::TQuery* trava = p.NovaConsulta({"SELECT /*PRG #7591*/ CODIGO_EMPRESA", "  FROM TOREL_VEN.PARAMETROS",
                                             " WHERE CODIGO_EMPRESA = :empresa", "   FOR UPDATE"},
@@ -28,12 +29,11 @@ void Numeracao(TLayoutNotaEntrada::TImpressao& p) {
         trava->ParamByName("empresa")->SetAsFloat(empresa);
         trava->Open();
 
-        db::TQuery* nota = p.NovaConsulta({"SELECT /*PRG #7591*/ USO_INTERNO, NOTA_ENTRADA",
-                                           "  FROM TOREL_MAT.NOTA_ENTRADA",
-                                           " WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA"},
-                                          p.owner);
-        nota->ParamByName("SEQUENCIAL_NOTA_ENTRADA")->SetAsFloat(p.nota);
-        nota->Open();
+        // Held to the step's end, so no station deletes it before its
+        // number is stored.
+        auto nota = NotaTravada(p.cabecalho->DatabaseName, "/*PRG #7591*/", "USO_INTERNO, NOTA_ENTRADA", p.nota);
+        excluida = nota->IsEmpty();
+        if (excluida) return false;
         p.numero = nota->FieldByName("NOTA_ENTRADA")->AsFloat();
         const String usoInterno = nota->FieldByName("USO_INTERNO")->AsString();
         if (usoInterno == "I" || usoInterno == "N") return false;
@@ -72,6 +72,7 @@ void Numeracao(TLayoutNotaEntrada::TImpressao& p) {
         grava->ExecSQL();
         return true;
     });
+    if (excluida) NotaExcluida();
 }
 
 TLayoutNotaEntrada BrundelKV() {

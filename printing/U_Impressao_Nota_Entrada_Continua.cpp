@@ -128,7 +128,7 @@ void ImprimeNotaContinua(const TFormaContinua& f, rtl::TComponent* owner, charpr
     auto itens = ConsultaNota(owner, SqlItensContinua(f), nota);
     p.cabecalho = cabecalho.get();
     p.itens = itens.get();
-    cabecalho->Open();
+    AbreNota({cabecalho.get(), itens.get()});
     ConfiguraPagina(f.layout, printer);
     bool impressa = false;
     ImprimeEFecha(printer, true, [&] {
@@ -139,10 +139,9 @@ void ImprimeNotaContinua(const TFormaContinua& f, rtl::TComponent* owner, charpr
             cabecalho->Next();
             if (!cabecalho->Eof()) printer->NovaPagina();
         }
+    }, [&] {
+        if (impressa) MarcaImpressa(f.layout, nota);
     });
-    // Marked only once its pages went out (or their preview closed): a
-    // print that failed leaves the note to print again.
-    if (impressa) MarcaImpressa(f.layout, nota);
 }
 
 }  // namespace printing

@@ -113,15 +113,15 @@ int Conta(db::TQuery& q) {
     return n;
 }
 
-// One sum of the note's services, by the header row's key.
-double Soma(double nota, const std::vector<String>& sql, const char* campo) {
-    auto q = ConsultaNota(nullptr, sql, nota);
-    q->Open();
-    return q->FieldByName(campo)->AsFloat();
+// The service tax credited on the note.
+std::vector<String> SqlIss() {
+    return {Comando("SELECT", kPrograma) + " SUM(NVL(T.IMPOSTO_CREDITADO,0)) VALOR_ISS",
+            "  FROM TOREL_MAT.TRIBUTACAO_ENTRADA T", " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
+            "   AND T.CODIGO_TIPO_IMPOSTO = 11"};
 }
 
 // Lays out the pages of the note of the header's current row.
-void Paginas(const TLayoutNotaEntrada& l, Impressao& p, db::TQuery& bens, db::TQuery& servicos) {
+void Paginas(const TLayoutNotaEntrada& l, Impressao& p, db::TQuery& bens, db::TQuery& servicos, db::TQuery& iss) {
     charprint::TRDprint& pr = *p.printer;
     db::TQuery& c = *p.cabecalho;
     // The page header, read once for all the pages.
@@ -130,8 +130,6 @@ void Paginas(const TLayoutNotaEntrada& l, Impressao& p, db::TQuery& bens, db::TQ
     auto cabecalho = [&] { ImprimeTextos(p, textosCabecalho); };
     cabecalho();
 
-    bens.Open();
-    servicos.Open();
     const CamposLinha camposBens(bens), camposServicos(servicos);
     int bensRestantes = Conta(bens), servicosRestantes = Conta(servicos);
     const bool temServicos = servicosRestantes > 0;
@@ -194,22 +192,9 @@ void Paginas(const TLayoutNotaEntrada& l, Impressao& p, db::TQuery& bens, db::TQ
         pr.Imp(kLinhaBens + bensNaPagina + i, 2, observacoes[i]);
 
     if (temServicos) {
-        const double chave = c.FieldByName("SEQUENCIAL_NOTA_ENTRADA")->AsFloat();
-        const double totalServico = Soma(chave,
-                                         {Comando("SELECT", kPrograma) + " SUM(I.VALOR_TOTAL) TOTAL_SERVICO",
-                                          "  FROM TOREL_MAT.ITEM_ENTRADA I, TOREL_MAT.MATERIAL M",
-                                          " WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL",
-                                          "   AND I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
-                                          "   AND M.TIPO_MATERIAL = 'S'"},
-                                         "TOTAL_SERVICO");
-        const double iss = Soma(chave,
-                                {Comando("SELECT", kPrograma) + " SUM(NVL(T.IMPOSTO_CREDITADO,0)) VALOR_ISS",
-                                 "  FROM TOREL_MAT.TRIBUTACAO_ENTRADA T",
-                                 " WHERE T.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA",
-                                 "   AND T.CODIGO_TIPO_IMPOSTO = 11"},
-                                "VALOR_ISS");
-        pr.Imp(53, 84, FormataMoeda(totalServico));
-        pr.Imp(48, 84, FormataMoeda(iss));
+        // The services' total is the sum of the service lines printed above it.
+        pr.Imp(53, 84, FormataMoeda(totalServicos.total));
+        pr.Imp(48, 84, FormataMoeda(iss.FieldByName("VALOR_ISS")->AsFloat()));
     }
 
     ImprimeTotais(l, p);
@@ -224,22 +209,22 @@ void imprime_nota_entrada_zelcora(rtl::TComponent* owner, charprint::TRDprint* p
     auto cabecalho = ConsultaNota(owner, SqlCabecalho(layout), nota);
     auto bens = ConsultaNota(owner, SqlItens(false), nota);
     auto servicos = ConsultaNota(owner, SqlItens(true), nota);
+    auto iss = ConsultaNota(nullptr, SqlIss(), nota);
     p.cabecalho = cabecalho.get();
     bool impressa = false;
     ImprimeEFecha(printer, false, [&] {
-        cabecalho->Open();
+        AbreNota({cabecalho.get(), bens.get(), servicos.get(), iss.get()});
         ConfiguraPagina(layout, printer);
         printer->OpcoesPreview.Preview = true;
         printer->Abrir();
         for (cabecalho->First(); !cabecalho->Eof();) {
-            Paginas(layout, p, *bens, *servicos);
+            Paginas(layout, p, *bens, *servicos, *iss);
             cabecalho->Next();
             impressa = true;
         }
+    }, [&] {
+        if (impressa) MarcaImpressa(layout, nota);
     });
-    // Marked only once the preview closed: one that failed leaves the note
-    // to print again.
-    if (impressa) MarcaImpressa(layout, nota);
 }
 
 }  // namespace printing

@@ -199,9 +199,7 @@ void ImprimeNotaEntradaCliente(const TLayoutNotaCliente& l, rtl::TComponent* own
         CabecalhoCliente(owner, janela, nota,
                          {.programa = l.pagina.programa, .transportadoraDaJanela = true, .documentoSoDigitos = true});
     auto itens = ConsultaNota(owner, SqlItens(l.pagina.programa), nota);
-    cabecalho->Open();
-    cabecalho->First();
-    itens->Open();
+    AbreNota({cabecalho.get(), itens.get()});
 
     ConfiguraPagina(l.pagina, printer);
     printer->OpcoesPreview.Preview = true;
@@ -214,12 +212,11 @@ void ImprimeNotaEntradaCliente(const TLayoutNotaCliente& l, rtl::TComponent* own
         }
         Corpo(l, Impressao{owner, printer, nota}, *cabecalho, *itens);
         printer->NovaPagina();
-        FechaRelatorio(printer, true);
+        FechaRelatorio(printer, true, [&] { MarcaImpressa(l.pagina, nota); });
     } catch (...) {
         if (printer->Aberto()) printer->Abortar();
         throw;
     }
-    MarcaImpressa(l.pagina, nota);
 }
 
 }  // namespace printing

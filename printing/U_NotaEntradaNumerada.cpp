@@ -159,13 +159,13 @@ void ImprimeNotaEntradaNumerada(const Layout& l, rtl::TComponent* owner, charpri
                          {.programa = l.pagina.programa,
                           .transportadoraDaJanela = l.transportadoraDaJanela,
                           .propriedade = propriedade ? &propriedade->endereco : nullptr});
-    cabecalho->Open();
-    cabecalho->First();
+    auto itens = ConsultaNota(owner, SqlItens(l), nota);
 
     ConfiguraPagina(l.pagina, printer);
     printer->Abrir();
     try {
         if (l.setupAposAbrir && !printer->Setup()) rtl::Abort();
+        AbreNota({cabecalho.get(), itens.get()});
         // No client, or no carrier where the form needs one: nothing to
         // number or print.
         if (cabecalho->IsEmpty()) {
@@ -175,17 +175,20 @@ void ImprimeNotaEntradaNumerada(const Layout& l, rtl::TComponent* owner, charpri
         db::TQuery& c = *cabecalho;
         Impressao p{owner, printer, nota};
         p.cabecalho = &c;
-        const double sequencial = c.FieldByName("SEQUENCIAL_NOTA_ENTRADA")->AsFloat();
+        p.itens = itens.get();
         double numero = c.FieldByName("NOTA_ENTRADA")->AsFloat();
-        if (c.FieldByName("USO_INTERNO")->IsNull())
+        if (c.FieldByName("USO_INTERNO")->IsNull()) {
             numero = NumeraNotaEntrada(janela, owner,
                                        {.programa = l.pagina.programa,
                                         .empresa = c.FieldByName("CODIGO_EMPRESA")->AsFloat(),
-                                        .nota = sequencial,
+                                        .nota = c.FieldByName("SEQUENCIAL_NOTA_ENTRADA")->AsFloat(),
                                         .propriedade = propriedade ? propriedade->id : 0});
-        auto itens = ConsultaNota(owner, SqlItens(l), sequencial);
-        itens->Open();
-        p.itens = itens.get();
+            // The note as it stands after the wait for the numbering.
+            c.Close();
+            itens->Close();
+            AbreNota({&c, itens.get()});
+            if (c.IsEmpty()) NotaExcluida();
+        }
         TPaginas{l, p, TextoNumeroNota(numero), propriedade.has_value()}.Itens(*itens);
         for (const TCampoNota& campo : l.ultimaPagina) p.Imp({campo.linha, campo.coluna}, Formata(c, campo));
         p.Imp(l.numeroRodape, TextoNumeroNota(numero));

@@ -35,7 +35,7 @@ double NumeraNotaEntrada(TJanelaNotaEntrada& janela, rtl::TComponent* owner, con
             "A janela da nota de entrada não informou o banco de dados da nota: a nota não foi numerada.");
     db::TDatabase& base = *banco;
     double numero = 0;
-    bool semSequencia = false;
+    bool semSequencia = false, excluida = false;
     // The number is committed before anything prints, also inside a
     // transaction of the host's, which is committed with it: a number that
     // could still roll back would come out on two papers.
@@ -44,13 +44,13 @@ double NumeraNotaEntrada(TJanelaNotaEntrada& janela, rtl::TComponent* owner, con
             ->ExecSQL();
 
         // Under the lock: a print that waited for it finds the note as the
-        // one before it left it.
-        auto nota = Consulta(nullptr, base,
-                             {Comando("Select", n.programa) + " uso_interno, nota_entrada ",
-                              "  from torel_mat.nota_entrada ",
-                              " where sequencial_nota_entrada = :sequencial_nota_entrada "});
-        nota->ParamByName("sequencial_nota_entrada")->SetAsFloat(n.nota);
-        nota->Open();
+        // one before it left it, and holds it so no station deletes it
+        // before the number is stored in it.
+        auto nota = NotaTravada(base.DatabaseName(), n.programa, "uso_interno, nota_entrada", n.nota);
+        if (nota->IsEmpty()) {
+            excluida = true;
+            return false;
+        }
         if (nota->FieldByName("uso_interno")->AsString() == "I") {
             numero = nota->FieldByName("nota_entrada")->AsFloat();
             return false;
@@ -97,6 +97,7 @@ double NumeraNotaEntrada(TJanelaNotaEntrada& janela, rtl::TComponent* owner, con
         grava->ExecSQL();
         return true;
     });
+    if (excluida) NotaExcluida();
     if (semSequencia) {
         ui::MessageDlg("A empresa " + TextoNumero(n.empresa) +
                            " não tem sequência de notas de saída: a nota não foi numerada nem impressa.",

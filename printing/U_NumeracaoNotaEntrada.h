@@ -25,8 +25,9 @@ struct TNumeracaoNota {
 // returns, also inside a transaction of the host's, which is then committed
 // with it (so no other connection waits on the lock past the numbering). A
 // number whose last six digits are all zeros is passed over (the forms print
-// six digits). A company without a sequence row is refused with a message
-// and the silent abort, nothing written. On a failure nothing of the
+// six digits). A company without a sequence row, and a note that another
+// station deleted, are refused with a message and the silent abort,
+// nothing written. On a failure nothing of the
 // numbering stays, in the database or in the window's row, and a transaction
 // of the host's goes on as it was.
 double NumeraNotaEntrada(TJanelaNotaEntrada& janela, rtl::TComponent* owner, const TNumeracaoNota& numeracao);

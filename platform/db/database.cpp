@@ -321,6 +321,28 @@ void TDatabase::RunAtomically(const std::function<void()>& work) {
     if (c.InTransaction()) c.ReleaseSavepoint(name);
 }
 
+void TDatabase::ReadConsistently(const std::function<void()>& reads) {
+    if (atomicDepth_ > 0) {
+        reads();
+        return;
+    }
+    if (InTransaction()) Commit();
+    DriverConnection& c = Connection();
+    c.StartSnapshot();
+    try {
+        reads();
+    } catch (...) {
+        try {
+            c.Rollback();
+        } catch (...) {
+            // The reads' own error is the one to report.
+        }
+        throw;
+    }
+    // It wrote nothing: ending it only lets the snapshot go.
+    c.Rollback();
+}
+
 void TDatabase::RunUnit(const std::function<bool()>& work) {
     const bool outermost = atomicDepth_ == 0;
     // Leaving the atomic run through this undoes the work as a failure would.

@@ -97,6 +97,14 @@ public:
         else
             RunUnit([&work] { return bool(work()); });
     }
+    // Runs READS, queries that it opens, so that they agree with each
+    // other: in one snapshot of the data, each read whole inside it, so no
+    // other station's commit falls between two of them. What is read so is
+    // printed or shown as stored, so a transaction that someone else holds
+    // open is first committed, as a unit of work commits it (its changes
+    // could otherwise be printed and then taken back by its rollback);
+    // inside a unit of work in progress the reads are part of that unit.
+    void ReadConsistently(const std::function<void()>& reads);
     // ACTION runs once the work in progress on this connection has
     // committed, and is dropped when that work is undone; outside a
     // transaction it runs at once. For what may be told only of work that

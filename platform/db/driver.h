@@ -111,6 +111,10 @@ public:
     // Rows received from the server since the log-on.
     virtual int64_t RowsReceived() const { return 0; }
     virtual void StartTransaction() = 0;
+    // Starts a read-only transaction whose statements all see the data as
+    // it stood when its first statement began: what other connections
+    // commit meanwhile stays unseen until it ends.
+    virtual void StartSnapshot() { StartTransaction(); }
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
     virtual bool InTransaction() const = 0;

@@ -299,8 +299,14 @@ TTabSheet* CriaAbaFilha(IProdutosDetalhe& produto, TPageControl* paginas, const 
     grade->OnExit = [janela, t, grade](rtl::TComponent*) {
         auto* dados = janela->Componente<db::TQuery>(t->dataset);
         if (grade->ReadOnly || !dados->Active()) return;
-        if (dados->State() == db::dsEdit || dados->State() == db::dsInsert) dados->Post();
-        if (dados->UpdatesPending()) GravaJa(dados);
+        auto editando = [dados] { return dados->State() == db::dsEdit || dados->State() == db::dsInsert; };
+        if (!editando() && !dados->UpdatesPending()) return;
+        // The row's rules run inside the unit that writes it, so that what
+        // they checked stays so until it is stored; a row they refuse stays
+        // typed.
+        GravaJa(
+            dados, [&] { if (editando()) dados->Post(); },
+            [&] { if (!editando()) dados->CancelUpdates(); });
     };
     if (tabela.duploCliqueAltera)
         grade->OnDblClick = [janela, t](rtl::TComponent*) { EditaLinhaFilha(*janela, *t, opModifica); };

@@ -34,6 +34,16 @@ void NumeraLinhaNutricional(IProdutosDetalhe& produto, db::TDataSet* linha) {
     linha->FieldByName("CODIGO")->SetValue(q->FieldByName("CODIGO")->Value());
 }
 
+// A new line is numbered again when it is saved, with the product's row
+// locked (the post runs inside the unit that writes it): of two stations
+// adding lines at once the second waits and takes the number after the
+// first's.
+void NumeraNaGravacao(IProdutosDetalhe& produto, db::TDataSet* linha) {
+    if (linha->State() != db::dsInsert) return;
+    framework::TravaRegistro("TOREL_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", SequencialDoProduto(produto));
+    NumeraLinhaNutricional(produto, linha);
+}
+
 // Grid-edited: no tab of the pattern, no window; the type of a new line is
 // the visible tab's.
 const TTabelaFilha kPadraoProduto = {
@@ -98,7 +108,7 @@ const TTabelaFilha kTabelaNutricional = {
     true,
     [](IProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheTabelaNutricional; },
     false,
-    nullptr,
+    NumeraNaGravacao,
     nullptr,
     NumeraLinhaNutricional,
     {"Adiciona5", "Modifica2", "Exclui5"},

@@ -196,10 +196,16 @@ void TF_Familia::Q_FamiliaBeforePost(db::TDataSet*) {
         }
     }
     // Only a new name is published (a new family always has one).
+    // The operation is the row's own: a family made with the window's "Novo"
+    // after a change is an insert, whichever button opened the window.
     db::TField* nome = Q_Familia->FieldByName("NOME");
-    const bool renomeada = Q_Familia->State() == db::dsInsert || nome->Value().IsNull() != nome->OldValue().IsNull() ||
+    const bool inserindo = Q_Familia->State() == db::dsInsert;
+    const bool renomeada = inserindo || nome->Value().IsNull() != nome->OldValue().IsNull() ||
                            rtl::VarToStr(nome->Value()) != rtl::VarToStr(nome->OldValue());
-    if (renomeada && F_Familia_Detalhe) F_Familia_Detalhe->EnviaWebHooks = "S";
+    if (renomeada && F_Familia_Detalhe) {
+        F_Familia_Detalhe->Tipo_Operacao = inserindo ? "I" : "U";
+        F_Familia_Detalhe->EnviaWebHooks = "S";
+    }
 }
 
 // ---------------------------------------------------------------- completion

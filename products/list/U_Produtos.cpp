@@ -765,9 +765,7 @@ void TF_Produtos::ConfirmaBloqueio(double produto, double material, const String
     // since the list was read: the product's row stays locked until the
     // work ends, so that of two stations at once the second waits and then
     // finds what the first did.
-    PrimeiroValor("SELECT P.SEQUENCIAL_PRODUTO FROM TOREL_VEN.PRODUTO P\n"
-                  " WHERE P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO FOR UPDATE",
-                  {{"SEQUENCIAL_PRODUTO", Variant(produto)}});
+    framework::TravaRegistro("TOREL_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", produto);
     if (solicitacao) validaSolicitacaoDesbloqueio(material);
     const Variant ativo = PrimeiroValor("SELECT V.ATIVO FROM TOREL_VEN.V_PRODUTO V\n"
                                         " WHERE V.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
@@ -1131,7 +1129,11 @@ void TF_Produtos::Q_ProdutoBeforePost(db::TDataSet*) {
                 campo("DESCRICAO_CODIGO_MATERIAL")->Clear();
             // Another product's bar code: the product's own stored row is
             // none, also when its code is changing.
+            // No row need hold a code that two stations give at once: saves
+            // of one code wait for each other here (the post runs inside the
+            // unit that writes the product), and the second finds the first.
             const String barra = rtl::Trim(campo("codigo_barra")->AsString());
+            if (!barra.empty()) framework::TravaValor("TOREL_VEN.PRODUTO.CODIGO_BARRA", campo("codigo_barra")->AsString());
             if (!barra.empty() &&
                 !PrimeiroValor("SELECT 1 \n"
                                "  FROM torel_ven.produto \n"

@@ -140,6 +140,10 @@ db::TUpdateSQL* GravacaoFichaTecnica(rtl::TComponent* dono, const char* nome, co
 
 bool ComponenteContemFicha(double componente, double ficha) {
     if (componente == ficha) return true;
+    // A cycle can span sheets that two stations change at once: every
+    // component check waits here for the units of the others, and then
+    // sees what they stored.
+    framework::TravaValor("TOREL_PCP.FICHA_TECNICA_ITEM", "ID_FICHA_TECNICA_COMPONENTE");
     auto ciclo = Consulta(
         "SELECT /*PRG#7207*/ count(*) ciclo FROM torel_pcp.ficha_tecnica_item I\n"
         " WHERE I.id_ficha_tecnica_componente = :id_ficha_tecnica\n"
@@ -163,7 +167,12 @@ std::optional<String> UnidadeDoComponente(double componente) {
 
 void GravaAgora(db::TQuery* dados) {
     try {
-        framework::AplicaNaTransacao(dados, [dados] { dados->ApplyUpdates(); });
+        // A row being edited is posted inside the unit that writes it, so
+        // that what its rules checked stays so until it is stored.
+        framework::AplicaNaTransacao(dados, [dados] {
+            if (dados->State() == db::dsEdit || dados->State() == db::dsInsert) dados->Post();
+            dados->ApplyUpdates();
+        });
     } catch (const db::ERecordChanged& e) {
         framework::RecusaConflitoLinha(dados, e);
     }
@@ -318,12 +327,9 @@ void TF_FichaTecnicaDetalhe::CriaProcessos() {
         d->FieldByName("ID_FICHA_TECNICA")->SetAsFloat(ChaveFicha());
         for (const char* c : {"AGRUPAR_ORDEM_PRODUCAO", "AGRUPAR_COMPONENTE", "AGRUPAR_COR", "EXIBIR_MATERIA_PRIMA"})
             d->FieldByName(c)->SetAsFloat(0);
-        auto q = Consulta("select /*PRG#7207*/ nvl(max(ordem),0) + 1 ordem from torel_pcp.ficha_tecnica_processo \n"
-                          " where id_ficha_tecnica = :id_ficha_tecnica ");
-        q->ParamByName("id_ficha_tecnica")->SetAsFloat(ChaveFicha());
-        q->Open();
-        d->FieldByName("ORDEM")->SetAsFloat(q->FieldByName("ORDEM")->AsFloat());
+        ordem_.Propoe(d, ChaveFicha());
     };
+    Q_Processo->BeforePost = [this](db::TDataSet* d) { ordem_.Confirma(d, ChaveFicha()); };
     DS_Processo = Fonte(this, "DS_Processo", Q_Processo);
 
     grdProcessos = NewControl<TDBGrid>(this, tabProcessos, "grdProcessos");
@@ -595,6 +601,50 @@ void TF_FichaTecnicaDetalhe::TreeList1DragOver(rtl::TComponent*, rtl::TComponent
     Accept = Source == TreeList1 && TreeList1->Selected() && Node && Node != TreeList1->Selected();
 }
 
+namespace {
+
+// Until the unit of work ends: the sheet's moves and new numbers wait for
+// each other's here.
+void TravaFicha(double ficha) { framework::TravaRegistro("TOREL_PCP.FICHA_TECNICA", "ID_FICHA_TECNICA", ficha); }
+
+enum class TMovimento { permitido, destinoSubItem, destinoNaoGrupo };
+
+// What the stored rows say of a move of item ORIGEM into item DESTINO.
+TMovimento ChecaMovimento(double origem, double destino) {
+    auto sub = Consulta(
+        "SELECT /*PRG#7207*/ count(*) subpasta FROM torel_pcp.ficha_tecnica_item \n"
+        "WHERE id_ficha_tecnica_item = :destino\n"
+        "CONNECT BY PRIOR id_ficha_tecnica_item = id_ficha_tecnica_item_pai START WITH id_ficha_tecnica_item_pai = :origem");
+    sub->ParamByName("destino")->SetAsFloat(destino);
+    sub->ParamByName("origem")->SetAsFloat(origem);
+    sub->Open();
+    if (sub->FieldByName("SUBPASTA")->AsInteger() != 0) return TMovimento::destinoSubItem;
+    auto tipo = Consulta("select /*PRG#7207*/ tipo from torel_pcp.ficha_tecnica_item \n"
+                         " where id_ficha_tecnica_item = :destino ");
+    tipo->ParamByName("destino")->SetAsFloat(destino);
+    tipo->Open();
+    if (tipo->FieldByName("TIPO")->AsString() != "G") return TMovimento::destinoNaoGrupo;
+    return TMovimento::permitido;
+}
+
+}  // namespace
+
+void TF_FichaTecnicaDetalhe::TNumeroProposto::Propoe(db::TDataSet* d, double ficha) {
+    auto q = Consulta("SELECT /*PRG#7207*/ nvl(max(" + String(coluna) + "), 0) + 1 proximo FROM " + tabela +
+                      "\n WHERE id_ficha_tecnica = :id_ficha_tecnica");
+    q->ParamByName("id_ficha_tecnica")->SetAsFloat(ficha);
+    q->Open();
+    proposto = q->FieldByName("PROXIMO")->AsFloat();
+    d->FieldByName(coluna)->SetAsFloat(proposto);
+}
+
+void TF_FichaTecnicaDetalhe::TNumeroProposto::Confirma(db::TDataSet* d, double ficha) {
+    if (d->State() != db::dsInsert || d->FieldByName(coluna)->IsNull() || d->FieldByName(coluna)->AsFloat() != proposto)
+        return;
+    TravaFicha(ficha);
+    Propoe(d, ficha);
+}
+
 void TF_FichaTecnicaDetalhe::TreeList1DragDrop(rtl::TComponent*, rtl::TComponent*, TTreeNode* Node) {
     TTreeNode* origemNo = TreeList1->Selected();
     const TOption* origem = OpcaoDo(origemNo);
@@ -604,39 +654,49 @@ void TF_FichaTecnicaDetalhe::TreeList1DragDrop(rtl::TComponent*, rtl::TComponent
     if (NO_Update) Recusa("Operação não permitida! O usuário não tem permissão para alterar itens.");
     if (origem->IdFichaTecnica != ChaveFicha() || destino->IdFichaTecnica != ChaveFicha())
         Recusa("Operação não permitida! Só os itens desta Ficha Técnica podem ser movidos, e só para os seus grupos.");
-    auto sub = Consulta(
-        "SELECT /*PRG#7207*/ count(*) subpasta FROM torel_pcp.ficha_tecnica_item \n"
-        "WHERE id_ficha_tecnica_item = :destino\n"
-        "CONNECT BY PRIOR id_ficha_tecnica_item = id_ficha_tecnica_item_pai START WITH id_ficha_tecnica_item_pai = :origem");
-    sub->ParamByName("destino")->SetAsFloat(destino->IdFichaTecnicaItem);
-    sub->ParamByName("origem")->SetAsFloat(origem->IdFichaTecnicaItem);
-    sub->Open();
-    if (sub->FieldByName("SUBPASTA")->AsInteger() != 0) Recusa("Operação não permitida!\\rO item destino é um sub-item.");
-    auto tipo = Consulta("select /*PRG#7207*/ tipo from torel_pcp.ficha_tecnica_item \n"
-                         " where id_ficha_tecnica_item = :destino ");
-    tipo->ParamByName("destino")->SetAsFloat(destino->IdFichaTecnicaItem);
-    tipo->Open();
-    if (tipo->FieldByName("TIPO")->AsString() != "G") Recusa("Operação não permitida! \\r O item destino não é um grupo.");
+    const double idOrigem = origem->IdFichaTecnicaItem, idDestino = destino->IdFichaTecnicaItem;
+    switch (ChecaMovimento(idOrigem, idDestino)) {
+        case TMovimento::destinoSubItem: Recusa("Operação não permitida!\\rO item destino é um sub-item.");
+        case TMovimento::destinoNaoGrupo: Recusa("Operação não permitida! \\r O item destino não é um grupo.");
+        case TMovimento::permitido: break;
+    }
     if (MessageDlg("Deseja mover este item?", mtConfirmation, mbYesNo, 0) != mrYes) return;
+    // The tree shows again what the database holds.
+    auto releArvore = [this] {
+        LocalizaRegistro();
+        create_menu();
+        HabilitaBotoesItem(nullptr);
+    };
+    TMovimento depois = TMovimento::permitido;
     try {
         MainTable->Database()->RunCommitted([&] {
+            // Another station may have moved items of this sheet since the
+            // checks above: moves of one sheet wait for each other here, and
+            // the checks are made again on what is stored, so that two moves
+            // never make a group its own ancestor.
+            TravaFicha(ChaveFicha());
+            depois = ChecaMovimento(idOrigem, idDestino);
+            if (depois != TMovimento::permitido) return false;
             auto move = Consulta("UPDATE /*PRG#7207*/ torel_pcp.ficha_tecnica_item \n"
                                  "   SET id_ficha_tecnica_item_pai = :destino \n"
                                  " WHERE id_ficha_tecnica_item = :origem      ");
-            move->ParamByName("destino")->SetAsFloat(destino->IdFichaTecnicaItem);
-            move->ParamByName("origem")->SetAsFloat(origem->IdFichaTecnicaItem);
+            move->ParamByName("destino")->SetAsFloat(idDestino);
+            move->ParamByName("origem")->SetAsFloat(idOrigem);
             move->ExecSQL();
             LocalizaRegistro();
             origemNo->MoveToChildOf(Node);
             Node->Expanded = true;
+            return true;
         });
     } catch (...) {
-        // The tree shows again what the database holds, and the error is told.
-        LocalizaRegistro();
-        create_menu();
-        HabilitaBotoesItem(nullptr);
+        releArvore();
         throw;
     }
+    if (depois == TMovimento::permitido) return;
+    releArvore();
+    Recusa(String("Movimentação recusada: outra estação alterou esta Ficha Técnica e o item destino ") +
+           (depois == TMovimento::destinoSubItem ? "agora é um sub-item do item movido." : "não é mais um grupo.") +
+           " Os itens foram lidos novamente.");
 }
 
 // ---------------------------------------------------------------- item rules
@@ -660,11 +720,7 @@ void TF_FichaTecnicaDetalhe::Q_ItemAfterInsert(db::TDataSet* d) {
     if (novo_subgrupo == 1)
         if (const TOption* pai = OpcaoDo(F_FichaTecnicaDetalheItem->CurrentNode))
             d->FieldByName("ID_FICHA_TECNICA_ITEM_PAI")->SetAsFloat(pai->IdFichaTecnicaItem);
-    auto q = Consulta("SELECT /*PRG#7207*/ nvl(MAX(sequencia), 0) + 1 proxima FROM torel_pcp.ficha_tecnica_item\n"
-                      " WHERE id_ficha_tecnica = :id_ficha_tecnica");
-    q->ParamByName("id_ficha_tecnica")->SetAsFloat(ChaveFicha());
-    q->Open();
-    d->FieldByName("SEQUENCIA")->SetAsFloat(q->FieldByName("PROXIMA")->AsFloat());
+    sequencia_.Propoe(d, ChaveFicha());
     F_FichaTecnicaDetalheItem->AbreSubstitutos(d->FieldByName("ID_FICHA_TECNICA_ITEM")->Value());
 }
 
@@ -716,6 +772,7 @@ void TF_FichaTecnicaDetalhe::Q_ItemBeforePost(db::TDataSet* d) {
         d->FieldByName("DESCRICAO_ITEM")->SetValue(d->FieldByName("DESCRICAO_FICHA_COMPONENTE")->Value());
         d->FieldByName("DESCRICAO_TIPO")->SetAsString("Componente");
     } else if (tipo == "M") {
+        sequencia_.Confirma(d, ChaveFicha());
         d->FieldByName("DESCRICAO_ITEM")->SetValue(d->FieldByName("DESCRICAO_MATERIAL")->Value());
         d->FieldByName("DESCRICAO_TIPO")->SetAsString("Matéria-Prima");
     } else {

@@ -145,6 +145,20 @@ public:
     void RecusaChaveRepetida(const String& indice) override;
 
 private:
+    // A new row's number, the next after the highest stored one of its
+    // sheet: proposed at the insert and, unless the user typed another,
+    // taken again at the save with the sheet's header locked (the post runs
+    // inside the unit that writes the row), so that of two stations adding
+    // rows at once the second takes the number after the first's.
+    struct TNumeroProposto {
+        const char* tabela;
+        const char* coluna;
+        double proposto = 0;
+        void Propoe(db::TDataSet* d, double ficha);
+        void Confirma(db::TDataSet* d, double ficha);
+    };
+    TNumeroProposto ordem_{"torel_pcp.ficha_tecnica_processo", "ORDEM"};
+    TNumeroProposto sequencia_{"torel_pcp.ficha_tecnica_item", "SEQUENCIA"};
     void CriaCabecalho();
     void CriaItens();
     void CriaProcessos();
@@ -172,7 +186,9 @@ void GravaAgora(db::TQuery* dados);
 
 // The component checks of an item, shared with the bulk replacement: a
 // component that is the sheet itself, or whose structure holds the sheet
-// at any depth, would make the structure contain itself.
+// at any depth, would make the structure contain itself. Called inside the
+// unit of work that writes the component: the check holds, against other
+// stations' component changes, until that unit ends.
 bool ComponenteContemFicha(double componente, double ficha);
 // The unit of the component sheet; none when it is no sheet of type 'C'.
 std::optional<String> UnidadeDoComponente(double componente);

@@ -365,7 +365,6 @@ void TF_FichaTecnicaDetalheItem::btnIncluiSubstitutoClick(rtl::TComponent*) {
     if (escolhido.IsNull()) return;
     // The substitute refers to the item: the item is stored first, once.
     if (item->State() == db::dsEdit || item->State() == db::dsInsert) {
-        item->Post();
         GravaAgora(item);
         item->Edit();
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "framework/U_TOREL.h"
 #include "platform/db/driver.h"
 #include "tests/support/testdb.h"
@@ -226,6 +228,44 @@ TEST(UTorelBanco, InsereLinhasClausulaInPutsEveryRowOnceWithItsText) {
         EXPECT_EQ(q->FieldByName("CERTOS")->AsInteger(), int(comTexto)) << n;
     }
     LimpaClausulaIn(2);
+}
+
+// Whatever a text holds comes back as it went, beside its own number, and
+// an empty text is no text.
+TEST(UTorelBanco, InsereLinhasClausulaInKeepsEveryTextAsItWent) {
+    TestConnection conn;
+    const std::vector<std::pair<double, String>> linhas = {
+        {1, "simples"},
+        {2, "\"entre aspas\""},
+        {3, "barra \\ invertida\\"},
+        {4, "\\\""},
+        {5, "{chaves},{e}"},
+        {6, "vírgula, e ponto; final"},
+        {7, "NULL"},
+        {8, ""},
+        {9, "  espaços nas pontas  "},
+        {10, "'apóstrofo' e ''dois''"},
+        {11, "linha\nquebrada\tcom tab"},
+        {12, "$1 :CHAVE ?"},
+        {13, "\"}"},
+        {-14.25, "número negativo com casas"},
+        {1e15, "ação ÇÃO ü €"},
+    };
+    LimpaClausulaIn(3);
+    InsereLinhasClausulaIn(3, linhas);
+    auto q = conn.Query("SELECT NUMERO, CARACTER FROM TOREL.CLAUSULA_IN WHERE CHAVE = 3 ORDER BY NUMERO");
+    q->Open();
+    std::map<double, std::pair<bool, String>> lidas;
+    for (; !q->Eof(); q->Next())
+        lidas[q->FieldByName("NUMERO")->AsFloat()] = {q->FieldByName("CARACTER")->IsNull(),
+                                                     q->FieldByName("CARACTER")->AsString()};
+    EXPECT_EQ(lidas.size(), linhas.size());
+    for (const auto& [numero, texto] : linhas) {
+        ASSERT_TRUE(lidas.count(numero)) << numero;
+        EXPECT_EQ(lidas[numero].first, texto.empty()) << numero;
+        EXPECT_EQ(lidas[numero].second, texto) << numero;
+    }
+    LimpaClausulaIn(3);
 }
 
 TEST(UTorelBanco, RegistroAlteradoInInsertEditAndBlobCases) {

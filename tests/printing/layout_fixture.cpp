@@ -160,4 +160,12 @@ std::string ColunaDaNota(int chave, const std::string& coluna) {
                                       std::to_string(chave));
 }
 
+std::string SqlExcluiNota(int chave) {
+    const std::string nota = " WHERE sequencial_nota_entrada = " + std::to_string(chave) + ";";
+    return "DELETE FROM torel_mat.conta_corrente_estoque WHERE sequencial_item_entrada IN"
+           " (SELECT sequencial_item_entrada FROM torel_mat.item_entrada" + nota.substr(0, nota.size() - 1) + ");"
+           "DELETE FROM torel_mat.tributacao_entrada" + nota + "DELETE FROM torel_fin.titulo_pagar" + nota +
+           "DELETE FROM torel_mat.item_entrada" + nota + "DELETE FROM torel_mat.nota_entrada" + nota;
+}
+
 }  // namespace layouttest

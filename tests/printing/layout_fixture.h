@@ -88,4 +88,8 @@ int LinhaDe(const std::string& pagina, const std::string& texto);
 // A column of a note's row, as text ("" for NULL).
 std::string ColunaDaNota(int chave, const std::string& coluna);
 
+// The statements with which another station deletes the note and all that
+// refers to it (items, their movements, titles, taxes).
+std::string SqlExcluiNota(int chave);
+
 }  // namespace layouttest

@@ -8,6 +8,7 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/charprint/rdprint.h"
 #include "platform/ui/testing.h"
@@ -19,8 +20,10 @@
 #include "printing/U_Impressao_Nota_Entrada_Quisel.h"
 #include "printing/U_Impressao_Nota_Entrada_Tarvesco.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora.h"
+#include "printing/U_Impressao_Nota_Entrada_Velmora_Continuo.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Olvena.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Umbrosa.h"
+#include "printing/U_Impressao_Nota_Entrada_Zelcora.h"
 #include "tests/printing/layout_fixture.h"
 #include "tests/support/testdb.h"
 
@@ -276,6 +279,40 @@ TEST_F(Layouts, TheSetUpDialogShowsOncePerPrinterAndTheMarkIsCommitted) {
     EXPECT_EQ(nova.paginas.size(), 2u);
 }
 
+TEST_F(Layouts, EachFormStoresTheMarkBeforeItsPaperAndANoteDeletedAtTheSetUpGetsNone) {
+    struct Caso {
+        const char* nome;
+        TRotinaImpressao rotina;
+        int nota;      // printed
+        int excluida;  // deleted by another station at the set-up dialog (0: the form shows none)
+    } casos[] = {{"single sheet", imprime_nota_entrada_velmora, 20, 71},
+                 {"continuous", imprime_nota_entrada_velmora_continuo, 20, 72},
+                 {"goods and services", imprime_nota_entrada_zelcora, 10, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TestDatabase::Get().Exec("UPDATE torel_mat.nota_entrada SET uso_interno = NULL"
+                                 " WHERE sequencial_nota_entrada = " + std::to_string(c.nota));
+        Impressora impressora;
+        std::string naImpressao;
+        impressora.aoImprimir = [&] { naImpressao = UsoInterno(c.nota); };
+        c.rotina(nullptr, &impressora.printer, c.nota);
+        EXPECT_EQ(impressora.paginas.size(), 1u);
+        EXPECT_EQ(naImpressao, "I");
+        if (c.excluida == 0) continue;
+
+        Nota{.chave = c.excluida, .cliente = true}.Grava();
+        Impressora outra;
+        outra.noSetup = [&] { TestDatabase::Get().Exec(SqlExcluiNota(c.excluida)); };
+        ui::test::TScript script;
+        script.Message("A nota de entrada foi excluída por outra estação: nada foi numerado nem impresso.")
+            .Answer(ui::mrOk);
+        EXPECT_THROW(c.rotina(nullptr, &outra.printer, c.excluida), rtl::EAbort);
+        script.Verify();
+        EXPECT_TRUE(outra.paginas.empty());
+        EXPECT_FALSE(outra.printer.Aberto());
+    }
+}
+
 TEST_F(Layouts, AnUnknownNotePrintsNothingAndLeavesThePrinterFree) {
     Impressora impressora;
     imprime_nota_entrada_velmora(nullptr, &impressora.printer, 999);
@@ -361,13 +398,71 @@ TEST_F(Layouts, BrundelKVInsideTheHostsTransactionStoresTheNumberForEveryoneBefo
         nota = chave;
         base.StartTransaction();
         imprime_nota_entrada_brundelKV(nullptr, &impressora.printer, chave);
-        EXPECT_EQ(naImpressao, std::string("N") + numero);
+        // Number and printed mark are stored before the paper.
+        EXPECT_EQ(naImpressao, std::string("I") + numero);
         EXPECT_FALSE(travada);
         // The host lets its transaction go: the printed number stays taken.
         base.Rollback();
         EXPECT_EQ(UsoInterno(chave) + Numero(chave), std::string("I") + numero);
     }
     EXPECT_EQ(impressora.paginas.size(), 2u);
+}
+
+TEST_F(Layouts, BrundelKVNumbersNothingOfANoteThatAnotherStationDeletedWhileItWaitedForTheNumbering) {
+    Nota{.chave = 64, .titulos = 0, .numero = 0}.Grava();
+    // Another station holds the company's numbering while this one reaches it.
+    auto outra = TestDatabase::Get().NewHandle();
+    db::DriverConnection& estacao = outra->Connection();
+    estacao.StartTransaction();
+    estacao.Execute("SELECT codigo_empresa FROM torel_ven.parametros WHERE codigo_empresa = 1 FOR UPDATE", {});
+    Impressora impressora;
+    ui::test::TScript script;
+    script.Message("A nota de entrada foi excluída por outra estação: nada foi numerado nem impresso.")
+        .Answer(ui::mrOk);
+    bool abortou = false;
+    std::thread impressao([&] {
+        try {
+            imprime_nota_entrada_brundelKV(nullptr, &impressora.printer, 64);
+        } catch (const rtl::EAbort&) {
+            abortou = true;
+        }
+    });
+    TestDatabase::Get().WaitFor("SELECT count(*) FROM pg_stat_activity"
+                                " WHERE datname = current_database() AND wait_event_type = 'Lock'",
+                                "1");
+    TestDatabase::Get().Exec(SqlExcluiNota(64));
+    estacao.Commit();
+    impressao.join();
+    script.Verify();
+    EXPECT_TRUE(abortou);
+    EXPECT_TRUE(impressora.paginas.empty());
+    EXPECT_FALSE(impressora.printer.Aberto());
+    // Nothing was stored under the number it would have taken.
+    EXPECT_EQ(TestDatabase::Get().Scalar("SELECT max(nota_entrada) FROM torel_mat.nota_entrada WHERE codigo_empresa = 1"),
+              "4521");
+    EXPECT_FALSE(conexao.Database().InTransaction());
+}
+
+TEST_F(Layouts, AnItemThatAnotherStationAddsAtTheSetUpPrintsWithTheTotalsThatCountIt) {
+    Impressora impressora;
+    // The Quisel form asks right after opening the report, before its pages.
+    bool primeiro = true;
+    impressora.noSetup = [&] {
+        if (!primeiro) return;
+        primeiro = false;
+        TestDatabase::Get().Exec(
+            "INSERT INTO torel_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,"
+            " quantidade_und, unidade_entrada, valor_unitario_item, valor_total, codigo_situacao_tributaria, icms)"
+            " VALUES (1005, 10, 3001, 1, 'UN', 1000, 1000, '000', 12);"
+            "UPDATE torel_mat.nota_entrada SET total_produtos = 98785.43, valor_total = 198785.43"
+            " WHERE sequencial_nota_entrada = 10");
+    };
+    imprime_nota_entrada_quisel(nullptr, &impressora.printer, 10);
+    ASSERT_EQ(impressora.paginas.size(), 1u);
+    const std::string& pagina = impressora.paginas[0];
+    EXPECT_NE(pagina.find("MATERIAL DE TESTE 01"), std::string::npos);
+    EXPECT_NE(pagina.find("98.785,43"), std::string::npos);
+    EXPECT_NE(pagina.find("198.785,43"), std::string::npos);
 }
 
 TEST_F(Layouts, QuiselMarksTheEntryOnlyWhenTheCompanyPrintsTheKindOfNote) {

@@ -27,6 +27,7 @@ using namespace printing;
 using charprint::TRDprint;
 using layouttest::ComparaComGolden;
 using layouttest::Impressora;
+using layouttest::SqlExcluiNota;
 using testsupport::TestDatabase;
 
 namespace {
@@ -306,14 +307,14 @@ TEST_F(LayoutsJanela, EachFormHoldsItsItemsAndRefusesOneMoreWithTheObservationsB
 
 // The forms that always preview reach the printer from their preview
 // window: "Imprimir" sends the pages the preview shows, and the note is
-// marked once the user has closed the preview, not before.
-TEST_F(LayoutsJanela, FromThePreviewWindowTheNoteReachesThePrinterAndIsMarkedAfterItCloses) {
+// marked before the preview shows them (no paper before the mark is stored).
+TEST_F(LayoutsJanela, FromThePreviewWindowTheNoteReachesThePrinterAndIsMarkedBeforeItShows) {
     TestDatabase::Get().Exec("UPDATE torel_mat.nota_entrada SET uso_interno = NULL WHERE sequencial_nota_entrada = 501");
     Impressora impressora;
     TRDprint::ShowPreview = impressora.savedPreview;  // the real window
     ui::test::TScript script;
     script.Window("TRDpreview")
-        .Do("the note is not marked yet", [](ui::test::TUser&) { EXPECT_NE(Coluna("uso_interno", 501), "I"); })
+        .Do("the note is marked already", [](ui::test::TUser&) { EXPECT_EQ(Coluna("uso_interno", 501), "I"); })
         .Click("B_Imprimir")
         .Press(ui::VK_ESCAPE);
     Janela janela(501);
@@ -458,6 +459,21 @@ bool SequenciaLivre() {
 }
 
 }  // namespace
+
+TEST_F(Numeracao, ANoteDeletedByAnotherStationTakesNoNumberAndNothingIsWritten) {
+    Janela janela(701);
+    TestDatabase::Get().Exec(SqlExcluiNota(701));
+    ui::test::TScript script;
+    script.Message("A nota de entrada foi excluída por outra estação: nada foi numerado nem impresso.")
+        .Answer(ui::mrOk);
+    EXPECT_THROW(NumeraNotaEntrada(janela, &janela, Pedido(701)), rtl::EAbort);
+    script.Verify();
+    EXPECT_EQ(Sequencia(21), "999999");
+    EXPECT_EQ(janela.q->FieldByName("nota_entrada")->AsFloat(), 0);
+    EXPECT_FALSE(janela.q->UpdatesPending());
+    EXPECT_FALSE(conexao.Database().InTransaction());
+    EXPECT_TRUE(SequenciaLivre());
+}
 
 TEST_F(Numeracao, InsideTheHostsTransactionTheNumberIsCommittedWithItAndTheHostsRollbackFreesNothing) {
     db::TDatabase& base = conexao.Database();
@@ -681,6 +697,40 @@ TEST_F(LayoutsNumerados, LumbrisaNumbersNothingWhenTheSetUpIsCancelledOrNoCarrie
     EXPECT_EQ(Coluna("coalesce(uso_interno, '-') || nota_entrada", 814), "-0");
     EXPECT_EQ(Coluna("uso_interno || nota_entrada", 815), "I1000001");
     EXPECT_EQ(Sequencia(21), "1000001");
+}
+
+TEST_F(LayoutsNumerados, ANoteDeletedByAnotherStationAtTheSetUpIsNeitherNumberedNorPrinted) {
+    Nota{.chave = 824, .numero = 0, .usoInterno = "NULL"}.Grava();
+    Impressora impressora;
+    impressora.noSetup = [] { TestDatabase::Get().Exec(SqlExcluiNota(824)); };
+    Janela janela(824);
+    ui::test::TScript script;  // read after the dialog, the note is not there to print
+    imprime_nota_entrada_lumbrisa(&janela, &impressora.printer, 824);
+    EXPECT_EQ(impressora.setups, 1);
+    EXPECT_TRUE(impressora.paginas.empty());
+    EXPECT_FALSE(impressora.printer.Aberto());
+    EXPECT_EQ(Sequencia(21), "999999");
+    EXPECT_FALSE(conexao.Database().InTransaction());
+}
+
+TEST_F(LayoutsNumerados, AnItemThatAnotherStationAddsAtTheSetUpPrintsWithTheTotalsThatCountIt) {
+    Nota{.chave = 826}.Grava();
+    Impressora impressora;
+    impressora.noSetup = [] {
+        TestDatabase::Get().Exec(
+            "INSERT INTO torel_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,"
+            " quantidade_und, unidade_entrada, valor_unitario_item, valor_total, codigo_situacao_tributaria, icms)"
+            " VALUES (82604, 826, 5104, 1, 'UN', 1000, 1000, '000', 12);"
+            "UPDATE torel_mat.nota_entrada SET total_produtos = 28779.2, valor_total = 28779.2"
+            " WHERE sequencial_nota_entrada = 826");
+    };
+    Janela janela(826);
+    imprime_nota_entrada_lumbrisa(&janela, &impressora.printer, 826);
+    ASSERT_EQ(impressora.paginas.size(), 1u);
+    const std::string& pagina = impressora.paginas[0];
+    EXPECT_NE(pagina.find("ITEM DE TESTE 04"), std::string::npos);
+    EXPECT_NE(Linha(pagina, 42, 80).find("28.779,20"), std::string::npos) << Linha(pagina, 42, 80);
+    EXPECT_NE(Linha(pagina, 44, 80).find("28.779,20"), std::string::npos) << Linha(pagina, 44, 80);
 }
 
 TEST_F(LayoutsNumerados, ACompanyWithoutNumberingIsRefusedBeforeAnythingPrints) {

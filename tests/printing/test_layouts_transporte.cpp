@@ -12,6 +12,7 @@
 #include "platform/charprint/rdprint.h"
 #include "printing/U_ImpressaoNotaEntradaNorbelTavelia.h"
 #include "printing/U_Impressao_Nota_Entrada.h"
+#include "printing/U_Impressao_Nota_Entrada_Continua.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Astrelo.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Continuo.h"
 #include "printing/U_Impressao_Nota_Entrada_Velmora_Olvena.h"
@@ -262,7 +263,7 @@ TEST_F(Transporte, NotesOfCompanies4And5PrintInThoseFormsExceptThroughNorbelTave
     EXPECT_EQ(Desde(paginas[0], 83, 100, 13), "Valor Total: ");
 }
 
-TEST_F(Transporte, AFailureAfterThePagesAreLaidOutStillShowsThemAndTheNextPrintIsNotRefused) {
+TEST_F(Transporte, AMarkThatCannotBeStoredSendsNoPaperAndPaperThatFailsAfterItSaysTheNoteIsMarked) {
     // The printed mark of these notes is refused by the database.
     TestDatabase::Get().Exec(R"SQL(
 CREATE OR REPLACE FUNCTION torel_mat.recusa_marca() RETURNS trigger LANGUAGE plpgsql AS $$
@@ -292,21 +293,49 @@ CREATE TRIGGER recusa_marca BEFORE UPDATE ON torel_mat.nota_entrada
         } catch (const rtl::Exception& e) {
             EXPECT_NE(e.Message.find("marca recusada"), std::string::npos) << e.Message;
         }
-        ASSERT_EQ(impressora.paginas.size(), 1u);
-        EXPECT_EQ(Paginas(impressora.paginas[0]).size(), 2u);
+        // The pages wait for the mark: none went out.
+        EXPECT_TRUE(impressora.paginas.empty());
         EXPECT_EQ(impressora.setups, c.setups);
         EXPECT_EQ(ColunaDaNota(c.nota, "uso_interno"), "");
         EXPECT_FALSE(impressora.printer.Aberto());
     }
     TestDatabase::Get().Exec("DROP TRIGGER recusa_marca ON torel_mat.nota_entrada");
 
-    // Pages that cannot go out: the note stays unmarked, and the printer is
-    // free for the next print.
+    // Pages that cannot go out after the mark was stored: the failure says
+    // the note is marked, and the printer is free for the next print.
     Impressora impressora;
     TRDprint::Print = [](TRDprint&, const charprint::TRelatorio&) { throw rtl::Exception("impressora sem papel"); };
-    EXPECT_THROW(imprime_nota_entrada_velmora_continuo(nullptr, &impressora.printer, 2006), rtl::Exception);
+    try {
+        imprime_nota_entrada_velmora_continuo(nullptr, &impressora.printer, 2006);
+        ADD_FAILURE() << "no failure";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message, "impressora sem papel (a nota de entrada já está marcada como impressa)");
+    }
     EXPECT_FALSE(impressora.printer.Aberto());
-    EXPECT_EQ(ColunaDaNota(2006, "uso_interno"), "");
+    EXPECT_EQ(ColunaDaNota(2006, "uso_interno"), "I");
+}
+
+TEST_F(Transporte, AFormThatFailsHalfwaySendsNoneOfItsPagesAndTheNextPrintIsNotRefused) {
+    const int nota = NotaContinua(30);
+    TFormaContinua forma = NovaFormaContinua();
+    forma.despachaEmpresa = false;
+    // The first page laid out, the last one fails.
+    forma.ultimaPagina = [](TLayoutNotaEntrada::TImpressao&) { throw rtl::Exception("falha na última página"); };
+    Impressora impressora;
+    try {
+        ImprimeNotaContinua(forma, nullptr, &impressora.printer, nota);
+        ADD_FAILURE() << "no failure";
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.Message, "falha na última página");
+    }
+    EXPECT_TRUE(impressora.paginas.empty());
+    EXPECT_EQ(impressora.setups, 0);
+    EXPECT_FALSE(impressora.printer.Aberto());
+    EXPECT_EQ(ColunaDaNota(nota, "uso_interno"), "");
+
+    imprime_nota_entrada_velmora_continuo(nullptr, &impressora.printer, nota);
+    ASSERT_EQ(impressora.paginas.size(), 1u);
+    EXPECT_EQ(Paginas(impressora.paginas[0]).size(), 2u);
 }
 
 TEST_F(Transporte, TheSetUpDialogShowsOncePerPrinterAndZelcoraNeverAsksAndPreviews) {

@@ -149,7 +149,7 @@ TEST(PrintHost, OnlyThePrintExportsAreCalled) {
     EXPECT_EQ(h.host.PrintExports().front(), "ex_imprime_nota_entrada_velmora");
 }
 
-TEST(PrintHost, APrinterCommandThatFailsReportsTheFailureAndLeavesTheNoteUnmarked) {
+TEST(PrintHost, APrinterCommandThatFailsReportsTheFailureSayingTheNoteIsMarkedAlready) {
     Host h;
     setenv("TOREL_PRINTER", "command:cat > /dev/null; exit 1", 1);
     for (const auto& [exportacao, nota] : {std::pair{"ex_imprime_nota_entrada_velmora", 11},
@@ -161,7 +161,7 @@ TEST(PrintHost, APrinterCommandThatFailsReportsTheFailureAndLeavesTheNoteUnmarke
             ADD_FAILURE() << "printed";
         } catch (const rtl::Exception& e) {
             EXPECT_EQ(e.Message, "Não foi possível imprimir em command:cat > /dev/null; exit 1: "
-                                 "o comando terminou com o código 1");
+                                 "o comando terminou com o código 1 (a nota de entrada já está marcada como impressa)");
         }
     }
     // The goods-and-services form always previews: its preview failing
@@ -172,14 +172,15 @@ TEST(PrintHost, APrinterCommandThatFailsReportsTheFailureAndLeavesTheNoteUnmarke
     };
     EXPECT_THROW(h.host.Print("ex_imprime_nota_entrada_zelcora", 25, false), rtl::Exception);
     charprint::TRDprint::ShowPreview = antes;
+    // Each mark was stored before its paper was written.
     EXPECT_EQ(h.Scalar("SELECT count(uso_interno) FROM torel_mat.nota_entrada "
-                       "WHERE sequencial_nota_entrada IN (11, 21, 25)"),
-              "0");
+                       "WHERE sequencial_nota_entrada IN (11, 21, 25) AND uso_interno = 'I'"),
+              "3");
     // The number the failed print took stays the note's; the next print
-    // shows it and marks the note.
+    // shows it.
     EXPECT_EQ(h.Scalar("SELECT uso_interno || nota_entrada FROM torel_mat.nota_entrada "
                        "WHERE sequencial_nota_entrada = 15"),
-              "N1");
+              "I1");
     setenv("TOREL_PRINTER", ("file:" + h.saida).c_str(), 1);
     EXPECT_EQ(Em(h.Imprime("ex_imprime_nota_entrada_brundelKV", 15), 4, 144, 6), "000001");
     EXPECT_EQ(h.Scalar("SELECT uso_interno || nota_entrada FROM torel_mat.nota_entrada "
@@ -187,18 +188,25 @@ TEST(PrintHost, APrinterCommandThatFailsReportsTheFailureAndLeavesTheNoteUnmarke
               "I1");
 }
 
-// The host's session ends while the pages go out: the library's error
-// window tells the user, in the system's words, and the print fails with
-// the raw text behind; the note stays unmarked.
+// The host's session ends as the note's printed mark is stored: the
+// library's error window tells the user, in the system's words, and the
+// print fails with the raw text behind; no paper is written and the note
+// stays unmarked.
 TEST(PrintHost, APrintWhoseSessionEndedIsToldByTheErrorWindow) {
     Host h;
-    auto r = h.host.Handle().Connection().Execute("SELECT pg_backend_pid()", {});
-    const std::string sessao = r->Value(0, 0).AsString();
+    TestDatabase::Get().Exec(R"SQL(
+CREATE FUNCTION torel_mat.encerra_sessao() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS $$
+BEGIN
+  PERFORM pg_terminate_backend(pg_backend_pid());
+  RETURN NEW;
+END $$;
+CREATE TRIGGER encerra_sessao BEFORE UPDATE ON torel_mat.nota_entrada
+  FOR EACH ROW WHEN (NEW.sequencial_nota_entrada = 11 AND NEW.uso_interno = 'I')
+  EXECUTE FUNCTION torel_mat.encerra_sessao();
+)SQL");
+    bool papel = false;
     auto antes = charprint::TRDprint::Print;
-    charprint::TRDprint::Print = [&](charprint::TRDprint& p, const charprint::TRelatorio& rel) {
-        TestDatabase::Get().Exec("SELECT pg_terminate_backend(" + sessao + ", 60000)");
-        antes(p, rel);
-    };
+    charprint::TRDprint::Print = [&](charprint::TRDprint&, const charprint::TRelatorio&) { papel = true; };
     rtl::String lido;
     ui::test::TScript script;
     script.Window("TF_Erro")
@@ -208,6 +216,8 @@ TEST(PrintHost, APrintWhoseSessionEndedIsToldByTheErrorWindow) {
     charprint::TRDprint::Print = antes;
     script.Verify();
     EXPECT_EQ(lido.rfind("A conexão com o banco de dados foi perdida.", 0), 0u) << lido;
+    EXPECT_FALSE(papel);
+    TestDatabase::Get().Exec("DROP TRIGGER encerra_sessao ON torel_mat.nota_entrada");
     EXPECT_EQ(h.Scalar("SELECT count(uso_interno) FROM torel_mat.nota_entrada WHERE sequencial_nota_entrada = 11"),
               "0");
 }

@@ -180,8 +180,8 @@ TEST(TorelHost, LeavesNoParameterRowsWhenItFails) {
 }
 
 // The printer's settings come from the environment or the settings file; a
-// value that names no device or no character set is refused, and the note
-// stays unprinted.
+// value that names no device or no character set is refused, and nothing
+// prints; the note's mark, stored before any paper, is told of.
 TEST(TorelHost, RefusesAPrinterSettingItCannotUse) {
     TestDatabase::Get().LoadDemoData();
     const std::string marca =
@@ -205,10 +205,13 @@ TEST(TorelHost, RefusesAPrinterSettingItCannotUse) {
         // The library's error window tells it, as the host hands it there.
         std::string lido = c.message;
         lido.pop_back();
+        lido += " (a nota de entrada já está marcada como impressa)";
         EXPECT_EQ(run.out.rfind("TF_Erro F_Erro \"Mensagem\"", 0), 0u) << run.out;
         EXPECT_NE(run.out.find("\"" + lido + "\""), std::string::npos) << run.out;
         EXPECT_EQ(run.err, "");
     }
+    EXPECT_EQ(TestDatabase::Get().Scalar(marca), "I");
+
     // A settings file that was moved away leaves no printer unset: nothing
     // goes to the standard output as if none were set up.
     const std::string base = testing::TempDir() + "/torel_host_settings_" + std::to_string(getpid());
@@ -222,7 +225,7 @@ TEST(TorelHost, RefusesAPrinterSettingItCannotUse) {
                                0),
               0u)
         << movido.err;
-    EXPECT_EQ(TestDatabase::Get().Scalar(marca), antes);
+    EXPECT_EQ(TestDatabase::Get().Scalar(marca), "I");
 
     std::ofstream(base + ".conf") << "TOREL_PRINTER = file:" << base << ".txt\nTOREL_PRINTER_CHARSET=UTF-8\n";
     auto run = RunProgram("env -u TOREL_PRINTER -u TOREL_PRINTER_CHARSET TOREL_SETTINGS=" + base + ".conf " +

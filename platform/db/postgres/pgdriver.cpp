@@ -595,6 +595,11 @@ public:
         Simple("BEGIN");
         inTransaction_ = true;
     }
+    void StartSnapshot() override {
+        EnsureAlive();
+        Simple("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        inTransaction_ = true;
+    }
     // A transaction lost with the connection cannot be committed; rolling it
     // back only ends it, the server having undone it already.
     void Commit() override {

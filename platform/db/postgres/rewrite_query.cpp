@@ -288,12 +288,22 @@ bool OuterJoins(Edits& e, const Block& b) {
     return true;
 }
 
+// The walk's column that carries VALUE of each row beside its key
+// (torel_w.torel_c1, ...), added to CARRIED once.
+std::string Carry(std::vector<std::string>& carried, const std::string& value) {
+    auto at = std::find(carried.begin(), carried.end(), value);
+    if (at == carried.end()) at = carried.insert(carried.end(), value);
+    return "torel_w.torel_c" + std::to_string(at - carried.begin() + 1);
+}
+
 // The text of [begin, end) inside a hierarchical walk: LEVEL becomes the
-// given expression and PRIOR col the parent row's column. In the select
-// list (row given) a bare * is the row's columns and a bare LEVEL keeps its
-// name. Without the blanks and comments at either end, so that what follows
-// is never inside a "--" comment.
-Pieces WalkText(const Edits& e, Range r, std::string_view level, const std::string* row = nullptr) {
+// given expression and PRIOR col the parent row's column, which the walk
+// carries (CARRIED given). In the select list (row given) a bare * is the
+// row's columns and a bare LEVEL keeps its name. Without the blanks and
+// comments at either end, so that what follows is never inside a "--"
+// comment.
+Pieces WalkText(const Edits& e, Range r, std::string_view level, const std::string* row = nullptr,
+                std::vector<std::string>* carried = nullptr) {
     const Tokens& t = e.tokens();
     r = Trim(t, r);
     Pieces out;
@@ -315,7 +325,10 @@ Pieces WalkText(const Edits& e, Range r, std::string_view level, const std::stri
             put(i, i + 1, std::string(level) + (item ? " AS level" : ""));
         } else if (Is(t[i], "PRIOR") && IsName(t, after)) {
             const size_t column = Chain(t, after).back();
-            put(i, column + 1, "(torel_p.torel_r)." + t[column].text);
+            // Only CONNECT BY has a parent row: elsewhere the text names
+            // none, and the server refuses it.
+            put(i, column + 1,
+                carried ? Carry(*carried, "(torel_s.torel_r)." + t[column].text) : "(torel_p.torel_r)." + t[column].text);
             i = column;
         } else if (item && t[i].IsSymbol("*")) {
             put(i, i + 1, *row + ".*");
@@ -407,27 +420,9 @@ void Hierarchy(Edits& e, const Block& b) {
     // Without PRIOR only LEVEL can end the walk; with neither, the path check stays.
     const bool generator = !Mentions(t, connect->body, "PRIOR") && Mentions(t, connect->body, "LEVEL");
 
-    Pieces text("WITH RECURSIVE torel_src AS (SELECT " + row + " AS torel_r, row_number() OVER (");
-    if (const Part* siblings = b.Find(Clause::OrderSiblingsBy)) {
-        text += "ORDER BY ";
-        text += Trim(t, siblings->body);
-    }
-    text += ") AS torel_rn FROM ";
-    text += item.source;
-    text += " " + row + "), torel_walk (torel_rn, torel_level, torel_path) AS (" +
-            "SELECT torel_s.torel_rn, 1, ARRAY[torel_s.torel_rn] FROM torel_src torel_s" + expand;
-    if (const Part* start = b.Find(Clause::StartWith)) {
-        text += " WHERE ";
-        text.Append(WalkText(e, start->body, "1"));
-    }
-    text += " UNION ALL SELECT torel_s.torel_rn, torel_w.torel_level + 1, array_append(torel_w.torel_path, torel_s.torel_rn)"
-            " FROM torel_walk torel_w JOIN torel_src torel_p ON torel_p.torel_rn = torel_w.torel_rn"
-            " CROSS JOIN torel_src torel_s" + expand + " WHERE (";
-    text.Append(WalkText(e, connect->body, "(torel_w.torel_level + 1)"));
-    text += std::string(")") + (generator ? "" : " AND torel_s.torel_rn <> ALL (torel_w.torel_path)") + ")";
     const std::string level = "torel_w.torel_level";
     const std::string join = " torel_w JOIN torel_src torel_s ON torel_s.torel_rn = torel_w.torel_rn" + expand;
-    auto clause = [&](const Part* p, const char* words) {
+    auto clause = [&](Pieces& text, const Part* p, const char* words) {
         if (!p) return;
         text += words;
         text.Append(WalkText(e, p->body, level));
@@ -439,25 +434,64 @@ void Hierarchy(Edits& e, const Block& b) {
     const Part* order = b.Find(Clause::OrderBy);
     const bool walkOrder = !group && !having && !distinct && !Aggregates(e, list);
     // Keys that name columns are put in order over the walk's rows, which
-    // carry only the keys: the block's rows, with every column, are then
-    // sorted by one number rather than compared key by key.
+    // carry the keys: the block's rows, with every column, are then sorted
+    // by one number rather than compared key by key. The walk's rows carry
+    // the parent's values that CONNECT BY compares too, so that neither
+    // needs the rows joined back.
     const bool numbered = walkOrder && order && OrdersByColumns(e, list, order->body);
+    std::vector<std::string> carried;
+    const Pieces step = WalkText(e, connect->body, "(torel_w.torel_level + 1)", nullptr, &carried);
+    Pieces keys;
+    if (numbered) {
+        for (Range key : e.Split(order->body, ",")) {
+            key = Trim(t, key);
+            const std::vector<size_t> chain = Chain(t, key.begin);
+            std::string name;
+            for (size_t i : chain) name += (name.empty() ? "" : ".") + t[i].text;
+            if (!keys.empty()) keys += ", ";
+            keys += chain.size() == 1 && Is(t[key.begin], "LEVEL") ? level : Carry(carried, name);
+            keys += Range{chain.back() + 1, key.end};
+        }
+    }
+    std::string columns, values;
+    for (size_t k = 0; k < carried.size(); ++k) {
+        columns += ", torel_c" + std::to_string(k + 1);
+        values += ", " + carried[k];
+    }
+
+    Pieces text("WITH RECURSIVE torel_src AS (SELECT " + row + " AS torel_r, row_number() OVER (");
+    if (const Part* siblings = b.Find(Clause::OrderSiblingsBy)) {
+        text += "ORDER BY ";
+        text += Trim(t, siblings->body);
+    }
+    text += ") AS torel_rn FROM ";
+    text += item.source;
+    text += " " + row + "), torel_walk (torel_rn, torel_level, torel_path" + columns + ") AS (" +
+            "SELECT torel_s.torel_rn, 1, ARRAY[torel_s.torel_rn]" + values + " FROM torel_src torel_s" + expand;
+    if (const Part* start = b.Find(Clause::StartWith)) {
+        text += " WHERE ";
+        text.Append(WalkText(e, start->body, "1"));
+    }
+    text += " UNION ALL SELECT torel_s.torel_rn, torel_w.torel_level + 1, array_append(torel_w.torel_path, torel_s.torel_rn)" +
+            values + " FROM torel_walk torel_w CROSS JOIN torel_src torel_s" + expand + " WHERE (";
+    text.Append(step);
+    text += std::string(")") + (generator ? "" : " AND torel_s.torel_rn <> ALL (torel_w.torel_path)") + ")";
     if (numbered) {
         text += ", torel_o AS (SELECT torel_w.torel_rn, torel_w.torel_level, row_number() OVER (ORDER BY ";
-        clause(order, "");
-        text += ", torel_w.torel_path) AS torel_ord FROM torel_walk" + join + ")";
+        text.Append(keys);
+        text += ", torel_w.torel_path) AS torel_ord FROM torel_walk torel_w)";
     }
     text += " SELECT ";
     text.Append(WalkText(e, list, level, &row));
     text += std::string(" FROM ") + (numbered ? "torel_o" : "torel_walk") + join;
-    clause(b.Find(Clause::Where), " WHERE ");
-    clause(group, " GROUP BY ");
-    clause(having, " HAVING ");
+    clause(text, b.Find(Clause::Where), " WHERE ");
+    clause(text, group, " GROUP BY ");
+    clause(text, having, " HAVING ");
     if (numbered) {
         text += " ORDER BY torel_w.torel_ord";
     } else {
         if (order || walkOrder) text += " ORDER BY ";
-        clause(order, "");
+        clause(text, order, "");
         if (walkOrder) text += order ? ", torel_w.torel_path" : "torel_w.torel_path";
     }
     text += " ";

@@ -59,6 +59,10 @@ void ValidaComposicao(IProdutosDetalhe& produto, db::TDataSet* linha) {
     }
     const double peso = linha->FieldByName("PERCENTUAL_PESO")->AsFloat();
     {
+        // The rows of another station's composition save, under way, are
+        // in no sum yet: saves of one product's composition wait for each
+        // other here (the post runs inside the unit that writes the row).
+        framework::TravaRegistro("TOREL_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", SequencialDoProduto(produto));
         std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_SomaPeso",
                                                    "SELECT /*PRG# 1737*/ SUM(nvl(c.percentual_peso,0)) SOMA\n"
                                                    "  FROM torel_ven.composicao c\n"

@@ -638,6 +638,38 @@ TEST(Connection, AUnitOfWorkCommitsAlsoTheCallersTransactionAndAFailureUndoesOnl
     EXPECT_TRUE(ja);
 }
 
+TEST(Connection, ReadsMadeTogetherSeeOneStateOfTheDataAndWhatTheCallerHeldOpenIsStoredFirst) {
+    TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS leituras (nome varchar(20) PRIMARY KEY)");
+    TestConnection conn;
+    TDatabase& database = conn.Database();
+    for (bool chamador : {false, true}) {
+        SCOPED_TRACE(chamador ? "the caller holds a transaction" : "no transaction");
+        TestDatabase::Get().Exec("DELETE FROM leituras; INSERT INTO leituras VALUES ('antes')");
+        if (chamador) {
+            database.StartTransaction();
+            conn.Query("INSERT INTO leituras VALUES ('chamador')")->ExecSQL();
+        }
+        auto primeira = conn.Query("SELECT count(*) FROM leituras");
+        auto segunda = conn.Query("SELECT count(*) FROM leituras");
+        database.ReadConsistently([&] {
+            primeira->Open();
+            // Another station commits between the two reads.
+            TestDatabase::Get().Exec("INSERT INTO leituras VALUES ('outra')");
+            segunda->Open();
+        });
+        const int esperadas = chamador ? 2 : 1;
+        EXPECT_EQ(primeira->Fields(0)->AsInteger(), esperadas);
+        EXPECT_EQ(segunda->Fields(0)->AsInteger(), esperadas);
+        EXPECT_FALSE(database.InTransaction());
+        // What the caller held open was stored before it was read.
+        EXPECT_EQ(TestDatabase::Get().Scalar("SELECT count(*) FROM leituras WHERE nome = 'chamador'"),
+                  chamador ? "1" : "0");
+    }
+    // A read that fails ends the snapshot and is what the caller sees.
+    EXPECT_THROW(database.ReadConsistently([&] { conn.Query("SELECT * FROM nao_existe")->Open(); }), rtl::Exception);
+    EXPECT_FALSE(database.InTransaction());
+}
+
 TEST(Connection, AFailedStatementLeavesNoSavepointOfTheDriversBehind) {
     TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS restos (n numeric(9) PRIMARY KEY)");
     TestConnection conn;

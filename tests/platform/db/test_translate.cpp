@@ -222,7 +222,11 @@ TEST(TranslateText, HierarchicalQueryWalksTheRowsOfItsOneSource) {
              "WITH RECURSIVE torel_src AS (SELECT \"x\" AS torel_r, row_number() OVER (ORDER BY nome) AS torel_rn "
              "FROM (SELECT * FROM t) \"x\")",
              "WHERE pai IS NULL UNION ALL",
-             "WHERE ((torel_p.torel_r).id = pai AND (torel_w.torel_level + 1) < 5) "
+             // Each row carries the values its children compare with PRIOR.
+             "torel_walk (torel_rn, torel_level, torel_path, torel_c1) AS (SELECT torel_s.torel_rn, 1, "
+             "ARRAY[torel_s.torel_rn], (torel_s.torel_r).id FROM",
+             "FROM torel_walk torel_w CROSS JOIN torel_src torel_s CROSS JOIN LATERAL (SELECT (torel_s.torel_r).*) \"x\" "
+             "WHERE (torel_w.torel_c1 = pai AND (torel_w.torel_level + 1) < 5) "
              "AND torel_s.torel_rn <> ALL (torel_w.torel_path)",
              "SELECT torel_w.torel_level AS level, X.*, torel_w.torel_level + 1 N FROM torel_walk",
              "WHERE torel_w.torel_level < 3 ORDER BY torel_w.torel_path",
@@ -240,15 +244,17 @@ TEST(TranslateText, HierarchicalOrderByColumnsIsComputedOnTheWalk) {
     const struct {
         const char* order;
         bool onTheWalk;
+        const char* walkKeys;  // the keys as the walk's rows carry them
     } cases[] = {
-        {"ORDER BY LEVEL, nome", true},
-        {"ORDER BY i.ordem DESC NULLS LAST, LEVEL DESC", true},
-        {"ORDER BY \"NOME\"", true},
-        {"ORDER BY rotulo", false},        // an alias of the select list
-        {"ORDER BY 2", false},             // a position
-        {"ORDER BY nome || 'x'", false},   // an expression
-        {"ORDER BY UPPER(nome)", false},
-        {"ORDER BY nome NULLS", false},
+        {"ORDER BY LEVEL, nome", true, "torel_w.torel_level, torel_w.torel_c2, torel_w.torel_path"},
+        {"ORDER BY i.ordem DESC NULLS LAST, LEVEL DESC", true,
+         "torel_w.torel_c2 DESC NULLS LAST, torel_w.torel_level DESC, torel_w.torel_path"},
+        {"ORDER BY \"NOME\", nome", true, "torel_w.torel_c2, torel_w.torel_c3, torel_w.torel_path"},
+        {"ORDER BY rotulo", false, nullptr},        // an alias of the select list
+        {"ORDER BY 2", false, nullptr},             // a position
+        {"ORDER BY nome || 'x'", false, nullptr},   // an expression
+        {"ORDER BY UPPER(nome)", false, nullptr},
+        {"ORDER BY nome NULLS", false, nullptr},
     };
     for (const auto& c : cases) {
         const std::string sql = std::string("SELECT LEVEL, i.nome, i.id + 1 rotulo FROM tr.item i START WITH pai IS NULL "
@@ -258,6 +264,11 @@ TEST(TranslateText, HierarchicalOrderByColumnsIsComputedOnTheWalk) {
                       std::string::npos,
                   c.onTheWalk)
             << text;
+        if (c.walkKeys) {
+            EXPECT_NE(text.find(std::string("OVER (ORDER BY ") + c.walkKeys + ") AS torel_ord FROM torel_walk torel_w)"),
+                      std::string::npos)
+                << text;
+        }
         EXPECT_EQ(text.find(" ORDER BY torel_w.torel_ord ") != std::string::npos, c.onTheWalk) << text;
         if (!c.onTheWalk) {
             EXPECT_NE(text.find(", torel_w.torel_path "), std::string::npos) << text;
@@ -265,8 +276,15 @@ TEST(TranslateText, HierarchicalOrderByColumnsIsComputedOnTheWalk) {
     }
     EXPECT_NE(TranslateUncached("SELECT LEVEL, nome FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai "
                                 "ORDER BY LEVEL, nome")
-                  .text.find("row_number() OVER (ORDER BY torel_w.torel_level, nome, torel_w.torel_path) AS torel_ord "
-                             "FROM torel_walk torel_w JOIN torel_src torel_s ON torel_s.torel_rn = torel_w.torel_rn"),
+                  .text.find("ARRAY[torel_s.torel_rn], (torel_s.torel_r).id, nome FROM torel_src torel_s CROSS JOIN "
+                             "LATERAL (SELECT (torel_s.torel_r).*) \"item\" WHERE pai IS NULL UNION ALL SELECT "
+                             "torel_s.torel_rn, torel_w.torel_level + 1, array_append(torel_w.torel_path, "
+                             "torel_s.torel_rn), (torel_s.torel_r).id, nome FROM torel_walk torel_w CROSS JOIN"),
+              std::string::npos);
+    EXPECT_NE(TranslateUncached("SELECT LEVEL, nome FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai "
+                                "ORDER BY LEVEL, nome")
+                  .text.find("row_number() OVER (ORDER BY torel_w.torel_level, torel_w.torel_c2, torel_w.torel_path) "
+                             "AS torel_ord FROM torel_walk torel_w) SELECT"),
               std::string::npos);
 }
 
@@ -489,6 +507,10 @@ TEST(TranslateOnServer, QueriesGiveOraclesRows) {
         {"SELECT id, (LEVEL + :n) LEVEL#2 FROM tr.item WHERE LEVEL > 1 START WITH pai IS NULL "
          "CONNECT BY PRIOR id = pai ORDER BY LEVEL, nome",
          {{"n", 10}}, "ID|LEVEL#2\n3|12\n2|12\n4|13"},
+        // PRIOR of a text column is the parent's value: the children of "a" are not walked.
+        {"SELECT LEVEL, nome FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai AND PRIOR nome <> 'a' "
+         "ORDER BY LEVEL, nome",
+         {}, "LEVEL|NOME\n1|raiz\n2|a\n2|b"},
         // ORDER BY over a walk: rows equal for it keep the walk's order; a
         // name of the select list and a position are the select list's.
         {"SELECT LEVEL, nome FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai ORDER BY ordem DESC", {},
@@ -573,6 +595,11 @@ TEST(TranslateOnServer, QueriesGiveOraclesRows) {
             ADD_FAILURE() << e.what() << "\n" << TranslateUncached(c.sql).text;
         }
     }
+    // Only CONNECT BY has a parent row: PRIOR elsewhere is refused, never
+    // read as the row's own column.
+    for (const char* sql : {"SELECT PRIOR nome P FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai",
+                            "SELECT nome FROM tr.item START WITH PRIOR id IS NULL CONNECT BY PRIOR id = pai"})
+        EXPECT_THROW(Query(conn, sql), EDBEngineError) << sql;
 }
 
 // Oracle refuses a malformed statement with its error (ORA-00907 missing

@@ -535,3 +535,35 @@ TEST_F(Composicao, TheFirstAndTheLastCompositionRowSwitchTheSimilarProductButton
     EXPECT_EQ(Pesos(), "");
     EXPECT_TRUE(Botao("b_add_grupo")->Enabled());
 }
+
+// Two stations adding a component to one warehouse at once: the other
+// station's 40 %, under way while this one saves its own 40 % on the stored
+// 60 %, reaches the database first. This station's sum waits for it and
+// then counts it: the row is refused and the warehouse stays at 100 %.
+TEST_F(Composicao, TwoStationsAddingComponentsAtOnceNeverPassTheHundredPercent) {
+    Sql("DELETE FROM torel_ven.composicao WHERE sequencial_composicao = 2");
+    Reabre();
+    TOutraEstacao outra;
+    TScript script;
+    script.Window("TF_ProdutosDetalheComposicaoProduto")
+        .Type("DBEdit2", "103")
+        .Type("DBEdit3", "1")
+        .Type("DBEdit5", "40")
+        .Type("DBEdit1", "1")
+        .Do("the other station adds its 40 % and holds its work",
+            [&](TUser&) {
+                outra.Comeca({"SELECT SEQUENCIAL_PRODUTO FROM TOREL_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 5 FOR UPDATE",
+                              "INSERT INTO TOREL_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, SEQUENCIAL_PRODUTO,"
+                              " SEQUENCIAL_PRODUTO_FILHO, CODIGO_ALMOXARIFADO, QUANTIDADE, PERCENTUAL_PESO)"
+                              " VALUES (99, 5, 2, 1, 0.4, 40)"},
+                             true);
+            })
+        .Click("B_Grava")
+        .Click("B_Sair");
+    script.Message(kSomaExcedida).Answer(mrOk);
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    EditaLinhaFilha(*detalhe, kComposicao, opAdiciona);
+    EXPECT_TRUE(outra.Termina());
+    script.Verify();
+    EXPECT_EQ(Pesos(), "1:1=60,1:2=40");
+}

@@ -810,6 +810,39 @@ TEST_F(ProdutosDetalhe, TwoStationsSavingOneProductNeverLoseTheOthersChange) {
     }
 }
 
+// Two stations giving one new bar code to two products at once: the other
+// station's new product takes it first, while this one saves product 5 with
+// it. This save's check waits for the other's and then finds the code in
+// use: it is refused and product 5 keeps its code.
+TEST_F(ProdutosDetalhe, ABarCodeTwoStationsGiveAtOnceIsStoredOnce) {
+    const std::string codigo = "7890000000017";
+    const std::string antes = Valor("SELECT coalesce(codigo_barra, '') FROM torel_ven.produto WHERE sequencial_produto = 5");
+    TOutraEstacao outra;
+    TScript script;
+    script.Window("TF_ProdutosDetalhe")
+        .Do("the code typed; the other station stores a product with it and holds its work",
+            [&](TUser&) {
+                Q().FieldByName("CODIGO_BARRA")->SetAsString(codigo);
+                outra.Comeca({"SELECT CAST(pg_advisory_xact_lock(hashtext('TOREL_VEN.PRODUTO.CODIGO_BARRA'), hashtext('" +
+                                  codigo + "')) AS VARCHAR(1)) FROM DUAL",
+                              "INSERT INTO TOREL_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, CODIGO_PRODUTO, DESCRICAO,"
+                              " CODIGO_BARRA) VALUES (900, 1, '900', 'DA OUTRA', '" + codigo + "')"},
+                             true);
+            })
+        .Click("B_Grava")
+        .Click("B_Sair");
+    script.Message("ATENÇÃO: O Código de Barras informado já foi cadastrado e não pode ser duplicado! Por favor Verifique ")
+        .Answer(mrOk);
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    Altera();
+    EXPECT_TRUE(outra.Termina());
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT string_agg(sequencial_produto::text, ',') FROM torel_ven.produto WHERE codigo_barra = '" +
+                    codigo + "'"),
+              "900");
+    EXPECT_EQ(Valor("SELECT coalesce(codigo_barra, '') FROM torel_ven.produto WHERE sequencial_produto = 5"), antes);
+}
+
 // A new product whose code another station takes, in a process of its
 // own, between this one's code check and its insert: the list's refusal of
 // a code in use, in Portuguese; what was typed stays on screen and nothing

@@ -84,6 +84,20 @@ protected:
 
 const char* const kInformacoes = "Informações Iniciais";
 
+// The user fills a new family MIÚDOS, every code of it looked up.
+ui::test::TWindowScript& PreencheMiudos(ui::test::TWindowScript& janela) {
+    return janela.Type("DBEdit2", "MIÚDOS")
+        .Select("PageControl1", kInformacoes)
+        .Type("DBEdit4", "1")
+        .Type("DBEdit5", "2")
+        .Type("DBEdit6", "KG")
+        .Type("DBEdit1", "1")
+        .Type("edtTipoEFD", "04")
+        .Type("edtLinha", "10")
+        .Type("edtGrupoICMS", "1")
+        .Type("edtEspecieVolume", "FARDO");
+}
+
 }  // namespace
 
 TEST_F(Familia, ARenameIsPublishedAsTheFamilyDocumentInsideTheSave) {
@@ -116,17 +130,7 @@ TEST_F(Familia, ANewFamilyTakesItsDefaultsAndLookupsAndIsPublishedAsAnInsert) {
     Mostra();
     const std::string proxima = Valor("SELECT CASE WHEN is_called THEN last_value + 1 ELSE last_value END FROM torel_mat.sq_familia");
     TScript script;
-    script.Window("TF_Familia_Detalhe")
-        .Type("DBEdit2", "MIÚDOS")
-        .Select("PageControl1", kInformacoes)
-        .Type("DBEdit4", "1")
-        .Type("DBEdit5", "2")
-        .Type("DBEdit6", "KG")
-        .Type("DBEdit1", "1")
-        .Type("edtTipoEFD", "04")
-        .Type("edtLinha", "10")
-        .Type("edtGrupoICMS", "1")
-        .Type("edtEspecieVolume", "FARDO")
+    PreencheMiudos(script.Window("TF_Familia_Detalhe"))
         .Do("the looked-up descriptions",
             [&](TUser&) {
                 db::TQuery& q = *lista->Q_Familia;
@@ -400,4 +404,25 @@ TEST_F(Familia, TwoStationsRenamingOneFamilyKeepTheOthersNameAndSaySo) {
     EXPECT_EQ(Nome(), "CORTES DA OUTRA");
     EXPECT_TRUE(ws.Recebidos().empty());
     EXPECT_EQ(lista->Q_Familia->FieldByName("NOME")->AsString(), "CORTES DA OUTRA");
+}
+
+// "Novo" in the window opened for a change saves the change and goes on
+// with a new family: each is published as what it is, the renamed one as
+// an update and the new one as an insert.
+TEST_F(Familia, ANewFamilyMadeWithNewInTheChangeWindowIsPublishedAsAnInsert) {
+    TApiLocal ws;
+    Mostra();
+    const std::string proxima = Valor("SELECT CASE WHEN is_called THEN last_value + 1 ELSE last_value END FROM torel_mat.sq_familia");
+    TScript script;
+    PreencheMiudos(script.Window("TF_Familia_Detalhe").Type("DBEdit2", "CORTES BOVINOS NOBRES").Click("B_Novo"))
+        .Click("B_Grava");
+    Clica("B_Altera");
+    script.Verify();
+    auto r = ws.Recebidos();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].body, R"({"documento":"Familia","operacao":"update","id_integracao":1,)"
+                         R"("dados":{"codigo_familia":1,"descricao":"CORTES BOVINOS NOBRES"}})");
+    EXPECT_EQ(r[1].body, R"({"documento":"Familia","operacao":"insert","id_integracao":)" + proxima +
+                             R"(,"dados":{"codigo_familia":)" + proxima + R"(,"descricao":"MIÚDOS"}})");
+    EXPECT_EQ(Nome(std::stoi(proxima)), "MIÚDOS");
 }

@@ -113,6 +113,15 @@ protected:
         return s;
     }
 
+    // The item window filling a new item of component 30, both consumptions 1.
+    static ui::test::TWindowScript& NovoComponente30(TScript& script) {
+        return script.Window("F_FichaTecnicaDetalheItem")
+            .Select("AdrockDBRadioGroup1", "Componente")
+            .Type("edtCodigo", "30")
+            .Type("edtQuantidade", "1")
+            .Type("edtConsumoReal", "1");
+    }
+
     TestConnection conn;
     rtl::TComponent owner;
     TPesquisa5 pesquisa;
@@ -1119,4 +1128,178 @@ TEST_F(FichaTecnicaDetalhe, AnItemsQuantityAnotherStationChangedMeanwhileIsNotOv
     q->Post();
     EXPECT_THROW(q->ApplyUpdates(), db::ERecordChanged);
     EXPECT_EQ(Valor("SELECT quantidade FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 104"), "9.000000");
+}
+
+// Two stations moving items of one sheet at once: the other station's move,
+// under way while this one drags, reaches the database first. This station's
+// move then waits for it and finds, in the stored rows, that its own would
+// make a group its own ancestor or go into a group that is gone: it is
+// refused in Portuguese, the tree is read again, and both groups with what
+// they hold stay reachable from the root.
+TEST_F(FichaTecnicaDetalhe, TwoStationsMovingItemsOfOneSheetAtOnceNeverStoreACycle) {
+    struct Caso {
+        const char* nome;
+        const char* outra;  // the other station's move, behind the sheet's lock
+        const char* mensagem;
+        const char* forma;  // the tree read again
+    } casos[] = {
+        {"G2 into G1 while G1 goes into G2",
+         "UPDATE TOREL_PCP.FICHA_TECNICA_ITEM SET ID_FICHA_TECNICA_ITEM_PAI = 107 WHERE ID_FICHA_TECNICA_ITEM = 108",
+         "Movimentação recusada: outra estação alterou esta Ficha Técnica e o item destino agora é um sub-item do item "
+         "movido. Os itens foram lidos novamente.",
+         "102:1(203:2(301:3) 201:2(202:3)) 105:1 103:1(104:2) 107:1(108:2 109:2) 101:1"},
+        {"G2 deleted while G1 goes into it", "DELETE FROM TOREL_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA_ITEM = 108",
+         "Movimentação recusada: outra estação alterou esta Ficha Técnica e o item destino não é mais um grupo. Os itens "
+         "foram lidos novamente.",
+         "102:1(203:2(301:3) 201:2(202:3)) 105:1 103:1(104:2) 107:1(109:2) 101:1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item BETWEEN 107 AND 109;"
+            "INSERT INTO torel_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, id_ficha_tecnica_item_pai,"
+            " tipo, descricao, quantidade, consumo_real, sequencia) VALUES (107, 10, NULL, 'G', 'G1', 0, 0, 7),"
+            " (108, 10, NULL, 'G', 'G2', 0, 0, 8), (109, 10, 107, 'G', 'DENTRO DE G1', 0, 0, 9)");
+        Abre(10, false);
+        TOutraEstacao outra({"SELECT ID_FICHA_TECNICA FROM TOREL_PCP.FICHA_TECNICA WHERE ID_FICHA_TECNICA = 10 FOR UPDATE",
+                             c.outra},
+                            true);
+        TScript script;
+        script.Message("Deseja mover este item?").Answer(mrYes);
+        script.Message(c.mensagem).Answer(mrOk);
+        editor->TreeList1->SetSelected(No(107));
+        user::DragDrop(*editor->TreeList1, No(108));
+        EXPECT_TRUE(outra.Termina());
+        script.Verify();
+        EXPECT_EQ(Valor("SELECT coalesce(id_ficha_tecnica_item_pai, 0) FROM torel_pcp.ficha_tecnica_item"
+                        " WHERE id_ficha_tecnica_item = 107"),
+                  "0");
+        EXPECT_EQ(Forma(), c.forma);
+        EXPECT_FALSE(conn.Database().InTransaction());
+    }
+}
+
+// Two stations making a cycle of components across two sheets at once:
+// while this one adds component 30 to sheet 40, the other adds component 40
+// to sheet 30 and reaches the database first. This station's check waits for
+// it (the lock every component check takes) and then finds the cycle: the
+// item is refused and only the other's is stored.
+TEST_F(FichaTecnicaDetalhe, TwoStationsAddingComponentsToEachOthersSheetsNeverStoreACycle) {
+    Abre(40);
+    TOutraEstacao outra;
+    TScript script;
+    NovoComponente30(script)
+        .Do("the other station adds component 40 to sheet 30 and holds its work",
+            [&](TUser&) {
+                outra.Comeca({"SELECT CAST(pg_advisory_xact_lock(hashtext('TOREL_PCP.FICHA_TECNICA_ITEM'),"
+                              " hashtext('ID_FICHA_TECNICA_COMPONENTE')) AS VARCHAR(1)) FROM DUAL",
+                              "INSERT INTO TOREL_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO,"
+                              " ID_FICHA_TECNICA_COMPONENTE, CODIGO_UNIDADE_MEDIDA, QUANTIDADE, CONSUMO_REAL, SEQUENCIA)"
+                              " VALUES (302, 30, 'C', 40, 'KG', 1, 1, 2)"},
+                             true);
+            })
+        .Click("B_Grava")
+        .Click("B_Sair");
+    script.Message("Componente inválido! O componente não poder ser igual à Ficha Técnica !").Answer(mrOk);
+    script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+    editor->btnIncluiItem->Click();
+    EXPECT_TRUE(outra.Termina());
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT string_agg(id_ficha_tecnica || '>' || id_ficha_tecnica_componente, ',')"
+                    " FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica IN (30, 40) AND tipo = 'C'"),
+              "30>40");
+}
+
+// Two stations adding a process line or a material item to one sheet at
+// once: the window proposed the number after the highest stored, and the
+// other station's row with that number reaches the database first. The
+// proposed number is then taken again after the other's; a number the user
+// typed stays his.
+TEST_F(FichaTecnicaDetalhe, TwoStationsAddingRowsToOneSheetAtOnceTakeTwoNumbers) {
+    struct Caso {
+        const char* nome;
+        bool processo;      // a process line, else a material item
+        const char* ordem;  // what the user types as the process's order ("" nothing)
+        const char* outra;  // the other station's row
+        const char* gravado;  // the stored numbers
+        const char* esperado;
+    } casos[] = {
+        {"a process line", true, "",
+         "INSERT INTO TOREL_PCP.FICHA_TECNICA_PROCESSO (ID_FICHA_TECNICA_PROCESSO, ID_FICHA_TECNICA, ID_PROCESSO, ORDEM)"
+         " VALUES (900, 10, 1, 5)",
+         "SELECT string_agg(ordem::text, ',' ORDER BY ordem) FROM torel_pcp.ficha_tecnica_processo WHERE id_ficha_tecnica = 10",
+         "4,5,6"},
+        {"a process line with its order typed", true, "9",
+         "INSERT INTO TOREL_PCP.FICHA_TECNICA_PROCESSO (ID_FICHA_TECNICA_PROCESSO, ID_FICHA_TECNICA, ID_PROCESSO, ORDEM)"
+         " VALUES (900, 10, 1, 5)",
+         "SELECT string_agg(ordem::text, ',' ORDER BY ordem) FROM torel_pcp.ficha_tecnica_processo WHERE id_ficha_tecnica = 10",
+         "4,5,9"},
+        {"a material item", false, "",
+         "INSERT INTO TOREL_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, CODIGO_MATERIAL,"
+         " CODIGO_UNIDADE_MEDIDA, QUANTIDADE, CONSUMO_REAL, SEQUENCIA) VALUES (900, 10, 'M', 2003, 'MT', 1, 1, 6)",
+         "SELECT string_agg(sequencia::text, ',' ORDER BY sequencia) FROM torel_pcp.ficha_tecnica_item"
+         " WHERE id_ficha_tecnica = 10 AND sequencia > 5",
+         "6,7"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql("DELETE FROM torel_pcp.ficha_tecnica_processo; DELETE FROM torel_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 900"
+            " OR (id_ficha_tecnica = 10 AND id_ficha_tecnica_item > 1000);"
+            "INSERT INTO torel_pcp.ficha_tecnica_processo VALUES (1, 10, 1, 1, 0, 0, 0, 4)");
+        Abre(10, false);
+        TOutraEstacao outra;
+        auto chegaAntes = [&](TUser&) {
+            outra.Comeca({"SELECT ID_FICHA_TECNICA FROM TOREL_PCP.FICHA_TECNICA WHERE ID_FICHA_TECNICA = 10 FOR UPDATE", c.outra},
+                         true);
+        };
+        TScript script;
+        if (c.processo) {
+            auto& janela = script.Window("F_FichaTecnicaDetalheProcesso").Type("edtProcesso", "2");
+            if (*c.ordem) janela.Type("edtOrdem", c.ordem);
+            janela.Do("the other station adds its row", chegaAntes).Click("B_Grava");
+            editor->btnIncluiProcesso->Click();
+        } else {
+            script.Window("F_FichaTecnicaDetalheItem")
+                .Type("edtCodigo", "2002")
+                .Type("edtQuantidade", "1")
+                .Type("edtConsumoReal", "1")
+                .Do("the other station adds its row", chegaAntes)
+                .Click("B_Grava");
+            editor->TreeList1->SetSelected(nullptr);
+            editor->btnIncluiItem->Click();
+        }
+        EXPECT_TRUE(outra.Termina());
+        script.Verify();
+        EXPECT_EQ(Valor(c.gravado), c.esperado);
+    }
+}
+
+// A new component item is stored at once when a substitute is added to it:
+// its checks run inside the unit that writes it, so the component lock
+// they take is still held when the item's row is written.
+TEST_F(FichaTecnicaDetalhe, AComponentStoredForItsSubstituteIsWrittenUnderTheLockOfItsCheck) {
+    // Gone after the test however it ends: the other tests store components too.
+    struct TGatilho {
+        ~TGatilho() {
+            Sql("DROP TRIGGER IF EXISTS exige_trava ON torel_pcp.ficha_tecnica_item;"
+                " DROP FUNCTION IF EXISTS torel_pcp.exige_trava()");
+        }
+    } gatilho;
+    Sql("CREATE FUNCTION torel_pcp.exige_trava() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+        " IF NOT EXISTS (SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid() AND granted) THEN"
+        " RAISE EXCEPTION 'componente gravado sem a trava'; END IF; RETURN NEW; END $$;"
+        " CREATE TRIGGER exige_trava BEFORE INSERT ON torel_pcp.ficha_tecnica_item"
+        " FOR EACH ROW WHEN (NEW.tipo = 'C') EXECUTE FUNCTION torel_pcp.exige_trava()");
+    Abre(40);
+    TScript script;
+    NovoComponente30(script)
+        .Click("chkAlteracaoProducao")
+        .Click("btnIncluiSubstituto")
+        .Click("B_Grava");
+    script.Window("F_PesquisaGlobal5").Type("Word_Search", "CARNE").Press(VK_RETURN);
+    editor->btnIncluiItem->Click();
+    script.Verify();
+    EXPECT_EQ(Valor("SELECT string_agg(i.id_ficha_tecnica_componente || '/' || s.codigo_material, ',')"
+                    " FROM torel_pcp.ficha_tecnica_item i JOIN torel_pcp.ficha_tecnica_item_sub s USING (id_ficha_tecnica_item)"
+                    " WHERE i.id_ficha_tecnica = 40"),
+              "30/2001");
 }

@@ -413,6 +413,41 @@ TEST_F(GtinNutricao, ANutritionLineIsNumberedAfterTheProductsHighest) {
     }
 }
 
+// Two stations adding a nutrition line to one product at once: the window
+// proposed 1, and the other station's line 1 reaches the database first,
+// committed before this save or still under way when it starts. This line
+// then takes the number after it.
+TEST_F(GtinNutricao, TwoStationsAddingNutritionLinesAtOnceTakeTwoNumbers) {
+    for (const bool segura : {false, true}) {
+        SCOPED_TRACE(segura ? "under way" : "committed before");
+        Sql("DELETE FROM torel_ven.tabela_nutricional WHERE sequencial_produto = 5");
+        TOutraEstacao outra;
+        TScript script;
+        script.Window("TF_ProdutosDetalheTabelaNutricional")
+            .Do("the number proposed", [](TUser& u) { EXPECT_EQ(u.Find<TDBText>("DBText_Codigo").Field()->AsString(), "1"); })
+            .Type("DBEdit1", "Sódio")
+            .Do("the other station adds its line 1",
+                [&](TUser&) {
+                    outra.Comeca({"SELECT SEQUENCIAL_PRODUTO FROM TOREL_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 5 FOR UPDATE",
+                                  "INSERT INTO TOREL_VEN.TABELA_NUTRICIONAL (ID_TABELA_NUTRICIONAL, SEQUENCIAL_PRODUTO,"
+                                  " CODIGO, DESCRICAO) VALUES (900, 5, 1, 'DA OUTRA')"},
+                                 segura);
+                    if (!segura) {
+                        EXPECT_TRUE(outra.Termina());
+                    }
+                })
+            .Click("B_Grava");
+        EditaLinhaFilha(*detalhe, kTabelaNutricional, opAdiciona);
+        if (segura) {
+            EXPECT_TRUE(outra.Termina());
+        }
+        script.Verify();
+        EXPECT_EQ(Valor("SELECT string_agg(codigo || ' ' || descricao, ',' ORDER BY codigo) FROM torel_ven.tabela_nutricional"
+                        " WHERE sequencial_produto = 5"),
+                  "1 DA OUTRA,2 Sódio");
+    }
+}
+
 TEST_F(GtinNutricao, TheNutritionTableOfAnotherProductIsAddedWithItsNumbersAfterTheProductIsSaved) {
     Sql("INSERT INTO torel_ven.tabela_nutricional (id_tabela_nutricional, sequencial_produto, codigo, descricao) "
         "VALUES (5, 5, 1, 'SÓDIO')");
