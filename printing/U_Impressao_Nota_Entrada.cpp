@@ -264,13 +264,12 @@ TCamposItem::TCamposItem(const Layout& l, db::TQuery& i)
       classificacao(l.itens.classificacao ? i.FieldByName("CODIGO_CLASSIFICACAO") : nullptr),
       situacao(l.itens.situacao ? i.FieldByName("CODIGO_SITUACAO_TRIBUTARIA") : nullptr),
       unidade(i.FieldByName("UNIDADE_ENTRADA")),
-      quantidade(i.FieldByName("QUANTIDADE_UND")),
-      unitario(i.FieldByName("VALOR_UNITARIO")),
-      total(i.FieldByName("VALOR_TOTAL")),
-      aliquota(i.FieldByName("ALIQUOTA_ICMS")),
-      formatoQuantidade(kFormatoQuantidade),
-      formatoValor(kFormatoValor),
-      formatoAliquota(l.itens.formatoAliquota) {}
+      quantidade(i.FieldByName("QUANTIDADE_UND"), kFormatoQuantidade),
+      unitario(i.FieldByName("VALOR_UNITARIO"), kFormatoValor, 10),
+      total(i.FieldByName("VALOR_TOTAL"), kFormatoValor, 10),
+      aliquota(i.FieldByName("ALIQUOTA_ICMS"), l.itens.formatoAliquota) {}
+
+TCamposItem::TNumero::TNumero(db::TField* c, std::string_view f, int l) : campo(c), formato(f), largura(l) {}
 
 namespace {
 
@@ -289,22 +288,36 @@ bool ValorDoTexto(std::string_view enviado, double& valor) {
 
 // Whether a numeric field's value is positive, and then TEXTO as
 // FormatFloat writes that value with the format: from the server's digits
-// where they serve, so that the value is neither converted nor are its
-// digits found again. VALOR, when asked, is given the value, positive or not.
-bool Positivo(const db::TField& campo, const rtl::NumberFormat& formato, String& texto, double* valor = nullptr) {
-    std::string_view enviado;
-    const bool temTexto = TextoEnviado(campo, enviado);
-    if (valor && !(temTexto && ValorDoTexto(enviado, *valor))) *valor = campo.AsFloat();
+// where they serve (ENVIADO, when TEM_TEXTO), so that the value is neither
+// converted nor are its digits found again. VALOR is given the value,
+// positive or not.
+bool Positivo(const db::TField& campo, bool temTexto, std::string_view enviado, const rtl::NumberFormat& formato,
+              String& texto, double& valor) {
+    if (!(temTexto && ValorDoTexto(enviado, valor))) valor = campo.AsFloat();
     if (temTexto && !enviado.starts_with('-') && formato.PlainDecimal(enviado, texto)) return true;
-    const double v = valor ? *valor : campo.AsFloat();
-    if (!(v > 0)) return false;
-    texto = rtl::FormatFloat(formato.Text(), v);
+    if (!(valor > 0)) return false;
+    texto = rtl::FormatFloat(formato.Text(), valor);
     return true;
 }
 
 }  // namespace
 
-double ImprimeItem(const Layout& l, Impressao& p, const TCamposItem& i) {
+bool TCamposItem::TNumero::Escreve(std::string_view& texto, double& valor) {
+    std::string_view enviado;
+    const bool temTexto = TextoEnviado(*campo, enviado);
+    if (!(temTexto && lembrado_ && enviado == enviado_)) {
+        positivo_ = Positivo(*campo, temTexto, enviado, formato, texto_, valor_);
+        if (positivo_ && largura > 0) texto_ = AlinhaDireita(std::move(texto_), largura);
+        // A value without the server's text is written again on the next row.
+        lembrado_ = temTexto;
+        if (temTexto) enviado_.assign(enviado);
+    }
+    valor = valor_;
+    texto = texto_;
+    return positivo_;
+}
+
+double ImprimeItem(const Layout& l, Impressao& p, TCamposItem& i) {
     const TColunasItem& c = l.itens;
     const int linha = p.linha;
     String guarda;
@@ -313,12 +326,12 @@ double ImprimeItem(const Layout& l, Impressao& p, const TCamposItem& i) {
     if (i.classificacao) p.Imp({linha, c.classificacao}, i.classificacao->AsStringView(guarda));
     if (i.situacao) p.Imp({linha, c.situacao}, i.situacao->AsStringView(guarda));
     p.Imp({linha, c.unidade}, i.unidade->AsStringView(guarda));
-    String texto;
-    if (Positivo(*i.quantidade, i.formatoQuantidade, texto)) p.Imp({linha, c.quantidade}, texto);
-    if (Positivo(*i.unitario, i.formatoValor, texto)) p.Imp({linha, c.unitario}, AlinhaDireita(std::move(texto), 10));
-    double total = 0;
-    if (Positivo(*i.total, i.formatoValor, texto, &total)) p.Imp({linha, c.total}, AlinhaDireita(std::move(texto), 10));
-    if (Positivo(*i.aliquota, i.formatoAliquota, texto)) p.Imp({linha, c.aliquota}, texto);
+    std::string_view texto;
+    double valor = 0, total = 0;
+    if (i.quantidade.Escreve(texto, valor)) p.Imp({linha, c.quantidade}, texto);
+    if (i.unitario.Escreve(texto, valor)) p.Imp({linha, c.unitario}, texto);
+    if (i.total.Escreve(texto, total)) p.Imp({linha, c.total}, texto);
+    if (i.aliquota.Escreve(texto, valor)) p.Imp({linha, c.aliquota}, texto);
     return total;
 }
 

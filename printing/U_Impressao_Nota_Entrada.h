@@ -174,13 +174,31 @@ void ImprimeCabecalho(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImp
 // The fields of the items query that an item line prints, and the formats
 // of its numbers, found once for all its rows.
 struct TCamposItem {
+    // A number of the line, right-aligned to `largura` when that is given.
+    // The items of a note often repeat a price or a rate: the text written
+    // for the server's text of the last row is kept, and a row of the same
+    // server text takes it again.
+    struct TNumero {
+        TNumero(db::TField* campo, std::string_view formato, int largura = 0);
+        // Whether the value is positive, and then TEXTO as it prints; VALOR
+        // is given the value, positive or not.
+        bool Escreve(std::string_view& texto, double& valor);
+        db::TField* campo;
+        rtl::NumberFormat formato;
+        int largura;
+
+    private:
+        bool lembrado_ = false, positivo_ = false;
+        String enviado_, texto_;
+        double valor_ = 0;
+    };
     TCamposItem(const TLayoutNotaEntrada& layout, db::TQuery& itens);
-    db::TField *codigo, *descricao, *classificacao, *situacao, *unidade, *quantidade, *unitario, *total, *aliquota;
-    rtl::NumberFormat formatoQuantidade, formatoValor, formatoAliquota;
+    db::TField *codigo, *descricao, *classificacao, *situacao, *unidade;
+    TNumero quantidade, unitario, total, aliquota;
 };
 // The item line of the current row of the fields' query at p.linha; the
 // item's total as read for it.
-double ImprimeItem(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p, const TCamposItem& itens);
+double ImprimeItem(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p, TCamposItem& itens);
 // The totals, carrier and volumes blocks.
 void ImprimeTotais(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);
 // Opens the queries of a note (a null one is left out) and runs `mais`

@@ -167,6 +167,23 @@ TEST_F(Transporte, AnItemsAmountsPrintWhenPositiveAsTheirMasksWriteThem) {
     }
 }
 
+// Items of the same amounts, one after another, each print them and each
+// counts in the carried total.
+TEST_F(Transporte, ItemsOfTheSameAmountsEachPrintThemAndCountInTheCarriedTotal) {
+    const int nota = NotaContinua(26);
+    TestDatabase::Get().Exec("UPDATE torel_mat.item_entrada SET quantidade_und = 2, valor_unitario_item = 2.5, "
+                             "valor_total = 5, icms = 12 WHERE sequencial_nota_entrada = " + std::to_string(nota));
+    const auto paginas = Imprime(imprime_nota_entrada_velmora_continuo, nota);
+    ASSERT_EQ(paginas.size(), 2u);
+    const std::pair<int, int> linhas[] = {{0, 28}, {0, 40}, {0, 52}, {1, 29}};  // page, line
+    for (const auto& [pagina, linha] : linhas) {
+        SCOPED_TRACE(linha);
+        EXPECT_EQ(Desde(paginas[size_t(pagina)], linha, 100), "002                       2,50                5,00   12,0");
+    }
+    EXPECT_EQ(Desde(paginas[0], 53, 10), "A TRANSPORTAR....           125,00");
+    EXPECT_EQ(Desde(paginas[1], 28, 10), "DE TRANSPORTE....           125,00");
+}
+
 TEST_F(Transporte, QuenlarAndNorbelTaveliaPrintTheirOwnLastPageFieldsAndTheFootNumberOnEveryPage) {
     struct Caso {
         const char* golden;
