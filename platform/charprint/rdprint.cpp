@@ -16,12 +16,22 @@ namespace charprint {
 TFolha::TFolha(int linhas, int colunas) { Limpa(linhas, colunas); }
 
 void TFolha::Limpa(int linhas, int colunas) {
-    const size_t rows = size_t(std::max(linhas, 0));
-    largura_ = size_t(std::max(colunas, 0));
-    bytes_.assign(rows * largura_, ' ');
+    const size_t rows = size_t(std::max(linhas, 0)), largura = size_t(std::max(colunas, 0));
+    if (largura == largura_) {
+        // Past the last cell a text reached on a row only blanks stand: the
+        // cells before it are blanked, the rest are blank already.
+        for (size_t row = 0; row < std::min(rows, fim_.size()); ++row)
+            std::memset(bytes_.data() + row * largura_, ' ', fim_[row]);
+        bytes_.resize(rows * largura_, ' ');
+    } else {
+        largura_ = largura;
+        bytes_.assign(rows * largura_, ' ');
+    }
+    // The cells' bytes of characters of more bytes stay: only a cell that
+    // holds 0 is read there, and it is written with them.
     largos_.resize(rows);
-    for (auto& largos : largos_) largos.clear();
     fim_.assign(rows, 0);
+    temLargos_.assign(rows, false);
 }
 
 void TFolha::Coloca(int linha, int coluna, std::string_view texto, bool umBytePorCelula) {
@@ -32,6 +42,7 @@ void TFolha::Coloca(int linha, int coluna, std::string_view texto, bool umBytePo
         bytes_.resize((row + 1) * largura_, ' ');
         largos_.resize(row + 1);
         fim_.resize(row + 1, 0);
+        temLargos_.resize(row + 1, false);
     }
     char* cells = bytes_.data() + row * largura_;
     size_t c = col;
@@ -41,7 +52,8 @@ void TFolha::Coloca(int linha, int coluna, std::string_view texto, bool umBytePo
         c += n;
     } else {
         auto& largos = largos_[row];
-        if (largos.empty()) largos.resize(largura_);
+        if (largos.size() < largura_) largos.resize(largura_);
+        temLargos_[row] = true;
         for (size_t i = 0; i < texto.size() && c < largura_; ++c) {
             // A plain ASCII byte is a character of its own.
             if (const unsigned char b = static_cast<unsigned char>(texto[i]); b < 0x80) {
@@ -69,7 +81,7 @@ void TFolha::Linhas(String& out) const {
         const size_t inicio = out.size();
         // The runs of bytes between the cells of more bytes, each at once.
         for (size_t c = 0;;) {
-            const size_t largo = largos_[row].empty() ? linha.npos : linha.find('\0', c);
+            const size_t largo = temLargos_[row] ? linha.find('\0', c) : linha.npos;
             out.append(linha.substr(c, largo - c));
             if (largo == linha.npos) break;
             const auto& bytes = largos_[row][largo];
@@ -86,7 +98,7 @@ void TFolha::Linhas(String& out) const {
 
 size_t TFolha::TamanhoMaximo() const {
     size_t n = 0;
-    for (size_t row = 0; row < fim_.size(); ++row) n += fim_[row] * (largos_[row].empty() ? 1 : 4) + 1;
+    for (size_t row = 0; row < fim_.size(); ++row) n += fim_[row] * (temLargos_[row] ? 4 : 1) + 1;
     return n;
 }
 

@@ -58,13 +58,14 @@ public:
     size_t TamanhoMaximo() const;
 
 private:
-    size_t largura_;
+    size_t largura_ = 0;
     // A byte a cell, 0 where the cell holds a character of more bytes (no
     // other cell holds 0: control characters stand as blanks).
     String bytes_;
     // Those characters' bytes by cell, on the rows that any text of other
-    // characters than plain ASCII reaches.
+    // characters than plain ASCII reaches (temLargos_).
     std::vector<std::vector<std::array<char, 4>>> largos_;
+    std::vector<bool> temLargos_;
     // Past the last cell a text reached on each row only blanks stand.
     std::vector<size_t> fim_;
 };
