@@ -289,30 +289,32 @@ bool ValorDoTexto(std::string_view enviado, double& valor) {
 // Whether a numeric field's value is positive, and then TEXTO as
 // FormatFloat writes that value with the format: from the server's digits
 // where they serve (ENVIADO, when TEM_TEXTO), so that the value is neither
-// converted nor are its digits found again. VALOR is given the value,
-// positive or not.
+// converted nor are its digits found again. VALOR, when asked, is given the
+// value, positive or not.
 bool Positivo(const db::TField& campo, bool temTexto, std::string_view enviado, const rtl::NumberFormat& formato,
-              String& texto, double& valor) {
-    if (!(temTexto && ValorDoTexto(enviado, valor))) valor = campo.AsFloat();
+              String& texto, double* valor) {
+    if (valor && !(temTexto && ValorDoTexto(enviado, *valor))) *valor = campo.AsFloat();
     if (temTexto && !enviado.starts_with('-') && formato.PlainDecimal(enviado, texto)) return true;
-    if (!(valor > 0)) return false;
-    texto = rtl::FormatFloat(formato.Text(), valor);
+    const double v = valor ? *valor : campo.AsFloat();
+    if (!(v > 0)) return false;
+    texto = rtl::FormatFloat(formato.Text(), v);
     return true;
 }
 
 }  // namespace
 
-bool TCamposItem::TNumero::Escreve(std::string_view& texto, double& valor) {
+bool TCamposItem::TNumero::Escreve(std::string_view& texto, double* valor) {
     std::string_view enviado;
     const bool temTexto = TextoEnviado(*campo, enviado);
-    if (!(temTexto && lembrado_ && enviado == enviado_)) {
-        positivo_ = Positivo(*campo, temTexto, enviado, formato, texto_, valor_);
+    if (!(temTexto && lembrado_ && enviado == enviado_ && (!valor || temValor_))) {
+        positivo_ = Positivo(*campo, temTexto, enviado, formato, texto_, valor ? &valor_ : nullptr);
         if (positivo_ && largura > 0) texto_ = AlinhaDireita(std::move(texto_), largura);
         // A value without the server's text is written again on the next row.
         lembrado_ = temTexto;
+        temValor_ = valor != nullptr;
         if (temTexto) enviado_.assign(enviado);
     }
-    valor = valor_;
+    if (valor) *valor = valor_;
     texto = texto_;
     return positivo_;
 }
@@ -327,11 +329,11 @@ double ImprimeItem(const Layout& l, Impressao& p, TCamposItem& i) {
     if (i.situacao) p.Imp({linha, c.situacao}, i.situacao->AsStringView(guarda));
     p.Imp({linha, c.unidade}, i.unidade->AsStringView(guarda));
     std::string_view texto;
-    double valor = 0, total = 0;
-    if (i.quantidade.Escreve(texto, valor)) p.Imp({linha, c.quantidade}, texto);
-    if (i.unitario.Escreve(texto, valor)) p.Imp({linha, c.unitario}, texto);
-    if (i.total.Escreve(texto, total)) p.Imp({linha, c.total}, texto);
-    if (i.aliquota.Escreve(texto, valor)) p.Imp({linha, c.aliquota}, texto);
+    double total = 0;
+    if (i.quantidade.Escreve(texto)) p.Imp({linha, c.quantidade}, texto);
+    if (i.unitario.Escreve(texto)) p.Imp({linha, c.unitario}, texto);
+    if (i.total.Escreve(texto, &total)) p.Imp({linha, c.total}, texto);
+    if (i.aliquota.Escreve(texto)) p.Imp({linha, c.aliquota}, texto);
     return total;
 }
 

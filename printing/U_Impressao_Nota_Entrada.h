@@ -180,15 +180,15 @@ struct TCamposItem {
     // server text takes it again.
     struct TNumero {
         TNumero(db::TField* campo, std::string_view formato, int largura = 0);
-        // Whether the value is positive, and then TEXTO as it prints; VALOR
-        // is given the value, positive or not.
-        bool Escreve(std::string_view& texto, double& valor);
+        // Whether the value is positive, and then TEXTO as it prints; VALOR,
+        // when asked, is given the value, positive or not.
+        bool Escreve(std::string_view& texto, double* valor = nullptr);
         db::TField* campo;
         rtl::NumberFormat formato;
         int largura;
 
     private:
-        bool lembrado_ = false, positivo_ = false;
+        bool lembrado_ = false, positivo_ = false, temValor_ = false;
         String enviado_, texto_;
         double valor_ = 0;
     };
