@@ -183,7 +183,7 @@ double ProximaSequencia(const String& sequencia, const String& banco) {
 }
 
 bool TravaRegistro(const String& tabela, const String& colunaChave, const Variant& chave) {
-    auto q = Consulta({"SELECT " + colunaChave + " FROM " + tabela + " WHERE " + colunaChave + " = :1 FOR UPDATE"});
+    auto q = Consulta({"SELECT " + colunaChave + " FROM " + tabela + " WHERE " + colunaChave + " = :1 FOR NO KEY UPDATE"});
     q->ParamByName("1")->SetValue(chave);
     q->Open();
     return !q->IsEmpty();

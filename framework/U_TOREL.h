@@ -61,7 +61,9 @@ double ProximaSequencia(const String& sequencia, const String& banco = "Data_Bas
 // work in progress ends (RunCommitted; outside one the lock ends with the
 // statement): of two stations that check rows hanging on that row before
 // they write, the second waits here for the first's work and then finds
-// it. False when there is no such row.
+// it. Rows that refer to it may still be stored meanwhile: the lock is the
+// one an update of its other columns takes, not the key's. False when there
+// is no such row.
 bool TravaRegistro(const String& tabela, const String& colunaChave, const Variant& chave);
 // The same for a value that no row need hold yet (a code that must stay
 // unique): a lock of the transaction on the pair NOME, VALOR.
