@@ -639,7 +639,7 @@ void TF_FichaTecnicaDetalhe::TNumeroProposto::Propoe(db::TDataSet* d, double fic
 }
 
 void TF_FichaTecnicaDetalhe::TNumeroProposto::Confirma(db::TDataSet* d, double ficha) {
-    if (d->State() != db::dsInsert || d->FieldByName(coluna)->IsNull() || d->FieldByName(coluna)->AsFloat() != proposto)
+    if (d->UpdateStatus() != db::usInserted || d->FieldByName(coluna)->IsNull() || d->FieldByName(coluna)->AsFloat() != proposto)
         return;
     TravaFicha(ficha);
     Propoe(d, ficha);

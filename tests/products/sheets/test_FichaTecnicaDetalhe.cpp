@@ -15,6 +15,7 @@
 #include "products/sheets/U_FichaTecnicaCopia.h"
 #include "products/sheets/U_FichaTecnicaDetalhe.h"
 #include "products/sheets/U_FichaTecnicaDetalheItem.h"
+#include "products/sheets/U_FichaTecnicaDetalheProcesso.h"
 #include "tests/products/products_fixture.h"
 #include "tests/support/testdb.h"
 
@@ -1271,6 +1272,40 @@ TEST_F(FichaTecnicaDetalhe, TwoStationsAddingRowsToOneSheetAtOnceTakeTwoNumbers)
         script.Verify();
         EXPECT_EQ(Valor(c.gravado), c.esperado);
     }
+}
+
+// A new process line whose save the database refused stays a new line in
+// edit state; meanwhile another station stores the number proposed to it.
+// Saved again, it takes the number after the other's.
+TEST_F(FichaTecnicaDetalhe, ANewRowSavedAgainAfterARefusalTakesItsNumberAgain) {
+    struct TLimpa {
+        ~TLimpa() {
+            Sql("DROP TRIGGER IF EXISTS recusa_77 ON torel_pcp.ficha_tecnica_processo;"
+                " DROP FUNCTION IF EXISTS torel_pcp.recusa_77()");
+        }
+    } limpa;
+    Sql("DELETE FROM torel_pcp.ficha_tecnica_processo;"
+        " INSERT INTO torel_pcp.ficha_tecnica_processo VALUES (1, 10, 1, 1, 0, 0, 0, 4);"
+        "CREATE FUNCTION torel_pcp.recusa_77() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+        " IF NEW.id_processo = 77 THEN RAISE EXCEPTION 'processo 77 recusado'; END IF; RETURN NEW; END $$;"
+        "CREATE TRIGGER recusa_77 BEFORE INSERT ON torel_pcp.ficha_tecnica_processo"
+        " FOR EACH ROW EXECUTE FUNCTION torel_pcp.recusa_77()");
+    Abre(10, false);
+    db::TQuery* q = editor->Q_Processo;
+    auto* janela = editor->F_FichaTecnicaDetalheProcesso;
+    janela->MainTable = q;
+    q->Insert();
+    EXPECT_EQ(q->FieldByName("ORDEM")->AsString(), "5");
+    q->FieldByName("ID_PROCESSO")->SetAsFloat(77);
+    EXPECT_ANY_THROW(janela->Grava());
+    ASSERT_EQ(int(q->State()), int(db::dsEdit));
+    OutraEstacao({"INSERT INTO TOREL_PCP.FICHA_TECNICA_PROCESSO (ID_FICHA_TECNICA_PROCESSO, ID_FICHA_TECNICA, ID_PROCESSO, ORDEM)"
+                  " VALUES (900, 10, 1, 5)"});
+    q->FieldByName("ID_PROCESSO")->SetAsFloat(2);
+    janela->Grava();
+    EXPECT_EQ(Valor("SELECT string_agg(ordem::text, ',' ORDER BY ordem) FROM torel_pcp.ficha_tecnica_processo"
+                    " WHERE id_ficha_tecnica = 10"),
+              "4,5,6");
 }
 
 // A new component item is stored at once when a substitute is added to it:
