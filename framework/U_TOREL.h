@@ -127,8 +127,23 @@ void FocaControle(ui::TControl* controle);
 ui::TMenuItem* ItemMenuBotao(rtl::TComponent* dono, ui::TPopupMenu* menu, const char* nome, const char* caption,
                              ui::TShortCut atalho, std::function<ui::TControl*()> botao);
 // A check's refusal: the message (OK), the focus brought to FOCO where it
-// can take it, and the silent abort.
+// can take it, and the silent abort. Inside a unit run by AdiaRecusas the
+// refusal is thrown instead and told when that unit has been undone: no
+// lock or transaction of it makes other stations wait while the user reads.
 [[noreturn]] void Recusa(const rtl::String& texto, ui::TControl* foco = nullptr, ui::TMsgDlgType tipo = ui::mtError);
+// A refusal on its way out of a unit of work, to be told after it.
+class ERecusa : public rtl::EAbort {
+public:
+    ERecusa(const rtl::String& texto, ui::TControl* foco, ui::TMsgDlgType tipo)
+        : rtl::EAbort(texto), Foco(foco), Tipo(tipo) {}
+    const char* ClassName() const override { return "ERecusa"; }
+    ui::TControl* Foco;
+    ui::TMsgDlgType Tipo;
+};
+// Runs UNIDADE, which undoes its work (and releases its locks) when it
+// throws; a Recusa inside it is told once it has ended so, by the
+// outermost such run.
+void AdiaRecusas(const std::function<void()>& unidade);
 // The first data-aware edit, memo, lookup combo box or spin edit inside the
 // container (depth first, in child order) bound to the field of that name
 // (compared with case); nullptr when none.

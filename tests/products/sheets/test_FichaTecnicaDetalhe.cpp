@@ -1308,6 +1308,41 @@ TEST_F(FichaTecnicaDetalhe, ANewRowSavedAgainAfterARefusalTakesItsNumberAgain) {
               "4,5,6");
 }
 
+// An item refused by its rules, one on its own values and one against the
+// stored sheets under the lock of every component check: the message is
+// shown once the save's unit is undone, so no station waits on this one's
+// locks while the user reads it.
+TEST_F(FichaTecnicaDetalhe, AnItemsRefusalIsShownWithNoTransactionOrLockHeld) {
+    struct Caso {
+        double ficha;
+        const char* componente;
+        const char* quantidade;
+        const char* mensagem;
+    } casos[] = {
+        {40, "30", "0", "É necessário que o consumo previsto seja maior que zero!"},
+        {30, "20", "1", "Componente inválido! O componente não poder ser igual à Ficha Técnica !"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        Abre(c.ficha);
+        TScriptQueVeTransacoes script;
+        script.Window("F_FichaTecnicaDetalheItem")
+            .Select("AdrockDBRadioGroup1", "Componente")
+            .Type("edtCodigo", c.componente)
+            .Type("edtQuantidade", c.quantidade)
+            .Type("edtConsumoReal", "1")
+            .Click("B_Grava")
+            .Click("B_Sair");
+        script.Message(c.mensagem).Answer(mrOk);
+        script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        editor->btnIncluiItem->Click();
+        script.Verify();
+        ASSERT_FALSE(script.abertas.empty());
+        EXPECT_EQ(script.abertas[0], "0");
+        cabecalho->Cancel();
+    }
+}
+
 // A new component item is stored at once when a substitute is added to it:
 // its checks run inside the unit that writes it, so the component lock
 // they take is still held when the item's row is written.
