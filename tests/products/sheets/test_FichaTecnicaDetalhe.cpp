@@ -15,7 +15,6 @@
 #include "products/sheets/U_FichaTecnicaCopia.h"
 #include "products/sheets/U_FichaTecnicaDetalhe.h"
 #include "products/sheets/U_FichaTecnicaDetalheItem.h"
-#include "products/sheets/U_FichaTecnicaDetalheProcesso.h"
 #include "tests/products/products_fixture.h"
 #include "tests/support/testdb.h"
 
