@@ -15,6 +15,7 @@
 #include "products/sheets/U_FichaTecnicaCopia.h"
 #include "products/sheets/U_FichaTecnicaDetalhe.h"
 #include "products/sheets/U_FichaTecnicaDetalheItem.h"
+#include "products/sheets/U_FichaTecnicaDetalheProcesso.h"
 #include "tests/products/products_fixture.h"
 #include "tests/support/testdb.h"
 
@@ -1291,7 +1292,7 @@ TEST_F(FichaTecnicaDetalhe, ANewRowSavedAgainAfterARefusalTakesItsNumberAgain) {
         " FOR EACH ROW EXECUTE FUNCTION torel_pcp.recusa_77()");
     Abre(10, false);
     db::TQuery* q = editor->Q_Processo;
-    auto* janela = editor->F_FichaTecnicaDetalheProcesso;
+    TF_FichaTecnicaDetalheProcesso* janela = editor->F_FichaTecnicaDetalheProcesso;
     janela->MainTable = q;
     q->Insert();
     EXPECT_EQ(q->FieldByName("ORDEM")->AsString(), "5");
