@@ -279,6 +279,7 @@ void TF_DetailGridBase::Grava() {
     NaTransacao(
         [this] {
             MainTable->Post();
+            if (AntesAplicar) AntesAplicar();
             MainTable->ApplyUpdates();
             OnCommit(false);
         },
