@@ -268,14 +268,19 @@ void TDatabase::Undone(size_t mark) {
     if (afterCommit_.size() > mark) afterCommit_.erase(afterCommit_.begin() + std::ptrdiff_t(mark), afterCommit_.end());
 }
 
+namespace {
+
+struct TDepth {
+    int& depth;
+    explicit TDepth(int& d) : depth(d) { ++depth; }
+    ~TDepth() { --depth; }
+};
+
+}  // namespace
+
 void TDatabase::RunAtomically(const std::function<void()>& work) {
     DriverConnection& c = Connection();
     const size_t mark = afterCommit_.size();
-    struct TDepth {
-        int& depth;
-        explicit TDepth(int& d) : depth(d) { ++depth; }
-        ~TDepth() { --depth; }
-    };
     if (!c.InTransaction()) {
         c.StartTransaction();
         try {
@@ -330,6 +335,9 @@ void TDatabase::ReadConsistently(const std::function<void()>& reads) {
     DriverConnection& c = Connection();
     c.StartSnapshot();
     try {
+        // Inside, the snapshot is the work in progress: reads made together
+        // within these take part in it instead of ending it.
+        TDepth depth(atomicDepth_);
         reads();
     } catch (...) {
         try {

@@ -83,11 +83,11 @@ void TDataSet::SetActive(bool active) {
         if (BeforeOpen) BeforeOpen(this);
         std::unique_ptr<DriverResult> result = OpenCursor();
         if (!result->HasRows()) Error("O comando não devolve registros");
-        result_ = std::move(result);
+        TakeResult(std::move(result));
         try {
             BindFields();
         } catch (...) {
-            result_.reset();
+            TakeResult(nullptr);
             CloseCursor();
             throw;
         }
@@ -103,7 +103,7 @@ void TDataSet::SetActive(bool active) {
         modified_ = false;
         rows_.clear();
         deleted_.clear();
-        result_.reset();
+        TakeResult(nullptr);
         cur_ = -1;
         bof_ = eof_ = true;
         ReleaseFields();
@@ -134,22 +134,28 @@ void TDataSet::ReadAgain() {
     Cancel();
     std::unique_ptr<DriverResult> result = OpenRows();
     // The fields keep their columns: the statement is the same.
-    std::swap(result_, result);
+    std::unique_ptr<DriverResult> held = std::move(result_);
+    TakeResult(std::move(result));
     try {
         BindFields();
     } catch (...) {
-        std::swap(result_, result);
+        TakeResult(std::move(held));
         BindFields();
         throw;
     }
-    result.reset();
+    held.reset();
     TakeRows();
     DataEvent(deDataSetChange);
     if (!rows_.empty() && AfterScroll) AfterScroll(this);
 }
 
 void TDataSet::LoseServerRows() {
-    if (result_ && !result_->AllFetched()) result_ = RowsOfLostLogOn(std::move(result_));
+    if (result_ && !result_->AllFetched()) TakeResult(RowsOfLostLogOn(std::move(result_)));
+}
+
+void TDataSet::TakeResult(std::unique_ptr<DriverResult> result) {
+    result_ = std::move(result);
+    cells_ = result_ ? result_->DirectTexts() : CellTexts{};
 }
 
 bool TDataSet::FetchMoreRows(int count) {
@@ -857,7 +863,7 @@ void TDataSet::EnableControls() {
     }
 }
 
-void TDataSet::DataEvent(TDataEvent event, TField* field) {
+void TDataSet::NotifySources(TDataEvent event, TField* field) {
     if (disableCount_ > 0 && event != deUpdateState && event != deUpdateRecord && event != deCheckBrowseMode) {
         changedWhileDisabled_ = true;
         return;

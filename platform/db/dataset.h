@@ -197,7 +197,12 @@ public:
     void RemoveField(TField* field);
     void AddDataSource(TDataSource* source);
     void RemoveDataSource(TDataSource* source);
-    void DataEvent(TDataEvent event, TField* field = nullptr);
+    // Tells the data sources of EVENT; while the controls are held, only
+    // that a change came. Inline, so that moving with no control to tell
+    // costs no call.
+    void DataEvent(TDataEvent event, TField* field = nullptr) {
+        if (disableCount_ > 0 || !dataSources_.empty()) NotifySources(event, field);
+    }
     // "Q_Produto: " for messages.
     String MessagePrefix() const;
     // The database the dataset runs on (the update object runs there too).
@@ -224,6 +229,8 @@ private:
         std::unique_ptr<Values> current; // pending change of cached updates
     };
 
+    // RESULT becomes result_ (none: the result goes).
+    void TakeResult(std::unique_ptr<DriverResult> result);
     void BindFields();
     // The statement's rows; a statement that returns none is refused.
     std::unique_ptr<DriverResult> OpenRows();
@@ -250,11 +257,13 @@ private:
     void StartEditing(TDataSetState state);
     void FinishEditing();
     int FindRow(TBookmark id) const;
+    void NotifySources(TDataEvent event, TField* field);
     [[noreturn]] void Error(const String& message) const;
     [[noreturn]] static void FieldIndexError(int index);
 
     TDataSetState state_ = dsInactive;
     std::unique_ptr<DriverResult> result_;
+    CellTexts cells_;  // result_'s, once taken (TakeResult)
     std::vector<Row> rows_;
     std::vector<Row> deleted_;
     std::vector<TField*> fields_;
@@ -300,7 +309,9 @@ inline bool TDataSet::FieldServerText(const TField& field, std::string_view& tex
     if (row < 0) return false;
     const Row& r = rows_[size_t(row)];
     if (r.base || r.current || r.source < 0) return false;
-    return result_->Text(r.source, field.ColumnIndex, text);
+    if (!cells_.fn) return result_->Text(r.source, field.ColumnIndex, text);
+    text = std::string_view(cells_.fn(cells_.ctx, r.source, field.ColumnIndex));
+    return !text.empty() || !result_->IsNull(r.source, field.ColumnIndex);
 }
 
 }  // namespace db

@@ -21,6 +21,15 @@ struct ColumnDesc {
     int scale = 0;
 };
 
+// How the texts of a result's cells are reached without a call of the
+// result's own: FN(CTX, ROW, COLUMN) gives the text the server sent, ended
+// by a zero; an empty text may be a NULL (IsNull tells).
+using CellTextFn = const char* (*)(const void* ctx, int row, int col);
+struct CellTexts {
+    CellTextFn fn = nullptr;
+    const void* ctx = nullptr;
+};
+
 // The rows of a statement, kept by the driver as the server sent them; the
 // datasets read their values from here without copying the rows.
 class DriverResult {
@@ -35,6 +44,11 @@ public:
     // The text the server sent for a cell that is not NULL, where the
     // driver keeps it; false otherwise. It lives as long as the result.
     virtual bool Text(int /*row*/, int /*col*/, std::string_view& /*text*/) const { return false; }
+    // Where every row is held as the server sent it, in one piece, for the
+    // result's whole life: how its cells' texts are reached directly, so
+    // that a reader of many values makes no call per value for them. Empty
+    // otherwise (Text serves).
+    virtual CellTexts DirectTexts() const { return {}; }
     // Rows changed by an INSERT, UPDATE or DELETE; -1 for other statements.
     virtual int64_t RowsAffected() const = 0;
     // True when the statement returns rows (a query), even none.

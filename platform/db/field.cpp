@@ -57,6 +57,12 @@ bool TField::IsNumeric() const {
 
 bool TField::IsDateTime() const { return dataType_ == ftDate || dataType_ == ftTime || dataType_ == ftDateTime; }
 
+namespace {
+// The process's settings, asked for once: they are one object for the
+// process's life, whatever values it takes.
+const rtl::TFormatSettings& settings = rtl::FormatSettings();
+}  // namespace
+
 String TField::AsString() const {
     // The server's text serves as it came where it is what the value's own
     // conversion would write, so that reading a result does not parse and
@@ -69,10 +75,10 @@ String TField::AsString() const {
             case ftString: case ftMemo: case ftSmallint: case ftInteger: case ftLargeint:
                 return String(sent);
             case ftFloat:
-                length = rtl::PlainDecimalText(sent, written, rtl::FormatSettings());
+                length = rtl::PlainDecimalText(sent, written, settings);
                 break;
             case ftDate: case ftDateTime:
-                length = rtl::IsoDateTimeText(sent, dataType_ == ftDate, written, rtl::FormatSettings());
+                length = rtl::IsoDateTimeText(sent, dataType_ == ftDate, written, settings);
                 break;
             default:
                 break;

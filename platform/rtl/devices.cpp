@@ -65,12 +65,17 @@ String WriteToCommand(const String& command, const String& bytes) {
 
 }  // namespace
 
-bool NamesDevice(const String& setting) { return Starts(setting, "file:") || Starts(setting, "command:"); }
+bool NamesDevice(const String& setting) {
+    // A prefix alone names nothing: an empty command is a shell that prints
+    // nowhere and succeeds.
+    const size_t prefix = Starts(setting, "file:") ? 5 : Starts(setting, "command:") ? 8 : 0;
+    return prefix > 0 && setting.find_first_not_of(" \t", prefix) != String::npos;
+}
 
 String WriteToDevice(const String& device, const String& bytes) {
+    if (!NamesDevice(device)) return "o dispositivo não tem a forma file:CAMINHO nem command:COMANDO";
     if (Starts(device, "file:")) return WriteToFile(device.substr(5), bytes);
-    if (Starts(device, "command:")) return WriteToCommand(device.substr(8), bytes);
-    return "o dispositivo não tem a forma file:CAMINHO nem command:COMANDO";
+    return WriteToCommand(device.substr(8), bytes);
 }
 
 String WriteToStream(FILE* out, const String& bytes) { return Write(out, bytes); }

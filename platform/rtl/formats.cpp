@@ -543,14 +543,16 @@ struct PlainDecimal {
     }
 };
 
-bool ReadPlainDecimal(std::string_view text, PlainDecimal& d) {
+// Inline in its callers, which read many values, so that the parts stay in
+// registers.
+[[gnu::always_inline]] inline bool ReadPlainDecimal(std::string_view text, PlainDecimal& d) {
     // One pass over the text: an optional sign, digits, and after a point
     // more digits, nothing else.
     const char* p = text.data();
     const char* const end = p + text.size();
     auto digits = [&] {
         const char* from = p;
-        while (p != end && *p >= '0' && *p <= '9') ++p;
+        while (p != end && static_cast<unsigned char>(*p - '0') < 10) ++p;
         return from;
     };
     d.negative = p != end && *p == '-';
@@ -636,18 +638,17 @@ size_t PlainDecimalText(std::string_view text, ShortText& written, const TFormat
     // are; the general format writes them without exponent from 1E-4 up to
     // below 1E15.
     if (!d.Few()) return 0;
-    // At most fifteen digits, a sign, a leading zero and a separator.
+    // At most fifteen digits, a sign, a leading zero and a separator. The
+    // digits and the point between them stand together in the text: they
+    // are copied at once, and the point becomes the separator.
     size_t length = 0;
-    auto put = [&](std::string_view part) {
-        for (char c : part) written[length++] = c;
-    };
     if (d.negative) written[length++] = '-';
-    put(d.integral.empty() ? std::string_view("0") : d.integral);
-    if (!d.fraction.empty()) {
-        written[length++] = fs.DecimalSeparator;
-        put(d.fraction);
-    }
-    return length;
+    if (d.integral.empty()) written[length++] = '0';
+    const char* from = d.integral.empty() ? d.fraction.data() - 1 : d.integral.data();
+    const char* to = d.fraction.empty() ? d.integral.data() + d.integral.size() : d.fraction.data() + d.fraction.size();
+    std::memcpy(written + length, from, size_t(to - from));
+    if (!d.fraction.empty()) written[length + size_t(d.fraction.data() - 1 - from)] = fs.DecimalSeparator;
+    return length + size_t(to - from);
 }
 
 bool FormatPlainDecimal(std::string_view format, std::string_view text, String& out) {
@@ -660,6 +661,37 @@ bool FormatPlainDecimal(std::string_view format, std::string_view text, String& 
     return scaled != 0 && FormatScaled(format, d.negative, scaled, int(d.fraction.size()), FormatSettings(), out);
 }
 
+namespace {
+
+// Eight bytes of a text of fixed form, as one word: a digit where the form
+// has 'd', the form's own byte elsewhere.
+struct WordShape {
+    uint64_t keep = 0, want = 0, add = 0;
+};
+
+constexpr WordShape ShapeOf(const char (&form)[9]) {
+    WordShape w;
+    for (int i = 0; i < 8; ++i) {
+        const int at = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+        const bool digit = form[i] == 'd';
+        w.keep |= uint64_t(digit ? 0xF0 : 0xFF) << at;
+        w.want |= uint64_t(digit ? 0x30 : static_cast<unsigned char>(form[i])) << at;
+        w.add |= uint64_t(digit ? 0x06 : 0) << at;
+    }
+    return w;
+}
+
+// Whether the eight bytes at TEXT have the form: a digit's byte is 0x30 to
+// 0x39, so its high half is 3 before and after adding 6. With the high
+// halves right no byte carries into the next.
+bool Shaped(const char* text, const WordShape& w) {
+    uint64_t x = 0;
+    std::memcpy(&x, text, sizeof x);
+    return ((x & w.keep) == w.want) & (((x + w.add) & w.keep) == w.want);
+}
+
+}  // namespace
+
 size_t IsoDateTimeText(std::string_view text, bool date, ShortText& written, const TFormatSettings& fs) {
     // The settings' formats, compared as the few bytes they are.
     auto is = []<size_t N>(const String& format, const char (&expected)[N]) {
@@ -668,21 +700,18 @@ size_t IsoDateTimeText(std::string_view text, bool date, ShortText& written, con
     if (!is(fs.ShortDateFormat, "dd/mm/yyyy") || !is(fs.LongTimeFormat, "hh:nn:ss") || fs.DateSeparator != '/' ||
         fs.TimeSeparator != ':')
         return 0;
-    // "yyyy-mm-dd", then " hh:nn:ss", then "." and digits; each place
-    // checked once.
+    // "yyyy-mm-dd", then " hh:nn:ss", then "." and digits; the first two
+    // checked eight bytes at a time.
     const size_t size = text.size();
-    auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
-    if (size < 10 || text[4] != '-' || text[7] != '-') return 0;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!digit(i)) return 0;
+    static constexpr WordShape kDate[] = {ShapeOf("dddd-dd-"), ShapeOf("dd-dd-dd")};
+    static constexpr WordShape kTime[] = {ShapeOf("dd dd:dd"), ShapeOf("dd:dd:dd")};
+    if (size < 10 || !(Shaped(text.data(), kDate[0]) & Shaped(text.data() + 2, kDate[1]))) return 0;
     bool midnight = true;
     if (size > 10) {
-        if (size < 19 || text[10] != ' ' || text[13] != ':' || text[16] != ':') return 0;
-        for (size_t i : {11, 12, 14, 15, 17, 18})
-            if (!digit(i)) return 0;
+        if (size < 19 || !(Shaped(text.data() + 8, kTime[0]) & Shaped(text.data() + 11, kTime[1]))) return 0;
         if (size > 19 && text[19] != '.') return 0;
         for (size_t i = 20; i < size; ++i)
-            if (!digit(i)) return 0;
+            if (static_cast<unsigned char>(text[i] - '0') >= 10) return 0;
         // The moment keeps milliseconds: finer digits make no difference.
         midnight = std::memcmp(text.data() + 11, "00:00:00", 8) == 0;
         for (size_t i = 20; i < size && i < 23; ++i) midnight = midnight && text[i] == '0';

@@ -87,11 +87,13 @@ class DetailGridTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TestDatabase::Get().Exec(
+            "DROP TABLE IF EXISTS torel.teste_detalhe;"
             "CREATE TABLE torel.teste_detalhe (id numeric(10) PRIMARY KEY, "
             "descricao varchar(40) NOT NULL CHECK (descricao <> 'Proibida'), quantidade numeric(12,2));"
             "INSERT INTO torel.teste_detalhe VALUES (1, 'Alcatra', 2.5), (2, 'Picanha', 1.25);"
             "INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador) "
-            "VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT DO NOTHING");
+            "VALUES (upper(session_user), 'TESTE', 1, 'N') ON CONFLICT DO NOTHING;"
+            "DELETE FROM torel.permissao_programa WHERE usuario = upper(session_user)");
         F_Erro = CreateForm<TF_Erro>(Application);
         Application->OnException = [](rtl::TComponent* s, const rtl::Exception& e) { F_Erro->Translate(s, e); };
 
@@ -99,7 +101,7 @@ protected:
     }
     void TearDown() override {
         Application->OnException = nullptr;
-        F_Erro->Free();
+        if (F_Erro) F_Erro->Free();  // none when the set-up failed before making it
         F_Erro = nullptr;
     }
 

@@ -221,8 +221,7 @@ TEST(CForm5, CutByLinesAddsTheWhereMarkerOnlyWhenNoOrderByMarkerLineWasFound) {
 
 TEST(CForm5, TitleClickSortsTheConsultationOnTheServerWithAndWithoutMarkers) {
     TestConnection conn;
-    TestDatabase::Get().Exec(
-        "INSERT INTO torel_fis.empresa (codigo_empresa, razao_social) VALUES "
+    testsupport::DefineEmpresas(
         "(1, 'Frigorífico Serra do Cedro'), (2, 'Entreposto Ação'), (3, 'Abatedouro Três Rios'), (4, 'Zebu Carnes')");
     rtl::TComponent owner;
     auto* form = CreateForm<TF_Consulta>(&owner);

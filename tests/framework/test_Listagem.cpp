@@ -171,10 +171,11 @@ class Listagem : public ::testing::Test {
 protected:
     // The log-on's company, whose logo the listings print.
     static void SetUpTestSuite() {
+        testsupport::DefineEmpresas("(1, 'Frigorífico Serra do Cedro')");
         TestDatabase::Get().Exec(
-            "INSERT INTO torel_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico Serra do Cedro');"
             "INSERT INTO torel.usuario (usuario, nome, codigo_empresa_padrao, administrador)"
-            " VALUES ('POSTGRES', 'Administrador', 1, 'S')");
+            " VALUES ('POSTGRES', 'Administrador', 1, 'S') ON CONFLICT (usuario) DO UPDATE"
+            " SET nome = excluded.nome, codigo_empresa_padrao = 1, administrador = 'S'");
     }
     testsupport::TestConnection conexao;
     rtl::TComponent dono;

@@ -305,7 +305,7 @@ TEST_F(UErro, TheLookupAfterAFailureInsideATransactionLeavesTheTransactionUsable
 }
 
 TEST_F(UErro, AnAccountingFailureListsTheRecordedInconsistenciesThenEmptiesTheTable) {
-    TestDatabase::Get().Exec("INSERT INTO torel_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico Serra do Cedro')");
+    testsupport::DefineEmpresas("(1, 'Frigorífico Serra do Cedro')");
     testsupport::RegisterLogOnAsAdministrator();
     Exec("BEGIN TOREL.PKG_TOREL.SET_EMPRESA(1); END;");
     Registra("06/03/2024", 11, "NFE", "Conta contábil do fornecedor não cadastrada");
@@ -388,7 +388,7 @@ TEST_F(UErro, AFailedRecordingOrListingShowsTheOriginalErrorAndStillEmptiesTheTa
 }
 
 TEST_F(UErro, TheInconsistencyReportPrintsEveryRowWithItsWholeDescription) {
-    TestDatabase::Get().Exec("INSERT INTO torel_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Entreposto Ação')");
+    testsupport::DefineEmpresas("(1, 'Entreposto Ação')");
     testsupport::RegisterLogOnAsAdministrator();
     Exec("BEGIN TOREL.PKG_TOREL.SET_EMPRESA(1); END;");
     std::string longa;

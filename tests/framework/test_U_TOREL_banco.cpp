@@ -29,9 +29,7 @@ std::string Message(const std::function<void()>& action) {
 
 void Empresas() {
     testsupport::RegisterLogOnAsAdministrator();
-    TestDatabase::Get().Exec(
-        "INSERT INTO torel_fis.empresa (codigo_empresa, razao_social) VALUES "
-        "(1, 'Frigorífico Serra do Cedro Ltda'), (2, 'Entreposto Ação'), (3, 'Filial Três')");
+    testsupport::DefineEmpresas("(1, 'Frigorífico Serra do Cedro Ltda'), (2, 'Entreposto Ação'), (3, 'Filial Três')");
 }
 
 }  // namespace

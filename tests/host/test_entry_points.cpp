@@ -122,7 +122,8 @@ TEST(EntryPoints, ARoleRefusedOrAPasswordNotSetFailsTheLogOn) {
         }
         EXPECT_FALSE(database->Connected());
     }
-    unsetenv("TOREL_ROLE_PASSWORD");
+    // The setting again with the role's password, for the log-ons after.
+    setenv("TOREL_ROLE_PASSWORD", TestDatabase::Get().RolePassword().c_str(), 1);
 }
 
 TEST(EntryPoints, LibExitFreesInOrderAndLeavesTheReportSearchWindow) {

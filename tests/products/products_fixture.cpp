@@ -39,6 +39,7 @@ std::string Permissao(int pesquisa, int fiscal) {
 
 const std::string kRegistro = std::string(R"(
 DELETE FROM torel.etiqueta; DELETE FROM torel_ven.produto_ean; DELETE FROM torel_ven.produto_pcp;
+DELETE FROM torel_ven.log_produto_fiscal; DELETE FROM torel_mat.hist_bloqueio_material_anexos;
 DELETE FROM torel_mat.historico_bloqueio_material; DELETE FROM torel_mat.estoque;
 DELETE FROM torel_ven.produto; DELETE FROM torel_mat.material; DELETE FROM torel_mat.endereco_almoxarifado;
 DELETE FROM torel_mat.camara; DELETE FROM torel_ven.categoria_sif; DELETE FROM torel_mat.parametro_materiais;
@@ -84,7 +85,7 @@ DELETE FROM torel_pcp.ficha_tecnica_item; DELETE FROM torel_pcp.ficha_tecnica_un
 DELETE FROM torel_pcp.ficha_tecnica_processo; DELETE FROM torel_pcp.ficha_tecnica_cor;
 DELETE FROM torel_pcp.ficha_tecnica;
 INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILO'), ('CX', 'CAIXA'), ('MT', 'METRO'), ('UN', 'UNIDADE')
-  ON CONFLICT DO NOTHING;
+  ON CONFLICT (codigo_unidade_medida) DO UPDATE SET descricao = excluded.descricao;
 INSERT INTO torel_mat.material (codigo_material, nome, codigo_unidade_medida) VALUES
   (2001, 'CARNE SUÍNA', 'KG'), (2002, 'SAL', 'KG'), (2003, 'FILME', 'MT'), (2004, 'PIMENTA', 'KG');
 SELECT setval('torel_pcp.sq_ficha_tecnica', 100); SELECT setval('torel_pcp.sq_ficha_tecnica_item', 1000);
@@ -114,7 +115,7 @@ void InstalaErro() {
 
 void RemoveErro() {
     ui::Application->OnException = nullptr;
-    framework::F_Erro->Free();
+    if (framework::F_Erro) framework::F_Erro->Free();
     framework::F_Erro = nullptr;
 }
 
@@ -132,7 +133,10 @@ void DefinePapel(const char* senha) {
 }
 
 void EsquecePapel() {
-    for (const char* v : {"TOREL_ROLE_PASSWORD", "TOREL_WEBHOOKS_CA_FILE", "TOREL_WEBHOOKS_TIMEOUT"}) unsetenv(v);
+    for (const char* v : {"TOREL_WEBHOOKS_CA_FILE", "TOREL_WEBHOOKS_TIMEOUT"}) unsetenv(v);
+    // The role keeps the test's password: the setting says it still, for the
+    // other station and the log-ons of the tests that come after.
+    setenv("TOREL_ROLE_PASSWORD", TestDatabase::Get().RolePassword().c_str(), 1);
 }
 
 TPublicacao::TPublicacao(const char* senha, int id, const char* nome, const char* procedimento) {
@@ -176,7 +180,7 @@ void TRegistroAberto::SetUp() {
 }
 
 void TRegistroAberto::TearDown() {
-    lista->Free();
+    if (lista) lista->Free();  // none when the set-up failed before making it
     RemoveErro();
 }
 

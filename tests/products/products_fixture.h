@@ -69,8 +69,9 @@ void InstalaErro();
 void RemoveErro();
 
 // The database role the publication connects as, with SENHA as its password,
-// and a web-service timeout of one second; EsquecePapel clears both and the
-// certificate-authority file.
+// and a web-service timeout of one second; EsquecePapel clears the timeout
+// and the certificate-authority file, and leaves the role's password (the
+// test's, which the role keeps) in its setting.
 // The integration API alone in its tables, its URL set by each test, with
 // the resource NOME (key ID) that calls PROCEDIMENTO.
 void DefineApi(int id, const char* nome, const char* procedimento);

@@ -85,6 +85,12 @@ void RegisterLogOnAsAdministrator() {
         "ON CONFLICT (usuario) DO UPDATE SET administrador = 'S'");
 }
 
+void DefineEmpresas(const std::string& rows) {
+    TestDatabase::Get().Exec("INSERT INTO torel_fis.empresa (codigo_empresa, razao_social) VALUES " + rows +
+                             " ON CONFLICT (codigo_empresa) DO UPDATE"
+                             " SET razao_social = excluded.razao_social, logotipo = excluded.logotipo");
+}
+
 void TestDatabase::DefineRolePassword(const std::string& password) {
     Exec("SELECT torel_define_role('TOREL_USER', '" + password + "')");
     rolePassword_ = password;

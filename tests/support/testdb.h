@@ -70,6 +70,10 @@ private:
 // where the user may work).
 void RegisterLogOnAsAdministrator();
 
+// Stores the companies ROWS ("(code, 'name'), ..."), in place of what an
+// earlier test of the program stored under their codes, a logo included.
+void DefineEmpresas(const std::string& rows);
+
 // Stops the clock of LOGON's session at FIXED ('YYYY-MM-DD HH24:MI:SS'; empty
 // keeps it running) and shifts it by OFFSETSECONDS, for SYSDATE and every
 // other reading of the server's time. The database's administrator does it:

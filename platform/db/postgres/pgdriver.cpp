@@ -153,7 +153,8 @@ struct Counting {
 
 class PgResult : public DriverResult {
 public:
-    PgResult(PGresult* r, const Translation& t) {
+    // LINK, when given, takes the rows to free once the result goes.
+    PgResult(PGresult* r, const Translation& t, std::shared_ptr<ConnectionLink> link = nullptr) : link_(std::move(link)) {
         chunks_.emplace_back(r, PQclear);
         starts_.push_back(0);
         reversed_.push_back(false);
@@ -180,8 +181,7 @@ public:
     // The first rows of a statement whose other rows REST tells where to find.
     PgResult(PGresult* first, const Translation& t, std::shared_ptr<ConnectionLink> link, std::unique_ptr<Rest> rest,
              int asked)
-        : PgResult(first, t) {
-        link_ = std::move(link);
+        : PgResult(first, t, std::move(link)) {
         rest_ = std::move(rest);
         if (rest_ && !rest_->keys.empty()) KeyColumns();
         if (rows_ < asked || asked < 0) Finish();
@@ -209,12 +209,15 @@ public:
 
     bool Text(int row, int col, std::string_view& text) const override {
         auto [r, i] = Locate(row);
-        // A NULL has no length: only an empty cell can be one.
-        const int length = PQgetlength(r, i, col);
-        if (length == 0 && PQgetisnull(r, i, col)) return false;
-        text = std::string_view(PQgetvalue(r, i, col), size_t(length));
-        return true;
+        // A text cell ends at its terminator (the server's texts hold none
+        // inside), so one call of the library reaches it; a NULL reads as
+        // empty, so only an empty cell can be one.
+        const char* value = PQgetvalue(r, i, col);
+        text = std::string_view(value);
+        return !text.empty() || !PQgetisnull(r, i, col);
     }
+
+    CellTexts DirectTexts() const override { return whole_ && !rest_ ? CellTexts{&CellText, whole_} : CellTexts{}; }
 
     Variant Value(int row, int col) const override {
         auto [r, i] = Locate(row);
@@ -234,6 +237,9 @@ public:
     }
 
 private:
+    static const char* CellText(const void* r, int row, int col) {
+        return PQgetvalue(static_cast<const PGresult*>(r), row, col);
+    }
     // The chunk that holds ROW and the row's place in it.
     // A row between the rows held is read first. A place left empty (its
     // row gone meanwhile) reads as nulls.
@@ -367,6 +373,7 @@ public:
     explicit PgConnection(PGconn* conn) : conn_(conn), link_(std::make_shared<ConnectionLink>(ConnectionLink{this})) {}
     ~PgConnection() override {
         link_->connection = nullptr;
+        FreeReleased();
         PQfinish(conn_);
     }
 
@@ -565,7 +572,7 @@ public:
         UndoReadOnly(own);
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) ServerError(r.get(), conn_);
         received_ += PQntuples(r.get());
-        return std::make_unique<PgResult>(r.release(), *t);
+        return std::make_unique<PgResult>(r.release(), *t, link_);
     }
 
     int64_t RowsReceived() const override { return received_; }
@@ -624,6 +631,15 @@ public:
         return PQstatus(conn_) == CONNECTION_OK;
     }
 
+    // Takes the rows of a result that goes, to free them while the server
+    // works on the next statement (FreeReleased). Only the last result let
+    // go of waits so: one let go of before it is freed now, so that a
+    // connection left idle holds one result's rows at most.
+    void Release(std::vector<ResultHandle>& chunks) {
+        FreeReleased();
+        for (ResultHandle& chunk : chunks) released_.push_back(chunk.release());
+    }
+
 private:
     static constexpr const char* kGuard = "torel_statement";
     // Beyond these, the rest of a statement read by keys is read whole.
@@ -671,7 +687,7 @@ private:
             case Statement::Kind::Run: break;
         }
         if (s.text.empty()) return Empty(t);
-        return std::make_unique<PgResult>(Guarded(s.text, s, binds, {}, guard), t);
+        return std::make_unique<PgResult>(Guarded(s.text, s, binds, {}, guard), t, link_);
     }
 
     // Sends TEXT; with GUARD a failure undoes the statement alone. The
@@ -765,12 +781,39 @@ private:
             lengths[i] = int(bound[i].text.size());
             formats[i] = bound[i].binary ? 1 : 0;
         }
-        if (!async)
-            return PQexecParams(conn_, text.c_str(), int(n), types.data(), values.data(), lengths.data(), formats.data(), 0);
-        if (!PQsendQueryParams(conn_, text.c_str(), int(n), types.data(), values.data(), lengths.data(), formats.data(), 0))
-            ServerError(nullptr, conn_);
+        Drain();
+        if (!PQsendQueryParams(conn_, text.c_str(), int(n), types.data(), values.data(), lengths.data(), formats.data(), 0)) {
+            if (async) ServerError(nullptr, conn_);
+            return nullptr;
+        }
+        if (!async) return Await();
         busy_ = true;
         return nullptr;
+    }
+
+    // The rows of results let go of are freed while the server works on
+    // the statement sent next, instead of when they are let go of.
+    void FreeReleased() {
+        for (PGresult* r : released_) PQclear(r);
+        released_.clear();
+    }
+
+    // Results a statement left unread are dropped before another is sent.
+    void Drain() {
+        while (PGresult* r = PQgetResult(conn_)) PQclear(r);
+    }
+
+    // The result of the statement sent (nullptr when none came): the last
+    // of them, as the library's blocking call gives it.
+    PGresult* Await() {
+        FreeReleased();
+        PGresult* last = nullptr;
+        while (PGresult* r = PQgetResult(conn_)) {
+            PQclear(last);
+            last = r;
+            if (PQstatus(conn_) == CONNECTION_BAD) break;
+        }
+        return last;
     }
 
     // Back to the guard set before the failed statement, and the guard gone:
@@ -873,7 +916,8 @@ private:
     // A statement without parameters, once the count under way is settled.
     PGresult* Exec(const std::string& command) {
         Settle();
-        return PQexec(conn_, command.c_str());
+        Drain();
+        return PQsendQuery(conn_, command.c_str()) ? Await() : nullptr;
     }
 
     void Simple(const std::string& command) {
@@ -892,9 +936,13 @@ private:
     // A count sent and not read yet, and the result it is for.
     bool busy_ = false;
     std::weak_ptr<Counting> counting_;
+    std::vector<PGresult*> released_;
 };
 
-PgResult::~PgResult() { Finish(); }
+PgResult::~PgResult() {
+    Finish();
+    if (link_ && link_->connection) link_->connection->Release(chunks_);
+}
 
 void PgResult::Finish() {
     if (!rest_) return;

@@ -12,20 +12,18 @@ using testsupport::TestDatabase;
 namespace {
 
 // A table with a key and a text, edited through a query with cached updates
-// and its update statements, as the registry windows do.
+// and its update statements, as the registry windows do. Each test finds the
+// table's three rows as they were made, whatever the test before stored.
 struct Fixture {
     TestConnection conn;
     std::unique_ptr<TQuery> q;
     TUpdateSQL upd;
 
     Fixture() {
-        static bool made = false;
-        if (!made) {
-            made = true;
-            TestDatabase::Get().Exec(
-                "CREATE TABLE item (codigo numeric(9) PRIMARY KEY, nome varchar(30) NOT NULL, obs varchar(30));"
-                "INSERT INTO item VALUES (1, 'UM', NULL), (2, 'DOIS', 'x'), (3, 'TRES', NULL)");
-        }
+        TestDatabase::Get().Exec(
+            "DROP TABLE IF EXISTS item;"
+            "CREATE TABLE item (codigo numeric(9) PRIMARY KEY, nome varchar(30) NOT NULL, obs varchar(30));"
+            "INSERT INTO item VALUES (1, 'UM', NULL), (2, 'DOIS', 'x'), (3, 'TRES', NULL)");
         q = conn.Query("SELECT * FROM item ORDER BY codigo");
         q->SetName("Q_Item");
         q->SetCachedUpdates(true);

@@ -642,8 +642,11 @@ TEST(Connection, ReadsMadeTogetherSeeOneStateOfTheDataAndWhatTheCallerHeldOpenIs
     TestDatabase::Get().Exec("CREATE TABLE IF NOT EXISTS leituras (nome varchar(20) PRIMARY KEY)");
     TestConnection conn;
     TDatabase& database = conn.Database();
-    for (bool chamador : {false, true}) {
-        SCOPED_TRACE(chamador ? "the caller holds a transaction" : "no transaction");
+    const struct {
+        bool chamador, aninhada;
+    } casos[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& [chamador, aninhada] : casos) {
+        SCOPED_TRACE(chamador ? "the caller holds a transaction" : aninhada ? "reads within reads" : "no transaction");
         TestDatabase::Get().Exec("DELETE FROM leituras; INSERT INTO leituras VALUES ('antes')");
         if (chamador) {
             database.StartTransaction();
@@ -655,7 +658,12 @@ TEST(Connection, ReadsMadeTogetherSeeOneStateOfTheDataAndWhatTheCallerHeldOpenIs
             primeira->Open();
             // Another station commits between the two reads.
             TestDatabase::Get().Exec("INSERT INTO leituras VALUES ('outra')");
-            segunda->Open();
+            // Reads made together inside reads made together keep the
+            // outer snapshot.
+            if (aninhada)
+                database.ReadConsistently([&] { segunda->Open(); });
+            else
+                segunda->Open();
         });
         const int esperadas = chamador ? 2 : 1;
         EXPECT_EQ(primeira->Fields(0)->AsInteger(), esperadas);

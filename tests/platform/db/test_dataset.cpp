@@ -256,6 +256,33 @@ TEST(DataSet, TextsOfValuesFollowTheirChanges) {
     EXPECT_EQ(textos(), (V{"1", "ALCATRA", "39,9", "39900000", "1E-5", "01/03/2024 10:20:30"}));
 }
 
+// Read again, or closed and opened, a query shows each value as the server
+// has it now, also where it became NULL or a row came.
+TEST(DataSet, ReadingAgainShowsTheValuesAsTheServerHasThemNow) {
+    TestDatabase::Get().Exec(
+        "CREATE TABLE relido (codigo numeric(9) PRIMARY KEY, nome varchar(40), preco numeric(15,2), dia timestamp(0));"
+        "INSERT INTO relido VALUES (1, 'ACEM', 10.5, '2024-03-01 10:20:30'), (2, 'MAMINHA', NULL, '2024-03-02')");
+    TestConnection conn;
+    auto q = conn.Query("SELECT codigo, nome, preco, dia FROM relido ORDER BY codigo");
+    q->Open();
+    auto linhas = [&] {
+        std::string t;
+        for (q->First(); !q->Eof(); q->Next())
+            for (int i = 0; i < q->FieldCount(); ++i) t += q->Fields(i)->AsString() + (i + 1 < q->FieldCount() ? "|" : "\n");
+        return t;
+    };
+    EXPECT_EQ(linhas(), "1|ACEM|10,5|01/03/2024 10:20:30\n2|MAMINHA||02/03/2024\n");
+    TestDatabase::Get().Exec(
+        "UPDATE relido SET nome = 'ACÉM MOÍDO', preco = NULL, dia = '2025-12-31 23:59:59' WHERE codigo = 1;"
+        "UPDATE relido SET nome = NULL, preco = 7 WHERE codigo = 2; INSERT INTO relido VALUES (3, 'PEITO', 0.25, NULL)");
+    const std::string agora = "1|ACÉM MOÍDO||31/12/2025 23:59:59\n2||7|02/03/2024\n3|PEITO|0,25|\n";
+    q->ReadAgain();
+    EXPECT_EQ(linhas(), agora);
+    q->Close();
+    q->Open();
+    EXPECT_EQ(linhas(), agora);
+}
+
 TEST(DataSet, PersistentFieldsBindByNameAtEveryOpening) {
     MakeProducts();
     TestConnection conn;

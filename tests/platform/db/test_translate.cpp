@@ -25,14 +25,14 @@ void ExpectTexts(const std::vector<TextCase>& cases) {
     for (const auto& c : cases) EXPECT_EQ(TranslateUncached(c.oracle).text, c.postgres) << c.oracle;
 }
 
-// The tables, stand-in routines and role the statements below run against.
+// The tables, stand-in routines and role the statements below run against,
+// made anew for each test: the rows one test writes and the numbers it
+// takes from the sequence are not there for the next test of the program.
 void Fixture() {
-    static bool done = false;
-    if (done) return;
-    done = true;
     TestDatabase::Get().Exec(R"(
         SET client_min_messages = warning;
         CREATE SCHEMA IF NOT EXISTS torel;
+        DROP SCHEMA IF EXISTS tr CASCADE;
         CREATE SCHEMA tr;
         CREATE TABLE tr.uf (sigla varchar(2) PRIMARY KEY, nome varchar(20), ativa char(1));
         INSERT INTO tr.uf VALUES ('SP', 'São Paulo', 'S'), ('MT', 'Mato Grosso', 'N');
@@ -50,10 +50,11 @@ void Fixture() {
         INSERT INTO tr.prazo VALUES ('2024-03-01 00:00:00', '2024-04-05 06:00:00');
         CREATE SEQUENCE tr.sq_log;
         CREATE TABLE tr.log (id numeric(9) PRIMARY KEY, texto varchar(40));
-        CREATE FUNCTION torel.pkg_torel__tr_bloqueio() RETURNS numeric LANGUAGE sql AS 'SELECT NULL::numeric';
-        CREATE FUNCTION torel.pkg_torel__tr_registra(p numeric) RETURNS void LANGUAGE sql
+        CREATE OR REPLACE FUNCTION torel.pkg_torel__tr_bloqueio() RETURNS numeric LANGUAGE sql AS 'SELECT NULL::numeric';
+        CREATE OR REPLACE FUNCTION torel.pkg_torel__tr_registra(p numeric) RETURNS void LANGUAGE sql
           AS $$ INSERT INTO tr.log VALUES (p, 'pacote') $$;
-        CREATE FUNCTION torel.tr_prepara() RETURNS void LANGUAGE sql AS $$ INSERT INTO tr.log VALUES (99, 'rotina') $$;
+        CREATE OR REPLACE FUNCTION torel.tr_prepara() RETURNS void LANGUAGE sql
+          AS $$ INSERT INTO tr.log VALUES (99, 'rotina') $$;
     )");
 }
 

@@ -51,6 +51,9 @@ TEST(Devices, APrintThatDidNotWhollyReachItsDeviceSaysWhy) {
         {"command:cat > /dev/null; exit 3", large, "o comando terminou com o código 3"},
         {"command:cat > /dev/null; kill -9 $$", small, "o comando terminou pelo sinal 9"},
         {"lp", small, "o dispositivo não tem a forma file:CAMINHO nem command:COMANDO"},
+        {"command:", small, "o dispositivo não tem a forma file:CAMINHO nem command:COMANDO"},
+        {"command:  \t", small, "o dispositivo não tem a forma file:CAMINHO nem command:COMANDO"},
+        {"file:", small, "o dispositivo não tem a forma file:CAMINHO nem command:COMANDO"},
     };
     // The host's own handling of SIGPIPE stays its own.
     struct sigaction counting = {}, previous = {}, during = {};
@@ -66,7 +69,7 @@ TEST(Devices, APrintThatDidNotWhollyReachItsDeviceSaysWhy) {
             EXPECT_EQ(erro, "");
             EXPECT_EQ(FileBytes(path), c.bytes);
         }
-        EXPECT_EQ(NamesDevice(c.device), c.device != "lp");
+        EXPECT_EQ(NamesDevice(c.device), String(c.cause).rfind("o dispositivo", 0) != 0);
     }
     sigaction(SIGPIPE, &previous, &during);
     EXPECT_EQ(during.sa_handler, &CountPipeSignal);

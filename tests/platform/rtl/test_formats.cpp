@@ -236,6 +236,10 @@ TEST(PlainDecimalToStrTest, WritesWhatFloatToStrWritesOrDeclines) {
         {"-1234.50", "-1234,5"},
         {"1000", "1000"},
         {"007.50", "7,5"},
+        {".5", "0,5"},
+        {"-.25", "-0,25"},
+        {"5.", "5"},
+        {"-12.", "-12"},
         {"0.0001", "0,0001"},
         {"-0.000123", "-0,000123"},
         {"123456789012345", "123456789012345"},
@@ -349,6 +353,27 @@ TEST(IsoDateTimeToStrTest, WritesWhatTheConversionsWriteOrDeclines) {
     FormatSettings().ShortDateFormat = "yyyy-mm-dd";
     String out;
     EXPECT_FALSE(IsoDateTimeToStr("2024-03-01", true, out));
+}
+
+// Every place of a moment's text is checked: a byte just outside the
+// digits, or a letter of more than one byte, where a digit stands; a digit
+// where a separator stands.
+TEST(IsoDateTimeToStrTest, DeclinesAWrongByteAtAnyPlace) {
+    const std::string moment = "2024-03-01 10:20:30";
+    String out;
+    ASSERT_TRUE(IsoDateTimeToStr(moment, false, out));
+    for (size_t i = 0; i < moment.size(); ++i) {
+        const bool digit = moment[i] >= '0' && moment[i] <= '9';
+        for (char wrong : digit ? std::string("/:\xC3 ") : std::string("0")) {
+            std::string text = moment;
+            text[i] = wrong;
+            SCOPED_TRACE(text);
+            EXPECT_FALSE(IsoDateTimeToStr(text, false, out));
+            if (i < 10) {
+                EXPECT_FALSE(IsoDateTimeToStr(text.substr(0, 10), true, out));
+            }
+        }
+    }
 }
 
 TEST(CurrToStrTest, Table) {

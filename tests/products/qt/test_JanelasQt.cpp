@@ -210,9 +210,11 @@ void Fotografa(TForm& form, const String& nome) {
 // language and GTIN rows through their windows, and saved.
 TEST(ProdutoNoQt, ANewProductIsFilledInOnItsTabsAndSaved) {
     Sql(kRegistro);
+    // In place of the rows an earlier test of the program left under these codes.
     Sql("INSERT INTO torel_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa) VALUES (1, 'CENTRAL', 1) "
-        "ON CONFLICT DO NOTHING;"
-        "INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILO') ON CONFLICT DO NOTHING;"
+        "ON CONFLICT (codigo_almoxarifado) DO UPDATE SET nome = excluded.nome, codigo_empresa = excluded.codigo_empresa;"
+        "INSERT INTO torel_mat.unidade_medida VALUES ('KG', 'QUILO') "
+        "ON CONFLICT (codigo_unidade_medida) DO UPDATE SET descricao = excluded.descricao;"
         "INSERT INTO torel_ven.tipo_conservacao VALUES (1, 'RESFRIADO') ON CONFLICT DO NOTHING;"
         "SELECT setval('torel_ven.sq_produto_pcp', 100); SELECT setval('torel_ven.sq_produto_ean', 100)");
     InstalaErro();
