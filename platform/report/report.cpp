@@ -132,6 +132,9 @@ void TReportImage::SetPicture(const String& bytes) {
         picture_.reset();
         return;
     }
+    // The same picture again (a line's picture, set for every row) keeps
+    // the one copy that the laid-out pages share.
+    if (picture_ && *picture_ == bytes) return;
     PictureSize(bytes);
     picture_ = std::make_shared<const String>(bytes);
 }

@@ -477,6 +477,29 @@ TEST_F(ReportLayout, AReportPreparedAgainPrintsOnlyItsCurrentRows) {
     }
 }
 
+// A line that sets its picture for every row prints one copy of each
+// picture, which all its rows share; another picture is a copy of its own.
+TEST_F(ReportLayout, APictureSetAgainForEachRowIsOneCopySharedByTheRows) {
+    auto items = Table({{"COR", db::ftInteger}}, {{1}, {1}, {2}, {1}});
+    const std::string pictures[] = {PngPicture(2, 2, 0xFF0000), PngPicture(2, 2, 0x00FF00)};
+    TReport r;
+    r.DataSet = items.get();
+    auto* detail = r.AddBand(rbDetail, 12);
+    auto* image = detail->AddImage({0, 0, 10, 10});
+    detail->BeforePrint = [&](TReportBand*, bool&) {
+        image->SetPicture(pictures[items->FieldByName("COR")->AsInteger() - 1]);
+    };
+    std::vector<const std::string*> copies;
+    for (const TPrimitive& p : r.Prepare()[0].Items)
+        if (auto* run = std::get_if<TImageRun>(&p)) copies.push_back(run->Data.get());
+    ASSERT_EQ(copies.size(), 4u);
+    EXPECT_EQ(*copies[0], pictures[0]);
+    EXPECT_EQ(*copies[2], pictures[1]);
+    EXPECT_EQ(copies[0], copies[1]);
+    EXPECT_NE(copies[1], copies[2]);
+    EXPECT_EQ(*copies[3], pictures[0]);
+}
+
 // A sub-report whose title (or group header) fits at a page's foot while
 // its first row does not: the heading goes over with the row.
 // Side by side, the rows of two sub-reports are cut onto the same pages:
