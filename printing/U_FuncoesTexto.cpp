@@ -1,5 +1,6 @@
 #include "printing/U_FuncoesTexto.h"
 
+#include <cstring>
 #include <unordered_map>
 
 namespace printing {
@@ -22,9 +23,13 @@ String AlinhaDireita(String texto, int largura) {
     // Padded for the text as given, then without its blanks at either end,
     // in the text's own memory.
     const size_t brancos = size_t(std::max(largura - rtl::Length(texto), 0));
-    texto.erase(texto.find_last_not_of(' ') + 1);
-    texto.erase(0, std::min(texto.find_first_not_of(' '), texto.size()));
-    texto.insert(0, brancos, ' ');
+    const size_t fim = texto.find_last_not_of(' ') + 1;  // 0: blanks alone
+    const size_t inicio = fim == 0 ? 0 : texto.find_first_not_of(' ');
+    const size_t tamanho = brancos + fim - inicio;
+    if (tamanho > texto.size()) texto.resize(tamanho);
+    std::memmove(texto.data() + brancos, texto.data() + inicio, fim - inicio);
+    std::memset(texto.data(), ' ', brancos);
+    texto.resize(tamanho);
     return texto;
 }
 

@@ -1,5 +1,7 @@
 #include "printing/U_Impressao_Nota_Entrada.h"
 
+#include <charconv>
+
 #include "framework/U_TOREL.h"
 #include "platform/db/database.h"
 #include "platform/extenso/extenso.h"
@@ -265,22 +267,54 @@ TCamposItem::TCamposItem(const Layout& l, db::TQuery& i)
       quantidade(i.FieldByName("QUANTIDADE_UND")),
       unitario(i.FieldByName("VALOR_UNITARIO")),
       total(i.FieldByName("VALOR_TOTAL")),
-      aliquota(i.FieldByName("ALIQUOTA_ICMS")) {}
+      aliquota(i.FieldByName("ALIQUOTA_ICMS")),
+      formatoQuantidade(kFormatoQuantidade),
+      formatoValor(kFormatoValor),
+      formatoAliquota(l.itens.formatoAliquota) {}
 
 namespace {
+
+// The field's text as AsString writes it: the server's own text where that
+// is it (texts and integers), so that it is not copied; else AsString's,
+// kept in GUARDA.
+std::string_view TextoDoCampo(const db::TField& campo, String& guarda) {
+    std::string_view enviado;
+    switch (campo.DataType()) {
+        case db::ftString: case db::ftMemo: case db::ftSmallint: case db::ftInteger: case db::ftLargeint:
+            if (campo.DataSet() && campo.DataSet()->FieldServerText(campo, enviado)) return enviado;
+            break;
+        default:
+            break;
+    }
+    guarda = campo.AsString();
+    return guarda;
+}
+
+// The server's text of a numeric field's value, where it is the value's own.
+bool TextoEnviado(const db::TField& campo, std::string_view& enviado) {
+    return campo.DataType() == db::ftFloat && campo.DataSet() && campo.DataSet()->FieldServerText(campo, enviado);
+}
+
+// The value of a number as the server writes one: the double nearest to the
+// decimal it writes, as the driver reads it; false for a text of another kind.
+bool ValorDoTexto(std::string_view enviado, double& valor) {
+    const char* fim = enviado.data() + enviado.size();
+    const auto [ate, erro] = std::from_chars(enviado.data(), fim, valor);
+    return erro == std::errc() && ate == fim;
+}
 
 // Whether a numeric field's value is positive, and then TEXTO as
 // FormatFloat writes that value with the format: from the server's digits
 // where they serve, so that the value is neither converted nor are its
-// digits found again.
-bool Positivo(const db::TField& campo, std::string_view formato, String& texto) {
+// digits found again. VALOR, when asked, is given the value, positive or not.
+bool Positivo(const db::TField& campo, const rtl::NumberFormat& formato, String& texto, double* valor = nullptr) {
     std::string_view enviado;
-    if (campo.DataType() == db::ftFloat && campo.DataSet() && campo.DataSet()->FieldServerText(campo, enviado) &&
-        !enviado.starts_with('-') && rtl::FormatPlainDecimal(formato, enviado, texto))
-        return true;
-    const double v = campo.AsFloat();
+    const bool temTexto = TextoEnviado(campo, enviado);
+    if (valor && !(temTexto && ValorDoTexto(enviado, *valor))) *valor = campo.AsFloat();
+    if (temTexto && !enviado.starts_with('-') && formato.PlainDecimal(enviado, texto)) return true;
+    const double v = valor ? *valor : campo.AsFloat();
     if (!(v > 0)) return false;
-    texto = rtl::FormatFloat(formato, v);
+    texto = rtl::FormatFloat(formato.Text(), v);
     return true;
 }
 
@@ -289,17 +323,18 @@ bool Positivo(const db::TField& campo, std::string_view formato, String& texto) 
 double ImprimeItem(const Layout& l, Impressao& p, const TCamposItem& i) {
     const TColunasItem& c = l.itens;
     const int linha = p.linha;
-    p.Imp({linha, c.codigo}, i.codigo->AsString());
-    p.Imp({linha, c.descricao}, rtl::Copy(i.descricao->AsString(), 1, 40));
-    if (i.classificacao) p.Imp({linha, c.classificacao}, i.classificacao->AsString());
-    if (i.situacao) p.Imp({linha, c.situacao}, i.situacao->AsString());
-    p.Imp({linha, c.unidade}, i.unidade->AsString());
+    String guarda;
+    p.Imp({linha, c.codigo}, TextoDoCampo(*i.codigo, guarda));
+    p.Imp({linha, c.descricao}, rtl::CopyView(TextoDoCampo(*i.descricao, guarda), 1, 40));
+    if (i.classificacao) p.Imp({linha, c.classificacao}, TextoDoCampo(*i.classificacao, guarda));
+    if (i.situacao) p.Imp({linha, c.situacao}, TextoDoCampo(*i.situacao, guarda));
+    p.Imp({linha, c.unidade}, TextoDoCampo(*i.unidade, guarda));
     String texto;
-    if (Positivo(*i.quantidade, kFormatoQuantidade, texto)) p.Imp({linha, c.quantidade}, std::move(texto));
-    if (Positivo(*i.unitario, kFormatoValor, texto)) p.Imp({linha, c.unitario}, AlinhaDireita(std::move(texto), 10));
-    const double total = i.total->AsFloat();
-    if (total > 0) p.Imp({linha, c.total}, FormataMoeda(total));
-    if (Positivo(*i.aliquota, c.formatoAliquota, texto)) p.Imp({linha, c.aliquota}, std::move(texto));
+    if (Positivo(*i.quantidade, i.formatoQuantidade, texto)) p.Imp({linha, c.quantidade}, texto);
+    if (Positivo(*i.unitario, i.formatoValor, texto)) p.Imp({linha, c.unitario}, AlinhaDireita(std::move(texto), 10));
+    double total = 0;
+    if (Positivo(*i.total, i.formatoValor, texto, &total)) p.Imp({linha, c.total}, AlinhaDireita(std::move(texto), 10));
+    if (Positivo(*i.aliquota, i.formatoAliquota, texto)) p.Imp({linha, c.aliquota}, texto);
     return total;
 }
 
@@ -475,8 +510,8 @@ db::TQuery* Impressao::NovaConsulta(std::initializer_list<String> linhas, rtl::T
     return consultas.back().get();
 }
 
-void Impressao::Imp(const TPosicao& pos, String texto) const {
-    if (pos.linha > 0) printer->ImpF(pos.linha, pos.coluna, std::move(texto), pos.estilo);
+void Impressao::Imp(const TPosicao& pos, std::string_view texto) const {
+    if (pos.linha > 0) printer->ImpF(pos.linha, pos.coluna, texto, pos.estilo);
 }
 
 void ImprimeNotaEntrada(const Layout& l, rtl::TComponent* owner, charprint::TRDprint* printer, double nota) {

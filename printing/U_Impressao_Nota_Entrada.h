@@ -14,6 +14,7 @@
 
 #include "platform/charprint/rdprint.h"
 #include "platform/db/query.h"
+#include "platform/rtl/formats.h"
 
 namespace printing {
 
@@ -126,7 +127,7 @@ struct TLayoutNotaEntrada::TImpressao {
     db::TQuery* NovaConsulta(std::initializer_list<String> linhas, rtl::TComponent* dono);
     std::vector<std::unique_ptr<db::TQuery>> consultas;
 
-    void Imp(const TPosicao& p, String texto) const;
+    void Imp(const TPosicao& p, std::string_view texto) const;
 };
 
 // Prints the note with the layout (every step of the frame).
@@ -170,11 +171,12 @@ void ImprimeTextos(const TLayoutNotaEntrada::TImpressao& p, const TTextosPagina&
 // row once for all the pages of the note.
 TTextosPagina CabecalhoNota(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);
 void ImprimeCabecalho(const TLayoutNotaEntrada& layout, TLayoutNotaEntrada::TImpressao& p);
-// The fields of the items query that an item line prints, found once for
-// all its rows.
+// The fields of the items query that an item line prints, and the formats
+// of its numbers, found once for all its rows.
 struct TCamposItem {
     TCamposItem(const TLayoutNotaEntrada& layout, db::TQuery& itens);
     db::TField *codigo, *descricao, *classificacao, *situacao, *unidade, *quantidade, *unitario, *total, *aliquota;
+    rtl::NumberFormat formatoQuantidade, formatoValor, formatoAliquota;
 };
 // The item line of the current row of the fields' query at p.linha; the
 // item's total as read for it.

@@ -48,27 +48,6 @@ bool Control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 }  // namespace
 
-bool OneBytePerCell(std::string_view text) {
-    // Eight bytes a step: whether any is below 0x20 or above 0x7E. A text
-    // of fewer bytes is taken with blanks after it, and the last step of a
-    // longer one is over its last eight bytes.
-    constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
-    auto other = [](uint64_t w) { return (((w - ones * 0x20) & ~w) | ((w + ones) | w)) & highs; };
-    const size_t n = text.size();
-    if (n == 0) return true;  // a view of nothing may hold no address to copy from
-    uint64_t w = ones * ' ';
-    if (n < 8) {
-        std::memcpy(&w, text.data(), n);
-        return !other(w);
-    }
-    for (size_t i = 0; i + 8 < n; i += 8) {
-        std::memcpy(&w, text.data() + i, 8);
-        if (other(w)) return false;
-    }
-    std::memcpy(&w, text.data() + n - 8, 8);
-    return !other(w);
-}
-
 TPrinterCharset::TPrinterCharset(const String& name) : name_(name), known_(0x10000, 0) {
     to_ = iconv_open(name.c_str(), "UTF-8");
     // Pages in a character set the printer was not told of print wrong.

@@ -6,6 +6,9 @@
 
 #include <iconv.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -57,8 +60,28 @@ private:
 };
 
 // A text of printable ASCII only, the most of them: its cells are its bytes
-// in every character set.
-bool OneBytePerCell(std::string_view text);
+// in every character set. Inline: every text placed is asked.
+inline bool OneBytePerCell(std::string_view text) {
+    // Eight bytes a step: whether any is below 0x20 or above 0x7E. A text
+    // of fewer bytes is taken with blanks after it, and the last step of a
+    // longer one is over its last eight bytes.
+    constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+    auto other = [](uint64_t w) { return (((w - ones * 0x20) & ~w) | ((w + ones) | w)) & highs; };
+    const size_t n = text.size();
+    if (n == 0) return true;  // a view of nothing may hold no address to copy from
+    uint64_t w = ones * ' ';
+    if (n < 8) {
+        std::memcpy(&w, text.data(), n);
+        return !other(w);
+    }
+    for (size_t i = 0; i + 8 < n; i += 8) {
+        std::memcpy(&w, text.data() + i, 8);
+        if (other(w)) return false;
+    }
+    std::memcpy(&w, text.data() + n - 8, 8);
+    return !other(w);
+}
+
 
 // The character set of the installation (TOREL_PRINTER_CHARSET, CP850 by
 // default), one per name for the process. rtl::Exception for a name the

@@ -13,62 +13,67 @@
 
 namespace charprint {
 
-namespace {
+TFolha::TFolha(int linhas, int colunas) { Limpa(linhas, colunas); }
 
-// The room a page is laid out in, kept from one page to the next.
-struct Folha {
-    // A byte a cell, 0 where the cell holds a character of more bytes (no
-    // other cell holds 0: control characters print as blanks).
-    String bytes;
-    // Those characters by cell, on the rows that any text of other
-    // characters than plain ASCII reaches.
-    std::vector<std::vector<std::string_view>> largos;
-    // Past the last cell a text reached on each row only blanks stand.
-    std::vector<size_t> fim;
-};
+void TFolha::Limpa(int linhas, int colunas) {
+    const size_t rows = size_t(std::max(linhas, 0));
+    largura_ = size_t(std::max(colunas, 0));
+    bytes_.assign(rows * largura_, ' ');
+    largos_.resize(rows);
+    for (auto& largos : largos_) largos.clear();
+    fim_.assign(rows, 0);
+}
 
-// Appends the lines of a page to OUT, each ended by a line feed, from its
-// texts in the order placed.
-void Linhas(int linhas, int colunas, const std::vector<const TTextoImpresso*>& textos, Folha& folha, String& out) {
-    int altura = linhas;
-    for (const TTextoImpresso* t : textos) altura = std::max(altura, t->linha);
-    const size_t largura = size_t(colunas), rows = size_t(altura);
-    folha.bytes.assign(rows * largura, ' ');
-    if (folha.largos.size() < rows) folha.largos.resize(rows);
-    for (size_t row = 0; row < rows; ++row) folha.largos[row].clear();
-    folha.fim.assign(rows, 0);
-    for (const TTextoImpresso* t : textos) {
-        const size_t row = size_t(t->linha - 1), col = size_t(t->coluna - 1);
-        if (col >= largura) continue;
-        char* linha = folha.bytes.data() + row * largura;
-        size_t c = col;
-        if (OneBytePerCell(t->texto)) {
-            c += t->texto.copy(linha + col, largura - col);
-        } else {
-            auto& largos = folha.largos[row];
-            if (largos.empty()) largos.resize(largura);
-            for (size_t i = 0; i < t->texto.size() && c < largura; ++c) {
-                const size_t start = i;
-                const char32_t ch = rtl::utf8::Next(t->texto, i);
-                if (i - start > 1) {
-                    linha[c] = '\0';
-                    largos[c] = std::string_view(t->texto).substr(start, i - start);
-                } else {
-                    linha[c] = ch < 32 || ch == 127 ? ' ' : char(ch);
-                }
+void TFolha::Coloca(int linha, int coluna, std::string_view texto, bool umBytePorCelula) {
+    if (linha < 1 || coluna < 1) return;
+    const size_t row = size_t(linha - 1), col = size_t(coluna - 1);
+    if (col >= largura_) return;
+    if (row >= fim_.size()) {
+        bytes_.resize((row + 1) * largura_, ' ');
+        largos_.resize(row + 1);
+        fim_.resize(row + 1, 0);
+    }
+    char* cells = bytes_.data() + row * largura_;
+    size_t c = col;
+    if (umBytePorCelula) {
+        const size_t n = std::min(texto.size(), largura_ - col);
+        std::memcpy(cells + col, texto.data(), n);
+        c += n;
+    } else {
+        auto& largos = largos_[row];
+        if (largos.empty()) largos.resize(largura_);
+        for (size_t i = 0; i < texto.size() && c < largura_; ++c) {
+            // A plain ASCII byte is a character of its own.
+            if (const unsigned char b = static_cast<unsigned char>(texto[i]); b < 0x80) {
+                cells[c] = b < 32 || b == 127 ? ' ' : char(b);
+                ++i;
+                continue;
+            }
+            const size_t start = i;
+            const char32_t ch = rtl::utf8::Next(texto, i);
+            if (i - start > 1) {
+                cells[c] = '\0';
+                largos[c] = {};
+                texto.copy(largos[c].data(), std::min<size_t>(i - start, 4), start);
+            } else {
+                cells[c] = ch < 32 || ch == 127 ? ' ' : char(ch);
             }
         }
-        folha.fim[row] = std::max(folha.fim[row], c);
     }
-    for (size_t row = 0; row < rows; ++row) {
-        const std::string_view linha = std::string_view(folha.bytes).substr(row * largura, folha.fim[row]);
+    fim_[row] = std::max(fim_[row], c);
+}
+
+void TFolha::Linhas(String& out) const {
+    for (size_t row = 0; row < fim_.size(); ++row) {
+        const std::string_view linha = std::string_view(bytes_).substr(row * largura_, fim_[row]);
         const size_t inicio = out.size();
         // The runs of bytes between the cells of more bytes, each at once.
         for (size_t c = 0;;) {
-            const size_t largo = folha.largos[row].empty() ? linha.npos : linha.find('\0', c);
+            const size_t largo = largos_[row].empty() ? linha.npos : linha.find('\0', c);
             out.append(linha.substr(c, largo - c));
             if (largo == linha.npos) break;
-            out += folha.largos[row][largo];
+            const auto& bytes = largos_[row][largo];
+            out.append(bytes.data(), strnlen(bytes.data(), bytes.size()));
             c = largo + 1;
         }
         // Without the blanks at its end.
@@ -79,15 +84,32 @@ void Linhas(int linhas, int colunas, const std::vector<const TTextoImpresso*>& t
     }
 }
 
+size_t TFolha::TamanhoMaximo() const {
+    size_t n = 0;
+    for (size_t row = 0; row < fim_.size(); ++row) n += fim_[row] * (largos_[row].empty() ? 1 : 4) + 1;
+    return n;
+}
+
+namespace {
+
+// Appends page N of the report to OUT: as laid out, with the report's texts
+// of that page over it.
+void EscrevePagina(const TRelatorio& r, int numero, const std::vector<const TTextoImpresso*>& textos, String& out) {
+    const bool laidOut = numero >= 1 && size_t(numero) <= r.folhas.size();
+    if (textos.empty() && laidOut) return r.folhas[size_t(numero - 1)].Linhas(out);
+    TFolha folha = laidOut ? r.folhas[size_t(numero - 1)] : TFolha(r.linhas, r.colunas);
+    for (const TTextoImpresso* t : textos) folha.Coloca(t->linha, t->coluna, t->texto, OneBytePerCell(t->texto));
+    folha.Linhas(out);
+}
+
 }  // namespace
 
 std::vector<String> TRelatorio::Pagina(int numero) const {
     std::vector<const TTextoImpresso*> daPagina;
     for (const auto& t : textos)
         if (t.pagina == numero) daPagina.push_back(&t);
-    Folha folha;
     String texto;
-    Linhas(linhas, colunas, daPagina, folha, texto);
+    EscrevePagina(*this, numero, daPagina, texto);
     // A line holds no line feed: control characters print as blanks.
     std::vector<String> out;
     for (size_t inicio = 0; inicio < texto.size();) {
@@ -103,11 +125,13 @@ String TRelatorio::Texto() const {
     std::vector<std::vector<const TTextoImpresso*>> porPagina(size_t(std::max(paginas, 0)));
     for (const auto& t : textos)
         if (t.pagina >= 1 && t.pagina <= paginas) porPagina[size_t(t.pagina - 1)].push_back(&t);
-    Folha folha;
     String out;
+    size_t tamanho = size_t(std::max(paginas, 0));
+    for (const TFolha& folha : folhas) tamanho += folha.TamanhoMaximo();
+    out.reserve(tamanho);
     for (int p = 1; p <= paginas; ++p) {
         if (p > 1) out += '\f';
-        Linhas(linhas, colunas, porPagina[size_t(p - 1)], folha, out);
+        EscrevePagina(*this, p, porPagina[size_t(p - 1)], out);
     }
     return out;
 }
@@ -149,17 +173,16 @@ void TRDprint::Abrir() {
         return;
     }
     aberto_ = true;
-    atual_ = TRelatorio{TamanhoQteLinhas, TamanhoQteColunas, 1, {}};
-    // Room for as many texts as the last report took: a program prints the
-    // same kind of report again and again.
-    atual_.textos.reserve(textosAnteriores_);
+    atual_ = TRelatorio{TamanhoQteLinhas, TamanhoQteColunas, 1, {}, {}};
+    ultimaComTexto_ = 0;
+    atual_.folhas.reserve(livres_.size());
     // The installation's settings are read once a report, not once a text.
     charset_ = &CharsetOfPages();
 }
 
-void TRDprint::Imp(int linha, int coluna, String texto) { ImpF(linha, coluna, std::move(texto), 0); }
+void TRDprint::Imp(int linha, int coluna, std::string_view texto) { ImpF(linha, coluna, texto, 0); }
 
-void TRDprint::ImpF(int linha, int coluna, String texto, unsigned estilo) {
+void TRDprint::ImpF(int linha, int coluna, std::string_view texto, unsigned) {
     if (!aberto_) {
         Erro("Erro #06 - (IMP/IMPF) Relatório não foi aberto...");
         return;
@@ -170,8 +193,23 @@ void TRDprint::ImpF(int linha, int coluna, String texto, unsigned estilo) {
         Erro("Erro #09 - (POSIÇÃO INVÁLIDA) Linha " + std::to_string(linha) + ", Coluna " + std::to_string(coluna));
         return;
     }
-    // Placed as the printer will print it: one of its characters a cell.
-    atual_.textos.emplace_back(atual_.paginas, linha, coluna, charset_->Cells(std::move(texto)), estilo);
+    // Laid out on its page at once, as the printer will print it: one of
+    // its characters a cell.
+    auto& folhas = atual_.folhas;
+    while (folhas.size() < size_t(atual_.paginas)) {
+        if (livres_.empty()) {
+            folhas.emplace_back(atual_.linhas, atual_.colunas);
+        } else {
+            folhas.push_back(std::move(livres_.back()));
+            livres_.pop_back();
+            folhas.back().Limpa(atual_.linhas, atual_.colunas);
+        }
+    }
+    if (OneBytePerCell(texto))
+        folhas.back().Coloca(linha, coluna, texto, true);
+    else
+        folhas.back().Coloca(linha, coluna, charset_->Cells(String(texto)), false);
+    ultimaComTexto_ = atual_.paginas;
 }
 
 void TRDprint::NovaPagina() {
@@ -193,15 +231,16 @@ void TRDprint::Fechar() {
     aberto_ = false;
     TRelatorio relatorio = std::move(atual_);
     atual_ = {};
-    textosAnteriores_ = relatorio.textos.size();
     // A page started by a last NovaPagina and left empty is not printed.
-    int last = 0;
-    for (const auto& t : relatorio.textos) last = std::max(last, t.pagina);
-    relatorio.paginas = std::max(last, 1);
+    relatorio.paginas = std::max(ultimaComTexto_, 1);
     if (OpcoesPreview.Preview)
         ShowPreview(*this, relatorio);
     else
         Print(*this, relatorio);
+    // Kept for the next report, up to a bound on the memory held.
+    constexpr size_t kPaginasGuardadas = 100;
+    for (TFolha& folha : relatorio.folhas)
+        if (livres_.size() < kPaginasGuardadas) livres_.push_back(std::move(folha));
 }
 
 void TRDprint::Abortar() {

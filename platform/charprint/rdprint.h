@@ -7,8 +7,10 @@
 // OnErrorEvent when the host assigned one, silently otherwise, never as an
 // exception.
 
+#include <array>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/rtl.h"
@@ -37,16 +39,47 @@ struct TTextoImpresso {
     unsigned estilo;
 };
 
-// A finished report: its page size and every text in the order placed.
+// A page as its texts were placed on it: a later text overwrites an earlier
+// one cell by cell, control characters stand as blanks, texts past the last
+// column are cut; lines past the page size are kept.
+class TFolha {
+public:
+    TFolha(int linhas, int colunas);
+    // Blank again, of that size, in the memory it holds.
+    void Limpa(int linhas, int colunas);
+    // The text at the line and column (1-based) from that cell on, its
+    // characters one a cell; `umBytePorCelula` when it is printable ASCII
+    // only (OneBytePerCell).
+    void Coloca(int linha, int coluna, std::string_view texto, bool umBytePorCelula);
+    // Appends the page's lines, each without the blanks at its end and
+    // ended by a line feed.
+    void Linhas(String& out) const;
+    // No fewer bytes than Linhas appends.
+    size_t TamanhoMaximo() const;
+
+private:
+    size_t largura_;
+    // A byte a cell, 0 where the cell holds a character of more bytes (no
+    // other cell holds 0: control characters stand as blanks).
+    String bytes_;
+    // Those characters' bytes by cell, on the rows that any text of other
+    // characters than plain ASCII reaches.
+    std::vector<std::vector<std::array<char, 4>>> largos_;
+    // Past the last cell a text reached on each row only blanks stand.
+    std::vector<size_t> fim_;
+};
+
+// A finished report: its page size, its pages as the printer laid them out
+// and texts placed over them afterwards, in the order placed.
 struct TRelatorio {
     int linhas = 66;
     int colunas = 80;
     int paginas = 0;
+    // The first pages, as laid out; the others start blank.
+    std::vector<TFolha> folhas;
     std::vector<TTextoImpresso> textos;
 
-    // Page N (1-based) as lines of text: a later text overwrites an earlier
-    // one cell by cell, control characters print as blanks, texts past the
-    // last column are cut; lines past the page size are kept.
+    // Page N (1-based) as lines of text.
     std::vector<String> Pagina(int numero) const;
     // Every page, a form feed between pages.
     String Texto() const;
@@ -70,8 +103,8 @@ public:
     std::function<void(TRDprint* sender, const String& message)> OnErrorEvent;
 
     void Abrir();
-    void Imp(int linha, int coluna, String texto);
-    void ImpF(int linha, int coluna, String texto, unsigned estilo);
+    void Imp(int linha, int coluna, std::string_view texto);
+    void ImpF(int linha, int coluna, std::string_view texto, unsigned estilo);
     void NovaPagina();
     // The printer set-up dialog over the open report: true on OK; on Cancel
     // the report is abandoned and Fechar prints nothing.
@@ -94,7 +127,10 @@ private:
     void Erro(const String& message);
     bool aberto_ = false;
     TRelatorio atual_;
-    size_t textosAnteriores_ = 0;
+    int ultimaComTexto_ = 0;  // the last page a text was placed on
+    // The pages of the last report, taken again by the next one: a program
+    // prints the same kind of report again and again.
+    std::vector<TFolha> livres_;
     TPrinterCharset* charset_ = nullptr;  // the pages' character set, while open
 };
 

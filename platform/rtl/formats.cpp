@@ -503,9 +503,8 @@ constexpr int CurrencyPrecision = 19;
 // rounded, a section that is not a plain mask. The value is SCALED /
 // 10^DECIMALS, negative when asked, its digits the shortest that read back
 // as the double it stands for.
-bool FormatScaled(std::string_view format, bool negative, uint64_t scaled, int decimals, const TFormatSettings& fs,
+bool FormatScaled(const Format& f, bool negative, uint64_t scaled, int decimals, const TFormatSettings& fs,
                   String& out) {
-    const Format& f = ReadFormat(format);
     const size_t section = negative && f.given[1] ? 1 : 0;
     if (!f.given[section] || !f.masks[section].plain) return false;
     const Mask& m = f.masks[section];
@@ -526,7 +525,8 @@ bool FormatScaled(std::string_view format, bool negative, uint64_t scaled, int d
 bool FormatFewDecimals(std::string_view format, double value, const TFormatSettings& fs, String& out) {
     uint64_t scaled = 0;
     int decimals = 0;
-    return FewDecimals(std::fabs(value), scaled, decimals) && FormatScaled(format, value < 0, scaled, decimals, fs, out);
+    return FewDecimals(std::fabs(value), scaled, decimals) &&
+           FormatScaled(ReadFormat(format), value < 0, scaled, decimals, fs, out);
 }
 
 // The parts of a number written as a database writes one: an optional "-",
@@ -651,14 +651,48 @@ size_t PlainDecimalText(std::string_view text, ShortText& written, const TFormat
     return length + size_t(to - from);
 }
 
-bool FormatPlainDecimal(std::string_view format, std::string_view text, String& out) {
+namespace {
+
+bool FormatPlainDecimal(const Format& f, std::string_view text, String& out) {
     PlainDecimal d;
     if (!ReadPlainDecimal(text, d) || !d.Few()) return false;
+    if (d.integral.empty() && d.fraction.empty()) return false;  // zero
+    const size_t section = d.negative && f.given[1] ? 1 : 0;
+    if (!f.given[section] || !f.masks[section].plain) return false;
+    const Mask& m = f.masks[section];
+    // Nothing to round: the text's digits are laid out as they stand.
+    if (d.fraction.size() <= size_t(m.fracPlaces)) {
+        char digits[2 * FloatPrecision];
+        size_t count = 0;
+        for (std::string_view part : {d.integral, d.fraction})
+            for (char c : part) digits[count++] = c;
+        RenderPlain(m, std::string_view(digits, count), int(d.integral.size()), d.negative && section == 0,
+                    FormatSettings(), out);
+        return true;
+    }
     // Fifteen digits or fewer: the scaled integer holds them exactly.
     uint64_t scaled = 0;
     for (std::string_view part : {d.integral, d.fraction})
         for (char c : part) scaled = scaled * 10 + uint64_t(c - '0');
-    return scaled != 0 && FormatScaled(format, d.negative, scaled, int(d.fraction.size()), FormatSettings(), out);
+    return scaled != 0 && FormatScaled(f, d.negative, scaled, int(d.fraction.size()), FormatSettings(), out);
+}
+
+}  // namespace
+
+bool FormatPlainDecimal(std::string_view format, std::string_view text, String& out) {
+    return FormatPlainDecimal(ReadFormat(format), text, out);
+}
+
+struct NumberFormat::Read {
+    Format format;
+};
+
+NumberFormat::NumberFormat(std::string_view format) : text_(format), read_(new Read{ReadFormat(format)}) {}
+NumberFormat::~NumberFormat() = default;
+NumberFormat::NumberFormat(NumberFormat&&) noexcept = default;
+
+bool NumberFormat::PlainDecimal(std::string_view text, String& out) const {
+    return FormatPlainDecimal(read_->format, text, out);
 }
 
 namespace {

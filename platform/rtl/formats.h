@@ -3,6 +3,7 @@
 // The system's settings are Brazilian: decimal ",", thousands ".", dates
 // "dd/mm/yyyy", times "hh:nn:ss".
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,22 @@ bool PlainDecimalToStr(std::string_view text, String& out, const TFormatSettings
 // where those are the double's own (few enough, on a mask of placeholders
 // alone) and it is not zero once rounded; false otherwise.
 bool FormatPlainDecimal(std::string_view format, std::string_view text, String& out);
+// A format of FormatFloat read once, for a layout that writes many values
+// with it.
+class NumberFormat {
+public:
+    explicit NumberFormat(std::string_view format);
+    ~NumberFormat();
+    NumberFormat(NumberFormat&&) noexcept;
+    const String& Text() const { return text_; }
+    // FormatPlainDecimal with this format.
+    bool PlainDecimal(std::string_view text, String& out) const;
+
+private:
+    struct Read;
+    String text_;
+    std::unique_ptr<const Read> read_;
+};
 // DateTimeToStr (DATE: DateToStr) of the moment written in TEXT as a
 // database writes one ("2024-03-01", "2024-03-01 10:20:30[.123456]")
 // without converting it, where the settings write it as "dd/mm/yyyy" and

@@ -195,12 +195,14 @@ int Length(std::string_view s) {
     return n;
 }
 
-String Copy(std::string_view s, int index, int count) {
+String Copy(std::string_view s, int index, int count) { return String(CopyView(s, index, count)); }
+
+std::string_view CopyView(std::string_view s, int index, int count) {
     if (count <= 0) return {};
     const size_t from = utf8::ByteOffset(s, index);
     // No more bytes left than characters asked: all of them, uncounted.
-    if (s.size() - from <= size_t(count)) return String(s.substr(from));
-    return String(s.substr(from, Advance(s, from, count) - from));
+    if (s.size() - from <= size_t(count)) return s.substr(from);
+    return s.substr(from, Advance(s, from, count) - from);
 }
 
 int Pos(std::string_view sub, std::string_view s) { return PosEx(sub, s, 1); }

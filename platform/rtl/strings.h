@@ -18,6 +18,8 @@ int Length(std::string_view s);
 // Count characters of S from the 1-based character Index; out-of-range parts
 // are cut as the platform does (Index < 1 counts from 1, Count < 0 gives "").
 String Copy(std::string_view s, int index, int count);
+// The same characters as a view of S.
+std::string_view CopyView(std::string_view s, int index, int count);
 // 1-based character position of the first Sub in S, 0 when absent or Sub empty.
 int Pos(std::string_view sub, std::string_view s);
 // Pos starting the search at the 1-based character Offset.

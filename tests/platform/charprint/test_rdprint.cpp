@@ -134,6 +134,95 @@ TEST(RDprint, EachRowOfAPageIsItsTextsCellByCell) {
     }
 }
 
+// Pages as the printer lays its texts out, one by one as they are placed:
+// each step a text at its line and column, or (line 0) a new page.
+TEST(RDprint, TextsPlacedOnThePrinterMakeItsPagesCellByCell) {
+    struct Passo {
+        int linha, coluna;
+        const char* texto;
+    };
+    struct Caso {
+        const char* nome;
+        const char* charset;
+        int linhas, colunas;
+        std::vector<Passo> passos;
+        const char* paginas;
+    } casos[] = {
+        {"a later text over part of an earlier one", "CP850", 1, 10, {{1, 1, "ABCDEFGH"}, {1, 3, "xy"}}, "ABxyEFGH\n"},
+        {"texts apart on the same row", "CP850", 1, 10, {{1, 6, "CD"}, {1, 1, "AB"}}, "AB   CD\n"},
+        {"cut at the last column", "CP850", 2, 6, {{1, 4, "123456"}, {2, 6, "XYZ"}}, "   123\n     X\n"},
+        {"blanks over a text", "CP850", 1, 10, {{1, 1, "ABCDEF"}, {1, 4, "   "}}, "ABC\n"},
+        {"accented letters over plain ones and back", "CP850", 2, 10,
+         {{1, 1, "abcd"}, {1, 2, "éÇ"}, {2, 1, "ÇÃO"}, {2, 2, "a"}}, "aéÇd\nÇaO\n"},
+        {"accented letters cut at the last column", "CP850", 1, 3, {{1, 2, "ÁÉÍ"}}, " ÁÉ\n"},
+        {"a sign of three bytes among plain letters", "CP850", 1, 10, {{1, 1, "a░b░c"}, {1, 3, "x"}}, "a░x░c\n"},
+        {"characters of four bytes and three", "UTF-8", 1, 10, {{1, 1, "a𝄞b𝄞"}, {1, 2, "€"}}, "a€b𝄞\n"},
+        {"control characters as blanks", "CP850", 1, 12, {{1, 1, "XXXXXXXXXX"}, {1, 2, "a\tb\x7F" "c\x01"}},
+         "Xa b c XXX\n"},
+        {"a row past the page size", "CP850", 1, 10, {{1, 1, "a"}, {3, 2, "b"}}, "a\n\n b\n"},
+        {"a page left empty between two, the last one not printed", "CP850", 1, 10,
+         {{1, 1, "um"}, {0, 0, ""}, {0, 0, ""}, {1, 1, "três"}, {0, 0, ""}}, "um\n\f\n\ftrês\n"},
+        {"an empty text keeps its page", "CP850", 1, 10, {{1, 1, "a"}, {0, 0, ""}, {1, 1, ""}}, "a\n\f\n"},
+        {"no text at all", "CP850", 2, 10, {}, "\n\n"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        setenv("TOREL_PRINTER_CHARSET", caso.charset, 1);
+        Capture c;
+        c.printer.TamanhoQteLinhas = caso.linhas;
+        c.printer.TamanhoQteColunas = caso.colunas;
+        c.printer.Abrir();
+        for (const Passo& passo : caso.passos) {
+            if (passo.linha == 0)
+                c.printer.NovaPagina();
+            else
+                c.printer.Imp(passo.linha, passo.coluna, passo.texto);
+        }
+        c.printer.Fechar();
+        ASSERT_EQ(c.prints.size(), 1u);
+        EXPECT_EQ(c.prints[0], caso.paginas);
+        EXPECT_TRUE(c.errors.empty());
+    }
+    unsetenv("TOREL_PRINTER_CHARSET");
+}
+
+// One printer, one report after another of other sizes: each report's
+// pages hold only its own texts.
+TEST(RDprint, EachReportOfAPrinterStartsFromBlankPages) {
+    struct Relatorio {
+        int linhas, colunas;
+        std::vector<std::pair<int, const char*>> textos;  // (column on line 1, or 0: a new page)
+        int linhaDosTextos;
+        const char* paginas;
+    } relatorios[] = {
+        {3, 12, {{1, "XXXXXXXXXXXX"}, {3, "ÇÃOÇÃO"}, {0, ""}, {1, "ÉÉÉÉÉÉÉÉÉÉÉÉ"}}, 3,
+         "\n\nXXÇÃOÇÃOXXXX\n\f\n\nÉÉÉÉÉÉÉÉÉÉÉÉ\n"},
+        {3, 12, {{10, "ab"}}, 3, "\n\n         ab\n"},
+        {1, 20, {{15, "ÉÉ"}}, 1, "              ÉÉ\n"},
+        {2, 5, {{4, "ab"}}, 2, "\n   ab\n"},
+        {4, 20, {{1, "um"}, {0, ""}, {0, ""}, {18, "fim"}}, 4, "\n\n\num\n\f\n\n\n\n\f\n\n\n                 fim\n"},
+        {1, 8, {{2, "a"}}, 1, " a\n"},
+    };
+    unsetenv("TOREL_PRINTER_CHARSET");
+    Capture c;
+    for (const auto& r : relatorios) {
+        SCOPED_TRACE(r.paginas);
+        c.prints.clear();
+        c.printer.TamanhoQteLinhas = r.linhas;
+        c.printer.TamanhoQteColunas = r.colunas;
+        c.printer.Abrir();
+        for (const auto& [coluna, texto] : r.textos) {
+            if (coluna == 0)
+                c.printer.NovaPagina();
+            else
+                c.printer.Imp(r.linhaDosTextos, coluna, texto);
+        }
+        c.printer.Fechar();
+        ASSERT_EQ(c.prints.size(), 1u);
+        EXPECT_EQ(c.prints[0], r.paginas);
+    }
+}
+
 TEST(RDprint, PreviewOrPrintAndACancelledSetupPrintsNothing) {
     Capture c;
     c.printer.OpcoesPreview.Preview = true;

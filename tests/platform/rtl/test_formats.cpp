@@ -294,6 +294,13 @@ TEST(FormatPlainDecimalTest, WritesWhatFormatFloatWritesOrDeclines) {
         {"0.00;0.00", "-5.5", "5,50"},
         {"#,##0.##", "1234.5", "1.234,5"},
         {"0.000000000", "123456.789012345", "123456,789012345"},
+        {"0.00", "0.05", "0,05"},                // digits as written, none to round
+        {"###,###,##0.00", "123456789012345", "123.456.789.012.345,00"},
+        {"0.00", "-0.5", "-0,50"},
+        {"00#.###", "007.100", "007,1"},
+        {"#.##", "0.5", ",5"},
+        {"#,##0.00", "1000", "1.000,00"},
+        {"0.00", "-0.000", nullptr},
         {"0.00", "0.004", nullptr},             // zero once rounded
         {"0.00", "0.000", nullptr},
         {"0.00;(0.00)", "-5", nullptr},         // not a mask of placeholders alone
@@ -310,7 +317,11 @@ TEST(FormatPlainDecimalTest, WritesWhatFormatFloatWritesOrDeclines) {
         String out;
         const bool written = FormatPlainDecimal(c.mask, c.text, out);
         ASSERT_EQ(written, c.expected != nullptr);
+        // The same through the format read once.
+        String once;
+        EXPECT_EQ(NumberFormat(c.mask).PlainDecimal(c.text, once), written);
         if (!written) continue;
+        EXPECT_EQ(once, c.expected);
         EXPECT_EQ(out, c.expected);
         EXPECT_EQ(out, FormatFloat(c.mask, std::strtod(c.text, nullptr)));
     }
