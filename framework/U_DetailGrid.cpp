@@ -211,12 +211,15 @@ void AplicaNaTransacao(db::TDataSet* tabela, const std::function<void()>& trabal
     // A saved row is stored for good, also inside a transaction that the
     // caller opened (which commits with it): what the hooks published
     // cannot be taken back. A failure undoes only this work.
-    try {
-        tabela->Database()->RunCommitted(trabalho);
-    } catch (...) {
-        if (desfaz) desfaz();
-        throw;
-    }
+    // A refusal of the rows' rules is told after the unit, its locks gone.
+    AdiaRecusas([&] {
+        try {
+            tabela->Database()->RunCommitted(trabalho);
+        } catch (...) {
+            if (desfaz) desfaz();
+            throw;
+        }
+    });
     // Only now may the cache forget the changes: until the commit a failed
     // save can be corrected and applied again.
     tabela->CommitUpdates();
@@ -276,6 +279,7 @@ void TF_DetailGridBase::Grava() {
     NaTransacao(
         [this] {
             MainTable->Post();
+            if (AntesAplicar) AntesAplicar();
             MainTable->ApplyUpdates();
             OnCommit(false);
         },

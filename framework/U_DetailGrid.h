@@ -66,6 +66,10 @@ public:
     // Runs inside the save (false) or delete (true) transaction; raising
     // undoes the whole save or delete.
     std::function<void(bool)> OnCommit;
+    // Runs inside the save's transaction between the post and the apply:
+    // what the cached rows take from the stored ones, under the locks it
+    // takes, is given there.
+    std::function<void()> AntesAplicar;
     std::function<void()> OnCancel;
     // What a refused save or delete of this window's record says.
     TTextosConflito TextosConflito = kConflitoRegistro;

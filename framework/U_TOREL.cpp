@@ -183,7 +183,7 @@ double ProximaSequencia(const String& sequencia, const String& banco) {
 }
 
 bool TravaRegistro(const String& tabela, const String& colunaChave, const Variant& chave) {
-    auto q = Consulta({"SELECT " + colunaChave + " FROM " + tabela + " WHERE " + colunaChave + " = :1 FOR UPDATE"});
+    auto q = Consulta({"SELECT " + colunaChave + " FROM " + tabela + " WHERE " + colunaChave + " = :1 FOR NO KEY UPDATE"});
     q->ParamByName("1")->SetValue(chave);
     q->Open();
     return !q->IsEmpty();
@@ -367,10 +367,34 @@ ui::TMenuItem* ItemMenuBotao(rtl::TComponent* dono, ui::TPopupMenu* menu, const 
     return item;
 }
 
-void Recusa(const rtl::String& texto, ui::TControl* foco, ui::TMsgDlgType tipo) {
+namespace {
+// Units run by AdiaRecusas in progress.
+int unidadesAdiando = 0;
+
+[[noreturn]] void Conta(const rtl::String& texto, ui::TControl* foco, ui::TMsgDlgType tipo) {
     ui::MessageDlg(texto, tipo, ui::TMsgDlgButtons{ui::mbOK}, 0);
     if (foco) FocaControle(foco);
     rtl::Abort();
+}
+}  // namespace
+
+void Recusa(const rtl::String& texto, ui::TControl* foco, ui::TMsgDlgType tipo) {
+    if (unidadesAdiando > 0) throw ERecusa(texto, foco, tipo);
+    Conta(texto, foco, tipo);
+}
+
+void AdiaRecusas(const std::function<void()>& unidade) {
+    struct TConta {
+        TConta() { ++unidadesAdiando; }
+        ~TConta() { --unidadesAdiando; }
+    };
+    try {
+        TConta conta;
+        unidade();
+    } catch (const ERecusa& r) {
+        if (unidadesAdiando > 0) throw;
+        Conta(r.Message, r.Foco, r.Tipo);
+    }
 }
 
 void FocaControle(ui::TControl* controle) {

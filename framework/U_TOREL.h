@@ -61,7 +61,9 @@ double ProximaSequencia(const String& sequencia, const String& banco = "Data_Bas
 // work in progress ends (RunCommitted; outside one the lock ends with the
 // statement): of two stations that check rows hanging on that row before
 // they write, the second waits here for the first's work and then finds
-// it. False when there is no such row.
+// it. Rows that refer to it may still be stored meanwhile: the lock is the
+// one an update of its other columns takes, not the key's. False when there
+// is no such row.
 bool TravaRegistro(const String& tabela, const String& colunaChave, const Variant& chave);
 // The same for a value that no row need hold yet (a code that must stay
 // unique): a lock of the transaction on the pair NOME, VALOR.
@@ -125,8 +127,23 @@ void FocaControle(ui::TControl* controle);
 ui::TMenuItem* ItemMenuBotao(rtl::TComponent* dono, ui::TPopupMenu* menu, const char* nome, const char* caption,
                              ui::TShortCut atalho, std::function<ui::TControl*()> botao);
 // A check's refusal: the message (OK), the focus brought to FOCO where it
-// can take it, and the silent abort.
+// can take it, and the silent abort. Inside a unit run by AdiaRecusas the
+// refusal is thrown instead and told when that unit has been undone: no
+// lock or transaction of it makes other stations wait while the user reads.
 [[noreturn]] void Recusa(const rtl::String& texto, ui::TControl* foco = nullptr, ui::TMsgDlgType tipo = ui::mtError);
+// A refusal on its way out of a unit of work, to be told after it.
+class ERecusa : public rtl::EAbort {
+public:
+    ERecusa(const rtl::String& texto, ui::TControl* foco, ui::TMsgDlgType tipo)
+        : rtl::EAbort(texto), Foco(foco), Tipo(tipo) {}
+    const char* ClassName() const override { return "ERecusa"; }
+    ui::TControl* Foco;
+    ui::TMsgDlgType Tipo;
+};
+// Runs UNIDADE, which undoes its work (and releases its locks) when it
+// throws; a Recusa inside it is told once it has ended so, by the
+// outermost such run.
+void AdiaRecusas(const std::function<void()>& unidade);
 // The first data-aware edit, memo, lookup combo box or spin edit inside the
 // container (depth first, in child order) bound to the field of that name
 // (compared with case); nullptr when none.

@@ -274,22 +274,6 @@ TCamposItem::TCamposItem(const Layout& l, db::TQuery& i)
 
 namespace {
 
-// The field's text as AsString writes it: the server's own text where that
-// is it (texts and integers), so that it is not copied; else AsString's,
-// kept in GUARDA.
-std::string_view TextoDoCampo(const db::TField& campo, String& guarda) {
-    std::string_view enviado;
-    switch (campo.DataType()) {
-        case db::ftString: case db::ftMemo: case db::ftSmallint: case db::ftInteger: case db::ftLargeint:
-            if (campo.DataSet() && campo.DataSet()->FieldServerText(campo, enviado)) return enviado;
-            break;
-        default:
-            break;
-    }
-    guarda = campo.AsString();
-    return guarda;
-}
-
 // The server's text of a numeric field's value, where it is the value's own.
 bool TextoEnviado(const db::TField& campo, std::string_view& enviado) {
     return campo.DataType() == db::ftFloat && campo.DataSet() && campo.DataSet()->FieldServerText(campo, enviado);
@@ -324,11 +308,11 @@ double ImprimeItem(const Layout& l, Impressao& p, const TCamposItem& i) {
     const TColunasItem& c = l.itens;
     const int linha = p.linha;
     String guarda;
-    p.Imp({linha, c.codigo}, TextoDoCampo(*i.codigo, guarda));
-    p.Imp({linha, c.descricao}, rtl::CopyView(TextoDoCampo(*i.descricao, guarda), 1, 40));
-    if (i.classificacao) p.Imp({linha, c.classificacao}, TextoDoCampo(*i.classificacao, guarda));
-    if (i.situacao) p.Imp({linha, c.situacao}, TextoDoCampo(*i.situacao, guarda));
-    p.Imp({linha, c.unidade}, TextoDoCampo(*i.unidade, guarda));
+    p.Imp({linha, c.codigo}, i.codigo->AsStringView(guarda));
+    p.Imp({linha, c.descricao}, rtl::CopyView(i.descricao->AsStringView(guarda), 1, 40));
+    if (i.classificacao) p.Imp({linha, c.classificacao}, i.classificacao->AsStringView(guarda));
+    if (i.situacao) p.Imp({linha, c.situacao}, i.situacao->AsStringView(guarda));
+    p.Imp({linha, c.unidade}, i.unidade->AsStringView(guarda));
     String texto;
     if (Positivo(*i.quantidade, i.formatoQuantidade, texto)) p.Imp({linha, c.quantidade}, texto);
     if (Positivo(*i.unitario, i.formatoValor, texto)) p.Imp({linha, c.unitario}, AlinhaDireita(std::move(texto), 10));

@@ -61,7 +61,23 @@ namespace {
 // The process's settings, asked for once: they are one object for the
 // process's life, whatever values it takes.
 const rtl::TFormatSettings& settings = rtl::FormatSettings();
+
+// Types whose AsString is the server's text as it came.
+bool SentAsItIs(TFieldType type) {
+    switch (type) {
+        case ftString: case ftMemo: case ftSmallint: case ftInteger: case ftLargeint: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
+
+std::string_view TField::AsStringView(String& keep) const {
+    std::string_view sent;
+    if (SentAsItIs(dataType_) && dataSet_ && dataSet_->FieldServerText(*this, sent)) return sent;
+    keep = AsString();
+    return keep;
+}
 
 String TField::AsString() const {
     // The server's text serves as it came where it is what the value's own
@@ -69,11 +85,10 @@ String TField::AsString() const {
     // write every value again; each text is made once, where it is written.
     std::string_view sent;
     if (dataSet_ && dataSet_->FieldServerText(*this, sent)) {
+        if (SentAsItIs(dataType_)) return String(sent);
         rtl::ShortText written;
         size_t length = 0;
         switch (dataType_) {
-            case ftString: case ftMemo: case ftSmallint: case ftInteger: case ftLargeint:
-                return String(sent);
             case ftFloat:
                 length = rtl::PlainDecimalText(sent, written, settings);
                 break;

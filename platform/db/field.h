@@ -60,6 +60,9 @@ public:
 
     // Null reads as "", 0, false.
     String AsString() const;
+    // What AsString writes, without a copy where that is the server's own
+    // text; otherwise it is written into KEEP, which the view then shows.
+    std::string_view AsStringView(String& keep) const;
     int AsInteger() const;
     int64_t AsLargeInt() const;
     double AsFloat() const;

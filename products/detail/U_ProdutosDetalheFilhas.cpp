@@ -305,7 +305,11 @@ TTabSheet* CriaAbaFilha(IProdutosDetalhe& produto, TPageControl* paginas, const 
         // they checked stays so until it is stored; a row they refuse stays
         // typed.
         GravaJa(
-            dados, [&] { if (editando()) dados->Post(); },
+            dados,
+            [&] {
+                if (editando()) dados->Post();
+                if (t->antesAplicar) t->antesAplicar(*janela, dados);
+            },
             [&] { if (!editando()) dados->CancelUpdates(); });
     };
     if (tabela.duploCliqueAltera)
@@ -409,6 +413,13 @@ void EditaLinhaFilha(IProdutosDetalhe& produto, const TTabelaFilha& tabela, TOpe
         }
     } libera{janela, tabela.porUso};
     if (tabela.porUso) F_ProdutosDetalhe_Rotulo = static_cast<TF_ProdutosDetalhe_Rotulo*>(janela);
+    // A kept window serves other uses after this one.
+    struct TAntesAplicar {
+        framework::TF_DetailGrid2* janela;
+        ~TAntesAplicar() { janela->AntesAplicar = nullptr; }
+    } antesAplicar{janela};
+    if (tabela.antesAplicar)
+        janela->AntesAplicar = [&produto, &tabela, dados] { tabela.antesAplicar(produto, dados); };
     switch (operacao) {
         case opAdiciona: janela->NovoRegistro(dados); break;
         case opModifica: janela->AlteraRegistro(dados); break;

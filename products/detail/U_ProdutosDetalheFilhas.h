@@ -78,6 +78,10 @@ struct TTabelaFilha {
     bool excluiCtrlD = false;
     // What a move to another row changes in the window.
     void (*depoisRolar)(IProdutosDetalhe& produto, db::TDataSet* linhas) = nullptr;
+    // What the cached rows take from the stored ones, inside the unit that
+    // saves them (from the grid or the child-row window), after the post
+    // and before they are written.
+    void (*antesAplicar)(IProdutosDetalhe& produto, db::TDataSet* linhas) = nullptr;
 };
 
 extern const TTabelaFilha kDescricao;

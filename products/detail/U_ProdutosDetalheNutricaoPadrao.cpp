@@ -24,24 +24,39 @@ String TipoDaAba(const IProdutosDetalhe& produto) {
 }
 
 // The number after the highest of the product's stored lines.
-void NumeraLinhaNutricional(IProdutosDetalhe& produto, db::TDataSet* linha) {
+double ProximoCodigo(IProdutosDetalhe& produto) {
     std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_Codigo",
                                                "select nvl(max(codigo),0) + 1 codigo\n"
                                                "  from torel_ven.tabela_nutricional\n"
                                                " where sequencial_produto = :sequencial_produto"));
-    q->ParamByName("sequencial_produto")->SetAsFloat(produto.Produto()->FieldByName("SEQUENCIAL_PRODUTO")->AsFloat());
+    q->ParamByName("sequencial_produto")->SetAsFloat(SequencialDoProduto(produto));
     q->Open();
-    linha->FieldByName("CODIGO")->SetValue(q->FieldByName("CODIGO")->Value());
+    return q->FieldByName("CODIGO")->AsFloat();
 }
 
-// A new line is numbered again when it is saved, with the product's row
-// locked (the post runs inside the unit that writes it): of two stations
-// adding lines at once the second waits and takes the number after the
-// first's.
-void NumeraNaGravacao(IProdutosDetalhe& produto, db::TDataSet* linha) {
-    if (linha->State() != db::dsInsert) return;
+// What a new line shows until it is saved.
+void NumeraLinhaNutricional(IProdutosDetalhe& produto, db::TDataSet* linha) {
+    linha->FieldByName("CODIGO")->SetAsFloat(ProximoCodigo(produto));
+}
+
+// The new lines are numbered again when they are saved, after the highest
+// stored one in the order they stand, with the product's row locked until
+// the save's unit ends: of two stations adding lines at once the second
+// waits and takes the numbers after the first's, and lines typed in the
+// grid and saved together take one number each.
+void NumeraPendentes(IProdutosDetalhe& produto, db::TDataSet* linhas) {
     framework::TravaRegistro("TOREL_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", SequencialDoProduto(produto));
-    NumeraLinhaNutricional(produto, linha);
+    double proximo = ProximoCodigo(produto);
+    db::WithControlsDisabled(*linhas, [&] {
+        const int volta = linhas->RecNo();
+        for (linhas->First(); !linhas->Eof(); linhas->Next()) {
+            if (linhas->UpdateStatus() != db::usInserted) continue;
+            linhas->Edit();
+            linhas->FieldByName("CODIGO")->SetAsFloat(proximo++);
+            linhas->Post();
+        }
+        if (volta > 0) linhas->SetRecNo(volta);
+    });
 }
 
 // Grid-edited: no tab of the pattern, no window; the type of a new line is
@@ -108,10 +123,13 @@ const TTabelaFilha kTabelaNutricional = {
     true,
     [](IProdutosDetalhe&) -> framework::TF_DetailGrid2* { return F_ProdutosDetalheTabelaNutricional; },
     false,
-    NumeraNaGravacao,
+    nullptr,
     nullptr,
     NumeraLinhaNutricional,
     {"Adiciona5", "Modifica2", "Exclui5"},
+    false,
+    nullptr,
+    NumeraPendentes,
 };
 
 TNutricaoPadrao::TNutricaoPadrao(IProdutosDetalhe& produto) : rtl::TComponent(&produto.Janela()), produto_(produto) {

@@ -743,12 +743,15 @@ void TF_Produtos::b_bloquearClick(rtl::TComponent*) {
     // The history row, the revision and the attachments are one piece of
     // work: a failure of any of them leaves none behind.
     try {
-        db::TDatabase::FindDatabase("Data_Base")->RunCommitted([&] {
-            ConfirmaBloqueio(produto, material, tipo, solicitacao);
-            Q_Bloquear->ExecSQL();
-            atualizaNumeroRevisaoFichaTecnica(produto);
-            if (setor == "A" || setor == "P") AnexaFichaTecnicaHistorico(produto, historico, "P");
-            if (setor == "A" || setor == "F") AnexaFichaTecnicaHistorico(produto, historico, "F");
+        // A refusal is told once the product's row is free again.
+        framework::AdiaRecusas([&] {
+            db::TDatabase::FindDatabase("Data_Base")->RunCommitted([&] {
+                ConfirmaBloqueio(produto, material, tipo, solicitacao);
+                Q_Bloquear->ExecSQL();
+                atualizaNumeroRevisaoFichaTecnica(produto);
+                if (setor == "A" || setor == "P") AnexaFichaTecnicaHistorico(produto, historico, "P");
+                if (setor == "A" || setor == "F") AnexaFichaTecnicaHistorico(produto, historico, "F");
+            });
         });
     } catch (const rtl::EAbort&) {
         // The list row may show a revision that went back with the rest.
@@ -770,12 +773,9 @@ void TF_Produtos::ConfirmaBloqueio(double produto, double material, const String
     const Variant ativo = PrimeiroValor("SELECT V.ATIVO FROM TOREL_VEN.V_PRODUTO V\n"
                                         " WHERE V.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO",
                                         {{"SEQUENCIAL_PRODUTO", Variant(produto)}});
-    if (rtl::VarToStr(ativo) == (tipo == "B" ? "B" : "D")) {
-        Mensagem(tipo == "B" ? "OPERAÇÃO NÃO PERMITIDA! O produto já está bloqueado."
-                             : "OPERAÇÃO NÃO PERMITIDA! O produto já está desbloqueado.",
-                 mtError);
-        rtl::Abort();
-    }
+    if (rtl::VarToStr(ativo) == (tipo == "B" ? "B" : "D"))
+        framework::Recusa(tipo == "B" ? "OPERAÇÃO NÃO PERMITIDA! O produto já está bloqueado."
+                                      : "OPERAÇÃO NÃO PERMITIDA! O produto já está desbloqueado.");
 }
 
 String TF_Produtos::setorAlteracao(double CodigoMaterial) {
@@ -789,8 +789,7 @@ String TF_Produtos::setorAlteracao(double CodigoMaterial) {
 void TF_Produtos::validaSolicitacaoDesbloqueio(double codigoMaterial) {
     const String situacao = retornaSituacaoAprovacao(codigoMaterial);
     if (situacao == "P") {
-        Mensagem("OPERAÇÃO NÃO PERMITIDA! Já existe uma Solicitação de Desbloqueio aguardando Aprovação.", mtError);
-        rtl::Abort();
+        framework::Recusa("OPERAÇÃO NÃO PERMITIDA! Já existe uma Solicitação de Desbloqueio aguardando Aprovação.");
     }
     if (situacao != "R") return;
     const Variant pendentes = PrimeiroValor(
@@ -808,10 +807,9 @@ void TF_Produtos::validaSolicitacaoDesbloqueio(double codigoMaterial) {
         "           AND NVL(LP.SITUACAO_APROVACAO, 'A') = 'P')",
         {{"CODIGO_MATERIAL", Variant(codigoMaterial)}});
     if (pendentes.IsNull() || pendentes.AsDouble() <= 0) {
-        Mensagem("OPERAÇÃO NÃO PERMITIDA! A Solicitação de Desbloqueio foi reprovada e não existem novas alterações a "
-                 "serem aprovadas.",
-                 mtError);
-        rtl::Abort();
+        framework::Recusa(
+            "OPERAÇÃO NÃO PERMITIDA! A Solicitação de Desbloqueio foi reprovada e não existem novas alterações a "
+            "serem aprovadas.");
     }
 }
 
@@ -1134,6 +1132,7 @@ void TF_Produtos::Q_ProdutoBeforePost(db::TDataSet*) {
             // unit that writes the product), and the second finds the first.
             const String barra = rtl::Trim(campo("codigo_barra")->AsString());
             if (!barra.empty()) framework::TravaValor("TOREL_VEN.PRODUTO.CODIGO_BARRA", campo("codigo_barra")->AsString());
+            // A refusal is told once the unit has let go of the code.
             if (!barra.empty() &&
                 !PrimeiroValor("SELECT 1 \n"
                                "  FROM torel_ven.produto \n"
@@ -1143,17 +1142,10 @@ void TF_Produtos::Q_ProdutoBeforePost(db::TDataSet*) {
                                {{"codigo_barra", Variant(campo("codigo_barra")->AsString())},
                                 {"codigo_produto", Variant(campo("codigo_produto")->AsString())},
                                 {"sequencial_produto", campo("SEQUENCIAL_PRODUTO")->AsVariant()}})
-                     .IsNull()) {
-                Mensagem("ATENÇÃO: O Código de Barras informado já foi cadastrado e não pode ser duplicado! Por favor "
-                         "Verifique ",
-                         mtWarning);
-                try {
-                    if (detalhe) framework::FocaControle(detalhe->DBEdit2);
-                } catch (const rtl::Exception&) {
-                    // The message stands without the focus.
-                }
-                rtl::Abort();
-            }
+                     .IsNull())
+                framework::Recusa("ATENÇÃO: O Código de Barras informado já foi cadastrado e não pode ser duplicado! "
+                                  "Por favor Verifique ",
+                                  detalhe ? detalhe->DBEdit2 : nullptr, mtWarning);
             try {
                 std::unique_ptr<db::TQuery> q(new db::TQuery(nullptr));
                 q->DatabaseName = "Data_Base";

@@ -142,7 +142,10 @@ bool ComponenteContemFicha(double componente, double ficha) {
     if (componente == ficha) return true;
     // A cycle can span sheets that two stations change at once: every
     // component check waits here for the units of the others, and then
-    // sees what they stored.
+    // sees what they stored. One key for all: a cycle closes through any
+    // sheet, so keys of the sheets a row names miss some (four stations
+    // adding A>B, B>C, C>D, D>A: the second and fourth name no sheet in
+    // common, and each misses the other's row).
     framework::TravaValor("TOREL_PCP.FICHA_TECNICA_ITEM", "ID_FICHA_TECNICA_COMPONENTE");
     auto ciclo = Consulta(
         "SELECT /*PRG#7207*/ count(*) ciclo FROM torel_pcp.ficha_tecnica_item I\n"
@@ -639,7 +642,7 @@ void TF_FichaTecnicaDetalhe::TNumeroProposto::Propoe(db::TDataSet* d, double fic
 }
 
 void TF_FichaTecnicaDetalhe::TNumeroProposto::Confirma(db::TDataSet* d, double ficha) {
-    if (d->State() != db::dsInsert || d->FieldByName(coluna)->IsNull() || d->FieldByName(coluna)->AsFloat() != proposto)
+    if (d->UpdateStatus() != db::usInserted || d->FieldByName(coluna)->IsNull() || d->FieldByName(coluna)->AsFloat() != proposto)
         return;
     TravaFicha(ficha);
     Propoe(d, ficha);
@@ -736,17 +739,24 @@ void TF_FichaTecnicaDetalhe::Q_ItemBeforePost(db::TDataSet* d) {
     const String tipo = d->FieldByName("TIPO")->AsString();
     db::TField* quantidade = d->FieldByName("QUANTIDADE");
     db::TField* consumoReal = d->FieldByName("CONSUMO_REAL");
-    auto consumos = [&] {
+    const double componente = d->FieldByName("ID_FICHA_TECNICA_COMPONENTE")->AsFloat();
+    auto recusaCiclo = [] { Recusa("Componente inválido! O componente não poder ser igual à Ficha Técnica !", nullptr); };
+    // The row's own values first, then what other rows say that no other
+    // station's save changes under it; the locks last, just before the
+    // write, so that they are held as briefly as can be.
+    if (tipo == "C" && componente == ChaveFicha()) recusaCiclo();
+    if (tipo == "M") {
+        if (d->FieldByName("CODIGO_MATERIAL")->IsNull()) Recusa("É necessário informar o material!", janela->edtCodigo);
+        if (rtl::Trim(d->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString()).empty())
+            Recusa("É necessário informar a unidade de medida!", janela->edtUnidade);
+    }
+    if (tipo == "C" || tipo == "M") {
         if (!MaiorQueZero(quantidade))
             Recusa("É necessário que o consumo previsto seja maior que zero!", janela->edtQuantidade);
         if (!MaiorQueZero(consumoReal))
             Recusa("É necessário que o consumo Real seja maior que zero!", janela->edtConsumoReal);
-    };
+    }
     if (tipo == "C") {
-        const double componente = d->FieldByName("ID_FICHA_TECNICA_COMPONENTE")->AsFloat();
-        if (ComponenteContemFicha(componente, ChaveFicha()))
-            Recusa("Componente inválido! O componente não poder ser igual à Ficha Técnica !", nullptr);
-        consumos();
         const std::optional<String> unidadeComponente = UnidadeDoComponente(componente);
         if (!unidadeComponente) Recusa("Componente inválido !", janela->edtCodigo);
         const String unidade = d->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString();
@@ -760,14 +770,18 @@ void TF_FichaTecnicaDetalhe::Q_ItemBeforePost(db::TDataSet* d) {
             if (conversao->FieldByName("TOTAL")->AsInteger() == 0)
                 Recusa("Unidade medida inválida para este componente !", janela->edtUnidade);
         }
-    } else if (tipo == "M") {
-        if (d->FieldByName("CODIGO_MATERIAL")->IsNull()) Recusa("É necessário informar o material!", janela->edtCodigo);
-        if (rtl::Trim(d->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString()).empty())
-            Recusa("É necessário informar a unidade de medida!", janela->edtUnidade);
-        consumos();
     }
-
+    if (!d->FieldByName("ID_COR")->IsNull()) {
+        auto cor = Consulta("select /*PRG#7207*/ 1 from torel_pcp.ficha_tecnica_cor F\n"
+                            " where F.id_ficha_tecnica = :id_ficha_tecnica \n"
+                            "   and F.id_cor           = :id_cor ");
+        cor->ParamByName("id_ficha_tecnica")->SetAsFloat(ChaveFicha());
+        cor->ParamByName("id_cor")->SetAsFloat(d->FieldByName("ID_COR")->AsFloat());
+        cor->Open();
+        if (cor->IsEmpty()) Recusa("Cor inválida para esta ficha técnica !", nullptr);
+    }
     if (tipo == "C") {
+        if (ComponenteContemFicha(componente, ChaveFicha())) recusaCiclo();
         d->FieldByName("SEQUENCIA")->Clear();
         d->FieldByName("DESCRICAO_ITEM")->SetValue(d->FieldByName("DESCRICAO_FICHA_COMPONENTE")->Value());
         d->FieldByName("DESCRICAO_TIPO")->SetAsString("Componente");
@@ -779,15 +793,6 @@ void TF_FichaTecnicaDetalhe::Q_ItemBeforePost(db::TDataSet* d) {
         d->FieldByName("SEQUENCIA")->Clear();
         d->FieldByName("DESCRICAO_ITEM")->SetValue(d->FieldByName("DESCRICAO")->Value());
         d->FieldByName("DESCRICAO_TIPO")->SetAsString("Grupo");
-    }
-    if (!d->FieldByName("ID_COR")->IsNull()) {
-        auto cor = Consulta("select /*PRG#7207*/ 1 from torel_pcp.ficha_tecnica_cor F\n"
-                            " where F.id_ficha_tecnica = :id_ficha_tecnica \n"
-                            "   and F.id_cor           = :id_cor ");
-        cor->ParamByName("id_ficha_tecnica")->SetAsFloat(ChaveFicha());
-        cor->ParamByName("id_cor")->SetAsFloat(d->FieldByName("ID_COR")->AsFloat());
-        cor->Open();
-        if (cor->IsEmpty()) Recusa("Cor inválida para esta ficha técnica !", nullptr);
     }
     if (d->FieldByName("FORMA_CONSUMO")->AsString() == "P") d->FieldByName("GERA_ITEM_SUB_OP")->SetAsFloat(0);
     const String base =

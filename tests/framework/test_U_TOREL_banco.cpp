@@ -367,3 +367,25 @@ TEST(UTorelBanco, AbreConsultaAndSubstituiTextoLista) {
     consulta->Open();
     EXPECT_EQ(consulta->Fields(0)->AsString(), "Frigorífico Serra do Cedro Ltda");
 }
+
+// A row locked for a check waits for no station storing a row that refers
+// to it (their key check takes a lock of their own on it), while a second
+// station locking it for the same check waits.
+TEST(UTorelBanco, TravaRegistroLetsRowsReferToTheRowAndMakesLockersWait) {
+    TestConnection conn;
+    const TestDatabase& outra = TestDatabase::Get();
+    outra.Exec(
+        "DROP TABLE IF EXISTS torel.trava_filha; DROP TABLE IF EXISTS torel.trava_pai;"
+        "CREATE TABLE torel.trava_pai (id numeric(10) PRIMARY KEY, nome varchar(10));"
+        "CREATE TABLE torel.trava_filha (id numeric(10) PRIMARY KEY, pai numeric(10) REFERENCES torel.trava_pai);"
+        "INSERT INTO torel.trava_pai VALUES (1, 'A')");
+    conn.Database().RunCommitted([&] {
+        EXPECT_TRUE(TravaRegistro("TOREL.TRAVA_PAI", "ID", Variant(1.0)));
+        // Refused at once instead of waiting, should the lock block them.
+        EXPECT_NO_THROW(outra.Exec("SET lock_timeout = '50ms'; INSERT INTO torel.trava_filha VALUES (1, 1)"));
+        EXPECT_ANY_THROW(outra.Exec("SELECT id FROM torel.trava_pai WHERE id = 1 FOR NO KEY UPDATE NOWAIT"));
+        EXPECT_FALSE(TravaRegistro("TOREL.TRAVA_PAI", "ID", Variant(2.0)));
+    });
+    EXPECT_EQ(outra.Scalar("SELECT count(*) FROM torel.trava_filha"), "1");
+    outra.Exec("DROP TABLE torel.trava_filha; DROP TABLE torel.trava_pai");
+}

@@ -143,6 +143,19 @@ void OutraEstacao(const std::vector<std::string>& comandos);
 // The other station's statement storing its product 900 "DA OUTRA" of
 // company 1 under CODIGO.
 std::string ProdutoDaOutra(const std::string& codigo);
+// Answers as the script does, noting first how many sessions of the test's
+// database other than its own hold a transaction open (and with it any
+// lock) while each message is up.
+class TScriptQueVeTransacoes : public ui::test::TScript {
+public:
+    std::vector<std::string> abertas;
+    ui::TDialogAnswer Show(const ui::TDialogRequest& request) override {
+        abertas.push_back(testsupport::TestDatabase::Get().Scalar(
+            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+            " AND pid <> pg_backend_pid() AND xact_start IS NOT NULL"));
+        return ui::test::TScript::Show(request);
+    }
+};
 
 // The shared search windows the code fields open, made for a test and freed
 // after it.

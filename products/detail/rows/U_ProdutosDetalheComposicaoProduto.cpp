@@ -41,9 +41,10 @@ String AlmoxarifadosPermitidos(const String& condicao) {
 bool Editando(const db::TDataSet* d) { return d && (d->State() == db::dsEdit || d->State() == db::dsInsert); }
 
 // The rules of a composition row, in this order: the warehouse is one the
-// product may take components from; the weight shares of its warehouse add
-// up to at most 100 (rounded to two places); the component exists; and a
-// product not shipped by composition gives each component a weight share.
+// product may take components from; the component exists; a product not
+// shipped by composition gives each component a weight share; and, last,
+// under the lock that is held until the write, the weight shares of its
+// warehouse add up to at most 100 (rounded to two places).
 void ValidaComposicao(IProdutosDetalhe& produto, db::TDataSet* linha) {
     const Variant almoxarifado = linha->FieldByName("CODIGO_ALMOXARIFADO")->Value();
     {
@@ -56,30 +57,6 @@ void ValidaComposicao(IProdutosDetalhe& produto, db::TDataSet* linha) {
             Recusa("ATENÇÃO: Almoxarifado inexistente ou não permitido ! É necessário informar o Almoxarifado Padrão ou "
                    "algum pertencente aos Depósitos!",
                    F_ProdutosDetalheComposicaoProduto ? F_ProdutosDetalheComposicaoProduto->DBEdit1 : nullptr);
-    }
-    const double peso = linha->FieldByName("PERCENTUAL_PESO")->AsFloat();
-    {
-        // The rows of another station's composition save, under way, are
-        // in no sum yet: saves of one product's composition wait for each
-        // other here (the post runs inside the unit that writes the row).
-        framework::TravaRegistro("TOREL_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", SequencialDoProduto(produto));
-        std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_SomaPeso",
-                                                   "SELECT /*PRG# 1737*/ SUM(nvl(c.percentual_peso,0)) SOMA\n"
-                                                   "  FROM torel_ven.composicao c\n"
-                                                   " WHERE c.sequencial_produto = :sequencial_produto\n"
-                                                   "   AND c.codigo_almoxarifado = :codigo_almoxarifado\n"
-                                                   "   AND c.sequencial_composicao <> :sequencial_composicao"));
-        q->ParamByName("sequencial_produto")->SetAsFloat(SequencialDoProduto(produto));
-        q->ParamByName("codigo_almoxarifado")->SetValue(almoxarifado);
-        q->ParamByName("sequencial_composicao")->SetValue(linha->FieldByName("SEQUENCIAL_COMPOSICAO")->Value());
-        q->Open();
-        const double soma = q->FieldByName("SOMA")->AsFloat();
-        if (IProdutosDetalhe::arredondaValor(2, peso + soma) > IProdutosDetalhe::arredondaValor(2, 100)) {
-            MessageDlg("A soma dos Percentuais para este produto e almoxarifado " + rtl::VarToStr(almoxarifado) +
-                           " não pode ultrapassar 100%!",
-                       mtError, TMsgDlgButtons{mbOK}, 0);
-            rtl::Abort();
-        }
     }
     {
         std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_Componente",
@@ -97,6 +74,7 @@ void ValidaComposicao(IProdutosDetalhe& produto, db::TDataSet* linha) {
         if (rtl::VarToStr(filho->Value()) != rtl::VarToStr(sequencial)) filho->SetValue(sequencial);
     }
     db::TField* campoPeso = linha->FieldByName("PERCENTUAL_PESO");
+    const double peso = campoPeso->AsFloat();
     const bool pesoMudou = linha->State() == db::dsInsert || campoPeso->OldValue().IsNull() ||
                            campoPeso->OldValue().AsDouble() != peso;
     const bool porComposicao =
@@ -105,6 +83,26 @@ void ValidaComposicao(IProdutosDetalhe& produto, db::TDataSet* linha) {
         Application->MessageBox("ATENÇÃO: É Necessário informar o Percentual de Peso para a Composição",
                                 ".:: Advertência ::.", MB_ICONWARNING | MB_OK);
         rtl::Abort();
+    }
+    {
+        // The rows of another station's composition save, under way, are
+        // in no sum yet: saves of one product's composition wait for each
+        // other here (the post runs inside the unit that writes the row).
+        framework::TravaRegistro("TOREL_VEN.PRODUTO", "SEQUENCIAL_PRODUTO", SequencialDoProduto(produto));
+        std::unique_ptr<db::TQuery> q(NovaConsulta(nullptr, "Q_SomaPeso",
+                                                   "SELECT /*PRG# 1737*/ SUM(nvl(c.percentual_peso,0)) SOMA\n"
+                                                   "  FROM torel_ven.composicao c\n"
+                                                   " WHERE c.sequencial_produto = :sequencial_produto\n"
+                                                   "   AND c.codigo_almoxarifado = :codigo_almoxarifado\n"
+                                                   "   AND c.sequencial_composicao <> :sequencial_composicao"));
+        q->ParamByName("sequencial_produto")->SetAsFloat(SequencialDoProduto(produto));
+        q->ParamByName("codigo_almoxarifado")->SetValue(almoxarifado);
+        q->ParamByName("sequencial_composicao")->SetValue(linha->FieldByName("SEQUENCIAL_COMPOSICAO")->Value());
+        q->Open();
+        const double soma = q->FieldByName("SOMA")->AsFloat();
+        if (IProdutosDetalhe::arredondaValor(2, peso + soma) > IProdutosDetalhe::arredondaValor(2, 100))
+            Recusa("A soma dos Percentuais para este produto e almoxarifado " + rtl::VarToStr(almoxarifado) +
+                   " não pode ultrapassar 100%!");
     }
 }
 

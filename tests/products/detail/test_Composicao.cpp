@@ -544,7 +544,7 @@ TEST_F(Composicao, TwoStationsAddingComponentsAtOnceNeverPassTheHundredPercent) 
     Sql("DELETE FROM torel_ven.composicao WHERE sequencial_composicao = 2");
     Reabre();
     TOutraEstacao outra;
-    TScript script;
+    TScriptQueVeTransacoes script;
     script.Window("TF_ProdutosDetalheComposicaoProduto")
         .Type("DBEdit2", "103")
         .Type("DBEdit3", "1")
@@ -565,5 +565,8 @@ TEST_F(Composicao, TwoStationsAddingComponentsAtOnceNeverPassTheHundredPercent) 
     EditaLinhaFilha(*detalhe, kComposicao, opAdiciona);
     EXPECT_TRUE(outra.Termina());
     script.Verify();
+    // The refusal is told once the save's unit has let go of its lock.
+    ASSERT_FALSE(script.abertas.empty());
+    EXPECT_EQ(script.abertas[0], "0");
     EXPECT_EQ(Pesos(), "1:1=60,1:2=40");
 }

@@ -818,7 +818,7 @@ TEST_F(ProdutosDetalhe, ABarCodeTwoStationsGiveAtOnceIsStoredOnce) {
     const std::string codigo = "7890000000017";
     const std::string antes = Valor("SELECT coalesce(codigo_barra, '') FROM torel_ven.produto WHERE sequencial_produto = 5");
     TOutraEstacao outra;
-    TScript script;
+    TScriptQueVeTransacoes script;
     script.Window("TF_ProdutosDetalhe")
         .Do("the code typed; the other station stores a product with it and holds its work",
             [&](TUser&) {
@@ -837,6 +837,9 @@ TEST_F(ProdutosDetalhe, ABarCodeTwoStationsGiveAtOnceIsStoredOnce) {
     Altera();
     EXPECT_TRUE(outra.Termina());
     script.Verify();
+    // The refusal is told once this save's unit has let go of the code.
+    ASSERT_FALSE(script.abertas.empty());
+    EXPECT_EQ(script.abertas[0], "0");
     EXPECT_EQ(Valor("SELECT string_agg(sequencial_produto::text, ',') FROM torel_ven.produto WHERE codigo_barra = '" +
                     codigo + "'"),
               "900");

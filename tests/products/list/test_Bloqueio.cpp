@@ -446,7 +446,7 @@ TEST_F(Bloqueio, TwoStationsBlockingOrAskingForTheUnblockAtOnceStoreItOnce) {
         Sql(kRegistro);
         Sql(kMotivos);
         if (*c.antes) Sql(c.antes);
-        TScript script;
+        TScriptQueVeTransacoes script;
         TF_Produtos& f = Abre();
         VaiPara(5);
         TOutraEstacao outra;
@@ -468,6 +468,9 @@ TEST_F(Bloqueio, TwoStationsBlockingOrAskingForTheUnblockAtOnceStoreItOnce) {
         TUser(f).Click("b_bloquear");
         EXPECT_TRUE(outra.Termina());
         script.Verify();
+        // The refusal is told once the block's unit has let go of the product.
+        ASSERT_FALSE(script.abertas.empty());
+        EXPECT_EQ(script.abertas[0], "0");
         EXPECT_EQ(Valor("SELECT string_agg(id_historico_bloqueio_material || ' ' || tipo || ' ' || situacao_aprovacao, ',')"
                         " FROM torel_mat.historico_bloqueio_material WHERE id_historico_bloqueio_material > 40"),
                   std::string("90 ") + c.tipo + " " + c.situacao);

@@ -15,6 +15,7 @@
 #include "products/sheets/U_FichaTecnicaCopia.h"
 #include "products/sheets/U_FichaTecnicaDetalhe.h"
 #include "products/sheets/U_FichaTecnicaDetalheItem.h"
+#include "products/sheets/U_FichaTecnicaDetalheProcesso.h"
 #include "tests/products/products_fixture.h"
 #include "tests/support/testdb.h"
 
@@ -1270,6 +1271,75 @@ TEST_F(FichaTecnicaDetalhe, TwoStationsAddingRowsToOneSheetAtOnceTakeTwoNumbers)
         EXPECT_TRUE(outra.Termina());
         script.Verify();
         EXPECT_EQ(Valor(c.gravado), c.esperado);
+    }
+}
+
+// A new process line whose save the database refused stays a new line in
+// edit state; meanwhile another station stores the number proposed to it.
+// Saved again, it takes the number after the other's.
+TEST_F(FichaTecnicaDetalhe, ANewRowSavedAgainAfterARefusalTakesItsNumberAgain) {
+    struct TLimpa {
+        ~TLimpa() {
+            Sql("DROP TRIGGER IF EXISTS recusa_77 ON torel_pcp.ficha_tecnica_processo;"
+                " DROP FUNCTION IF EXISTS torel_pcp.recusa_77()");
+        }
+    } limpa;
+    Sql("DELETE FROM torel_pcp.ficha_tecnica_processo;"
+        " INSERT INTO torel_pcp.ficha_tecnica_processo VALUES (1, 10, 1, 1, 0, 0, 0, 4);"
+        "CREATE FUNCTION torel_pcp.recusa_77() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+        " IF NEW.id_processo = 77 THEN RAISE EXCEPTION 'processo 77 recusado'; END IF; RETURN NEW; END $$;"
+        "CREATE TRIGGER recusa_77 BEFORE INSERT ON torel_pcp.ficha_tecnica_processo"
+        " FOR EACH ROW EXECUTE FUNCTION torel_pcp.recusa_77()");
+    Abre(10, false);
+    db::TQuery* q = editor->Q_Processo;
+    TF_FichaTecnicaDetalheProcesso* janela = editor->F_FichaTecnicaDetalheProcesso;
+    janela->MainTable = q;
+    q->Insert();
+    EXPECT_EQ(q->FieldByName("ORDEM")->AsString(), "5");
+    q->FieldByName("ID_PROCESSO")->SetAsFloat(77);
+    EXPECT_ANY_THROW(janela->Grava());
+    ASSERT_EQ(int(q->State()), int(db::dsEdit));
+    OutraEstacao({"INSERT INTO TOREL_PCP.FICHA_TECNICA_PROCESSO (ID_FICHA_TECNICA_PROCESSO, ID_FICHA_TECNICA, ID_PROCESSO, ORDEM)"
+                  " VALUES (900, 10, 1, 5)"});
+    q->FieldByName("ID_PROCESSO")->SetAsFloat(2);
+    janela->Grava();
+    EXPECT_EQ(Valor("SELECT string_agg(ordem::text, ',' ORDER BY ordem) FROM torel_pcp.ficha_tecnica_processo"
+                    " WHERE id_ficha_tecnica = 10"),
+              "4,5,6");
+}
+
+// An item refused by its rules, one on its own values and one against the
+// stored sheets under the lock of every component check: the message is
+// shown once the save's unit is undone, so no station waits on this one's
+// locks while the user reads it.
+TEST_F(FichaTecnicaDetalhe, AnItemsRefusalIsShownWithNoTransactionOrLockHeld) {
+    struct Caso {
+        double ficha;
+        const char* componente;
+        const char* quantidade;
+        const char* mensagem;
+    } casos[] = {
+        {40, "30", "0", "É necessário que o consumo previsto seja maior que zero!"},
+        {30, "20", "1", "Componente inválido! O componente não poder ser igual à Ficha Técnica !"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        Abre(c.ficha);
+        TScriptQueVeTransacoes script;
+        script.Window("F_FichaTecnicaDetalheItem")
+            .Select("AdrockDBRadioGroup1", "Componente")
+            .Type("edtCodigo", c.componente)
+            .Type("edtQuantidade", c.quantidade)
+            .Type("edtConsumoReal", "1")
+            .Click("B_Grava")
+            .Click("B_Sair");
+        script.Message(c.mensagem).Answer(mrOk);
+        script.Message("Dados alterados. Deseja gravar o registro?").Answer(mrNo);
+        editor->btnIncluiItem->Click();
+        script.Verify();
+        ASSERT_FALSE(script.abertas.empty());
+        EXPECT_EQ(script.abertas[0], "0");
+        cabecalho->Cancel();
     }
 }
 

@@ -448,6 +448,36 @@ TEST_F(GtinNutricao, TwoStationsAddingNutritionLinesAtOnceTakeTwoNumbers) {
     }
 }
 
+// Two lines typed at the grid's end, the first posted when the second is
+// begun, are saved together when the grid is left, while another station adds
+// its line 1, committed before or still under way: each typed line takes
+// its own number, after the other station's.
+TEST_F(GtinNutricao, LinesTypedInTheGridTakeOneNumberEachAfterAnotherStationsLine) {
+    for (const bool segura : {false, true}) {
+        SCOPED_TRACE(segura ? "under way" : "committed before");
+        Sql("DELETE FROM torel_ven.tabela_nutricional WHERE sequencial_produto = 5");
+        auto* grade = detalhe->Componente<TDBGrid>("cxGridTabelaNutricional");
+        ASSERT_TRUE(grade);
+        grade->ReadOnly = false;
+        db::TQuery* q = detalhe->Q_Tabela_Nutricional;
+        q->Append();
+        q->FieldByName("DESCRICAO")->SetAsString("A");
+        q->Append();
+        q->FieldByName("DESCRICAO")->SetAsString("B");
+        TOutraEstacao outra({"SELECT SEQUENCIAL_PRODUTO FROM TOREL_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 5 FOR UPDATE",
+                             "INSERT INTO TOREL_VEN.TABELA_NUTRICIONAL (ID_TABELA_NUTRICIONAL, SEQUENCIAL_PRODUTO,"
+                             " CODIGO, DESCRICAO) VALUES (900, 5, 1, 'DA OUTRA')"},
+                            segura);
+        if (!segura) {
+            EXPECT_TRUE(outra.Termina());
+        }
+        grade->OnExit(grade);
+        EXPECT_TRUE(outra.Termina() || !segura);
+        EXPECT_EQ(Nutricao(), "1:DA OUTRA,2:A,3:B");
+        EXPECT_FALSE(q->UpdatesPending());
+    }
+}
+
 TEST_F(GtinNutricao, TheNutritionTableOfAnotherProductIsAddedWithItsNumbersAfterTheProductIsSaved) {
     Sql("INSERT INTO torel_ven.tabela_nutricional (id_tabela_nutricional, sequencial_produto, codigo, descricao) "
         "VALUES (5, 5, 1, 'SÓDIO')");
