@@ -280,7 +280,9 @@ public:
 
 class Layouter {
 public:
-    explicit Layouter(TReport& report) : report_(report), now_(rtl::Now()) {}
+    Layouter(TReport& report, std::vector<TPrimitive>& room) : report_(report), now_(rtl::Now()), all_(room) {
+        all_.clear();
+    }
     TPages Run();
 
     // The band as it prints now, or nothing when it is hidden or its
@@ -301,7 +303,7 @@ private:
 
     TReport& report_;
     rtl::TDateTime now_;
-    std::vector<TPrimitive> all_;  // the primitives of the blocks laid out
+    std::vector<TPrimitive>& all_;  // the primitives of the blocks laid out
 };
 
 // A sub-report's bands one below the other, breakable between them, but
@@ -718,6 +720,11 @@ Block Layouter::LayoutItem(const TReportItem& item, const TBandOwner& owner) {
 
 }  // namespace
 
-TPages Layout(TReport& report) { return Layouter(report).Run(); }
+TPages Layout(TReport& report, std::vector<TPrimitive>& room) { return Layouter(report, room).Run(); }
+
+TPages Layout(TReport& report) {
+    std::vector<TPrimitive> room;
+    return Layout(report, room);
+}
 
 }  // namespace report

@@ -9,6 +9,10 @@
 
 namespace report {
 
-TPages Layout(TReport& report);
+// ROOM holds the primitives while they are laid out (what it held before
+// is dropped). Its capacity stays, so that a layout given it again grows
+// without moving its primitives to larger room.
+TPages Layout(TReport& report, std::vector<TPrimitive>& room);
+TPages Layout(TReport& report);  // in room of its own
 
 }  // namespace report

@@ -46,6 +46,7 @@ double TReportBand::Width() const {
 
 std::vector<TReportItem*> TReportBand::Items() const {
     std::vector<TReportItem*> items;
+    items.reserve(ComponentList().size());
     for (rtl::TComponent* c : ComponentList())
         if (auto* i = dynamic_cast<TReportItem*>(c)) items.push_back(i);
     return items;
@@ -131,6 +132,9 @@ void TReportImage::SetPicture(const String& bytes) {
         picture_.reset();
         return;
     }
+    // The same picture again (a line's picture, set for every row) keeps
+    // the one copy that the laid-out pages share.
+    if (picture_ && *picture_ == bytes) return;
     PictureSize(bytes);
     picture_ = std::make_shared<const String>(bytes);
 }
@@ -148,7 +152,12 @@ TPages TReport::LastPreview;
 TReport::TReport(rtl::TComponent* owner) : rtl::TComponent(owner), TBandOwner(static_cast<rtl::TComponent&>(*this)) {}
 
 const TPages& TReport::Prepare() {
-    pages_ = Layout(*this);
+    // Taken while in use, so that a layout started from within this one
+    // (by an event) lays out in room of its own.
+    std::vector<TPrimitive> room = std::move(layoutRoom_);
+    pages_ = Layout(*this, room);
+    room.clear();
+    layoutRoom_ = std::move(room);
     return pages_;
 }
 

@@ -301,6 +301,9 @@ public:
 
 private:
     TPages pages_;
+    // Where the last layout laid its primitives out, kept empty for the
+    // next: a long report's primitives are then not moved as it grows.
+    std::vector<TPrimitive> layoutRoom_;
 };
 
 }  // namespace report

@@ -1,6 +1,7 @@
 #include "products/sheets/U_FichaTecnica.h"
 
 #include <memory>
+#include <optional>
 
 #include "framework/U_Preview.h"
 #include "framework/U_TOREL.h"
@@ -69,8 +70,21 @@ report::TBox Caixa(double esquerda, double topo, double largura, double altura) 
 
 // A number of the item lines, blank when zero.
 String Consumo(db::TField* f) {
-    return f->AsFloat() == 0 ? String() : rtl::FormatFloat(",0.####", f->AsFloat());
+    const double valor = f->AsFloat();
+    return valor == 0 ? String() : rtl::FormatFloat(",0.####", valor);
 }
+
+// The fields of the items query that a line prints, found once each time
+// the query opens rather than by name for every line.
+struct CamposItens {
+    explicit CamposItens(db::TDataSet* d)
+        : level(d->FieldByName("VALOR_LEVEL")), posicaoImagem(d->FieldByName("POSICAO_IMAGEM")),
+          tipo(d->FieldByName("TIPO")), posicaoDescricao(d->FieldByName("POSICAO_DESCRICAO")),
+          descricao(d->FieldByName("DESCRICAO_ITEM")), unidade(d->FieldByName("CODIGO_UNIDADE_MEDIDA")),
+          quantidade(d->FieldByName("QUANTIDADE")), cor(d->FieldByName("DESCRICAO_COR")),
+          real(d->FieldByName("CONSUMO_REAL")) {}
+    db::TField *level, *posicaoImagem, *tipo, *posicaoDescricao, *descricao, *unidade, *quantidade, *cor, *real;
+};
 
 }  // namespace
 
@@ -287,14 +301,17 @@ void TF_FichaTecnica::CriaRelatorio() {
 
     TReportBand* detalhe = ppReport1->AddBand(rbDetail, Mm(20), "ppDetailBand1");
     // The sheet's products and items, read again for each sheet.
-    detalhe->BeforePrint = [this](TReportBand*, bool&) {
+    auto campos = std::make_shared<std::optional<CamposItens>>();
+    detalhe->BeforePrint = [this, campos](TReportBand*, bool&) {
         const double ficha = Q_Relatorio->FieldByName("ID_FICHA_TECNICA")->AsFloat();
         Q_RelatorioProdutos->Close();
         Q_RelatorioProdutos->ParamByName("id_ficha_tecnica")->SetAsFloat(ficha);
         Q_RelatorioProdutos->Open();
         FiltraItensTreeView(ficha);
+        campos->reset();
         Q_RelatorioItens->Close();
         Q_RelatorioItens->Open();
+        campos->emplace(Q_RelatorioItens);
     };
 
     TSubReport* produtos = detalhe->AddSubReport(Caixa(0, 0, largura, 8), "ppSubReportProdutos");
@@ -337,9 +354,7 @@ void TF_FichaTecnica::CriaRelatorio() {
     // A gap before each return to the top level.
     TReportBand* nivel = itens->AddBand(rbGroupHeader, Mm(2.381), "ppGroupHeaderNivel");
     nivel->GroupField = "VALOR_LEVEL";
-    nivel->BeforePrint = [this](TReportBand*, bool& imprime) {
-        imprime = Q_RelatorioItens->FieldByName("VALOR_LEVEL")->AsInteger() == 1;
-    };
+    nivel->BeforePrint = [campos](TReportBand*, bool& imprime) { imprime = (*campos)->level->AsInteger() == 1; };
     TReportBand* linhaItem = itens->AddBand(rbDetail, Mm(4), "ppDetailItens");
     auto* imagem = linhaItem->AddImage(Caixa(3, 0.25, 3.5, 3.5), "ppImagemItem");
     imagem->Stretch = true;
@@ -352,23 +367,24 @@ void TF_FichaTecnica::CriaRelatorio() {
     for (TReportLabel* l : {quantidade, real}) l->Alignment = taRightJustify;
     descricao->AutoSize = false;
     // Each level indents by 3 mm; deeper levels print smaller.
+    const report::TFontStyle fontes[] = {Arial(8), Arial(7), Arial(6)};
     linhaItem->BeforePrint = [=, this](TReportBand*, bool&) {
-        db::TDataSet* d = Q_RelatorioItens;
-        const int level = d->FieldByName("VALOR_LEVEL")->AsInteger();
-        const double tamanho = level <= 1 ? 8 : level == 2 ? 7 : 6;
+        const CamposItens& c = **campos;
+        const int level = c.level->AsInteger();
+        const report::TFontStyle& fonte = fontes[level <= 1 ? 0 : level == 2 ? 1 : 2];
         const double topo = level <= 1 ? 0 : Mm(1);
         // The picture of the item's kind, out of the editor's image list.
-        imagem->Left = Mm(d->FieldByName("POSICAO_IMAGEM")->AsFloat());
-        imagem->SetPicture(FichaTecnicaDetalhe->ImageList1->Picture(ImagemTipo(d->FieldByName("TIPO")->AsString())));
-        descricao->Left = Mm(d->FieldByName("POSICAO_DESCRICAO")->AsFloat());
+        imagem->Left = Mm(c.posicaoImagem->AsFloat());
+        imagem->SetPicture(FichaTecnicaDetalhe->ImageList1->Picture(ImagemTipo(c.tipo->AsString())));
+        descricao->Left = Mm(c.posicaoDescricao->AsFloat());
         descricao->Width = Mm(100) - descricao->Left;
-        descricao->Caption = d->FieldByName("DESCRICAO_ITEM")->AsString();
-        und->Caption = d->FieldByName("CODIGO_UNIDADE_MEDIDA")->AsString();
-        quantidade->Caption = Consumo(d->FieldByName("QUANTIDADE"));
-        cor->Caption = d->FieldByName("DESCRICAO_COR")->AsString();
-        real->Caption = Consumo(d->FieldByName("CONSUMO_REAL"));
+        descricao->Caption = c.descricao->AsString();
+        und->Caption = c.unidade->AsString();
+        quantidade->Caption = Consumo(c.quantidade);
+        cor->Caption = c.cor->AsString();
+        real->Caption = Consumo(c.real);
         for (TReportLabel* l : {descricao, und, quantidade, cor, real}) {
-            l->Font = Arial(tamanho);
+            l->Font = fonte;
             l->Top = topo;
         }
     };

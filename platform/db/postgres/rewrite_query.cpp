@@ -459,14 +459,22 @@ void Hierarchy(Edits& e, const Block& b) {
         values += ", " + carried[k];
     }
 
-    Pieces text("WITH RECURSIVE torel_src AS (SELECT " + row + " AS torel_r, row_number() OVER (");
+    // Rows are numbered as read after each is made one value, so that the
+    // numbering keeps that one value rather than every column; siblings
+    // are numbered in their order over their columns.
+    Pieces text("WITH RECURSIVE torel_src AS (SELECT ");
     if (const Part* siblings = b.Find(Clause::OrderSiblingsBy)) {
-        text += "ORDER BY ";
+        text += row + " AS torel_r, row_number() OVER (ORDER BY ";
         text += Trim(t, siblings->body);
+        text += ") AS torel_rn FROM ";
+        text += item.source;
+        text += " " + row;
+    } else {
+        text += "torel_r, row_number() OVER () AS torel_rn FROM (SELECT " + row + " AS torel_r FROM ";
+        text += item.source;
+        text += " " + row + " OFFSET 0) torel_x";
     }
-    text += ") AS torel_rn FROM ";
-    text += item.source;
-    text += " " + row + "), torel_walk (torel_rn, torel_level, torel_path" + columns + ") AS (" +
+    text += "), torel_walk (torel_rn, torel_level, torel_path" + columns + ") AS (" +
             "SELECT torel_s.torel_rn, 1, ARRAY[torel_s.torel_rn]" + values + " FROM torel_src torel_s" + expand;
     if (const Part* start = b.Find(Clause::StartWith)) {
         text += " WHERE ";
@@ -483,7 +491,14 @@ void Hierarchy(Edits& e, const Block& b) {
     }
     text += " SELECT ";
     text.Append(WalkText(e, list, level, &row));
-    text += std::string(" FROM ") + (numbered ? "torel_o" : "torel_walk") + join;
+    // Numbered rows are joined to their values and sorted before their
+    // columns are taken out of them: the sort moves one value a row.
+    if (numbered)
+        text += " FROM (SELECT torel_v.torel_level, torel_v.torel_ord, torel_u.torel_r FROM torel_o torel_v JOIN "
+                "torel_src torel_u ON torel_u.torel_rn = torel_v.torel_rn ORDER BY torel_v.torel_ord OFFSET 0) torel_w "
+                "CROSS JOIN LATERAL (SELECT (torel_w.torel_r).*) " + row;
+    else
+        text += " FROM torel_walk" + join;
     clause(text, b.Find(Clause::Where), " WHERE ");
     clause(text, group, " GROUP BY ");
     clause(text, having, " HAVING ");

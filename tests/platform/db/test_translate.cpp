@@ -287,6 +287,27 @@ TEST(TranslateText, HierarchicalOrderByColumnsIsComputedOnTheWalk) {
                   .text.find("row_number() OVER (ORDER BY torel_w.torel_level, torel_w.torel_c2, torel_w.torel_path) "
                              "AS torel_ord FROM torel_walk torel_w) SELECT"),
               std::string::npos);
+    // The rows are numbered as single values, and sorted so before their
+    // columns are taken out; siblings are numbered over their columns.
+    const struct {
+        const char* sql;
+        const char* part;
+    } forms[] = {
+        {"SELECT LEVEL, nome FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai ORDER BY LEVEL",
+         "WITH RECURSIVE torel_src AS (SELECT torel_r, row_number() OVER () AS torel_rn FROM (SELECT \"item\" AS "
+         "torel_r FROM tr.item \"item\" OFFSET 0) torel_x), torel_walk"},
+        {"SELECT LEVEL, nome FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai ORDER BY LEVEL",
+         " FROM (SELECT torel_v.torel_level, torel_v.torel_ord, torel_u.torel_r FROM torel_o torel_v JOIN torel_src "
+         "torel_u ON torel_u.torel_rn = torel_v.torel_rn ORDER BY torel_v.torel_ord OFFSET 0) torel_w CROSS JOIN "
+         "LATERAL (SELECT (torel_w.torel_r).*) \"item\" ORDER BY torel_w.torel_ord "},
+        {"SELECT LEVEL, nome FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai ORDER SIBLINGS BY nome",
+         "WITH RECURSIVE torel_src AS (SELECT \"item\" AS torel_r, row_number() OVER (ORDER BY nome) AS torel_rn "
+         "FROM tr.item \"item\"), torel_walk"},
+    };
+    for (const auto& f : forms) {
+        const std::string text = TranslateUncached(f.sql).text;
+        EXPECT_NE(text.find(f.part), std::string::npos) << text;
+    }
 }
 
 TEST(TranslateText, StatementsAndBlocks) {
@@ -522,6 +543,18 @@ TEST(TranslateOnServer, QueriesGiveOraclesRows) {
          "LEVEL|ORDEM\n2|a\n3|a1\n2|b\n1|raiz"},
         {"SELECT nome, LEVEL FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai ORDER BY 1 DESC", {},
          "NOME|LEVEL\nraiz|1\nb|2\na1|3\na|2"},
+        // Rows sorted on the walk and then given their columns: PRIOR on the
+        // right, a joined sub-query whose columns share a name, a condition
+        // after the walk, NOCYCLE over the cycle, and siblings in their order.
+        {"SELECT LEVEL, X.* FROM (SELECT i.id, i.pai, i.nome, p.nome FROM tr.item i, tr.item p WHERE p.id(+) = i.pai) X "
+         "START WITH pai IS NULL CONNECT BY pai = PRIOR id ORDER BY LEVEL DESC, id",
+         {}, "LEVEL|ID|PAI|NOME|NOME\n3|4|3|a1|a\n2|2|1|b|raiz\n2|3|1|a|raiz\n1|1|null|raiz|null"},
+        {"SELECT nome, LEVEL FROM tr.item WHERE nome <> 'b' START WITH id = 5 CONNECT BY NOCYCLE PRIOR id = pai "
+         "ORDER BY LEVEL DESC",
+         {}, "NOME|LEVEL\ny|2\nx|1"},
+        {"SELECT LEVEL, nome FROM tr.item START WITH pai IS NULL CONNECT BY PRIOR id = pai ORDER SIBLINGS BY ordem DESC "
+         "ORDER BY LEVEL",
+         {}, "LEVEL|NOME\n1|raiz\n2|b\n2|a\n3|a1"},
         {"SELECT * FROM (SELECT codigo FROM tr.cliente WHERE codigo < 3) ORDER BY 1", {}, "CODIGO\n1\n2"},
         // Package function without parentheses.
         {"SELECT NVL(torel.pkg_torel.tr_bloqueio, 0) NO_INSERT FROM DUAL", {}, "NO_INSERT\n0"},

@@ -437,6 +437,69 @@ TEST_F(ReportLayout, LongSubReportBreaksBetweenItsRowsOntoNewPages) {
     EXPECT_EQ(Lines(pages[1])[1], "item " + std::to_string(std::stoi(Lines(pages[0]).end()[-2].substr(5)) + 1));
 }
 
+// What a layout leaves for the next holds nothing of it: a report prepared
+// again, after a longer print or after a layout that failed halfway,
+// prints its current rows alone, as a report made afresh prints them.
+TEST_F(ReportLayout, AReportPreparedAgainPrintsOnlyItsCurrentRows) {
+    auto items = Table({{"ITEM", db::ftString}}, {});
+    bool fail = false;
+    auto make = [&](TReport& r) {
+        r.DataSet = items.get();
+        r.AddBand(rbPageHeader, 20)->AddLabel("cabeçalho", {0, 0, 100, 12});
+        auto* detail = r.AddBand(rbDetail, 12);
+        detail->AddDataText("ITEM", {0, 0, 100, 12});
+        detail->BeforePrint = [&](TReportBand*, bool&) {
+            if (fail && items->RecNo() == 2) throw rtl::Exception("falha no meio");
+        };
+        r.AddBand(rbPageFooter, 20)->AddSysData(sdPageNumber, {0, 4, 30, 12});
+    };
+    TReport r;
+    make(r);
+    struct Case {
+        int count;
+        bool fails;
+    };
+    for (const Case& c : {Case{150, false}, Case{3, false}, Case{5, true}, Case{1, false}}) {
+        SCOPED_TRACE(std::to_string(c.count) + (c.fails ? " failing" : ""));
+        std::vector<std::vector<Variant>> rows;
+        for (int i = 1; i <= c.count; ++i) rows.push_back({"item " + std::to_string(i)});
+        items->Reload(rows);
+        fail = c.fails;
+        if (c.fails) {
+            EXPECT_THROW(r.Prepare(), rtl::Exception);
+            continue;
+        }
+        const std::vector<std::string> again = AllLines(r.Prepare());
+        TReport fresh;
+        make(fresh);
+        EXPECT_EQ(again, AllLines(fresh.Prepare()));
+        EXPECT_EQ(again.size(), size_t(c.count) + 2 * fresh.Pages().size());
+    }
+}
+
+// A line that sets its picture for every row prints one copy of each
+// picture, which all its rows share; another picture is a copy of its own.
+TEST_F(ReportLayout, APictureSetAgainForEachRowIsOneCopySharedByTheRows) {
+    auto items = Table({{"COR", db::ftInteger}}, {{1}, {1}, {2}, {1}});
+    const std::string pictures[] = {PngPicture(2, 2, 0xFF0000), PngPicture(2, 2, 0x00FF00)};
+    TReport r;
+    r.DataSet = items.get();
+    auto* detail = r.AddBand(rbDetail, 12);
+    auto* image = detail->AddImage({0, 0, 10, 10});
+    detail->BeforePrint = [&](TReportBand*, bool&) {
+        image->SetPicture(pictures[items->FieldByName("COR")->AsInteger() - 1]);
+    };
+    std::vector<const std::string*> copies;
+    for (const TPrimitive& p : r.Prepare()[0].Items)
+        if (auto* run = std::get_if<TImageRun>(&p)) copies.push_back(run->Data.get());
+    ASSERT_EQ(copies.size(), 4u);
+    EXPECT_EQ(*copies[0], pictures[0]);
+    EXPECT_EQ(*copies[2], pictures[1]);
+    EXPECT_EQ(copies[0], copies[1]);
+    EXPECT_NE(copies[1], copies[2]);
+    EXPECT_EQ(*copies[3], pictures[0]);
+}
+
 // A sub-report whose title (or group header) fits at a page's foot while
 // its first row does not: the heading goes over with the row.
 // Side by side, the rows of two sub-reports are cut onto the same pages:
