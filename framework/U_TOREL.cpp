@@ -373,7 +373,12 @@ int unidadesAdiando = 0;
 
 [[noreturn]] void Conta(const rtl::String& texto, ui::TControl* foco, ui::TMsgDlgType tipo) {
     ui::MessageDlg(texto, tipo, ui::TMsgDlgButtons{ui::mbOK}, 0);
-    if (foco) FocaControle(foco);
+    try {
+        if (foco) FocaControle(foco);
+    } catch (const rtl::Exception&) {
+        // The message stands without the focus: the refusal is still the
+        // silent abort, not an error of its own.
+    }
     rtl::Abort();
 }
 }  // namespace
@@ -454,14 +459,11 @@ void ValidaCamposObrigatorios(db::TDataSet* dataSet, const std::vector<String>& 
         db::TField* campo = dataSet->FieldByName(nome);
         if (!campo->IsNull() && !campo->AsString().empty()) continue;
         String rotulo = nome;
-        if (ui::TControl* controle = LocalizaControleCampo(container, nome)) {
-            FocaControle(controle);
+        ui::TControl* controle = LocalizaControleCampo(container, nome);
+        if (controle)
             if (auto* achado = dynamic_cast<ui::TLabel*>(LocalizaRotulo(controle->Parent(), controle)))
                 rotulo = achado->Caption;
-        }
-        ui::MessageDlg("Atenção! O Campo " + rotulo + " deve ser preenchido. Por favor verifique!", ui::mtError,
-                       {ui::mbOK}, 0);
-        rtl::Abort();
+        Recusa("Atenção! O Campo " + rotulo + " deve ser preenchido. Por favor verifique!", controle, ui::mtError);
     }
 }
 

@@ -158,9 +158,13 @@ void TInsumos::CriaFichaComProduto() {
     std::vector<Variant> antes;
     for (const char* c : colunas) antes.push_back(produto->FieldByName(c)->Value());
     try {
-        produto->Database()->RunCommitted([this] {
-            CriaFichaTecnica();
-            GravaProdutoPrimeiro(produto_, TProdutoPrimeiro::Grava);
+        // A refusal of the product's save is told once the new sheet has
+        // been undone with it, no transaction held while the user reads.
+        framework::AdiaRecusas([&] {
+            produto->Database()->RunCommitted([this] {
+                CriaFichaTecnica();
+                GravaProdutoPrimeiro(produto_, TProdutoPrimeiro::Grava);
+            });
         });
     } catch (...) {
         // The sheet is gone with the refused save: the row must not point

@@ -879,7 +879,7 @@ TEST_F(InsumosProduto, AProductWithoutASheetIsAskedAndOnOkGetsOneNamedAndCodedLi
 // is cancelled the next try makes the sheet.
 TEST_F(InsumosProduto, AProductRefusedOnTheSaveOfItsNewSheetLeavesNoSheetAndTheNextTryWorks) {
     SemFicha();
-    TScript script;
+    TScriptQueVeTransacoes script;
     Produto(script, [](TInsumos& aba) {
         db::TQuery* produto = F_ProdutosDetalhe->MainTable;
         if (produto->State() == db::dsBrowse) produto->Edit();
@@ -898,6 +898,10 @@ TEST_F(InsumosProduto, AProductRefusedOnTheSaveOfItsNewSheetLeavesNoSheetAndTheN
     script.Message(kCriaFicha).Answer(mrOk);
     NovoMaterial(script, "2002");
     Executa(script);
+    // The refusal was told with the new sheet undone: no transaction of the
+    // window's waited on the user.
+    ASSERT_GT(script.abertas.size(), 1u);
+    EXPECT_EQ(script.abertas[1], "0");
     EXPECT_EQ(Valor("SELECT string_agg(id_ficha_tecnica::text, ',') FROM torel_pcp.ficha_tecnica "
                     "WHERE codigo_ficha_tecnica = 106"),
               "102");
