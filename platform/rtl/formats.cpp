@@ -496,17 +496,44 @@ constexpr int FloatPrecision = 15;
 // Every digit a currency can hold, so that it is never rounded.
 constexpr int CurrencyPrecision = 19;
 
+// GeneralFormat of a value of few decimals (SCALED / 10^DECIMALS, negative
+// when asked) laid out from its scaled integer as a plain mask of one
+// integral '0' and optional fraction places; false where general format
+// rounds it (more digits than FloatPrecision) or writes an exponent.
+bool GeneralScaled(bool negative, uint64_t scaled, int decimals, const TFormatSettings& fs, String& out) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, scaled);
+    const int count = int(written.ptr - digits);
+    int significant = count;
+    while (significant > 0 && digits[significant - 1] == '0') --significant;
+    const int exponent = count - decimals - 1;
+    if (significant == 0 || significant > FloatPrecision || exponent >= FloatPrecision || exponent < -4) return false;
+    static const Mask general = [] {
+        Mask m;
+        m.intPlaces = m.minIntDigits = 1;
+        // Room for every digit below the point that general format writes.
+        m.fracPlaces = FloatPrecision + 4;
+        m.hasPoint = m.plain = true;
+        return m;
+    }();
+    RenderPlain(general, std::string_view(digits, size_t(count)), count - decimals, negative, fs, out);
+    return true;
+}
+
 // A value of few decimals on a plain mask, the most of what forms print:
 // rounded on its scaled integer (half away from zero, on the digits as
 // written) and laid out from that integer's digits, the text FormatDecimal
-// writes for it. False where FormatDecimal must write it: zero once
-// rounded, a section that is not a plain mask. The value is SCALED /
-// 10^DECIMALS, negative when asked, its digits the shortest that read back
-// as the double it stands for.
+// writes for it; on an empty section its general format. False where
+// FormatDecimal must write it: zero once rounded, a section that is not a
+// plain mask, general format that rounds or writes an exponent. The value
+// is SCALED / 10^DECIMALS, negative when asked, its digits the shortest
+// that read back as the double it stands for.
 bool FormatScaled(const Format& f, bool negative, uint64_t scaled, int decimals, const TFormatSettings& fs,
                   String& out) {
     const size_t section = negative && f.given[1] ? 1 : 0;
-    if (!f.given[section] || !f.masks[section].plain) return false;
+    // An empty section writes a value that is not zero in general format.
+    if (!f.given[section]) return scaled != 0 && GeneralScaled(negative, scaled, decimals, fs, out);
+    if (!f.masks[section].plain) return false;
     const Mask& m = f.masks[section];
     if (decimals > m.fracPlaces) {
         uint64_t step = 1;
@@ -607,7 +634,11 @@ String FloatToStr(double value) { return FloatToStr(value, FormatSettings()); }
 
 String FloatToStr(double value, const TFormatSettings& fs) {
     String text;
-    if (NonFiniteText(value, text)) return text;
+    uint64_t scaled = 0;
+    int decimals = 0;
+    if (NonFiniteText(value, text) ||
+        (FewDecimals(std::fabs(value), scaled, decimals) && GeneralScaled(value < 0, scaled, decimals, fs, text)))
+        return text;
     return GeneralFormat(FromDouble(value), FloatPrecision, fs);
 }
 
