@@ -104,24 +104,20 @@ size_t TFolha::TamanhoMaximo() const {
 
 namespace {
 
-// Appends page N of the report to OUT: as laid out, with the report's texts
-// of that page over it.
-void EscrevePagina(const TRelatorio& r, int numero, const std::vector<const TTextoImpresso*>& textos, String& out) {
-    const bool laidOut = numero >= 1 && size_t(numero) <= r.folhas.size();
-    if (textos.empty() && laidOut) return r.folhas[size_t(numero - 1)].Linhas(out);
-    TFolha folha = laidOut ? r.folhas[size_t(numero - 1)] : TFolha(r.linhas, r.colunas);
-    for (const TTextoImpresso* t : textos) folha.Coloca(t->linha, t->coluna, t->texto, OneBytePerCell(t->texto));
-    folha.Linhas(out);
+// Appends page N of the report to OUT as laid out; a page past those laid
+// out is blank.
+void EscrevePagina(const TRelatorio& r, int numero, String& out) {
+    if (numero >= 1 && size_t(numero) <= r.folhas.size())
+        r.folhas[size_t(numero - 1)].Linhas(out);
+    else
+        TFolha(r.linhas, r.colunas).Linhas(out);
 }
 
 }  // namespace
 
 std::vector<String> TRelatorio::Pagina(int numero) const {
-    std::vector<const TTextoImpresso*> daPagina;
-    for (const auto& t : textos)
-        if (t.pagina == numero) daPagina.push_back(&t);
     String texto;
-    EscrevePagina(*this, numero, daPagina, texto);
+    EscrevePagina(*this, numero, texto);
     // A line holds no line feed: control characters print as blanks.
     std::vector<String> out;
     for (size_t inicio = 0; inicio < texto.size();) {
@@ -133,17 +129,13 @@ std::vector<String> TRelatorio::Pagina(int numero) const {
 }
 
 String TRelatorio::Texto() const {
-    // Each text is looked at once, whatever the number of pages.
-    std::vector<std::vector<const TTextoImpresso*>> porPagina(size_t(std::max(paginas, 0)));
-    for (const auto& t : textos)
-        if (t.pagina >= 1 && t.pagina <= paginas) porPagina[size_t(t.pagina - 1)].push_back(&t);
     String out;
     size_t tamanho = size_t(std::max(paginas, 0));
     for (const TFolha& folha : folhas) tamanho += folha.TamanhoMaximo();
     out.reserve(tamanho);
     for (int p = 1; p <= paginas; ++p) {
         if (p > 1) out += '\f';
-        EscrevePagina(*this, p, porPagina[size_t(p - 1)], out);
+        EscrevePagina(*this, p, out);
     }
     return out;
 }
@@ -185,7 +177,7 @@ void TRDprint::Abrir() {
         return;
     }
     aberto_ = true;
-    atual_ = TRelatorio{TamanhoQteLinhas, TamanhoQteColunas, 1, {}, {}};
+    atual_ = TRelatorio{TamanhoQteLinhas, TamanhoQteColunas, 1, {}};
     ultimaComTexto_ = 0;
     atual_.folhas.reserve(livres_.size());
     // The installation's settings are read once a report, not once a text.

@@ -30,15 +30,6 @@ enum TEstilo : unsigned {
     COMP10 = 16, COMP12 = 32, COMP17 = 64, COMP20 = 128, COMP15 = 256,
 };
 
-// One text as placed by the layout.
-struct TTextoImpresso {
-    int pagina;   // 1-based
-    int linha;
-    int coluna;
-    String texto;
-    unsigned estilo;
-};
-
 // A page as its texts were placed on it: a later text overwrites an earlier
 // one cell by cell, control characters stand as blanks, texts past the last
 // column are cut; lines past the page size are kept.
@@ -70,15 +61,14 @@ private:
     std::vector<size_t> fim_;
 };
 
-// A finished report: its page size, its pages as the printer laid them out
-// and texts placed over them afterwards, in the order placed.
+// A finished report: its page size and its pages as the printer laid them
+// out.
 struct TRelatorio {
     int linhas = 66;
     int colunas = 80;
     int paginas = 0;
-    // The first pages, as laid out; the others start blank.
+    // The first pages, as laid out; the others are blank.
     std::vector<TFolha> folhas;
-    std::vector<TTextoImpresso> textos;
 
     // Page N (1-based) as lines of text.
     std::vector<String> Pagina(int numero) const;

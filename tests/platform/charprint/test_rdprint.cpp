@@ -16,6 +16,21 @@ using namespace charprint;
 
 namespace {
 
+// One text placed on page `pagina` (1-based) of a report built by hand.
+struct TTexto {
+    int pagina, linha, coluna;
+    String texto;
+};
+
+// Lays the texts out on the report's pages, in order, as the printer does
+// with texts it takes as they stand.
+void Coloca(TRelatorio& r, const std::vector<TTexto>& textos) {
+    for (const TTexto& t : textos) {
+        while (r.folhas.size() < size_t(t.pagina)) r.folhas.emplace_back(r.linhas, r.colunas);
+        r.folhas[size_t(t.pagina - 1)].Coloca(t.linha, t.coluna, t.texto, OneBytePerCell(t.texto));
+    }
+}
+
 // Catches what the component shows and prints.
 struct Capture {
     std::vector<std::string> errors, previews, prints;
@@ -97,28 +112,28 @@ TEST(RDprint, EachRowOfAPageIsItsTextsCellByCell) {
     struct Caso {
         const char* nome;
         int linhas, colunas;
-        std::vector<TTextoImpresso> textos;
+        std::vector<TTexto> textos;
         const char* pagina;
     } casos[] = {
-        {"a later text over part of an earlier one", 1, 10, {{1, 1, 1, "ABCDEFGH", 0}, {1, 1, 3, "xy", 0}}, "ABxyEFGH\n"},
-        {"cut at the last column", 2, 5, {{1, 1, 3, "123456", 0}}, "  123\n\n"},
-        {"blanks at the end dropped, at the start kept", 1, 10, {{1, 1, 2, "ab   ", 0}}, " ab\n"},
-        {"blanks over a text", 1, 10, {{1, 1, 1, "ABCDEF", 0}, {1, 1, 4, "   ", 0}}, "ABC\n"},
-        {"plain letters over accented ones", 1, 10, {{1, 1, 1, "ÇÇÇÇ", 0}, {1, 1, 2, "ab", 0}}, "ÇabÇ\n"},
-        {"an accented letter over plain ones", 1, 10, {{1, 1, 1, "abcd", 0}, {1, 1, 2, "é", 0}}, "aécd\n"},
-        {"accented letters cut at the last column", 1, 3, {{1, 1, 2, "ÁÉÍ", 0}}, " ÁÉ\n"},
-        {"control characters as blanks", 1, 10, {{1, 1, 1, "a\tb\x7F" "c", 0}}, "a b c\n"},
+        {"a later text over part of an earlier one", 1, 10, {{1, 1, 1, "ABCDEFGH"}, {1, 1, 3, "xy"}}, "ABxyEFGH\n"},
+        {"cut at the last column", 2, 5, {{1, 1, 3, "123456"}}, "  123\n\n"},
+        {"blanks at the end dropped, at the start kept", 1, 10, {{1, 1, 2, "ab   "}}, " ab\n"},
+        {"blanks over a text", 1, 10, {{1, 1, 1, "ABCDEF"}, {1, 1, 4, "   "}}, "ABC\n"},
+        {"plain letters over accented ones", 1, 10, {{1, 1, 1, "ÇÇÇÇ"}, {1, 1, 2, "ab"}}, "ÇabÇ\n"},
+        {"an accented letter over plain ones", 1, 10, {{1, 1, 1, "abcd"}, {1, 1, 2, "é"}}, "aécd\n"},
+        {"accented letters cut at the last column", 1, 3, {{1, 1, 2, "ÁÉÍ"}}, " ÁÉ\n"},
+        {"control characters as blanks", 1, 10, {{1, 1, 1, "a\tb\x7F" "c"}}, "a b c\n"},
         {"control characters in long texts", 2, 24,
-         {{1, 1, 1, "Rua das Flores ~ 1200\x7F" "A", 0}, {1, 2, 1, "Rua das Flores\x1F" "fundos", 0}},
+         {{1, 1, 1, "Rua das Flores ~ 1200\x7F" "A"}, {1, 2, 1, "Rua das Flores\x1F" "fundos"}},
          "Rua das Flores ~ 1200 A\nRua das Flores fundos\n"},
         {"control characters at the end of texts of eight bytes and more", 2, 20,
-         {{1, 1, 1, "ABCDEFG\x01", 0}, {1, 2, 1, "ABCDEFGHIJKLMNOPQ\x7F", 0}}, "ABCDEFG\nABCDEFGHIJKLMNOPQ\n"},
-        {"an accented letter at the end of a text of nine bytes", 1, 8, {{1, 1, 1, "ABCDEFGÉ", 0}}, "ABCDEFGÉ\n"},
+         {{1, 1, 1, "ABCDEFG\x01"}, {1, 2, 1, "ABCDEFGHIJKLMNOPQ\x7F"}}, "ABCDEFG\nABCDEFGHIJKLMNOPQ\n"},
+        {"an accented letter at the end of a text of nine bytes", 1, 8, {{1, 1, 1, "ABCDEFGÉ"}}, "ABCDEFGÉ\n"},
         {"a byte that starts no character over accented letters", 1, 10,
-         {{1, 1, 1, "ÁÉÍÓÚ", 0}, {1, 1, 2, "a\xC3" "b", 0}}, "Áa\xC3" "bÚ\n"},
-        {"rows no text reaches", 3, 10, {{1, 3, 2, "x", 0}}, "\n\n x\n"},
-        {"a row past the page size", 1, 10, {{1, 1, 1, "a", 0}, {1, 3, 1, "b", 0}}, "a\n\nb\n"},
-        {"rows of both kinds", 2, 10, {{1, 2, 1, "São", 0}, {1, 1, 1, "Sao", 0}, {1, 2, 2, "x", 0}}, "Sao\nSxo\n"},
+         {{1, 1, 1, "ÁÉÍÓÚ"}, {1, 1, 2, "a\xC3" "b"}}, "Áa\xC3" "bÚ\n"},
+        {"rows no text reaches", 3, 10, {{1, 3, 2, "x"}}, "\n\n x\n"},
+        {"a row past the page size", 1, 10, {{1, 1, 1, "a"}, {1, 3, 1, "b"}}, "a\n\nb\n"},
+        {"rows of both kinds", 2, 10, {{1, 2, 1, "São"}, {1, 1, 1, "Sao"}, {1, 2, 2, "x"}}, "Sao\nSxo\n"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -126,7 +141,7 @@ TEST(RDprint, EachRowOfAPageIsItsTextsCellByCell) {
         r.linhas = c.linhas;
         r.colunas = c.colunas;
         r.paginas = 1;
-        r.textos = c.textos;
+        Coloca(r, c.textos);
         EXPECT_EQ(r.Texto(), c.pagina);
         String linhas;
         for (const String& l : r.Pagina(1)) linhas += l + "\n";
@@ -276,7 +291,7 @@ TEST(RDprint, ThePrintDeviceWritesThePrintersCharacterSet) {
     r.linhas = 1;
     r.colunas = 10;
     r.paginas = 2;
-    r.textos = {{1, 1, 1, "AÇÃO", 0}, {2, 1, 1, "€", 0}};
+    Coloca(r, {{1, 1, 1, "AÇÃO"}, {2, 1, 1, "€"}});
     PrintToDevice(r);
     unsetenv("TOREL_PRINTER");
     unsetenv("TOREL_PRINTER_CHARSET");
@@ -366,7 +381,7 @@ TEST(RDprint, APrintWhosePagesDidNotAllGoOutFails) {
     r.linhas = 2;
     r.colunas = 80;
     r.paginas = 2000;  // more than a pipe holds, so a command that reads nothing breaks the write
-    for (int p = 1; p <= r.paginas; ++p) r.textos.push_back({p, 1, 1, std::string(70, 'x') + std::to_string(p), 0});
+    for (int p = 1; p <= r.paginas; ++p) Coloca(r, {{p, 1, 1, std::string(70, 'x') + std::to_string(p)}});
     struct Caso {
         std::string device;
         bool imprime;
@@ -414,7 +429,7 @@ TEST(RDprint, WithoutAPrinterThePagesGoOnlyWhereTheCallerSays) {
     r.linhas = 1;
     r.colunas = 20;
     r.paginas = 1;
-    r.textos = {{1, 1, 1, "NOTA 000123", 0}};
+    Coloca(r, {{1, 1, 1, "NOTA 000123"}});
     const std::string conf = testing::TempDir() + "/rdprint_sem_conf_" + std::to_string(getpid());
     const std::string saida = testing::TempDir() + "/rdprint_saida_" + std::to_string(getpid()) + ".txt";
     setenv("TOREL_PRINTER_CHARSET", "UTF-8", 1);
